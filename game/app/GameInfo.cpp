@@ -1,0 +1,1 @@
+namespace game { int gameLibraryVersion() { return 1; } }

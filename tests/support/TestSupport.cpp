@@ -1,0 +1,1 @@
+namespace testsupport { int version() { return 1; } }
