@@ -1,0 +1,88 @@
+// Director: owns the running scene and the per-frame services, and runs one frame per step():
+//   deliver finished async texture loads -> dispatch queued input -> Scheduler (updates, timers)
+//   -> ActionManager -> visit the running scene into render commands -> backend draws
+//   -> drain the autorelease pool -> apply a pending scene replacement.
+// Scene replacement is deferred to the end of the frame so a scene can replace itself safely.
+#pragma once
+#include <cstdint>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/core/GLView.h"
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+class TextureCache;
+
+class Director {
+public:
+    static Director* getInstance();
+    // Tears the instance down (scenes, caches, services): tests boot a fresh one each time.
+    static void destroyInstance();
+
+    Scheduler* getScheduler() const { return scheduler_; }
+    ActionManager* getActionManager() const { return actionManager_; }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
+    Renderer* getRenderer() const { return renderer_; }
+    TextureCache* getTextureCache() const;
+
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return view_; }
+
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene_; }
+
+    // One frame of dt seconds (the platform loop measures dt; headless runs pass 1/60).
+    void step(float dt);
+    uint64_t getTotalFrames() const { return totalFrames_; }
+    // Seconds of game time since start (sum of dt), for code that wants a frame clock.
+    double getTotalTime() const { return totalTime_; }
+
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    // Stop/start the render loop (background/foreground). While stopped, step() does nothing.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    void pause();   // freezes scheduler and actions but keeps drawing
+    void resume();
+    bool isPaused() const { return paused_; }
+    // Ask the program to end after this frame.
+    void end() { ended_ = true; }
+    bool isEnded() const { return ended_; }
+
+    // Design-area metrics (points), read from the view.
+    Size getWinSize() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    void setContentScaleFactor(float f) { contentScaleFactor_ = f; }
+    float getContentScaleFactor() const { return contentScaleFactor_; }
+    void setProjection2D() {}  // the only projection we have: orthographic onto the design area
+
+private:
+    Director();
+    ~Director();
+
+    Scheduler* scheduler_ = nullptr;
+    ActionManager* actionManager_ = nullptr;
+    EventDispatcher* eventDispatcher_ = nullptr;
+    Renderer* renderer_ = nullptr;
+    GLView* view_ = nullptr;
+    Scene* runningScene_ = nullptr;
+    Scene* nextScene_ = nullptr;
+    uint64_t totalFrames_ = 0;
+    double totalTime_ = 0;
+    double animationInterval_ = 1.0 / 60;
+    float contentScaleFactor_ = 1;
+    bool animating_ = true;
+    bool paused_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// GLView: the window surface as the game sees it: a frame size in pixels, a design resolution in
+// points with a policy, and the visible part of the design area. Window/back-end agnostic: the
+// platform layer feeds it the frame size; the headless runner uses the same class.
+#pragma once
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+namespace engine {
+
+enum class ResolutionPolicy {
+    EXACT_FIT,     // stretch the design area over the frame
+    NO_BORDER,     // fill the frame, crop the overflow
+    SHOW_ALL,      // fit inside the frame, letterbox
+    FIXED_HEIGHT,  // keep the design height; the design width follows the frame's aspect ratio
+    FIXED_WIDTH,   // keep the design width; the design height follows
+};
+
+class GLView : public Ref {
+public:
+    static GLView* create(const std::string& name);
+    bool init(const std::string& name);
+
+    const std::string& getViewName() const { return name_; }
+    void setFrameSize(float width, float height);
+    const Size& getFrameSize() const { return frameSize_; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    const Size& getDesignResolutionSize() const { return designSize_; }
+    ResolutionPolicy getResolutionPolicy() const { return policy_; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    float getScaleX() const { return scaleX_; }  // pixels per design point
+    float getScaleY() const { return scaleY_; }
+    // The frame pixels covered by the design area (x, y from the bottom-left).
+    Rect getViewPortRect() const { return viewport_; }
+    // A window position in pixels (origin top-left, y down) to design points (origin bottom-left).
+    Vec2 convertFramePointToDesign(float px, float py) const;
+
+private:
+    void update();
+    std::string name_;
+    Size frameSize_{568, 320};
+    Size designSize_{568, 320};
+    ResolutionPolicy policy_ = ResolutionPolicy::SHOW_ALL;
+    float scaleX_ = 1, scaleY_ = 1;
+    Rect viewport_;
+};
+
+}  // namespace engine
