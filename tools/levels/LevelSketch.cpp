@@ -283,7 +283,7 @@ void Builder::segment(Words& w, std::vector<std::pair<int, std::string>>& blockL
     int n = w.integer("width");
     int depth = 2;
     if (w.take("depth")) depth = w.integer("depth");
-    if (depth < 1 || depth > 4) w.fail("a pool is 1 to 4 deep (the hero must climb out)");
+    if (depth < 1 || depth > 3) w.fail("a pool is 1 to 3 deep: jumps out of water are short");
     if (ground_ - depth < 2) w.fail("the pool would reach the bottom frame");
     run(n, ground_ - depth);
     for (int d = 0; d < depth; ++d) {
