@@ -14,10 +14,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/null/NullBackend.h"
 
-#if __has_include("engine/resource/FileUtils.h")
 #include "engine/resource/FileUtils.h"
-#define IRONLEAP_HAVE_FILEUTILS 1
-#endif
 
 namespace engine {
 
@@ -26,11 +23,7 @@ constexpr int kMaxStencilLevels = 8;
 
 std::string resolveWritablePath(const std::string& path) {
     if (path.empty() || path[0] == '/') return path;
-#ifdef IRONLEAP_HAVE_FILEUTILS
     return FileUtils::getInstance()->getWritablePath() + path;
-#else
-    return path;
-#endif
 }
 
 // The event dispatcher's custom events arrive with the event system; until a build has them the
