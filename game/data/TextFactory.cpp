@@ -1,6 +1,5 @@
 #include "game/data/TextFactory.h"
 
-#include "engine/base/Log.h"
 #include "engine/resource/FileUtils.h"
 
 namespace {
@@ -20,14 +19,9 @@ void TextFactory::destroy() {
 }
 
 TextFactory::TextFactory() {
-    auto* files = engine::FileUtils::getInstance();
-    if (!files->isFileExist(kTextFile)) {
-        engine::logError("text", "%s: file not found; every text reads as empty", kTextFile);
-        return;
-    }
-    texts_ = files->getValueMapFromFile(kTextFile);
-    if (texts_.empty())
-        engine::logError("text", "%s: not a dictionary of texts; every text reads as empty", kTextFile);
+    // A missing or malformed file is reported by the reader (one line naming it); every text then
+    // reads as empty.
+    texts_ = engine::FileUtils::getInstance()->getValueMapFromFile(kTextFile);
 }
 
 std::string TextFactory::getText(const std::string& key) const {
