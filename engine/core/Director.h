@@ -5,6 +5,7 @@
 // Scene replacement is deferred to the end of the frame so a scene can replace itself safely.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
@@ -65,9 +66,18 @@ public:
     float getContentScaleFactor() const { return contentScaleFactor_; }
     void setProjection2D() {}  // the only projection we have: orthographic onto the design area
 
+    // Runs fn right after the next scene replacement took effect (tests and tools that wait for a
+    // scene; the runner's log line comes from here too).
+    using SceneStartedHook = std::function<void(Scene*)>;
+    void setSceneStartedHook(SceneStartedHook hook) { sceneStartedHook_ = std::move(hook); }
+    // Scenes started so far (1 after runWithScene).
+    uint64_t getScenesStarted() const { return scenesStarted_; }
+
 private:
     Director();
     ~Director();
+    void setNextScene();
+    void startScene(Scene* scene);
 
     Scheduler* scheduler_ = nullptr;
     ActionManager* actionManager_ = nullptr;
@@ -83,6 +93,9 @@ private:
     bool animating_ = true;
     bool paused_ = false;
     bool ended_ = false;
+    TextureCache* textureCache_ = nullptr;
+    SceneStartedHook sceneStartedHook_;
+    uint64_t scenesStarted_ = 0;
 };
 
 }  // namespace engine
