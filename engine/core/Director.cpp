@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ Director::Director() {
     scheduler_ = new Scheduler();
     actionManager_ = new ActionManager();
     eventDispatcher_ = new EventDispatcher();
+    renderer_ = new Renderer();  // null backend until the platform hands it a GL one
 }
 
 Director::~Director() {
@@ -48,6 +50,8 @@ Director::~Director() {
     actionManager_->removeAllActions();
     eventDispatcher_->removeAllEventListeners();
     AutoreleasePool::getInstance().clear();
+    delete renderer_;
+    renderer_ = nullptr;
     if (view_) view_->release();
     // Nodes still alive elsewhere hold their own references to the services.
     eventDispatcher_->release();
@@ -116,10 +120,17 @@ void Director::step(float dt) {
         scheduler_->update(dt);
         actionManager_->update(dt);
     }
+    drawScene();
     AutoreleasePool::getInstance().clear();
     if (nextScene_) setNextScene();
     ++totalFrames_;
     totalTime_ += dt;
+}
+
+// Drawing never changes the game: a visit only reads the tree and fills the command queue.
+void Director::drawScene() {
+    if (runningScene_) runningScene_->visit(renderer_, AffineTransform::IDENTITY, 0);
+    renderer_->render();
 }
 
 void Director::pause() { paused_ = true; }

@@ -41,6 +41,9 @@ public:
 
     // One frame of dt seconds (the platform loop measures dt; headless runs pass 1/60).
     void step(float dt);
+    // Draws the running scene as it stands, without advancing anything (the runner's final
+    // screenshot, a window that needs repainting).
+    void drawScene();
     uint64_t getTotalFrames() const { return totalFrames_; }
     // Seconds of game time since start (sum of dt), for code that wants a frame clock.
     double getTotalTime() const { return totalTime_; }
