@@ -4,8 +4,11 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
+#include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Ref.h"
+#include "engine/platform/EngineRuntime.h"
+#include "engine/platform/GLSurface.h"
+#include "engine/platform/PlatformLoop.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -23,20 +26,35 @@ void GameDriver::boot(const Options& o) {
 
     setLogToStderr(!o.quietLog);
     setLogSink([this](const std::string& line) { log_.push_back(line); });
-    seedRandomSources(o.seed);
 
-    Director::destroyInstance();
-    AutoreleasePool::getInstance().clear();
-    Director* d = Director::getInstance();
-    GLView* view = GLView::create("test");
-    view->setFrameSize(o.frame.width, o.frame.height);
-    view->setDesignResolutionSize(o.design.width, o.design.height, o.policy);
-    d->setOpenGLView(view);
+    // The same set-up as a headless run of the program, with a silent audio engine on top.
+    EngineRuntime::shutdown();
+    RunOptions run;
+    run.headless = true;
+    run.seed = o.seed;
+    run.saveDir = saveDir_;
+    EngineRuntime::prepare(run);
+    SimpleAudioEngine::useSilentBackend(true);
+
+    const int w = static_cast<int>(o.frame.width), h = static_cast<int>(o.frame.height);
+    if (o.offscreenGL) {
+        GLSurface::Options so;
+        so.width = w;
+        so.height = h;
+        so.offscreen = true;
+        so.resizable = false;
+        so.vsync = false;
+        surface_ = GLSurface::create(so);
+    }
+    PlatformLoop::attachView(w, h);
+    if (surface_) PlatformLoop::useGLBackend(surface_.get());
+    view()->setDesignResolutionSize(o.design.width, o.design.height, o.policy);
 }
 
 GameDriver::~GameDriver() {
-    Director::destroyInstance();
-    AutoreleasePool::getInstance().clear();
+    EngineRuntime::shutdown();  // before the surface: the GL backend needs its context
+    surface_.reset();
+    SimpleAudioEngine::useSilentBackend(false);
     setLogSink(nullptr);
     setLogToStderr(true);
     std::error_code ec;

@@ -4,6 +4,7 @@
 // so every test starts from a clean engine.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/core/KeyCode.h"
 
 namespace engine {
+class GLSurface;
 class Node;
 class Scene;
 }  // namespace engine
@@ -65,6 +67,8 @@ public:
     static engine::Vec2 centreOf(const engine::Node* node);
 
     const std::string& saveDir() const { return saveDir_; }
+    // The offscreen surface (null with the null backend): read pixels of the last frame from it.
+    engine::GLSurface* surface() const { return surface_.get(); }
     // Every engine log line since boot (or the last clearLog()).
     const std::vector<std::string>& logLines() const { return log_; }
     bool logContains(const std::string& text) const;
@@ -73,6 +77,7 @@ public:
 private:
     void boot(const Options& options);
     std::string saveDir_;
+    std::unique_ptr<engine::GLSurface> surface_;
     std::vector<std::string> log_;
 };
 
