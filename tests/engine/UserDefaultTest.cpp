@@ -106,9 +106,9 @@ TEST_F(UserDefaultTest, ADamagedStoreIsSetAsideAndDefaultsAreUsed) {
     });
     ASSERT_NE(aside, files.end()) << log.all();
     EXPECT_EQ(restest::readFile(dir / *aside), garbage);
+    EXPECT_TRUE(ud->isPersistent());
     ud->setStringForKey("abcdefg", "after");
     EXPECT_EQ(reopen()->getStringForKey("abcdefg"), "after");
-    EXPECT_TRUE(ud->isPersistent());
 
 }
 
