@@ -11,10 +11,7 @@
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/Image.h"
 
-#if __has_include("engine/resource/TextureCache.h")
 #include "engine/resource/TextureCache.h"
-#define IRONLEAP_HAVE_TEXTURE_CACHE 1
-#endif
 
 namespace engine {
 
@@ -52,9 +49,7 @@ uint32_t nextCodePoint(const std::string& s, size_t& i) {
 }
 
 Texture2D* loadPage(const std::string& path) {
-#ifdef IRONLEAP_HAVE_TEXTURE_CACHE
     if (TextureCache* cache = Director::getInstance()->getTextureCache()) return cache->addImage(path);
-#endif
     Image img;
     if (!img.initWithImageFile(path)) {
         logError("font", "cannot load page \"%s\": %s", path.c_str(), img.getError().c_str());
