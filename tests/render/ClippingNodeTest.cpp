@@ -67,5 +67,6 @@ TEST_F(ClippingNodeRender, HidesContentOutsideItsStencil) {
         EXPECT_EQ(at(16, 32), c.at16) << c.name;
         EXPECT_EQ(at(48, 32), c.at48) << c.name;
         EXPECT_EQ(at(62, 62), kGreen) << c.name;
+        AutoreleasePool::getInstance().clear();
     }
 }
