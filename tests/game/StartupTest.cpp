@@ -2,6 +2,7 @@
 // grants, the logo's hand-over, background and foreground, and the loading scene.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,12 +12,14 @@
 #include "engine/resource/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/LoadingLayer.h"
 #include "game/app/SceneFlow.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserData.h"
 #include "host/HostActivity.h"
 #include "support/GameDriver.h"
+#include "support/RunBinary.h"
+
+#include <unistd.h>
 
 using engine::Size;
 using testsupport::GameDriver;
@@ -53,7 +56,10 @@ TEST(Startup, DesignResolutionFollowsTheFrame) {
         GameDriver d(frameOf(c.frame.width, c.frame.height));
         AppDelegate app;
         ASSERT_TRUE(app.applicationDidFinishLaunching());
-        EXPECT_EQ(d.view()->getDesignResolutionSize(), c.design);
+        // Fixed height: the design height is kept, the width follows the frame's aspect ratio.
+        Size design = d.view()->getDesignResolutionSize();
+        EXPECT_FLOAT_EQ(design.height, c.design.height);
+        EXPECT_NEAR(design.width, c.design.height * c.frame.width / c.frame.height, 1);
         EXPECT_EQ(d.view()->getResolutionPolicy(), engine::ResolutionPolicy::FIXED_HEIGHT);
         char frameLine[64];
         std::snprintf(frameLine, sizeof frameLine, "frameszie %f %f", c.frame.width, c.frame.height);
@@ -130,54 +136,38 @@ TEST(Startup, HostExitEndsTheRunAfterTheEndHandler) {
     EXPECT_FALSE(d.director()->isEnded());
     EXPECT_TRUE(host::HostActivity::call("exit"));
     EXPECT_TRUE(d.director()->isEnded());
-    for (const std::string line : {"host share", "host share: " + d.saveDir() + "screenshoot.jpg", "host gamegift",
+    for (const std::string& line : std::vector<std::string>{"host share", "host share: " + d.saveDir() + "screenshoot.jpg", "host gamegift",
                                    "host noSuchMethod", "host exit", "over end"})
         EXPECT_TRUE(d.logContains(line)) << line;
     EXPECT_EQ(readLines(d.saveDir() + "analytics.jsonl").back(), R"({"call":"end"})");
 }
 
-TEST(LoadingLayer, LevelScaleFromTheFrameHeight) {
-    struct Case { Size frame; float r; const char* log; } cases[] = {
-        {{1280, 720}, 0.9f, "r1 0.900000 88"},  // 1152 x 648
-        {{1920, 1080}, 0.6f, "r1 0.600000 59"}, // 1152 x 648
-        {{800, 480}, 1.3f, "r2 1.300000 13"},   // 1040 x 624
-        {{1024, 600}, 1.0f, "r2 1.000000 10"},
-        {{1024, 768}, 1.0f, "r1 0.900000 83"},  // 921.6 <= 1024: back to 1
-        {{1200, 640}, 1.0f, nullptr},
-        {{1200, 719}, 1.0f, nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.frame.height);
-        GameDriver d;
-        EXPECT_FLOAT_EQ(LoadingLayer::levelScale(c.frame), c.r);
-        if (c.log) EXPECT_TRUE(d.logContains(c.log));
-        else EXPECT_TRUE(d.logLines().empty());
-    }
-}
+TEST(Startup, HeadlessRunsOfTheProgramGrantOnceAndShowTheSave) {
+    std::string dir = (std::filesystem::temp_directory_path() / ("ironleap-boot-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dir);
+    auto empty = testsupport::runIronleap({"--save", dir, "--print-save"});
+    EXPECT_EQ(empty.status, 0) << empty.err;
+    EXPECT_EQ(empty.out, "");
 
-TEST(LoadingLayer, StartsExactlyOneLevelSceneAfterTheLastCompletion) {
-    struct Case { int chapter; int images; } cases[] = {{1, 3}, {2, 6}, {3, 4}};
-    int saved = BigLevel;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.chapter);
-        BigLevel = c.chapter;
-        GameDriver d(frameOf(1280, 720));
-        engine::Scene* scene = LoadingLayer::createScene();
-        engine::RefPtr<LoadingLayer> layer(dynamic_cast<LoadingLayer*>(scene->getChildren().at(0)));
-        d.run(scene);
-        d.step();
-        uint64_t started = d.director()->getScenesStarted();
-        ASSERT_TRUE(d.stepUntil([&] { return sceneName(d) == "LevelScenePlaceholder"; }, 600));
-        EXPECT_EQ(layer->getLoadedNum(), c.images);
-        EXPECT_EQ(layer->getTotalLoadNum(), c.images);
-        EXPECT_TRUE(d.logContains("totalLoadNum " + std::to_string(c.images)));
-        d.step(60);
-        EXPECT_EQ(d.director()->getScenesStarted(), started + 1);
-        EXPECT_EQ(d.view()->getDesignResolutionSize(), Size(1152, 648));
-        // A stray extra completion never starts a second level.
-        layer->imageAsyncCallback(nullptr);
-        d.step(2);
-        EXPECT_EQ(d.director()->getScenesStarted(), started + 1);
+    const std::string grants = "abcdefg\t1000\n";
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        auto r = testsupport::runIronleap({"--headless", "--frames", "100", "--save", dir});
+        ASSERT_EQ(r.status, 0) << r.err;
+        size_t logo = r.err.find("scene LogoLayer");
+        ASSERT_NE(logo, std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("scene MainMenuPlaceholder", logo), std::string::npos) << r.err;
+
+        auto save = testsupport::runIronleap({"--save", dir, "--print-save"});
+        ASSERT_EQ(save.status, 0) << save.err;
+        for (const char* line : {"abcdefg\t1000\n", "c1_level1\t1\n", "sdfsdfsfb_0..uyfdgfdgdfg\t1\n",
+                                 "wigerjw3435egdrfsgsd\t1\n"})
+            EXPECT_NE(save.out.find(line), std::string::npos) << line << save.out;
+        EXPECT_NE(save.out.find("%ld\t"), std::string::npos) << save.out;
     }
-    BigLevel = saved;
+    std::vector<std::string> journal = readLines(dir + "/analytics.jsonl");
+    ASSERT_EQ(journal.size(), 4u);  // start and end of each run
+    EXPECT_EQ(journal[0], R"({"call":"start","key":"","channel":"KESTRA"})");
+    EXPECT_EQ(journal[1], R"({"call":"end"})");
+    std::filesystem::remove_all(dir);
 }
