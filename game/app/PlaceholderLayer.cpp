@@ -1,12 +1,9 @@
 #include "game/app/PlaceholderLayer.h"
 
+#include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "game/app/VisibleRect.h"
-#if __has_include("engine/scene/Label.h")
-#include "engine/scene/Label.h"
-#define IRONLEAP_PLACEHOLDER_LABEL 1
-#endif
 
 bool PlaceholderLayer::initWithTitle(const std::string& title) {
     if (!Layer::init()) return false;
@@ -24,12 +21,10 @@ bool PlaceholderLayer::initWithTitle(const std::string& title) {
         rule->setPosition(r.origin.x, r.getMidY() - r.size.height * 0.155f);
         addChild(rule, -1);
     }
-#ifdef IRONLEAP_PLACEHOLDER_LABEL
     if (auto* label = engine::Label::createWithTTF(title, "fonts/pro-b.ttf", 48)) {
         label->setPosition(VisibleRect::center());
         addChild(label);
     }
-#endif
     setName(title);
     return true;
 }
