@@ -155,7 +155,7 @@ public:
     // ---- sounds and animations ----------------------------------------------------------------
     void playEffect(const std::string& file);
     void playSound(int type, const std::string& file);
-    engine::Animate* getAnimation(int lastIndex, const char* pattern, float delay, int firstIndex,
+    engine::Animate* getAnimation(int lastIndex, const std::string& pattern, float delay, int firstIndex,
                                   bool loopForever, bool restoreOriginalFrame);
     static std::string getBaseArmatureTypeName(int type);
     static std::string getPitfallTypeName(int type);
