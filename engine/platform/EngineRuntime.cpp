@@ -1,6 +1,7 @@
 #include "engine/platform/EngineRuntime.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,23 @@
 
 namespace engine {
 
+namespace {
+// Under AddressSanitizer: Mesa unloads its EGL and driver libraries when the context goes, and
+// the few allocations they keep for the process's life then look leaked (from an unknown module
+// that no suppression can name). Pinned, the libraries stay mapped, their memory stays reachable,
+// and the leak check keeps meaning our own leaks.
+void pinGLDriversForLeakReports() {
+#if defined(__SANITIZE_ADDRESS__)
+    static bool pinned = false;
+    if (pinned) return;
+    pinned = true;
+    for (const char* lib : {"libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                            "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+        dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
+#endif
+}
+}  // namespace
+
 std::string EngineRuntime::defaultSaveDirectory() {
     std::string base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
@@ -33,6 +51,7 @@ std::string EngineRuntime::defaultSaveDirectory() {
 }
 
 std::string EngineRuntime::prepare(const RunOptions& o) {
+    pinGLDriversForLeakReports();
     seedRandomSources(o.seed);
 
     std::string dir = o.saveDir.empty() ? defaultSaveDirectory() : o.saveDir;

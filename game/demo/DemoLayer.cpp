@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/action/RepeatForever.h"
+#include "engine/action/RotateBy.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/render/Texture2D.h"
@@ -78,6 +80,7 @@ bool DemoLayer::init() {
     spinner_->setScaleX(0.6f);
     spinner_->setPosition(vo.x + vs.width * 0.7f, vo.y + vs.height * 0.55f);
     addChild(spinner_, 4);
+    spinner_->runAction(RepeatForever::create(RotateBy::create(1.5f, 180)));
 
     // The finger (or mouse) carries the hero.
     auto* touch = EventListenerTouchOneByOne::create();
@@ -108,5 +111,4 @@ bool DemoLayer::init() {
 
 void DemoLayer::update(float dt) {
     hero_->setPosition(hero_->getPosition() + heroVelocity_ * dt);
-    spinner_->setRotation(spinner_->getRotation() + 120 * dt);
 }
