@@ -9,19 +9,14 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
-#include "engine/core/Director.h"
-#if __has_include("engine/resource/FileUtils.h")
-#include "engine/resource/FileUtils.h"
-#define IRONLEAP_HAVE_FILEUTILS 1
-#endif
-#if __has_include("engine/resource/UserDefault.h")
-#include "engine/resource/UserDefault.h"
-#define IRONLEAP_HAVE_USERDEFAULT 1
-#endif
-#if __has_include("engine/audio/SimpleAudioEngine.h")
+#include "engine/action/AnimationCache.h"
 #include "engine/audio/SimpleAudioEngine.h"
-#define IRONLEAP_HAVE_AUDIO 1
-#endif
+#include "engine/core/Director.h"
+#include "engine/render/BMFontConfiguration.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/resource/SpriteFrameCache.h"
+#include "engine/resource/UserDefault.h"
 
 namespace engine {
 
@@ -59,12 +54,8 @@ std::string EngineRuntime::prepare(const RunOptions& o) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) logError("save", "cannot make the save directory \"%s\": %s", dir.c_str(), ec.message().c_str());
-#ifdef IRONLEAP_HAVE_FILEUTILS
     FileUtils::getInstance()->setWritablePath(dir);
-#endif
-#ifdef IRONLEAP_HAVE_USERDEFAULT
     UserDefault::setStoreDirectory(dir);
-#endif
 
     // Headless runs never touch a sound card: SDL's dummy driver consumes the mix at real speed
     // without a device, so the audio code paths still run.
@@ -73,17 +64,16 @@ std::string EngineRuntime::prepare(const RunOptions& o) {
 }
 
 void EngineRuntime::shutdown() {
+    // Caches that hold textures and programs go while the GL context is still there.
+    AnimationCache::destroyInstance();
+    SpriteFrameCache::destroyInstance();
+    BMFontConfiguration::purgeCache();
     Director::destroyInstance();
+    GLProgramCache::destroyInstance();
     AutoreleasePool::getInstance().clear();
-#ifdef IRONLEAP_HAVE_AUDIO
     SimpleAudioEngine::end();
-#endif
-#ifdef IRONLEAP_HAVE_USERDEFAULT
     UserDefault::destroyInstance();
-#endif
-#ifdef IRONLEAP_HAVE_FILEUTILS
     FileUtils::destroyInstance();
-#endif
 }
 
 }  // namespace engine
