@@ -1,0 +1,53 @@
+// Texture2D: an RGBA8888 texture with premultiplied alpha. The pixels are uploaded to GL when a
+// context is current (the name stays 0 under the null backend); the size is known either way, so
+// layout and batching behave the same with and without GL.
+#pragma once
+#include <cstdint>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+namespace engine {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    static Texture2D* create();
+    // From raw RGBA8888 bytes, rows top to bottom; straight alpha is premultiplied on the way in.
+    static Texture2D* createWithData(const uint8_t* rgba, int width, int height, bool premultiplied);
+    bool init() { return true; }
+    ~Texture2D() override;
+
+    bool initWithImage(const Image& image);
+    bool initWithData(const uint8_t* rgba, int width, int height, bool premultiplied);
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    // Points: pixels divided by the Director's content scale factor.
+    Size getContentSize() const;
+    Size getContentSizeInPixels() const { return Size(float(width_), float(height_)); }
+    // Always true once initialised: straight-alpha sources are converted at upload.
+    bool hasPremultipliedAlpha() const { return true; }
+
+    // Smooth (linear) filtering, the default, or nearest (pixel art that must stay crisp).
+    void setAntiAliasTexParameters();
+    void setAliasTexParameters();
+    bool isAntiAlias() const { return antiAlias_; }
+
+    // GL texture id: 0 under the null backend, and 0 for a texture of a context that was lost
+    // (its owner reloads it; the event "event_renderer_recreated" says when).
+    unsigned getName() const;
+
+private:
+    bool upload(const uint8_t* premultipliedRgba);
+    void applyFilter();
+    void destroyGL();
+
+    int width_ = 0, height_ = 0;
+    unsigned name_ = 0;
+    uint64_t generation_ = 0;
+    bool antiAlias_ = true;
+};
+
+}  // namespace engine

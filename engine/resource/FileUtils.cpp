@@ -1,0 +1,229 @@
+#include "engine/resource/FileUtils.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "engine/resource/PlistReader.h"
+
+#ifndef IRONLEAP_DEFAULT_RES_DIR
+#define IRONLEAP_DEFAULT_RES_DIR "res"
+#endif
+
+namespace engine {
+
+namespace {
+
+FileUtils* gInstance = nullptr;
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+    return dir;
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool isDir(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string exeDir() {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    std::string p(buf, static_cast<size_t>(n));
+    return FileUtils::dirname(p);
+}
+
+std::string chooseRoot() {
+    if (const char* env = std::getenv("IRONLEAP_RES_DIR"); env && *env) return withSlash(env);
+    std::string beside = exeDir() + "res";
+    if (!beside.empty() && isDir(beside)) return withSlash(beside);
+    return withSlash(IRONLEAP_DEFAULT_RES_DIR);
+}
+
+std::string defaultWritablePath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return withSlash(xdg) + "ironleap/";
+    if (const char* home = std::getenv("HOME"); home && *home) return withSlash(home) + ".local/share/ironleap/";
+    return "./ironleap-data/";
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    if (!gInstance) gInstance = new FileUtils();
+    return gInstance;
+}
+
+void FileUtils::destroyInstance() {
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+FileUtils::FileUtils() : root_(chooseRoot()) {}
+
+void FileUtils::setDefaultResourceRootPath(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    root_ = withSlash(dir);
+    fullPathCache_.clear();
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    searchPaths_.clear();
+    for (const auto& p : paths) searchPaths_.push_back(withSlash(p));
+    fullPathCache_.clear();
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::string p = withSlash(path);
+    if (front)
+        searchPaths_.insert(searchPaths_.begin(), p);
+    else
+        searchPaths_.push_back(p);
+    fullPathCache_.clear();
+}
+
+std::string FileUtils::dirname(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) {
+    if (name.empty()) return {};
+    if (name[0] == '/') return exists(name) ? name : std::string();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (auto it = fullPathCache_.find(name); it != fullPathCache_.end()) return it->second;
+    std::string found;
+    for (const auto& sp : searchPaths_) {
+        std::string candidate = (sp[0] == '/' ? sp : root_ + sp) + name;
+        if (exists(candidate)) { found = candidate; break; }
+    }
+    if (found.empty() && exists(root_ + name)) found = root_ + name;
+    // Misses are not cached: a file may be written later (saves, screenshots).
+    if (!found.empty()) fullPathCache_[name] = found;
+    return found;
+}
+
+bool FileUtils::isFileExist(const std::string& name) {
+    std::string p = fullPathForFilename(name);
+    return !p.empty() && !isDir(p);
+}
+
+bool FileUtils::isDirectoryExist(const std::string& name) {
+    std::string p = fullPathForFilename(name);
+    return !p.empty() && isDir(p);
+}
+
+bool FileUtils::readFile(const std::string& fullPath, std::vector<uint8_t>& out) {
+    out.clear();
+    if (fullPath.empty() || isDir(fullPath)) return false;
+    FILE* f = std::fopen(fullPath.c_str(), "rb");
+    if (!f) return false;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (!ok) out.clear();
+    return ok;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) {
+    std::vector<uint8_t> bytes;
+    if (!readFile(fullPathForFilename(name), bytes)) return {};
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) {
+    std::vector<uint8_t> bytes;
+    readFile(fullPathForFilename(name), bytes);
+    return bytes;
+}
+
+bool FileUtils::createDirectories(const std::string& dir) {
+    if (dir.empty()) return false;
+    std::string path;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = dir.find('/', pos + 1);
+        path = dir.substr(0, pos);
+        if (path.empty() || isDir(path)) continue;
+        if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return isDir(dir);
+}
+
+std::string FileUtils::getWritablePath() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (writablePath_.empty()) writablePath_ = defaultWritablePath();
+    if (!isDir(writablePath_) && !createDirectories(writablePath_))
+        logError("file", "cannot create the writable directory \"%s\"", writablePath_.c_str());
+    return writablePath_;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writablePath_ = withSlash(dir);
+}
+
+bool FileUtils::loadPlist(const std::string& name, Value& out) {
+    std::string full = fullPathForFilename(name);
+    std::vector<uint8_t> bytes;
+    if (full.empty() || !readFile(full, bytes)) {
+        logError("plist", "cannot load \"%s\": file not found", name.c_str());
+        return false;
+    }
+    std::string error;
+    if (!PlistReader::parse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), out, error)) {
+        logError("plist", "cannot load \"%s\": %s", name.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& plist) {
+    Value v;
+    if (!loadPlist(plist, v)) return {};
+    if (v.getType() != Value::Type::MAP) {
+        logError("plist", "cannot load \"%s\": the root is not a <dict>", plist.c_str());
+        return {};
+    }
+    return std::move(v.asValueMap());
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& plist) {
+    Value v;
+    if (!loadPlist(plist, v)) return {};
+    if (v.getType() != Value::Type::VECTOR) {
+        logError("plist", "cannot load \"%s\": the root is not an <array>", plist.c_str());
+        return {};
+    }
+    return std::move(v.asValueVector());
+}
+
+ValueMap FileUtils::getValueMapFromData(const char* data, size_t len) {
+    Value v;
+    std::string error;
+    if (!PlistReader::parse(data, len, v, error)) {
+        logError("plist", "cannot parse property list data: %s", error.c_str());
+        return {};
+    }
+    if (v.getType() != Value::Type::MAP) {
+        logError("plist", "cannot parse property list data: the root is not a <dict>");
+        return {};
+    }
+    return std::move(v.asValueMap());
+}
+
+}  // namespace engine

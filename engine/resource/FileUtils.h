@@ -1,0 +1,64 @@
+// FileUtils: where resources and saves live, and whole-file reads.
+// Names are resolved against the search paths (each relative to the resource root unless absolute)
+// and then against the root itself. The root is $IRONLEAP_RES_DIR when set, else <exe dir>/res when
+// that exists, else the build's baked tree (IRONLEAP_DEFAULT_RES_DIR).
+// Thread-safe: the texture loader thread reads files while the main thread resolves names.
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Value.h"
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    static void destroyInstance();
+
+    void setDefaultResourceRootPath(const std::string& dir);
+    const std::string& getDefaultResourceRootPath() const { return root_; }  // with trailing '/'
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+    // Absolute path of an existing file (or directory), "" when not found. Absolute names are
+    // returned as they are when they exist.
+    std::string fullPathForFilename(const std::string& name);
+    bool isFileExist(const std::string& name);
+    bool isDirectoryExist(const std::string& name);
+    // The directory part of a path, with trailing '/' ("" for a bare name).
+    static std::string dirname(const std::string& path);
+
+    std::string getStringFromFile(const std::string& name);     // "" when missing
+    std::vector<uint8_t> getDataFromFile(const std::string& name);  // empty when missing
+    // Reads an absolute or resolved path; false when it cannot be read (an empty file is true).
+    static bool readFile(const std::string& fullPath, std::vector<uint8_t>& out);
+
+    // Where saves go: $XDG_DATA_HOME/ironleap/ or ~/.local/share/ironleap/ unless set; created
+    // when missing. Always with a trailing '/'.
+    std::string getWritablePath();
+    void setWritablePath(const std::string& dir);
+    // mkdir -p; true when the directory exists afterwards.
+    static bool createDirectories(const std::string& dir);
+
+    // Property lists (XML). A missing or malformed file logs one line and gives an empty result.
+    ValueMap getValueMapFromFile(const std::string& plist);
+    ValueVector getValueVectorFromFile(const std::string& plist);
+    ValueMap getValueMapFromData(const char* data, size_t len);
+
+private:
+    FileUtils();
+    bool loadPlist(const std::string& name, Value& out);
+
+    std::mutex mutex_;
+    std::string root_;
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_;
+    std::unordered_map<std::string, std::string> fullPathCache_;
+};
+
+}  // namespace engine

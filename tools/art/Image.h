@@ -1,0 +1,51 @@
+// Straight-alpha RGBA pictures and the file writers of the resource tree: PNG, JPEG and the
+// zlib-wrapped PVR texture (".pvr.ccz") the sprite sheets use.
+#pragma once
+#include <cairo.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace art {
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;  // RGBA, straight (not premultiplied) alpha, top row first
+
+  Image() = default;
+  Image(int width, int height) : w(width), h(height), px(size_t(width) * height * 4, 0) {}
+  uint8_t* at(int x, int y) { return &px[(size_t(y) * w + x) * 4]; }
+  const uint8_t* at(int x, int y) const { return &px[(size_t(y) * w + x) * 4]; }
+};
+
+// A drawing surface of w x h points (1 pixel per point).
+struct Canvas {
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  Canvas(int w, int h);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  Image image() const;  // un-premultiplied copy
+};
+
+struct Trim {
+  int x = 0, y = 0, w = 0, h = 0;  // opaque bounds inside the source, y-down
+};
+Trim opaqueBounds(const Image& img);  // an empty picture gives a 1 x 1 box at its centre
+Image crop(const Image& img, Trim r);
+void blit(Image& dst, const Image& src, int x, int y);
+// Draws a straight-alpha picture onto a cairo context at (x, y) in its user space.
+void paintImage(cairo_t* cr, const Image& img, double x, double y, double alpha = 1.0);
+
+void ensureParentDir(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+void writePng(const std::string& path, const Image& img);
+Image readPng(const std::string& path);  // for the contact sheets; throws if unreadable
+void writeJpeg(const std::string& path, const Image& img, int quality = 92);
+// CCZ ("CCZ!", zlib) around a PVR v3 RGBA8888 texture, straight alpha (flags 0).
+void writePvrCcz(const std::string& path, const Image& img);
+// Reads back what writePvrCcz wrote (the self-check after writing a sheet). Throws on mismatch.
+Image readPvrCcz(const std::string& path);
+
+}  // namespace art

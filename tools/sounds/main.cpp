@@ -1,0 +1,60 @@
+// Sound baker: renders the recipes of one content/sounds/*.txt file into audio/ of the resource
+// tree; .wav files are written directly, .mp3 files through the lame encoder.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Recipe.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: ironleap_sounds RECIPE OUT_DIR LAME [STAMP]\n");
+    return 2;
+  }
+  fs::path recipe = argv[1], out = argv[2];
+  std::string lame = argv[3];
+  std::ifstream in(recipe, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "%s: cannot read\n", recipe.string().c_str());
+    return 1;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::vector<sounds::Rendered> rendered;
+  try {
+    rendered = sounds::Recipe::render(text.str());
+  } catch (const sounds::RecipeError& e) {
+    std::fprintf(stderr, "%s:%d: %s\n", recipe.string().c_str(), e.line, e.what());
+    return 1;
+  }
+  fs::create_directories(out);
+  double seconds = 0;
+  for (auto& r : rendered) {
+    fs::path target = out / r.name;
+    seconds += double(r.synth.samples().size()) / r.synth.sampleRate();
+    bool mp3 = target.extension() == ".mp3";
+    fs::path wav = mp3 ? fs::path(target.string() + ".tmp.wav") : target;
+    if (!r.synth.writeWav(wav.string())) {
+      std::fprintf(stderr, "%s: cannot write %s\n", recipe.string().c_str(), wav.string().c_str());
+      return 1;
+    }
+    if (mp3) {
+      // Mono, constant bit rate; the encoder's own header carries the gapless-playback padding.
+      std::string cmd = "\"" + lame + "\" --quiet --noreplaygain -m m -b 96 \"" + wav.string() + "\" \"" + target.string() + "\"";
+      int rc = std::system(cmd.c_str());
+      fs::remove(wav);
+      if (rc != 0) {
+        std::fprintf(stderr, "%s: lame failed on %s\n", recipe.string().c_str(), r.name.c_str());
+        return 1;
+      }
+    }
+  }
+  std::printf("sounds: %s -> %zu files (%.1f s of audio)\n", recipe.filename().string().c_str(), rendered.size(), seconds);
+  if (argc > 4) std::ofstream(argv[4]) << rendered.size() << "\n";
+  return 0;
+}
