@@ -1,7 +1,88 @@
-// The ironleap program: parses the command line and hands over to the runner.
+// The ironleap program: reads the command line (one table row per flag) and runs the game in a
+// window, or headless. Exit status 2 for a bad command line, 1 when the run failed.
 #include <cstdio>
+#include <string>
+
+#include "engine/platform/EngineRuntime.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/SaveInspector.h"
+#include "engine/platform/CommandLine.h"
+#include "engine/platform/PlatformLoop.h"
+#include "engine/platform/RunOptions.h"
+
+using engine::CommandLine;
+
+namespace {
+
+bool hasPictureExtension(const std::string& path) {
+    auto ends = [&](const char* ext) {
+        std::string e = ext;
+        return path.size() > e.size() && path.compare(path.size() - e.size(), e.size(), e) == 0;
+    };
+    return ends(".png") || ends(".jpg") || ends(".jpeg");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    std::printf("ironleap\n");
-    return 0;
+    engine::RunOptions opt;
+    CommandLine cli("ironleap", "Ironleap, a side-scrolling action platformer.");
+    using Error = std::string;
+    cli.add({"--headless", "", "no window and no sound device; fixed 1/60 s steps (deterministic)",
+             [&](const std::string&, Error&) { return opt.headless = true; }});
+    cli.add({"--no-render", "", "draw nothing (null renderer); implies fixed steps",
+             [&](const std::string&, Error&) { return opt.noRender = true; }});
+    cli.add({"--frames", "N", "stop after N frames",
+             [&](const std::string& v, Error& e) {
+                 e = "expects a whole number of at least 1";
+                 return CommandLine::parseInteger(v, 1, INT64_MAX, opt.frames);
+             }});
+    cli.add({"--seed", "N", "seed the random sources (default 1)",
+             [&](const std::string& v, Error& e) {
+                 e = "expects a whole number of 0 or more";
+                 return CommandLine::parseUnsigned(v, opt.seed);
+             }});
+    cli.add({"--save", "DIR", "keep the save store in DIR (default $XDG_DATA_HOME/ironleap or ~/.local/share/ironleap)",
+             [&](const std::string& v, Error& e) {
+                 e = "expects a directory";
+                 opt.saveDir = v;
+                 return !v.empty();
+             }});
+    cli.add({"--screenshot", "FILE", "write the last frame to FILE (.png or .jpg) when the run ends",
+             [&](const std::string& v, Error& e) {
+                 e = "expects a file name ending in .png, .jpg or .jpeg";
+                 opt.screenshot = v;
+                 return hasPictureExtension(v);
+             }});
+    cli.add({"--window", "WxH", "window size in pixels (default 568x320)",
+             [&](const std::string& v, Error& e) {
+                 e = "expects a size like 1136x640";
+                 return CommandLine::parseSize(v, 16384, opt.windowWidth, opt.windowHeight);
+             }});
+    bool printSave = false;
+    cli.add({"--print-save", "", "print every entry of the save (see --save) as key<TAB>value, sorted, and exit",
+             [&](const std::string&, Error&) { return printSave = true; }});
+    cli.add({"--fullscreen", "", "start fullscreen (F11 toggles)",
+             [&](const std::string&, Error&) { return opt.fullscreen = true; }});
+
+    std::string error;
+    switch (cli.parse(argc, argv, error)) {
+    case CommandLine::Result::HELP:
+        std::fputs(cli.helpText().c_str(), stdout);
+        return 0;
+    case CommandLine::Result::BAD:
+        std::fprintf(stderr, "ironleap: %s (see ironleap --help)\n", error.c_str());
+        return 2;
+    case CommandLine::Result::RUN: break;
+    }
+    if (opt.noRender && !opt.screenshot.empty()) {
+        std::fprintf(stderr, "ironleap: --screenshot needs a rendered frame; it cannot go with --no-render\n");
+        return 2;
+    }
+
+    if (printSave)
+        return SaveInspector::print(opt.saveDir.empty() ? engine::EngineRuntime::defaultSaveDirectory() : opt.saveDir);
+
+    AppDelegate app;
+    return engine::PlatformLoop::run(app, opt);
 }

@@ -5,6 +5,7 @@
 // Scene replacement is deferred to the end of the frame so a scene can replace itself safely.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
@@ -40,6 +41,9 @@ public:
 
     // One frame of dt seconds (the platform loop measures dt; headless runs pass 1/60).
     void step(float dt);
+    // Draws the running scene as it stands, without advancing anything (the runner's final
+    // screenshot, a window that needs repainting).
+    void drawScene();
     uint64_t getTotalFrames() const { return totalFrames_; }
     // Seconds of game time since start (sum of dt), for code that wants a frame clock.
     double getTotalTime() const { return totalTime_; }
@@ -65,9 +69,18 @@ public:
     float getContentScaleFactor() const { return contentScaleFactor_; }
     void setProjection2D() {}  // the only projection we have: orthographic onto the design area
 
+    // Runs fn right after the next scene replacement took effect (tests and tools that wait for a
+    // scene; the runner's log line comes from here too).
+    using SceneStartedHook = std::function<void(Scene*)>;
+    void setSceneStartedHook(SceneStartedHook hook) { sceneStartedHook_ = std::move(hook); }
+    // Scenes started so far (1 after runWithScene).
+    uint64_t getScenesStarted() const { return scenesStarted_; }
+
 private:
     Director();
     ~Director();
+    void setNextScene();
+    void startScene(Scene* scene);
 
     Scheduler* scheduler_ = nullptr;
     ActionManager* actionManager_ = nullptr;
@@ -83,6 +96,9 @@ private:
     bool animating_ = true;
     bool paused_ = false;
     bool ended_ = false;
+    TextureCache* textureCache_ = nullptr;
+    SceneStartedHook sceneStartedHook_;
+    uint64_t scenesStarted_ = 0;
 };
 
 }  // namespace engine

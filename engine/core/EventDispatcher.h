@@ -4,9 +4,18 @@
 // positive after). Listeners of paused nodes, of nodes not in the running scene, or removed ones get
 // nothing.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/core/EventCustom.h"
+#include "engine/core/EventKeyboard.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/EventListenerCustom.h"
+#include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/EventListenerTouchAllAtOnce.h"
+#include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/core/EventTouch.h"
 
 namespace engine {
 
@@ -22,9 +31,32 @@ public:
     void resumeEventListenersForTarget(Node* target, bool recursive = false);
     void removeEventListenersForTarget(Node* target, bool recursive = false);
 
-    // The rest of the interface (listener classes, add/remove/dispatch) is declared below by the
-    // event system's own headers.
+    // The listener follows the node: it gets events only while the node is running in the
+    // running scene and not paused, ordered front-most node first.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // Lower priorities first; negative ones before all scene-graph listeners, positive ones after.
+    void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+    // A fixed-priority (1) listener for the named custom event.
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                const std::function<void(EventCustom*)>& callback);
+    // Safe at any time, also from inside a callback of the same dispatch.
+    void removeEventListener(EventListener* listener);
+    void removeCustomEventListeners(const std::string& eventName);
+    void removeAllEventListeners();
+    void setPriority(EventListener* listener, int fixedPriority);
+    bool hasEventListener(const std::string& listenerID) const;
+    size_t getListenerCount() const;
+
+    // While disabled, nothing is dispatched.
+    void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+
+    void dispatchEvent(Event* event);
+    void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
+
 private:
+    void dispatchTouchEvent(EventTouch* event);
+    bool enabled_ = true;
     struct Impl;
     Impl* impl_;
 };

@@ -2,12 +2,18 @@
 // points with a policy, and the visible part of the design area. Window/back-end agnostic: the
 // platform layer feeds it the frame size; the headless runner uses the same class.
 #pragma once
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/core/KeyCode.h"
+#include "engine/core/Touch.h"
 
 namespace engine {
+
+class EventDispatcher;
 
 enum class ResolutionPolicy {
     EXACT_FIT,     // stretch the design area over the frame
@@ -36,9 +42,35 @@ public:
     Rect getViewPortRect() const { return viewport_; }
     // A window position in pixels (origin top-left, y down) to design points (origin bottom-left).
     Vec2 convertFramePointToDesign(float px, float py) const;
+    // The window was resized: the design area (and so the visible rect every scene laid itself out
+    // in) stays as it is and is scaled into the new frame, letterboxed. setFrameSize, by contrast,
+    // re-applies the policy, which is what start-up wants.
+    void resizeFrame(float width, float height);
+
+    // --- input: queued by the platform loop (or a test) and dispatched by Director::step ---
+    enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
+    void queueTouch(TouchPhase phase, int id, const Vec2& designPoint);
+    void queueTouchInFrame(TouchPhase phase, int id, float px, float py);  // window pixels, y down
+    void queueKey(KeyCode code, bool pressed);
+    // Cancels every touch still down (focus lost, window closed).
+    void queueCancelAllTouches();
+    void dispatchQueuedInput(EventDispatcher* dispatcher);
+    size_t getActiveTouchCount() const { return touches_.size(); }
 
 private:
     void update();
+    struct QueuedInput {
+        bool isKey;
+        TouchPhase phase;
+        int id;
+        Vec2 point;
+        KeyCode key;
+        bool pressed;
+    };
+    Size requestedDesignSize_{568, 320};
+    bool keepDesignOnResize_ = false;
+    std::vector<QueuedInput> queue_;
+    std::map<int, RefPtr<Touch>> touches_;  // touches currently down, by id
     std::string name_;
     Size frameSize_{568, 320};
     Size designSize_{568, 320};

@@ -14,10 +14,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/null/NullBackend.h"
 
-#if __has_include("engine/resource/FileUtils.h")
 #include "engine/resource/FileUtils.h"
-#define IRONLEAP_HAVE_FILEUTILS 1
-#endif
 
 namespace engine {
 
@@ -26,27 +23,15 @@ constexpr int kMaxStencilLevels = 8;
 
 std::string resolveWritablePath(const std::string& path) {
     if (path.empty() || path[0] == '/') return path;
-#ifdef IRONLEAP_HAVE_FILEUTILS
     return FileUtils::getInstance()->getWritablePath() + path;
-#else
-    return path;
-#endif
 }
 
-// The event dispatcher's custom events arrive with the event system; until a build has them the
-// recreation is only logged.
-template <class D>
-void dispatchRecreated(D* dispatcher) {
-    if constexpr (requires { dispatcher->dispatchCustomEvent(std::string()); })
-        dispatcher->dispatchCustomEvent(Renderer::EVENT_RENDERER_RECREATED);
-    else
-        log("renderer: GL context recreated");
-}
 }  // namespace
 
 void Renderer::notifyRendererRecreated() {
     GLProgramCache::getInstance()->reloadDefaultGLPrograms();
-    if (EventDispatcher* d = Director::getInstance()->getEventDispatcher()) dispatchRecreated(d);
+    if (EventDispatcher* d = Director::getInstance()->getEventDispatcher())
+        d->dispatchCustomEvent(EVENT_RENDERER_RECREATED);
 }
 
 Renderer::Renderer() : backend_(std::make_unique<NullBackend>()) {
@@ -211,15 +196,40 @@ void Renderer::render() {
 }
 
 void Renderer::flushQueue(Queue& q) {
-    if (!q.sorted)
-        std::stable_sort(q.commands.begin(), q.commands.end(),
-                         [](const Command& a, const Command& b) { return a.z < b.z; });
-    for (const Command& c : q.commands) {
+    auto visit = [&](const Command& c) {
         if (c.kind == Kind::Group)
             flushQueue(queues_[c.extra]);
         else
             emit(c);
+    };
+    if (q.sorted) {
+        for (const Command& c : q.commands) visit(c);
+        return;
     }
+    // Radix sort of (z, position) keys: stable, so equal z keeps submission order, and linear,
+    // which matters when thousands of sprites carry their own global z.
+    size_t n = q.commands.size();
+    sortKeys_.resize(n);
+    sortTmp_.resize(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, &q.commands[i].z, 4);
+        // Order-preserving map of IEEE floats onto unsigned integers.
+        bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+        sortKeys_[i] = uint64_t(bits) << 32 | i;
+    }
+    for (int shift = 32; shift < 64; shift += 8) {
+        size_t count[257] = {};
+        for (uint64_t k : sortKeys_) ++count[((k >> shift) & 0xFF) + 1];
+        if (count[((sortKeys_[0] >> shift) & 0xFF) + 1] == n) continue;  // all equal in this byte
+        for (int b = 0; b < 256; ++b) count[b + 1] += count[b];
+        for (uint64_t k : sortKeys_) sortTmp_[count[(k >> shift) & 0xFF]++] = k;
+        sortKeys_.swap(sortTmp_);
+    }
+    // A group's flush reuses the key buffers: walk a copy of this level's order.
+    std::vector<uint32_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = uint32_t(sortKeys_[i]);
+    for (uint32_t i : order) visit(q.commands[i]);
 }
 
 void Renderer::emit(const Command& c) {

@@ -172,6 +172,7 @@ private:
     std::vector<V2F_C4B_T2F> verts_;       // copies of submitted vertices
     std::vector<uint16_t> indices_;        // copies of submitted triangle indices
     std::vector<StencilState> stencils_;
+    std::vector<uint64_t> sortKeys_, sortTmp_;
 
     // Batch being assembled during render().
     std::vector<V2F_C4B_T2F> batchVerts_;

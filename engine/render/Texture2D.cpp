@@ -8,10 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/GLContext.h"
 
-#if __has_include("engine/resource/Image.h")
 #include "engine/resource/Image.h"
-#define IRONLEAP_HAVE_IMAGE 1
-#endif
 
 namespace engine {
 
@@ -30,13 +27,7 @@ Texture2D* Texture2D::createWithData(const uint8_t* rgba, int width, int height,
 Texture2D::~Texture2D() { destroyGL(); }
 
 bool Texture2D::initWithImage(const Image& image) {
-#ifdef IRONLEAP_HAVE_IMAGE
-    auto& img = const_cast<Image&>(image);  // getters are not all const in the image's interface
-    return initWithData(img.getData(), img.getWidth(), img.getHeight(), img.hasPremultipliedAlpha());
-#else
-    logError("texture", "image decoding is not available in this build");
-    return false;
-#endif
+    return initWithData(image.getData(), image.getWidth(), image.getHeight(), image.hasPremultipliedAlpha());
 }
 
 bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool premultiplied) {

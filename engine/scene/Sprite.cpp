@@ -5,31 +5,21 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 
-#if __has_include("engine/resource/TextureCache.h")
 #include "engine/resource/TextureCache.h"
-#define IRONLEAP_HAVE_TEXTURE_CACHE 1
-#endif
-#if __has_include("engine/resource/SpriteFrameCache.h")
 #include "engine/resource/SpriteFrameCache.h"
-#define IRONLEAP_HAVE_FRAME_CACHE 1
-#endif
 
 namespace engine {
 
 namespace {
 
 Texture2D* loadTexture(const std::string& filename) {
-#ifdef IRONLEAP_HAVE_TEXTURE_CACHE
     if (TextureCache* cache = Director::getInstance()->getTextureCache()) return cache->addImage(filename);
-#endif
     logError("sprite", "cannot load \"%s\": no texture cache", filename.c_str());
     return nullptr;
 }
 
 SpriteFrame* findFrame(const std::string& name) {
-#ifdef IRONLEAP_HAVE_FRAME_CACHE
     if (SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) return f;
-#endif
     logError("sprite", "no sprite frame named \"%s\"", name.c_str());
     return nullptr;
 }

@@ -111,6 +111,18 @@ TEST_F(LevelMaps, EveryLevelHasOneStartExitRecordPointAndThreeUniquelyNamedChest
   }
 }
 
+TEST_F(LevelMaps, EveryLevelOfTheThreeChaptersAndTheHouseIsBaked) {
+  std::set<std::string> names;
+  for (auto& m : *maps_) names.insert(m->name);
+  const int levels[] = {17, 17, 16};
+  for (int chapter = 1; chapter <= 3; ++chapter)
+    for (int level = 1; level <= levels[chapter - 1]; ++level) {
+      std::string name = "c" + std::to_string(chapter) + "_level_" + std::to_string(level);
+      EXPECT_TRUE(names.count(name)) << name;
+    }
+  EXPECT_TRUE(names.count("chengjiufangjian"));
+}
+
 TEST_F(LevelMaps, EveryObjectNamesATypeTheGameKnows) {
   const std::set<std::string> known = knownNames();
   for (auto& m : *maps_) {

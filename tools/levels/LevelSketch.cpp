@@ -629,6 +629,9 @@ void Builder::finish(int line) {
   for (int r = 0; r < level_.height; ++r) {
     if (!isSolid(level_.grid[r][0])) level_.grid[r][0] = kGround;
   }
+  for (const MapObject& o : level_.objects)
+    if (o.col + o.w > level_.width - 1)
+      throw SketchError(o.line, o.id + " lies beyond the end of the course");
 }
 
 void Builder::check(int line) {

@@ -144,6 +144,32 @@ std::string TmxWriter::write(const Level& l) const {
       }
     }
   }
+  // The house: wallpaper over the whole hall, a trim along the floor, windows and lamps at even
+  // spacing. Its pictures are the second tile set (house decorations, same grid).
+  if (l.house) {
+    static const std::map<std::string, int> house = {
+        {"wallpaper", 0}, {"wallpaper_trim", 1}, {"window", 2}, {"curtain_left", 3}, {"curtain_right", 4},
+        {"shelf", 5}, {"picture_frame", 6}, {"lamp", 7}, {"carpet_left", 8}, {"carpet_mid", 9},
+        {"carpet_right", 10}, {"plant", 11}, {"clock", 12}, {"banner", 13}, {"pedestal", 14}, {"door", 15}};
+    auto put = [&](int c, int r, const char* name) { mid[r * W + c] = deco + house.at(name); };
+    int floor = H - 1;
+    while (floor > 0 && isSolid(l.grid[floor - 1][1])) --floor;  // first solid row of the floor
+    for (int r = 1; r < floor; ++r)
+      for (int c = 1; c < W - 1; ++c)
+        if (l.grid[r][c] == kEmpty) put(c, r, r == floor - 1 ? "wallpaper_trim" : "wallpaper");
+    for (int c = 6; c + 2 < W - 1; c += 14) {
+      int r = floor - 8;
+      if (r < 2) break;
+      put(c, r, "curtain_left");
+      put(c + 1, r, "window");
+      put(c + 2, r, "curtain_right");
+      put(c + 1, r - 3, "lamp");
+      put(c + 7, r + 1, c % 28 == 6 ? "picture_frame" : "clock");
+      put(c + 7, r - 2, "banner");
+    }
+    put(1, floor - 1, "door");
+    put(1, floor - 2, "door");
+  }
   for (auto& d : l.decorations) {
     int gid = tiles_.gid(d.tile, deco);
     if (d.col >= 0 && d.col < W && d.row >= 0 && d.row < H) (d.layer == "forward" ? fwd : mid)[d.row * W + d.col] = gid;

@@ -1,0 +1,148 @@
+#include "engine/core/Director.h"
+
+#include "engine/action/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scheduler.h"
+#include "engine/render/Renderer.h"
+#include "engine/resource/TextureCache.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+Director* gDirector = nullptr;
+}
+
+Director* Director::getInstance() {
+    if (!gDirector) gDirector = new Director();
+    return gDirector;
+}
+
+void Director::destroyInstance() {
+    delete gDirector;
+    gDirector = nullptr;
+}
+
+Director::Director() {
+    // Set before building the services: their constructors may ask for the Director.
+    gDirector = this;
+    scheduler_ = new Scheduler();
+    actionManager_ = new ActionManager();
+    eventDispatcher_ = new EventDispatcher();
+    renderer_ = new Renderer();  // null backend until the platform hands it a GL one
+    textureCache_ = new TextureCache();
+}
+
+Director::~Director() {
+    // Scenes first, while every service still works, then whatever the pool still holds.
+    if (runningScene_) {
+        runningScene_->onExitTransitionDidStart();
+        runningScene_->onExit();
+        runningScene_->cleanup();
+        runningScene_->release();
+        runningScene_ = nullptr;
+    }
+    if (nextScene_) {
+        nextScene_->release();
+        nextScene_ = nullptr;
+    }
+    AutoreleasePool::getInstance().clear();
+    scheduler_->unscheduleAll();
+    actionManager_->removeAllActions();
+    eventDispatcher_->removeAllEventListeners();
+    AutoreleasePool::getInstance().clear();
+    textureCache_->release();
+    textureCache_ = nullptr;
+    delete renderer_;
+    renderer_ = nullptr;
+    if (view_) view_->release();
+    // Nodes still alive elsewhere hold their own references to the services.
+    eventDispatcher_->release();
+    actionManager_->release();
+    scheduler_->release();
+}
+
+TextureCache* Director::getTextureCache() const { return textureCache_; }
+
+void Director::setOpenGLView(GLView* view) {
+    if (view == view_) return;
+    if (view) view->retain();
+    if (view_) view_->release();
+    view_ = view;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (runningScene_ || nextScene_) {
+        replaceScene(scene);
+        return;
+    }
+    scene->retain();
+    startScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (!runningScene_) {
+        runWithScene(scene);
+        return;
+    }
+    // The last request of a frame wins.
+    scene->retain();
+    if (nextScene_) nextScene_->release();
+    nextScene_ = scene;
+}
+
+// Takes over the caller's reference to `scene`.
+void Director::startScene(Scene* scene) {
+    runningScene_ = scene;
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+    ++scenesStarted_;
+    log("scene %s", scene->getSceneName().c_str());
+    if (sceneStartedHook_) sceneStartedHook_(scene);
+}
+
+void Director::setNextScene() {
+    Scene* next = nextScene_;
+    nextScene_ = nullptr;
+    if (Scene* old = runningScene_) {
+        runningScene_ = nullptr;
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    startScene(next);
+}
+
+void Director::step(float dt) {
+    if (!animating_) return;
+    textureCache_->processAsyncCompletions();
+    if (view_) view_->dispatchQueuedInput(eventDispatcher_);
+    if (!paused_) {
+        scheduler_->update(dt);
+        actionManager_->update(dt);
+    }
+    drawScene();
+    AutoreleasePool::getInstance().clear();
+    if (nextScene_) setNextScene();
+    ++totalFrames_;
+    totalTime_ += dt;
+}
+
+// Drawing never changes the game: a visit only reads the tree and fills the command queue.
+void Director::drawScene() {
+    if (runningScene_) runningScene_->visit(renderer_, AffineTransform::IDENTITY, 0);
+    renderer_->render();
+}
+
+void Director::pause() { paused_ = true; }
+void Director::resume() { paused_ = false; }
+
+Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size(); }
+Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size(); }
+Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2(); }
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#include "engine/core/EventListenerTouchAllAtOnce.h"
+
+namespace engine {
+
+EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
+    return createAutoreleased<EventListenerTouchAllAtOnce>();
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+// EventListenerTouchOneByOne: sees touches one at a time. Returning true from onTouchBegan claims
+// the touch: its moved/ended/cancelled then go to this listener only among the one-by-one
+// listeners that did not claim it, and with swallowing on, listeners below never see it at all.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/EventListener.h"
+#include "engine/core/Touch.h"
+
+namespace engine {
+
+class Event;
+
+class EventListenerTouchOneByOne : public EventListener {
+public:
+    static constexpr const char* LISTENER_ID = "__touch_one_by_one";
+    static EventListenerTouchOneByOne* create();
+    bool init() { return true; }
+    EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE, LISTENER_ID) {}
+
+    std::function<bool(Touch*, Event*)> onTouchBegan;
+    std::function<void(Touch*, Event*)> onTouchMoved;
+    std::function<void(Touch*, Event*)> onTouchEnded;
+    std::function<void(Touch*, Event*)> onTouchCancelled;
+
+    void setSwallowTouches(bool on) { swallow_ = on; }
+    bool isSwallowTouches() const { return swallow_; }
+    bool checkAvailable() const override { return static_cast<bool>(onTouchBegan); }
+
+private:
+    friend class EventDispatcher;
+    bool swallow_ = false;
+    std::vector<RefPtr<Touch>> claimed_;
+};
+
+}  // namespace engine

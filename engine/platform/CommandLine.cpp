@@ -1,0 +1,98 @@
+#include "engine/platform/CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace engine {
+
+CommandLine::CommandLine(std::string program, std::string summary)
+    : program_(std::move(program)), summary_(std::move(summary)) {}
+
+void CommandLine::add(Flag flag) { flags_.push_back(std::move(flag)); }
+
+CommandLine::Result CommandLine::parse(int argc, const char* const* argv, std::string& error) const {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") return Result::HELP;
+        std::string name = arg, value;
+        bool inlineValue = false;
+        if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        const Flag* flag = nullptr;
+        for (const Flag& f : flags_)
+            if (f.name == name) flag = &f;
+        if (!flag) {
+            error = arg.rfind("-", 0) == 0 ? "unknown flag \"" + name + "\"" : "unexpected argument \"" + arg + "\"";
+            return Result::BAD;
+        }
+        if (flag->valueName.empty()) {
+            if (inlineValue) {
+                error = flag->name + " takes no value";
+                return Result::BAD;
+            }
+        } else if (!inlineValue) {
+            if (i + 1 >= argc) {
+                error = flag->name + " needs a value (" + flag->name + " " + flag->valueName + ")";
+                return Result::BAD;
+            }
+            value = argv[++i];
+        }
+        std::string why;
+        if (!flag->apply(value, why)) {
+            error = flag->name + ": bad value \"" + value + "\"" + (why.empty() ? "" : ": " + why);
+            return Result::BAD;
+        }
+    }
+    return Result::RUN;
+}
+
+std::string CommandLine::helpText() const {
+    std::string out = "usage: " + program_ + " [flags]\n" + summary_ + "\n\nflags:\n";
+    std::vector<std::string> heads;
+    size_t width = 0;
+    for (const Flag& f : flags_) {
+        heads.push_back(f.name + (f.valueName.empty() ? "" : " " + f.valueName));
+        width = std::max(width, heads.back().size());
+    }
+    heads.push_back("--help");
+    for (size_t i = 0; i <= flags_.size(); ++i) {
+        const std::string& help = i < flags_.size() ? flags_[i].help : "show this text";
+        out += "  " + heads[i] + std::string(width + 2 - heads[i].size(), ' ') + help + "\n";
+    }
+    return out;
+}
+
+bool CommandLine::parseInteger(const std::string& text, int64_t min, int64_t max, int64_t& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+bool CommandLine::parseUnsigned(const std::string& text, uint64_t& out) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool CommandLine::parseSize(const std::string& text, int max, int& w, int& h) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int64_t a = 0, b = 0;
+    if (!parseInteger(text.substr(0, x), 1, max, a) || !parseInteger(text.substr(x + 1), 1, max, b)) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// CommandLine: a table of flags. Each row names a flag, the value it takes (if any), a line of
+// help, and what to do with it; parse() walks argv against the table. Accepts "--flag value" and
+// "--flag=value". Adding a flag is adding a row.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class CommandLine {
+public:
+    // Returns false and fills `error` (e.g. "expects a whole number of at least 1") for a bad value.
+    using Apply = std::function<bool(const std::string& value, std::string& error)>;
+    struct Flag {
+        std::string name;       // "--frames"
+        std::string valueName;  // "N"; empty for a flag without a value
+        std::string help;
+        Apply apply;
+    };
+    enum class Result { RUN, HELP, BAD };
+
+    CommandLine(std::string program, std::string summary);
+    void add(Flag flag);
+    // BAD: `error` holds one line for stderr. HELP: --help (or -h) was given.
+    Result parse(int argc, const char* const* argv, std::string& error) const;
+    std::string helpText() const;
+
+    // Value checks for the usual kinds.
+    static bool parseInteger(const std::string& text, int64_t min, int64_t max, int64_t& out);
+    static bool parseUnsigned(const std::string& text, uint64_t& out);
+    // "WxH" with both between 1 and `max`.
+    static bool parseSize(const std::string& text, int max, int& w, int& h);
+
+private:
+    std::string program_, summary_;
+    std::vector<Flag> flags_;
+};
+
+}  // namespace engine

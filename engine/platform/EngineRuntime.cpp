@@ -1,0 +1,79 @@
+#include "engine/platform/EngineRuntime.h"
+
+#include <SDL2/SDL.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/Ref.h"
+#include "engine/action/AnimationCache.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/render/BMFontConfiguration.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/resource/SpriteFrameCache.h"
+#include "engine/resource/UserDefault.h"
+
+namespace engine {
+
+namespace {
+// Under AddressSanitizer: Mesa unloads its EGL and driver libraries when the context goes, and
+// the few allocations they keep for the process's life then look leaked (from an unknown module
+// that no suppression can name). Pinned, the libraries stay mapped, their memory stays reachable,
+// and the leak check keeps meaning our own leaks.
+void pinGLDriversForLeakReports() {
+#if defined(__SANITIZE_ADDRESS__)
+    static bool pinned = false;
+    if (pinned) return;
+    pinned = true;
+    for (const char* lib : {"libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                            "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+        dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
+#endif
+}
+}  // namespace
+
+std::string EngineRuntime::defaultSaveDirectory() {
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.local/share";
+    else base = ".";
+    return base + "/ironleap/";
+}
+
+std::string EngineRuntime::prepare(const RunOptions& o) {
+    pinGLDriversForLeakReports();
+    seedRandomSources(o.seed);
+
+    std::string dir = o.saveDir.empty() ? defaultSaveDirectory() : o.saveDir;
+    if (dir.back() != '/') dir += '/';
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) logError("save", "cannot make the save directory \"%s\": %s", dir.c_str(), ec.message().c_str());
+    FileUtils::getInstance()->setWritablePath(dir);
+    UserDefault::setStoreDirectory(dir);
+
+    // Headless runs never touch a sound card: SDL's dummy driver consumes the mix at real speed
+    // without a device, so the audio code paths still run.
+    if (o.fixedStep()) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    return dir;
+}
+
+void EngineRuntime::shutdown() {
+    // Caches that hold textures and programs go while the GL context is still there.
+    AnimationCache::destroyInstance();
+    SpriteFrameCache::destroyInstance();
+    BMFontConfiguration::purgeCache();
+    Director::destroyInstance();
+    GLProgramCache::destroyInstance();
+    AutoreleasePool::getInstance().clear();
+    SimpleAudioEngine::end();
+    UserDefault::destroyInstance();
+    FileUtils::destroyInstance();
+}
+
+}  // namespace engine

@@ -1,1 +1,0 @@
-namespace game { int gameLibraryVersion() { return 1; } }

@@ -1,0 +1,85 @@
+#include "game/audio/MyAudioManager.h"
+
+#include "engine/audio/SimpleAudioEngine.h"
+#include "game/app/SceneFlow.h"
+
+using engine::SimpleAudioEngine;
+
+MyAudioManager* MyAudioManager::audioManager = nullptr;
+
+MyAudioManager* MyAudioManager::getInstance() {
+    if (!audioManager) audioManager = new MyAudioManager();
+    return audioManager;
+}
+
+void MyAudioManager::destroy() {
+    delete audioManager;
+    audioManager = nullptr;
+}
+
+const std::vector<std::string>& MyAudioManager::uiSounds() {
+    static const std::vector<std::string> list = {
+        "audio/click_01.wav", "audio/click_02.wav", "audio/click_03.wav", "audio/click_04.wav", "audio/click_05.wav",
+    };
+    return list;
+}
+
+const std::vector<std::string>& MyAudioManager::gameSounds() {
+    static const std::vector<std::string> list = [] {
+        const char* names[] = {
+            // hero hurt, hero attack
+            "zhujue1_hurt.wav", "zhujue2_hurt.wav", "zhujue3_hurt.mp3", "zhujue4_hurt.wav",
+            "zhujue1_1.mp3", "zhujue2_1.mp3", "zhujue3_1.mp3", "zhujue4_1.mp3",
+            // jump and explosion
+            "zhujiao_jump.wav", "baozha_1.mp3",
+            // enemies, after their kinds
+            "Bomb_Man_1.mp3", "Bomb_Man_2.mp3", "Bomber1_1.mp3", "Bomber1_2.mp3", "Bomber2_1.mp3",
+            "Bomber3_1.mp3", "Cirrus_1.mp3", "Cirrus_2.mp3", "Cirrus_3.mp3", "Computer_1.mp3",
+            "Computer_2.mp3", "E_Robot_1.mp3", "E_Robot_2.mp3", "E_Trap_1.mp3", "E_Trap_2.mp3",
+            "Monsters_1.mp3", "Monsters_2.mp3", "Ogre_1.mp3", "Ogre_2.mp3", "Orc_Boss_1.mp3",
+            "Orc_Boss_2.mp3", "Robot_Warrior_1.mp3", "Robot_Warrior_2.mp3", "Sneak_Attack_1.mp3",
+            "Sneak_Attack_2.mp3", "Sneak_Attack_3.mp3", "Spider_1.mp3", "Spider_2.mp3",
+            // rewards and results
+            "gold.wav", "zuanshi.mp3", "shake.wav", "win.mp3", "failure.mp3",
+        };
+        std::vector<std::string> paths;
+        for (const char* n : names) paths.push_back(effectPath(n));
+        return paths;
+    }();
+    return list;
+}
+
+std::string MyAudioManager::chapterMusic(int chapter) {
+    if (chapter < 1 || chapter > 3) return std::string();
+    return "audio/sence_m_" + std::to_string(chapter) + ".mp3";
+}
+
+std::string MyAudioManager::effectPath(const std::string& name) { return "audio/" + name; }
+
+void MyAudioManager::loadUiSounds() {
+    for (const std::string& path : uiSounds()) SimpleAudioEngine::getInstance()->preloadEffect(path);
+}
+
+void MyAudioManager::loadGameSounds2() {
+    for (const std::string& path : gameSounds()) SimpleAudioEngine::getInstance()->preloadEffect(path);
+}
+
+void MyAudioManager::loadGameSounds() {
+    std::string music = chapterMusic(BigLevel);
+    if (music.empty()) return;  // the preload of an empty name would load nothing anyway
+    SimpleAudioEngine::getInstance()->preloadBackgroundMusic(music);
+}
+
+void MyAudioManager::playEffect(const std::string& name) {
+    SimpleAudioEngine::getInstance()->playEffect(effectPath(name), false, 1.0f, 0.0f, 1.0f);
+}
+
+void MyAudioManager::playMusic(const std::string& file, bool loop) {
+    SimpleAudioEngine::getInstance()->playBackgroundMusic(file, loop);
+}
+
+void MyAudioManager::pauseMusic() { SimpleAudioEngine::getInstance()->pauseBackgroundMusic(); }
+
+void MyAudioManager::resumeMusic() { SimpleAudioEngine::getInstance()->resumeBackgroundMusic(); }
+
+void MyAudioManager::stopMusic() { SimpleAudioEngine::getInstance()->stopBackgroundMusic(false); }

@@ -1,0 +1,35 @@
+// The game's sound service: preloads the interface clicks, the game's effects and the chapter's
+// music, plays one-shot effects by their short name (the "audio/" folder is put in front) and
+// drives the one background music track.
+#pragma once
+#include <string>
+#include <vector>
+
+class MyAudioManager {
+public:
+    static MyAudioManager* getInstance();
+    static void destroy();
+
+    // The preload lists, in the order they are loaded.
+    static const std::vector<std::string>& uiSounds();
+    static const std::vector<std::string>& gameSounds();
+    // "audio/sence_m_<chapter>.mp3" for chapters 1 to 3, else empty.
+    static std::string chapterMusic(int chapter);
+    // "audio/" + name, for any length of name.
+    static std::string effectPath(const std::string& name);
+
+    void loadUiSounds();
+    void loadGameSounds2();
+    void loadGameSounds();
+
+    void playEffect(const std::string& name);
+    void playMusic(const std::string& file, bool loop);
+    void pauseMusic();
+    void resumeMusic();
+    void stopMusic();
+
+    static MyAudioManager* audioManager;
+
+private:
+    MyAudioManager() = default;
+};

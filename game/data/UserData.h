@@ -1,0 +1,92 @@
+// The only way the game reads or writes the player's progress. Nothing is kept in memory: every
+// read goes to the engine's UserDefault store and every write is flushed at once.
+//
+// Integers and yes/no values are stored as text: the decimal digits in a zeroed 32-byte buffer,
+// Base64-encoded (always 44 characters). The store keys are fixed, mostly meaningless strings kept
+// exactly so that existing saves stay readable. The one plain entry is the life clock, a double
+// under the key "%ld".
+#pragma once
+#include <functional>
+#include <string>
+
+class UserData {
+public:
+    static UserData* getInstance();
+    static void destroy();
+
+    // Where "now" comes from for the life clock (whole seconds since the epoch). The default is
+    // the wall clock; tests install a fixed clock.
+    static void setTimeSource(std::function<long()> source);
+    static long now();
+
+    // The stored form of an integer, and back. decodeInt is false when the text does not decode
+    // to Base64 at all; a decoded text without digits reads as 0 (and is still true).
+    static std::string encodeInt(int value);
+    static bool decodeInt(const std::string& text, int& value);
+    // The fixed store keys that are not composed from an index or a name.
+    static constexpr const char* kCoinsKey = "abcdefg";
+    static constexpr const char* kLifeKey = "sdfhi234324234sdfi1h2i1";
+    static constexpr const char* kLifeClockKey = "%ld";
+    static constexpr int kMaxLife = 5;
+    static constexpr int kDefaultCoins = 0;  // a new player then holds the 1000 of the first run
+
+    void saveInterKey(const std::string& key, int value);
+    int loadInterKey(const std::string& key, int def);
+    void saveBoolKey(const std::string& key, bool flag);
+    bool loadBoolKey(const std::string& key, bool def);
+
+    int getCurrentCoins();
+    void addCurrentCoins(int delta);
+    int getCurrentLife();
+    void addCurrentLife(int delta);
+    void setLastTimeSecond(long seconds);
+    long getLastTimeSecond();
+    // One life back per whole minute since the clock was last set, while lives are below full.
+    void dealLifeTimeCheck();
+
+    int getEquipedWeaponIndex();
+    void setEquipedWeaponIndex(int index);
+    int getUsedRoleIndex();
+    void setUseRoleIndex(int index);
+
+    void buyWeaponIndex(int index);
+    bool isBoughtWeaponIndex(int index);
+    void buyRoleIndex(int index);
+    bool isBoughtRoleIndex(int index);
+    void buyDecorationIndex(int index);
+    bool isBoughtDecorationIndex(int index);
+
+    // levelKey is "c%d_level%d".
+    void setPassLevel(const std::string& levelKey);
+    bool isPassTheLevel(const std::string& levelKey);
+    int getLevelStars(const std::string& levelKey);
+    void setLevelStar(const std::string& levelKey, int stars);
+
+    // mapName is "maps/c%d_level_%d.tmx".
+    void setRecordLevel(const std::string& mapName);
+    void easeRecordLevel(const std::string& mapName);
+    bool isRecordLevel(const std::string& mapName);
+
+    void setGoldChest(const std::string& name);
+    bool isGetGoldChest(const std::string& name);
+
+    // id is "CJ1" to "CJ19".
+    int getAchievementCount(const std::string& id);
+    void setAchievementCount(const std::string& id, int count);
+    void setAchievementRewarded(const std::string& id);
+    bool isAchievementRewarded(const std::string& id);
+
+    void setShopItemsLayerIndex(int index);
+    int getShopItemsLayerIndex();
+    void setInGameWorldMenu(int value);
+    int isInGameWorldMenu();
+
+    void setGuideShop(bool done);
+    bool isGuideShop();
+    void setGuideHud(bool done);
+    bool isGuideHud();
+
+private:
+    UserData() = default;
+    static UserData* instance_;
+};

@@ -1,1 +1,0 @@
-namespace testsupport { int version() { return 1; } }
