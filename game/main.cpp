@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "game/demo/DemoApp.h"
+#include "engine/platform/EngineRuntime.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/SaveInspector.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/RunOptions.h"
@@ -57,6 +59,9 @@ int main(int argc, char** argv) {
                  e = "expects a size like 1136x640";
                  return CommandLine::parseSize(v, 16384, opt.windowWidth, opt.windowHeight);
              }});
+    bool printSave = false;
+    cli.add({"--print-save", "", "print every entry of the save (see --save) as key<TAB>value, sorted, and exit",
+             [&](const std::string&, Error&) { return printSave = true; }});
     cli.add({"--fullscreen", "", "start fullscreen (F11 toggles)",
              [&](const std::string&, Error&) { return opt.fullscreen = true; }});
 
@@ -75,6 +80,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    DemoApp app;
+    if (printSave)
+        return SaveInspector::print(opt.saveDir.empty() ? engine::EngineRuntime::defaultSaveDirectory() : opt.saveDir);
+
+    AppDelegate app;
     return engine::PlatformLoop::run(app, opt);
 }

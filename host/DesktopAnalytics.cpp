@@ -36,7 +36,8 @@ std::string call(const char* name) { return std::string("{\"call\":") + quote(na
 }  // namespace
 
 std::string DesktopAnalytics::journalPath() {
-    return engine::FileUtils::getInstance()->getWritablePath() + kFileName;
+    if (path_.empty()) path_ = engine::FileUtils::getInstance()->getWritablePath() + kFileName;
+    return path_;
 }
 
 void DesktopAnalytics::append(const std::string& jsonLine) {
@@ -52,6 +53,7 @@ void DesktopAnalytics::append(const std::string& jsonLine) {
 }
 
 void DesktopAnalytics::start(const std::string& appKey, const std::string& channel) {
+    path_.clear();  // a new session journals into the writable directory of now
     append(call("start") + ",\"key\":" + quote(appKey) + ",\"channel\":" + quote(channel) + "}");
 }
 

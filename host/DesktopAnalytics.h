@@ -18,11 +18,14 @@ public:
     void event(const std::string& eventId, const Attributes& attributes, int counter) override;
     void end() override;
 
-    // The journal file: the writable directory at the time of the call + kFileName.
-    static std::string journalPath();
+    // The journal file: kFileName in the writable directory as it was when the session started
+    // (or at the first call), so the closing line lands beside the others even when it comes
+    // after the engine's file services are gone.
+    std::string journalPath();
 
 private:
     void append(const std::string& jsonLine);
+    std::string path_;
 };
 
 }  // namespace host

@@ -68,12 +68,17 @@ Image::Format Image::detectFormat(const uint8_t* data, size_t len) {
 }
 
 void Image::premultiply(uint8_t* p, size_t pixelCount) {
+    // round(c * a / 255) without a division: t = c*a + 128; (t + (t >> 8)) >> 8 is exact for bytes.
+    auto mul = [](unsigned c, unsigned a) {
+        unsigned t = c * a + 128;
+        return uint8_t((t + (t >> 8)) >> 8);
+    };
     for (size_t i = 0; i < pixelCount; ++i, p += 4) {
         unsigned a = p[3];
         if (a == 255) continue;
-        p[0] = uint8_t((p[0] * a + 127) / 255);
-        p[1] = uint8_t((p[1] * a + 127) / 255);
-        p[2] = uint8_t((p[2] * a + 127) / 255);
+        p[0] = mul(p[0], a);
+        p[1] = mul(p[1], a);
+        p[2] = mul(p[2], a);
     }
 }
 

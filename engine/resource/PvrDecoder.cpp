@@ -16,6 +16,7 @@ namespace {
 
 // The largest texture we accept plus its MIP chain, header and a generous metadata block: a
 // declared length beyond this cannot be one of our textures.
+constexpr uint64_t kMaxDeflateRatio = 1032;
 constexpr uint64_t kMaxInflated = uint64_t(Image::kMaxSide) * Image::kMaxSide * 4 * 4 / 3 + (1u << 20);
 
 uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
@@ -237,38 +238,42 @@ bool PvrDecoder::inflateCcz(const uint8_t* data, size_t len, std::vector<uint8_t
         error = fmt("CCZ declares %u inflated bytes, outside 1..%" PRIu64, declared, kMaxInflated);
         return false;
     }
+    // Deflate never packs more than 1032 bytes into one, so a larger claim is a lie; below that
+    // bound the buffer can be allocated at once (at most ~1000 times the file we already hold).
+    const uint64_t packed = len - kCczHeaderSize;
+    if (packed > UINT32_MAX) {
+        error = "CCZ file too large";
+        return false;
+    }
+    if (declared > packed * kMaxDeflateRatio + 64) {
+        error = fmt("CCZ declares %u inflated bytes, more than %" PRIu64 " packed bytes can hold", declared, packed);
+        return false;
+    }
 
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) {
         error = "zlib initialisation failed";
         return false;
     }
-    // Grow the buffer as data really arrives instead of trusting the header with one allocation.
-    out.resize(std::min<size_t>(declared, std::max<size_t>(1 << 16, (len - kCczHeaderSize) * 4)));
+    out.resize(declared);
     zs.next_in = const_cast<Bytef*>(data + kCczHeaderSize);
-    zs.avail_in = uInt(std::min<size_t>(len - kCczHeaderSize, UINT32_MAX));
-    int rc = Z_OK;
-    while (true) {
-        if (zs.total_out == out.size()) {
-            if (out.size() == declared) {
-                // Full: the stream must end here; one more byte of output means it is too long.
-                uint8_t probe;
-                zs.next_out = &probe;
-                zs.avail_out = 1;
-                rc = inflate(&zs, Z_NO_FLUSH);
-                if (rc == Z_STREAM_END && zs.total_out == declared) break;
-                if (zs.total_out > declared) {
-                    error = fmt("inflated data is longer than the %u bytes the header declares", declared);
-                    rc = Z_DATA_ERROR;
-                }
-                break;
-            }
-            out.resize(std::min<size_t>(declared, out.size() * 2));
-        }
-        zs.next_out = out.data() + zs.total_out;
-        zs.avail_out = uInt(out.size() - zs.total_out);
+    zs.avail_in = uInt(packed);
+    zs.next_out = out.data();
+    zs.avail_out = declared;
+    int rc;
+    do {
         rc = inflate(&zs, Z_NO_FLUSH);
-        if (rc == Z_STREAM_END || rc != Z_OK) break;
+    } while (rc == Z_OK && zs.avail_out > 0);
+    if (rc == Z_OK) {
+        // Full: the stream must end here; one more byte of output means it is too long.
+        uint8_t probe;
+        zs.next_out = &probe;
+        zs.avail_out = 1;
+        rc = inflate(&zs, Z_NO_FLUSH);
+        if (zs.total_out > declared) {
+            error = fmt("inflated data is longer than the %u bytes the header declares", declared);
+            rc = Z_DATA_ERROR;
+        }
     }
     const size_t produced = zs.total_out;
     const std::string zmsg = zs.msg ? zs.msg : "error " + std::to_string(rc);

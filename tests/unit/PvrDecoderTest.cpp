@@ -94,6 +94,7 @@ TEST(PvrDecoder, CczInflatesToTheDeclaredLengthOnly) {
         {"version 3", ccz(payload, -1, 0, "CCZ!", 0, 3), "CCZ version 3 is not supported"},
         {"zero length", ccz(payload, 0), "outside 1.."},
         {"huge length", ccz(payload, 0xFFFFFFFFll), "outside 1.."},
+        {"more than deflate can hold", ccz(payload, 10 << 20), "more than"},
         {"short header", Bytes{'C', 'C', 'Z', '!', 0, 0}, "too short"},
     };
     for (auto& c : cases) {
