@@ -1,0 +1,31 @@
+// A bone of a skeleton instance: its local pose (animated) and its world matrix (derived).
+// World space here is the skeleton's space, y up, which is the skeleton node's own space.
+#pragma once
+#include "engine/skeleton/SkeletonData.h"
+
+namespace engine::skel {
+
+class Bone {
+public:
+    const BoneData* data = nullptr;
+    Bone* parent = nullptr;
+    // Local pose: degrees counter-clockwise, like the export.
+    float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, shearX = 0, shearY = 0;
+    Inherit inherit = Inherit::Normal;
+    // World matrix: wx = a*lx + b*ly + worldX, wy = c*lx + d*ly + worldY.
+    float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
+
+    void setToSetupPose();
+    // Requires the parent to be up to date; the root uses the skeleton's position and scale.
+    void updateWorldTransform(float skeletonX, float skeletonY, float skeletonScaleX, float skeletonScaleY);
+    // Angle of the bone's x axis in skeleton space, degrees counter-clockwise.
+    float getWorldRotationX() const;
+    float getWorldScaleX() const;
+    float getWorldScaleY() const;
+    void localToWorld(float lx, float ly, float& wx, float& wy) const {
+        wx = a * lx + b * ly + worldX;
+        wy = c * lx + d * ly + worldY;
+    }
+};
+
+}  // namespace engine::skel

@@ -1,0 +1,158 @@
+// Keyed values of one animated property over time, and how they are laid on a skeleton.
+// Frames are flat float arrays (time, value...) so that applying a timeline reads contiguous
+// memory and allocates nothing.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine::skel {
+
+class Skeleton;
+struct EventData;
+
+// How a timeline's value meets the pose already there.
+//   Setup:   start from the setup pose (value = setup + (keyed - setup) * alpha)
+//   First:   like Setup, but mixes from the current pose before the first key
+//   Replace: mix from the current pose towards the keyed value
+//   Add:     add the keyed change to the current pose
+enum class MixBlend { Setup, First, Replace, Add };
+// In: the animation is being mixed in or is current; Out: it is fading out.
+enum class MixDirection { In, Out };
+
+// An event fired by an animation, with its payload (the keyed values override the defaults).
+struct Event {
+    const EventData* data = nullptr;
+    float time = 0;
+    int intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+    float volume = 1, balance = 0;
+};
+
+// Identifies an animated property: a kind in the high word, the bone or slot index in the low.
+enum class Property : uint32_t {
+    Rotate, X, Y, ScaleX, ScaleY, ShearX, ShearY, Rgb, Alpha, Attachment, DrawOrder, Event
+};
+inline uint64_t propertyId(Property p, int index) {
+    return (static_cast<uint64_t>(p) << 32) | static_cast<uint32_t>(index);
+}
+
+class Timeline {
+public:
+    enum class Kind { Bone, SlotColor, Attachment, DrawOrder, Event };
+    virtual ~Timeline() = default;
+    Kind getKind() const { return kind_; }
+    // Applies the pose at `time`; events keyed in (lastTime, time] go to `events` when given.
+    virtual void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events,
+                       float alpha, MixBlend blend, MixDirection direction) = 0;
+    const std::vector<uint64_t>& getPropertyIds() const { return ids_; }
+    int getFrameCount() const { return static_cast<int>(frames_.size()) / entries_; }
+    float getFrameTime(int frame) const { return frames_[static_cast<size_t>(frame) * entries_]; }
+    float getDuration() const { return frames_.empty() ? 0 : frames_[frames_.size() - entries_]; }
+
+protected:
+    Timeline(Kind kind, int frameCount, int entries)
+        : kind_(kind), frames_(static_cast<size_t>(frameCount) * entries), entries_(entries) {}
+    // The last frame whose time is <= time (frame 0 when time is before it).
+    int search(float time) const;
+
+    Kind kind_;
+    std::vector<float> frames_;
+    int entries_;
+    std::vector<uint64_t> ids_;
+};
+
+// A timeline of 1..4 numeric channels with a curve per frame: linear, stepped or Bézier.
+class CurveTimeline : public Timeline {
+public:
+    // Sample points kept per Bézier segment; evaluation interpolates between them.
+    static constexpr int kBezierSamples = 18;
+
+    int getChannels() const { return entries_ - 1; }
+    void setFrame(int frame, float time, const float* values);
+    void setStepped(int frame) { curves_[frame] = kStepped; }
+    // Control points in absolute units: cx in seconds, cy in the channel's units.
+    void setBezier(int frame, int channel, float cx1, float cy1, float cx2, float cy2);
+    float getFrameValue(int frame, int channel) const {
+        return frames_[static_cast<size_t>(frame) * entries_ + 1 + channel];
+    }
+    // The channel's value at `time`, at or after the first frame.
+    float getValue(float time, int channel) const;
+
+protected:
+    CurveTimeline(Kind kind, int frameCount, int channels)
+        : Timeline(kind, frameCount, channels + 1), curves_(frameCount, kLinear) {}
+    static constexpr int kLinear = -1, kStepped = -2;
+    float valueAt(int frame, int channel, float time) const;
+    std::vector<int> curves_;  // per frame: kLinear, kStepped or the first index into bezier_
+    std::vector<float> bezier_;
+};
+
+enum class BoneProperty { Rotate, X, Y, ScaleX, ScaleY, ShearX, ShearY };
+
+// Rotation, translation, scale or shear of one bone (one or two channels).
+class BoneTimeline : public CurveTimeline {
+public:
+    BoneTimeline(int frameCount, int bone, BoneProperty first, int channels);
+    void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
+               MixBlend blend, MixDirection direction) override;
+    int getBone() const { return bone_; }
+
+private:
+    int bone_;
+    BoneProperty props_[2];
+};
+
+// Colour of a slot: channels r, g, b, a (rgba), r, g, b (rgb) or a (alpha).
+class SlotColorTimeline : public CurveTimeline {
+public:
+    enum class Channels { Rgba, Rgb, Alpha };
+    SlotColorTimeline(int frameCount, int slot, Channels channels);
+    void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
+               MixBlend blend, MixDirection direction) override;
+
+private:
+    int slot_;
+    Channels channels_;
+};
+
+// Which attachment a slot shows (by skin key; an empty name with `hide` shows nothing).
+class AttachmentTimeline : public Timeline {
+public:
+    AttachmentTimeline(int frameCount, int slot);
+    void setFrame(int frame, float time, std::string name, bool hide);
+    void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
+               MixBlend blend, MixDirection direction) override;
+
+private:
+    int slot_;
+    std::vector<std::string> names_;
+    std::vector<char> hide_;
+};
+
+// The drawing order of the slots; an empty order means the setup order.
+class DrawOrderTimeline : public Timeline {
+public:
+    explicit DrawOrderTimeline(int frameCount);
+    void setFrame(int frame, float time, std::vector<int> drawOrder);
+    void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
+               MixBlend blend, MixDirection direction) override;
+
+private:
+    std::vector<std::vector<int>> orders_;
+};
+
+class EventTimeline : public Timeline {
+public:
+    explicit EventTimeline(int frameCount);
+    void setFrame(int frame, Event event);
+    void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
+               MixBlend blend, MixDirection direction) override;
+    const std::vector<Event>& getEvents() const { return events_; }
+
+private:
+    std::vector<Event> events_;
+};
+
+}  // namespace engine::skel

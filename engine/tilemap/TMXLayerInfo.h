@@ -1,0 +1,32 @@
+// One tile layer as read from a TMX map: the GIDs (flag bits kept) and the layer's attributes.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+#include "engine/base/Value.h"
+
+namespace engine {
+
+// Flag bits of a GID; the rest (kTileGIDMask) is the tile's global id.
+enum : uint32_t {
+    kTileFlippedHorizontally = 0x80000000u,
+    kTileFlippedVertically = 0x40000000u,
+    kTileFlippedAntiDiagonally = 0x20000000u,
+    kTileRotatedHexagonal120 = 0x10000000u,
+    kTileFlagsMask = 0xF0000000u,
+    kTileGIDMask = 0x0FFFFFFFu,
+};
+
+struct TMXLayerInfo {
+    std::string name;
+    int width = 0, height = 0;    // tiles
+    std::vector<uint32_t> tiles;  // row-major from the top row, width * height entries
+    bool visible = true;
+    uint8_t opacity = 255;
+    Vec2 offset;  // points, y up
+    ValueMap properties;
+};
+
+}  // namespace engine
