@@ -130,7 +130,7 @@ std::vector<Expect> expectedSheets() {
                cat(cat(numbered("hurt%d.png", 1, 4), numbered("attack_hurt%d.png", 1, 4)),
                    cat(cat(numbered("water_flower%d.png", 1, 5), numbered("protect%d.png", 1, 4)),
                        {"hp.png", "full_hp.png", "chest.png", "energy.png", "r_gem.png", "b_gem.png", "y_gem.png",
-                        "diamond.png", "pitfallProtect.png", "break_box1.png", "break_box2.png", "break_box3.png",
+                        "diamond.png", "pitfallProtect.png", "hudun.PNG", "break_box1.png", "break_box2.png", "break_box3.png",
                         "break_box4.png", "destroy_all.png", "baoxiang_closed.png", "baoxiang_open.png",
                         "eff_xuanguang.png", "dici_base.png", "dici_no_blood.png", "dici_blood.png", "rot_left.png",
                         "rot_center.png", "rot_right.png", "twokey.png", "light.png", "fire_base.png", "jiguang.png",
