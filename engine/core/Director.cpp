@@ -5,6 +5,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/Renderer.h"
+#include "engine/resource/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ Director::Director() {
     actionManager_ = new ActionManager();
     eventDispatcher_ = new EventDispatcher();
     renderer_ = new Renderer();  // null backend until the platform hands it a GL one
+    textureCache_ = new TextureCache();
 }
 
 Director::~Director() {
@@ -50,6 +52,8 @@ Director::~Director() {
     actionManager_->removeAllActions();
     eventDispatcher_->removeAllEventListeners();
     AutoreleasePool::getInstance().clear();
+    textureCache_->release();
+    textureCache_ = nullptr;
     delete renderer_;
     renderer_ = nullptr;
     if (view_) view_->release();
@@ -115,6 +119,7 @@ void Director::setNextScene() {
 
 void Director::step(float dt) {
     if (!animating_) return;
+    textureCache_->processAsyncCompletions();
     if (view_) view_->dispatchQueuedInput(eventDispatcher_);
     if (!paused_) {
         scheduler_->update(dt);

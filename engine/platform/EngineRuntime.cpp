@@ -1,6 +1,7 @@
 #include "engine/platform/EngineRuntime.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,21 +9,33 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
-#include "engine/core/Director.h"
-#if __has_include("engine/resource/FileUtils.h")
-#include "engine/resource/FileUtils.h"
-#define IRONLEAP_HAVE_FILEUTILS 1
-#endif
-#if __has_include("engine/resource/UserDefault.h")
-#include "engine/resource/UserDefault.h"
-#define IRONLEAP_HAVE_USERDEFAULT 1
-#endif
-#if __has_include("engine/audio/SimpleAudioEngine.h")
+#include "engine/action/AnimationCache.h"
 #include "engine/audio/SimpleAudioEngine.h"
-#define IRONLEAP_HAVE_AUDIO 1
-#endif
+#include "engine/core/Director.h"
+#include "engine/render/BMFontConfiguration.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/resource/SpriteFrameCache.h"
+#include "engine/resource/UserDefault.h"
 
 namespace engine {
+
+namespace {
+// Under AddressSanitizer: Mesa unloads its EGL and driver libraries when the context goes, and
+// the few allocations they keep for the process's life then look leaked (from an unknown module
+// that no suppression can name). Pinned, the libraries stay mapped, their memory stays reachable,
+// and the leak check keeps meaning our own leaks.
+void pinGLDriversForLeakReports() {
+#if defined(__SANITIZE_ADDRESS__)
+    static bool pinned = false;
+    if (pinned) return;
+    pinned = true;
+    for (const char* lib : {"libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                            "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+        dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
+#endif
+}
+}  // namespace
 
 std::string EngineRuntime::defaultSaveDirectory() {
     std::string base;
@@ -33,6 +46,7 @@ std::string EngineRuntime::defaultSaveDirectory() {
 }
 
 std::string EngineRuntime::prepare(const RunOptions& o) {
+    pinGLDriversForLeakReports();
     seedRandomSources(o.seed);
 
     std::string dir = o.saveDir.empty() ? defaultSaveDirectory() : o.saveDir;
@@ -40,12 +54,8 @@ std::string EngineRuntime::prepare(const RunOptions& o) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) logError("save", "cannot make the save directory \"%s\": %s", dir.c_str(), ec.message().c_str());
-#ifdef IRONLEAP_HAVE_FILEUTILS
     FileUtils::getInstance()->setWritablePath(dir);
-#endif
-#ifdef IRONLEAP_HAVE_USERDEFAULT
     UserDefault::setStoreDirectory(dir);
-#endif
 
     // Headless runs never touch a sound card: SDL's dummy driver consumes the mix at real speed
     // without a device, so the audio code paths still run.
@@ -54,17 +64,16 @@ std::string EngineRuntime::prepare(const RunOptions& o) {
 }
 
 void EngineRuntime::shutdown() {
+    // Caches that hold textures and programs go while the GL context is still there.
+    AnimationCache::destroyInstance();
+    SpriteFrameCache::destroyInstance();
+    BMFontConfiguration::purgeCache();
     Director::destroyInstance();
+    GLProgramCache::destroyInstance();
     AutoreleasePool::getInstance().clear();
-#ifdef IRONLEAP_HAVE_AUDIO
     SimpleAudioEngine::end();
-#endif
-#ifdef IRONLEAP_HAVE_USERDEFAULT
     UserDefault::destroyInstance();
-#endif
-#ifdef IRONLEAP_HAVE_FILEUTILS
     FileUtils::destroyInstance();
-#endif
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/platform/EngineRuntime.h"
 #include "engine/platform/GLSurface.h"
 #include "engine/platform/PlatformLoop.h"
+#include "engine/resource/TextureCache.h"
 
 namespace engine {
 
@@ -26,6 +27,8 @@ int HeadlessLoop::run(Application& app, const RunOptions& o) {
     PlatformLoop::attachView(o.windowWidth, o.windowHeight);
     if (surface) PlatformLoop::useGLBackend(surface.get());
     director->setAnimationInterval(kStep);
+    // Async loads complete on the frame after they start, however fast the worker is.
+    director->getTextureCache()->setDeterministic(true);
 
     int status = 0;
     if (!app.applicationDidFinishLaunching()) {

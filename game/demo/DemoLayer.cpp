@@ -3,9 +3,12 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/action/RepeatForever.h"
+#include "engine/action/RotateBy.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -78,6 +81,16 @@ bool DemoLayer::init() {
     spinner_->setScaleX(0.6f);
     spinner_->setPosition(vo.x + vs.width * 0.7f, vo.y + vs.height * 0.55f);
     addChild(spinner_, 4);
+    spinner_->runAction(RepeatForever::create(RotateBy::create(1.5f, 180)));
+
+    // The font comes from the baked resource tree; without it the demo simply has no title.
+    if (Label* title = Label::createWithTTF("Ironleap", "fonts/pro-b.ttf", 72)) {
+        title->setName("title");
+        title->setTextColor(Color4B(255, 230, 150, 255));
+        title->enableOutline(Color4B(60, 30, 10, 255), 3);
+        title->setPosition(vo.x + vs.width / 2, vo.y + vs.height * 0.8f);
+        addChild(title, 6);
+    }
 
     // The finger (or mouse) carries the hero.
     auto* touch = EventListenerTouchOneByOne::create();
@@ -108,5 +121,4 @@ bool DemoLayer::init() {
 
 void DemoLayer::update(float dt) {
     hero_->setPosition(hero_->getPosition() + heroVelocity_ * dt);
-    spinner_->setRotation(spinner_->getRotation() + 120 * dt);
 }

@@ -1,5 +1,5 @@
 // DemoLayer: the scene the program shows until the game's own start-up takes over: a coloured
-// background, sprites drawn from textures made in code, a spinning one, and a touch listener that
+// background, sprites drawn from textures made in code, a coin spun by an action, and a touch listener that
 // moves the hero square to the finger (arrow keys nudge it, Escape ends the program).
 #pragma once
 #include "engine/scene/Layer.h"

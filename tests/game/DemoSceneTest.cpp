@@ -13,6 +13,8 @@ TEST(DemoScene, TouchCarriesTheHeroAndArrowKeysMoveIt) {
     game.run(DemoLayer::createScene());
     Node* hero = game.findByName("hero");
     ASSERT_NE(hero, nullptr);
+    game.step(91);  // the coin's action turns it 180 degrees every 1.5 s (its first step starts the clock)
+    EXPECT_NEAR(game.findByName("coin")->getRotation(), 180, 0.01f);
     game.touchDown({100, 400});
     game.touchMove({300, 200});
     game.step();

@@ -9,6 +9,7 @@
 #include "engine/platform/EngineRuntime.h"
 #include "engine/platform/GLSurface.h"
 #include "engine/platform/PlatformLoop.h"
+#include "engine/resource/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -49,6 +50,7 @@ void GameDriver::boot(const Options& o) {
     PlatformLoop::attachView(w, h);
     if (surface_) PlatformLoop::useGLBackend(surface_.get());
     view()->setDesignResolutionSize(o.design.width, o.design.height, o.policy);
+    director()->getTextureCache()->setDeterministic(true);
 }
 
 GameDriver::~GameDriver() {
