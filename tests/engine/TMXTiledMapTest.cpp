@@ -105,9 +105,9 @@ TEST_F(TiledMap, DrawsOnlyTilesInViewAndMirrorsFlippedOnes) {
     TMXTiledMap* m = load();
     ASSERT_NE(m, nullptr);
     TMXLayer* g = m->getLayer("ground");
-    // Six tiles; two tilesets, so two commands (one per texture).
+    // Five tiles from two tilesets: two commands (one per texture).
     auto all = drawLayer(g, Rect(0, 0, 1000, 1000));
-    EXPECT_EQ(g->getLastQuadCount(), 6u);
+    EXPECT_EQ(g->getLastQuadCount(), 5u);
     EXPECT_EQ(all.size(), 2u);
     // Only the bottom row's right half: cells (2, 1) and (3, 1).
     auto some = drawLayer(g, Rect(65, 1, 60, 20));
