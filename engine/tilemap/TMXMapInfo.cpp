@@ -1,5 +1,7 @@
 #include "engine/tilemap/TMXMapInfo.h"
 
+#include "engine/resource/FileUtils.h"
+
 #include <zlib.h>
 #include <zstd.h>
 
@@ -20,8 +22,9 @@ namespace {
 
 // Reads a file named by the game (through the search paths) or by a plain path.
 bool readFile(const std::string& name, std::string& text, std::string& fullPath) {
-    fullPath = name;
-    FILE* f = std::fopen(name.c_str(), "rb");
+    fullPath = FileUtils::getInstance()->fullPathForFilename(name);
+    if (fullPath.empty()) return false;
+    FILE* f = std::fopen(fullPath.c_str(), "rb");
     if (!f) return false;
     std::fseek(f, 0, SEEK_END);
     long n = std::ftell(f);
