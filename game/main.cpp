@@ -9,6 +9,7 @@
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/RunOptions.h"
+#include "game/level/LevelSession.h"
 
 using engine::CommandLine;
 
@@ -65,6 +66,39 @@ int main(int argc, char** argv) {
     cli.add({"--fullscreen", "", "start fullscreen (F11 toggles)",
              [&](const std::string&, Error&) { return opt.fullscreen = true; }});
 
+    LevelSession::Options& level = LevelSession::options();
+    cli.add({"--level", "C-L", "go through the loading scene straight into chapter C, level L (e.g. 1-1)",
+             [&](const std::string& v, Error& e) {
+                 int c = 0, l = 0;
+                 if (!LevelSession::parseLevel(v, c, l, e)) return false;
+                 LevelSession::requestLevel(c, l);
+                 return true;
+             }});
+    cli.add({"--script", "FILE", "drive the HUD from FILE: lines '<frame> <command> [args]' (press, release, touch, key)",
+             [&](const std::string& v, Error& e) { return LevelSession::loadScript(v, e); }});
+    cli.add({"--record", "FILE", "write the HUD commands of the play to FILE in the --script format",
+             [&](const std::string& v, Error& e) {
+                 e = "expects a file name";
+                 level.recordPath = v;
+                 return !v.empty();
+             }});
+    cli.add({"--hero", "N", "own and choose hero N (0-3) in the save before starting",
+             [&](const std::string& v, Error& e) {
+                 e = "expects a hero number from 0 to 3";
+                 int64_t n = 0;
+                 if (!CommandLine::parseInteger(v, 0, 3, n)) return false;
+                 level.hero = static_cast<int>(n);
+                 return true;
+             }});
+    cli.add({"--weapon", "N", "own and equip weapon N (0-7) in the save before starting",
+             [&](const std::string& v, Error& e) {
+                 e = "expects a weapon number from 0 to 7";
+                 int64_t n = 0;
+                 if (!CommandLine::parseInteger(v, 0, 7, n)) return false;
+                 level.weapon = static_cast<int>(n);
+                 return true;
+             }});
+
     std::string error;
     switch (cli.parse(argc, argv, error)) {
     case CommandLine::Result::HELP:
@@ -83,6 +117,9 @@ int main(int argc, char** argv) {
     if (printSave)
         return SaveInspector::print(opt.saveDir.empty() ? engine::EngineRuntime::defaultSaveDirectory() : opt.saveDir);
 
+    level.headless = opt.fixedStep();
     AppDelegate app;
-    return engine::PlatformLoop::run(app, opt);
+    int status = engine::PlatformLoop::run(app, opt);
+    LevelSession::finishRun();
+    return status;
 }
