@@ -76,7 +76,7 @@ bool GameLayer::init() {
         engine::logError("level", "\"%s\" could not be set up (no map or no hero)", currentMapName.c_str());
         return false;
     }
-    hud->initMinMapPos();
+    if (hud) hud->initMinMapPos();
     updateHp();
     updateCoins();
     updateLife();

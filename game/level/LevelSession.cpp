@@ -190,8 +190,8 @@ void LevelSession::beforeFrame(GameLayer* layer) {
         if (c.frame < frame) continue;  // frames the level did not run (it started later)
         switch (c.kind) {
         case Kind::Press:
-            if (c.control == LevelScript::Control::Pause) layer->showPauseDialog();
-            else if (layer->hud) layer->hud->pressControl(toHud(c.control));
+            if (layer->hud) layer->hud->pressControl(toHud(c.control));
+            else if (c.control == LevelScript::Control::Pause) layer->showPauseDialog();
             break;
         case Kind::Release:
             if (layer->hud) layer->hud->releaseControl(toHud(c.control));
