@@ -432,6 +432,10 @@ bool GameLayer::isInSameScreen(engine::Node* a, engine::Node* b) const {
 }
 
 void GameLayer::openAcc() {
+    if (myHero) {
+        myHero->playShake2();
+        myHero->isShaking = true;
+    }
     addAchievementDataCount("CJ17", 1);
     addAchievementDataCount("CJ18", 1);
     addAchievementDataCount("CJ19", 1);
