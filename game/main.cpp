@@ -1,8 +1,11 @@
 // The ironleap program: reads the command line (one table row per flag) and runs the game in a
 // window, or headless. Exit status 2 for a bad command line, 1 when the run failed.
 #include <cstdio>
+#include <iostream>
+#include <vector>
 #include <string>
 
+#include "engine/lint/ResourceLinter.h"
 #include "engine/platform/EngineRuntime.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/SaveInspector.h"
@@ -25,6 +28,9 @@ bool hasPictureExtension(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --lint takes every argument after it as a file, so it is read before the flag table.
+    if (argc >= 2 && std::string(argv[1]) == "--lint")
+        return engine::lintFiles(std::vector<std::string>(argv + 2, argv + argc), std::cout);
     engine::RunOptions opt;
     CommandLine cli("ironleap", "Ironleap, a side-scrolling action platformer.");
     using Error = std::string;
