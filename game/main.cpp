@@ -9,6 +9,7 @@
 #include "engine/platform/EngineRuntime.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/SaveInspector.h"
+#include "game/app/demo/FormatsDemo.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/RunOptions.h"
@@ -71,6 +72,19 @@ int main(int argc, char** argv) {
     cli.add({"--fullscreen", "", "start fullscreen (F11 toggles)",
              [&](const std::string&, Error&) { return opt.fullscreen = true; }});
 
+    std::string demo;
+    cli.add({"--demo", "NAME", "show a format demo instead of the game: tilemap or skeleton",
+             [&](const std::string& v, Error& e) {
+                 e = "expects tilemap or skeleton";
+                 demo = v;
+                 return FormatsDemo::isKnown(v);
+             }});
+    cli.add({"--lint", "FILE...", "check resource files (.tmx .json .atlas .plist .pvr.ccz .fnt .csv .png .jpg) and exit; must come first",
+             [&](const std::string&, Error& e) {
+                 e = "must be the first argument";
+                 return false;
+             }});
+
     std::string error;
     switch (cli.parse(argc, argv, error)) {
     case CommandLine::Result::HELP:
@@ -89,6 +103,10 @@ int main(int argc, char** argv) {
     if (printSave)
         return SaveInspector::print(opt.saveDir.empty() ? engine::EngineRuntime::defaultSaveDirectory() : opt.saveDir);
 
+    if (!demo.empty()) {
+        FormatsDemo app(demo);
+        return engine::PlatformLoop::run(app, opt);
+    }
     AppDelegate app;
     return engine::PlatformLoop::run(app, opt);
 }
