@@ -6,6 +6,14 @@
 #include "engine/action/Animation.h"
 #include "engine/base/Log.h"
 #include "engine/resource/SpriteFrameCache.h"
+#include "game/actors/EnemyFlyAndFollow.h"
+#include "game/actors/EnemyFollow.h"
+#include "game/actors/EnemyIdle.h"
+#include "game/actors/EnemyJustFly.h"
+#include "game/actors/EnemyPatrol.h"
+#include "game/actors/EnemyRush.h"
+#include "game/actors/Hero.h"
+#include "game/actors/Propers.h"
 
 GameObjectFactory* GameObjectFactory::instance_ = nullptr;
 
@@ -37,6 +45,21 @@ engine::Animate* GameObjectFactory::getAnimation(int lastIndex, const std::strin
 // The builders below are filled in as the actor, trap, platform and projectile classes arrive; a
 // kind without its class yet builds nothing and is named once per request.
 BaseArmature* GameObjectFactory::createArmatureObject(BaseArmatureType type, GameObjectAIType ai) {
+    BaseArmature* actor = nullptr;
+    switch (ai) {
+    case Hero_Ai: actor = Hero::create(type); break;
+    case Enemy_Ai_Idle: actor = EnemyIdle::create(type); break;
+    case Enemy_Ai_Patrol: actor = EnemyPatrol::create(type); break;
+    case Enemy_Ai_Just_Fly: actor = EnemyJustFly::create(type); break;
+    case Enemy_Ai_Fly_And_Follow: actor = EnemyFlyAndFollow::create(type); break;
+    case Enemy_Ai_Rush: actor = EnemyRush::create(type); break;
+    case Enemy_Ai_Follow: actor = EnemyFollow::create(type); break;
+    default: break;
+    }
+    if (actor) {
+        actor->setMyGameObjectAIType(ai);
+        return actor;
+    }
     engine::log("factory: no actor class for AI type %d (armature %d) yet; skipped", static_cast<int>(ai),
                 static_cast<int>(type));
     return nullptr;
@@ -52,10 +75,7 @@ Pitfall* GameObjectFactory::createPitfallObject(PitfallType type) {
     return nullptr;
 }
 
-Propers* GameObjectFactory::createPropersObject(PropersType type) {
-    engine::log("factory: no pickup class yet (type %d); skipped", static_cast<int>(type));
-    return nullptr;
-}
+Propers* GameObjectFactory::createPropersObject(PropersType type) { return Propers::createWithType(type); }
 
 ProjectileBase* GameObjectFactory::createProjectileObject(ProjectileType type) {
     engine::log("factory: no projectile class for type %d yet; skipped", static_cast<int>(type));
