@@ -41,7 +41,7 @@ struct TempDir {
     }
 };
 
-// Runs right from the start and jumps with a held (full) jump every `period` frames.
+// Runs right from the start and presses jump every `period` frames, holding it `hold` frames.
 std::string runAndJump(int frames, int period, int hold) {
     std::ostringstream s;
     s << "0 press right\n";
@@ -93,7 +93,7 @@ GameLayer* enterLevel(GameDriver& d, int chapter, int level) {
 
 TEST(LevelPlay, ScriptedRunThroughLevelOneOneReachesTheExitAndWins) {
     TempDir t("win");
-    auto r = runIronleap(levelRun(t, "1-1", t.file("win.script", runAndJump(3000, 70, 40))));
+    auto r = runIronleap(levelRun(t, "1-1", t.file("win.script", runAndJump(3000, 50, 20))));
     ASSERT_EQ(r.status, 0) << r.err;
     Result res = parseResult(r.out);
     ASSERT_TRUE(res.ended) << r.out << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
@@ -104,9 +104,10 @@ TEST(LevelPlay, ScriptedRunThroughLevelOneOneReachesTheExitAndWins) {
     EXPECT_NE(r.err.find("win addcoins"), std::string::npos);
 }
 
-TEST(LevelPlay, RunningIntoSpikesAndPitsWithoutJumpingLosesALife) {
+TEST(LevelPlay, JumpingBlindlyIntoTheFirstPitOfLevelOneThreeLosesALife) {
     TempDir t("lose");
-    auto r = runIronleap(levelRun(t, "1-3", t.file("lose.script", "0 press right\n")));
+    // This rhythm lands the hero in the death zone of the first pit.
+    auto r = runIronleap(levelRun(t, "1-3", t.file("lose.script", runAndJump(3000, 70, 40))));
     ASSERT_EQ(r.status, 0) << r.err;
     Result res = parseResult(r.out);
     ASSERT_TRUE(res.ended) << r.out;
@@ -119,7 +120,7 @@ TEST(LevelPlay, RunningIntoSpikesAndPitsWithoutJumpingLosesALife) {
 
 TEST(LevelPlay, SameSeedLevelAndScriptGiveTheSameHashAndARecordingReplaysIt) {
     TempDir t("det");
-    std::string script = t.file("play.script", runAndJump(3000, 70, 40));
+    std::string script = t.file("play.script", runAndJump(3000, 50, 20));
     std::string rec = t.file("rec.script");
     auto a = runIronleap(levelRun(t, "1-1", script, {"--seed", "42", "--record", rec}));
     fs::remove_all(t.path / "save");
@@ -138,8 +139,8 @@ TEST(LevelPlay, FramesRunningOutPrintsResultNone) {
                           "--frames", "200"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("^result none frames=(\\d+)\n"))) << r.out;
-    long frames = std::stol(m[1]);
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("(^|\n)result none frames=(\\d+)\n"))) << r.out;
+    long frames = std::stol(m[2]);
     EXPECT_GT(frames, 0);
     EXPECT_LT(frames, 200);  // the logo and the loading scene ran first
 }
