@@ -171,12 +171,27 @@ const std::map<std::string, std::function<std::vector<std::string>()>>& knownPat
     return table;
 }
 
+std::vector<std::string> demoRigs(const char* ext) {
+    std::vector<std::string> out;
+    for (const char* r : {"zhujiao1/zhujiao1", "zhujiao2/zhujiao2", "Soldiers_enemy/Soldiers_enemy", "Orc_enemy/Orc_enemy",
+                          "Mouse_enemy/Mouse_enemy", "Spiders_boss/Spiders_boss"})
+        out.push_back(std::string("animations/") + r + ext);
+    return out;
+}
+
 // Literals that are only the end of a name the code builds around them ("tables/" + name + ".csv"),
 // by file: the names they end up in.
 const std::map<std::pair<std::string, std::string>, std::function<std::vector<std::string>()>>& knownFragments() {
     static const std::map<std::pair<std::string, std::string>, std::function<std::vector<std::string>()>> table = {
         {{"game/data/DbManager.cpp", ".csv"}, [] { return numbered("tables/enemy_config%d.csv", 1, 3); }},
         {{"game/audio/MyAudioManager.cpp", ".mp3"}, [] { return numbered("audio/sence_m_%d.mp3", 1, 3); }},
+        {{"game/app/demo/FormatsDemo.cpp", ".json"}, [] { return demoRigs(".json"); }},
+        {{"game/app/demo/FormatsDemo.cpp", ".atlas"}, [] { return demoRigs(".atlas"); }},
+        // the contact sheet walks the tree for what exists: nothing to look up
+        {{"game/demo/ContactSheet.cpp", ".png"}, [] { return std::vector<std::string>(); }},
+        {{"game/demo/ContactSheet.cpp", ".plist"}, [] { return std::vector<std::string>(); }},
+        {{"game/demo/ContactSheet.cpp", ".json"}, [] { return std::vector<std::string>(); }},
+        {{"game/demo/ContactSheet.cpp", ".atlas"}, [] { return std::vector<std::string>(); }},
         // the runner's check of the --screenshot file name: no resource
         {{"game/main.cpp", ".png"}, [] { return std::vector<std::string>(); }},
         {{"game/main.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
