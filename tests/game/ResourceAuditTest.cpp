@@ -167,6 +167,16 @@ const std::map<std::string, std::function<std::vector<std::string>()>>& knownPat
         {"smalllevel%d_bg.png", [] { return numbered("smalllevel%d_bg.png", 1, 3); }},
         {"selectLevel/selectLevel%d.plist", [] { return numbered("selectLevel/selectLevel%d.plist", 1, 2); }},
         {"%s_gray.png", [] { return numbered("CJ%d_gray.png", 1, 19); }},
+        // the level backgrounds and their scenery
+        {"l%d_bg.jpg", [] { return numbered("l%d_bg.jpg", 1, 3); }},
+        {"cloud_%d.png", [] { return numbered("cloud_%d.png", 1, 5); }},
+        {"l2_cloud_%d.png", [] { return numbered("l2_cloud_%d.png", 1, 5); }},
+        {"l1_tree_%d.png", [] { return numbered("l1_tree_%d.png", 1, 6); }},
+        {"l2_tree_%d.png", [] { return numbered("l2_tree_%d.png", 1, 4); }},
+        {"l1_stone_%d.png", [] { return numbered("l1_stone_%d.png", 1, 2); }},
+        {"l2_stone_%d.png", [] { return numbered("l2_stone_%d.png", 1, 5); }},
+        {"l1_building_%d.png", [] { return numbered("l1_building_%d.png", 1, 8); }},
+        {"l2_building_%d.png", [] { return numbered("l2_building_%d.png", 1, 4); }},
     };
     return table;
 }
