@@ -1,11 +1,15 @@
 // The ironleap program: reads the command line (one table row per flag) and runs the game in a
 // window, or headless. Exit status 2 for a bad command line, 1 when the run failed.
 #include <cstdio>
+#include <iostream>
+#include <vector>
 #include <string>
 
+#include "engine/lint/ResourceLinter.h"
 #include "engine/platform/EngineRuntime.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/SaveInspector.h"
+#include "game/app/demo/FormatsDemo.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/RunOptions.h"
@@ -25,6 +29,9 @@ bool hasPictureExtension(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --lint takes every argument after it as a file, so it is read before the flag table.
+    if (argc >= 2 && std::string(argv[1]) == "--lint")
+        return engine::lintFiles(std::vector<std::string>(argv + 2, argv + argc), std::cout);
     engine::RunOptions opt;
     CommandLine cli("ironleap", "Ironleap, a side-scrolling action platformer.");
     using Error = std::string;
@@ -65,6 +72,19 @@ int main(int argc, char** argv) {
     cli.add({"--fullscreen", "", "start fullscreen (F11 toggles)",
              [&](const std::string&, Error&) { return opt.fullscreen = true; }});
 
+    std::string demo;
+    cli.add({"--demo", "NAME", "show a format demo instead of the game: tilemap or skeleton",
+             [&](const std::string& v, Error& e) {
+                 e = "expects tilemap or skeleton";
+                 demo = v;
+                 return FormatsDemo::isKnown(v);
+             }});
+    cli.add({"--lint", "FILE...", "check resource files (.tmx .json .atlas .plist .pvr.ccz .fnt .csv .png .jpg) and exit; must come first",
+             [&](const std::string&, Error& e) {
+                 e = "must be the first argument";
+                 return false;
+             }});
+
     std::string error;
     switch (cli.parse(argc, argv, error)) {
     case CommandLine::Result::HELP:
@@ -83,6 +103,10 @@ int main(int argc, char** argv) {
     if (printSave)
         return SaveInspector::print(opt.saveDir.empty() ? engine::EngineRuntime::defaultSaveDirectory() : opt.saveDir);
 
+    if (!demo.empty()) {
+        FormatsDemo app(demo);
+        return engine::PlatformLoop::run(app, opt);
+    }
     AppDelegate app;
     return engine::PlatformLoop::run(app, opt);
 }

@@ -17,7 +17,12 @@ BlendFunc SkeletonDrawList::blendFunc(SlotBlend blend) {
 }
 
 namespace {
-inline uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+// NaN (from absurd keyed values) reads as 0 rather than reaching a float-to-int conversion.
+inline uint8_t toByte(float v) {
+    if (!(v > 0)) return 0;
+    if (v >= 1) return 255;
+    return static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
 }  // namespace
 
 void SkeletonDrawList::build(const Skeleton& skeleton, const Color4F& tint) {

@@ -88,7 +88,8 @@ float CurveTimeline::valueAt(int frame, int channel, float time) const {
     const float* f1 = f0 + entries_;
     const float span = f1[0] - f0[0];
     float t = span > 0 ? (time - f0[0]) / span : 0;
-    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    if (!(t > 0)) t = 0;  // also NaN, from absurd key times
+    else if (t > 1) t = 1;
     if (curve == kLinear) return f0[1 + channel] + (f1[1 + channel] - f0[1 + channel]) * t;
     const float* s = &bezier_[static_cast<size_t>(curve) + static_cast<size_t>(channel) * (kBezierSteps + 1)];
     float f = t * kBezierSteps;

@@ -127,12 +127,19 @@ void TMXLayer::draw(Renderer* renderer, const AffineTransform& transform, uint32
     int c0 = 0, c1 = width_ - 1, r0 = 0, r1 = height_ - 1;
     const Rect& vis = renderer->getVisibleRect();
     if (vis.size.width > 0 && vis.size.height > 0) {
+        const float det = transform.a * transform.d - transform.b * transform.c;
+        if (!(std::fabs(det) > 1e-12f)) return;  // squashed flat (scale 0): nothing to see
         Rect local = transform.inverse().apply(vis);
-        c0 = std::max(0, static_cast<int>(std::floor(local.getMinX() / tw)) - reachLeft_);
-        c1 = std::min(width_ - 1, static_cast<int>(std::floor(local.getMaxX() / tw)));
+        // Clamp in floats before converting: a far-away view must not overflow an int.
+        auto cell = [](float v, float size, int hi) {
+            float c = std::floor(v / size);
+            return static_cast<int>(std::clamp(c, -1.0f, static_cast<float>(hi)));
+        };
+        c0 = std::max(0, cell(local.getMinX(), tw, width_) - reachLeft_);
+        c1 = std::min(width_ - 1, cell(local.getMaxX(), tw, width_));
         // Rows count from the top: y up in points becomes row = height - 1 - floor(y / th).
-        r0 = std::max(0, height_ - 1 - static_cast<int>(std::floor(local.getMaxY() / th)));
-        r1 = std::min(height_ - 1, height_ - 1 - static_cast<int>(std::floor(local.getMinY() / th)) + reachDown_);
+        r0 = std::max(0, height_ - 1 - cell(local.getMaxY(), th, height_));
+        r1 = std::min(height_ - 1, height_ - 1 - cell(local.getMinY(), th, height_) + reachDown_);
         if (c0 > c1 || r0 > r1) return;
     }
     const float alpha = getDisplayedOpacity() / 255.0f * layerOpacity_ / 255.0f;

@@ -205,6 +205,7 @@ public:
     void showOverDialog();
     void checkAchievements();
     void startFromRecord();
+    void showRecordBanner();
 
     // Collision step limit and the frame time above which a frame is split into sub-steps.
     static constexpr float kCollisionStep = 1.0f / 60.0f;
