@@ -195,6 +195,7 @@ const std::map<std::pair<std::string, std::string>, std::function<std::vector<st
     static const std::map<std::pair<std::string, std::string>, std::function<std::vector<std::string>()>> table = {
         {{"game/data/DbManager.cpp", ".csv"}, [] { return numbered("tables/enemy_config%d.csv", 1, 3); }},
         {{"game/audio/MyAudioManager.cpp", ".mp3"}, [] { return numbered("audio/sence_m_%d.mp3", 1, 3); }},
+        {{"game/hazards/CommonPitfall.cpp", ".jpg"}, [] { return numbered("projectiles/water%d.jpg", 1, 5); }},
         {{"game/app/demo/FormatsDemo.cpp", ".json"}, [] { return demoRigs(".json"); }},
         {{"game/app/demo/FormatsDemo.cpp", ".atlas"}, [] { return demoRigs(".atlas"); }},
         // the contact sheet walks the tree for what exists: nothing to look up
