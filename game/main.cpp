@@ -9,6 +9,7 @@
 #include "engine/platform/EngineRuntime.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/SaveInspector.h"
+#include "game/demo/ContactSheet.h"
 #include "game/app/demo/FormatsDemo.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/PlatformLoop.h"
@@ -70,6 +71,13 @@ int main(int argc, char** argv) {
     bool printSave = false;
     cli.add({"--print-save", "", "print every entry of the save (see --save) as key<TAB>value, sorted, and exit",
              [&](const std::string&, Error&) { return printSave = true; }});
+    std::string contactSheetDir;
+    cli.add({"--contact-sheet", "DIR", "render every sprite sheet's frames and every skeleton's idle pose into DIR/*.png and exit",
+             [&](const std::string& v, Error& e) {
+                 e = "expects a directory";
+                 contactSheetDir = v;
+                 return !v.empty();
+             }});
     cli.add({"--fullscreen", "", "start fullscreen (F11 toggles)",
              [&](const std::string&, Error&) { return opt.fullscreen = true; }});
 
@@ -140,6 +148,8 @@ int main(int argc, char** argv) {
         FormatsDemo app(demo);
         return engine::PlatformLoop::run(app, opt);
     }
+    if (!contactSheetDir.empty()) return ContactSheet::run(contactSheetDir);
+
     level.headless = opt.fixedStep();
     AppDelegate app;
     int status = engine::PlatformLoop::run(app, opt);
