@@ -29,9 +29,12 @@ public:
     static const std::string kWeaponSlot;  // "weapon"
     static const std::string kMoneySlot;   // "money"
 
-    // The skeleton files of each armature type ("" for a value without one); the atlas is the
-    // same path ending in ".atlas".
-    static std::string skeletonFileFor(BaseArmatureType type);
+    // The skeleton JSON and atlas of each armature type (null for a value without one).
+    struct SkeletonFiles {
+        const char* json = nullptr;
+        const char* atlas = nullptr;
+    };
+    static SkeletonFiles skeletonFilesFor(BaseArmatureType type);
 
     // ---- fields (the level, the HUD, traps and collision read and write them directly) -------
     engine::SkeletonAnimation* skeleton = nullptr;  // child of this node; owned by the tree
