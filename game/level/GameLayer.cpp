@@ -104,13 +104,19 @@ void GameLayer::initDatas() {
     auto* frames = engine::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("projectiles/projectiles.plist", "projectiles/projectiles.pvr.ccz");
     frames->addSpriteFramesWithFile("projectiles/gas.plist", "projectiles/gas.pvr.ccz");
-    std::vector<std::string> sheets;
+    auto sheet = [frames](const char* plist, const char* texture) { frames->addSpriteFramesWithFile(plist, texture); };
     switch (BigLevel) {
-    case 2: sheets = {"backgrounds/level1_res", "backgrounds/level2_res", "backgrounds/level2_res2"}; break;
-    case 3: sheets = {"backgrounds/level3_res", "backgrounds/level3_res2"}; break;
-    default: sheets = {"backgrounds/level1_res"}; break;
+    case 2:
+        sheet("backgrounds/level1_res.plist", "backgrounds/level1_res.pvr.ccz");
+        sheet("backgrounds/level2_res.plist", "backgrounds/level2_res.pvr.ccz");
+        sheet("backgrounds/level2_res2.plist", "backgrounds/level2_res2.pvr.ccz");
+        break;
+    case 3:
+        sheet("backgrounds/level3_res.plist", "backgrounds/level3_res.pvr.ccz");
+        sheet("backgrounds/level3_res2.plist", "backgrounds/level3_res2.pvr.ccz");
+        break;
+    default: sheet("backgrounds/level1_res.plist", "backgrounds/level1_res.pvr.ccz"); break;
     }
-    for (const std::string& s : sheets) frames->addSpriteFramesWithFile(s + ".plist", s + ".pvr.ccz");
 
     CSVReader* reader = CSVReader::Instance();
     if (TableManager::Instance()->FindTable("achievement") ||
@@ -495,7 +501,7 @@ void GameLayer::share() {
     isShareRequested = true;
     engine::RefPtr<GameLayer> self(this);
     engine::Director::getInstance()->getRenderer()->captureScreen(
-        [self](bool ok, const std::string& path) { self->capture(ok, path); }, "screenshoot.jpg");
+        [self](bool ok, const std::string& path) { self->capture(ok, path); }, std::string("screenshoot") + ".jpg");
 }
 
 void GameLayer::capture(bool succeeded, const std::string&) {
@@ -530,14 +536,19 @@ void GameLayer::removeSpriteFrames() {
         "maps/beijing.jpg", "maps/sence.png", "maps/sence_2.png", "maps/sence_3.png", "maps/zhuangshi.png",
     };
     for (const char* t : textureFiles) textures->removeTextureForKey(t);
-    static const char* const sheets[] = {
-        "game_ui/game_ui", "projectiles/projectiles", "projectiles/gas",
-        "backgrounds/level1_res", "backgrounds/level2_res", "backgrounds/level2_res2",
-        "backgrounds/level3_res", "backgrounds/level3_res2",
+    static const char* const sheets[][2] = {
+        {"game_ui/game_ui.plist", "game_ui/game_ui.pvr.ccz"},
+        {"projectiles/projectiles.plist", "projectiles/projectiles.pvr.ccz"},
+        {"projectiles/gas.plist", "projectiles/gas.pvr.ccz"},
+        {"backgrounds/level1_res.plist", "backgrounds/level1_res.pvr.ccz"},
+        {"backgrounds/level2_res.plist", "backgrounds/level2_res.pvr.ccz"},
+        {"backgrounds/level2_res2.plist", "backgrounds/level2_res2.pvr.ccz"},
+        {"backgrounds/level3_res.plist", "backgrounds/level3_res.pvr.ccz"},
+        {"backgrounds/level3_res2.plist", "backgrounds/level3_res2.pvr.ccz"},
     };
-    for (const char* s : sheets) {
-        frames->removeSpriteFramesFromFile(std::string(s) + ".plist");
-        textures->removeTextureForKey(std::string(s) + ".pvr.ccz");
+    for (const auto& s : sheets) {
+        frames->removeSpriteFramesFromFile(s[0]);
+        textures->removeTextureForKey(s[1]);
     }
 }
 
