@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/platform/EngineRuntime.h"
-#include "game/app/AppDelegate.h"
-#include "game/app/SaveInspector.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/EngineRuntime.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/RunOptions.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/SaveInspector.h"
+#include "game/demo/DemoApp.h"
 
 using engine::CommandLine;
 
@@ -62,6 +63,13 @@ int main(int argc, char** argv) {
     bool printSave = false;
     cli.add({"--print-save", "", "print every entry of the save (see --save) as key<TAB>value, sorted, and exit",
              [&](const std::string&, Error&) { return printSave = true; }});
+    const DemoApp::Demo* demo = nullptr;
+    cli.add({"--demo", "NAME", "show a demo scene instead of the game (" + DemoApp::names() + ")",
+             [&](const std::string& v, Error& e) {
+                 e = "known demos: " + DemoApp::names();
+                 demo = DemoApp::find(v);
+                 return demo != nullptr;
+             }});
     cli.add({"--fullscreen", "", "start fullscreen (F11 toggles)",
              [&](const std::string&, Error&) { return opt.fullscreen = true; }});
 
@@ -83,6 +91,10 @@ int main(int argc, char** argv) {
     if (printSave)
         return SaveInspector::print(opt.saveDir.empty() ? engine::EngineRuntime::defaultSaveDirectory() : opt.saveDir);
 
+    if (demo) {
+        DemoApp app(*demo);
+        return engine::PlatformLoop::run(app, opt);
+    }
     AppDelegate app;
     return engine::PlatformLoop::run(app, opt);
 }
