@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "../tests/unit/PvrFixtures.h"
@@ -14,6 +16,7 @@
 #include "engine/resource/Image.h"
 #include "engine/resource/PlistReader.h"
 #include "engine/resource/SpriteSheetParser.h"
+#include "engine/resource/UserDefault.h"
 
 using namespace engine;
 
@@ -134,5 +137,38 @@ void BM_XmlDomOnly_Generated(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_XmlDomOnly_Generated)->Unit(benchmark::kMicrosecond);
+
+// One durable set: a committed WAL transaction with synchronous FULL (an fsync) per call.
+void BM_UserDefaultSet(benchmark::State& state) {
+    std::string dir = (std::filesystem::temp_directory_path() / "ironleap-bench-save-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        state.SkipWithError("no temp dir");
+        return;
+    }
+    UserDefault::setStoreDirectory(dir);
+    UserDefault* ud = UserDefault::getInstance();
+    int i = 0;
+    for (auto _ : state) ud->setStringForKey("abcdefg", std::to_string(i++));
+    UserDefault::destroyInstance();
+    UserDefault::setStoreDirectory("");
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_UserDefaultSet)->Unit(benchmark::kMicrosecond);
+
+void BM_UserDefaultGet(benchmark::State& state) {
+    std::string dir = (std::filesystem::temp_directory_path() / "ironleap-bench-save-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        state.SkipWithError("no temp dir");
+        return;
+    }
+    UserDefault::setStoreDirectory(dir);
+    UserDefault* ud = UserDefault::getInstance();
+    ud->setStringForKey("abcdefg", "QUJDRA==");
+    for (auto _ : state) benchmark::DoNotOptimize(ud->getStringForKey("abcdefg"));
+    UserDefault::destroyInstance();
+    UserDefault::setStoreDirectory("");
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_UserDefaultGet)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,7 +12,10 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
 #include "engine/tilemap/TMXMapInfo.h"
+#include "engine/tilemap/TMXTiledMap.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -72,8 +75,37 @@ void xmlOnly(benchmark::State& state, const char* file) {
 void BM_XmlParseOnlyCsv(benchmark::State& state) { xmlOnly(state, "level_csv.tmx"); }
 void BM_XmlParseOnlyBase64Zlib(benchmark::State& state) { xmlOnly(state, "level_b64zlib.tmx"); }
 
+// Command generation for the four tile layers in a 1136 x 640 view in the middle of the map.
+void BM_TileLayersDraw(benchmark::State& state) {
+    RefPtr<TMXTiledMap> map = TMXTiledMap::create(mapDir() + "/level_b64zlib.tmx");
+    if (!map) {
+        state.SkipWithError("cannot load the bench map");
+        return;
+    }
+    std::vector<TMXLayer*> layers;
+    for (const char* name : {"map", "midView", "forward", "hidden"})
+        if (TMXLayer* l = map->getLayer(name)) layers.push_back(l);
+    Renderer renderer;  // null backend: counts commands and draw calls
+    const Rect view(5000, 300, 1136, 640);
+    renderer.setViewport(Size(1136, 640), Rect(0, 0, 1136, 640), view);
+    size_t quads = 0;
+    for (auto _ : state) {
+        for (TMXLayer* l : layers) {
+            l->draw(&renderer, l->getNodeToParentTransform(), 0);
+            quads += l->getLastQuadCount();
+        }
+        state.PauseTiming();
+        renderer.render();
+        state.ResumeTiming();
+    }
+    state.counters["layers"] = static_cast<double>(layers.size());
+    state.counters["quads"] = static_cast<double>(quads) / static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = static_cast<double>(renderer.getDrawCalls());
+}
+
 }  // namespace
 
+BENCHMARK(BM_TileLayersDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_XmlParseOnlyCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XmlParseOnlyBase64Zlib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TMXLoadCsv)->Unit(benchmark::kMillisecond);

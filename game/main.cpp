@@ -1,15 +1,20 @@
 // The ironleap program: reads the command line (one table row per flag) and runs the game in a
 // window, or headless. Exit status 2 for a bad command line, 1 when the run failed.
 #include <cstdio>
+#include <iostream>
+#include <vector>
 #include <string>
 
-#include "engine/platform/CommandLine.h"
+#include "engine/lint/ResourceLinter.h"
 #include "engine/platform/EngineRuntime.h"
-#include "engine/platform/PlatformLoop.h"
-#include "engine/platform/RunOptions.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/SaveInspector.h"
+#include "game/demo/ContactSheet.h"
 #include "game/demo/DemoApp.h"
+#include "game/app/demo/FormatsDemo.h"
+#include "engine/platform/CommandLine.h"
+#include "engine/platform/PlatformLoop.h"
+#include "engine/platform/RunOptions.h"
 
 using engine::CommandLine;
 
@@ -26,6 +31,9 @@ bool hasPictureExtension(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --lint takes every argument after it as a file, so it is read before the flag table.
+    if (argc >= 2 && std::string(argv[1]) == "--lint")
+        return engine::lintFiles(std::vector<std::string>(argv + 2, argv + argc), std::cout);
     engine::RunOptions opt;
     CommandLine cli("ironleap", "Ironleap, a side-scrolling action platformer.");
     using Error = std::string;
@@ -63,15 +71,28 @@ int main(int argc, char** argv) {
     bool printSave = false;
     cli.add({"--print-save", "", "print every entry of the save (see --save) as key<TAB>value, sorted, and exit",
              [&](const std::string&, Error&) { return printSave = true; }});
-    const DemoApp::Demo* demo = nullptr;
-    cli.add({"--demo", "NAME", "show a demo scene instead of the game (" + DemoApp::names() + ")",
+    std::string contactSheetDir;
+    cli.add({"--contact-sheet", "DIR", "render every sprite sheet's frames and every skeleton's idle pose into DIR/*.png and exit",
              [&](const std::string& v, Error& e) {
-                 e = "known demos: " + DemoApp::names();
-                 demo = DemoApp::find(v);
-                 return demo != nullptr;
+                 e = "expects a directory";
+                 contactSheetDir = v;
+                 return !v.empty();
              }});
     cli.add({"--fullscreen", "", "start fullscreen (F11 toggles)",
              [&](const std::string&, Error&) { return opt.fullscreen = true; }});
+
+    std::string demo;
+    cli.add({"--demo", "NAME", "show a demo instead of the game: " + DemoApp::names() + ", tilemap or skeleton",
+             [&](const std::string& v, Error& e) {
+                 e = "expects " + DemoApp::names() + ", tilemap or skeleton";
+                 demo = v;
+                 return DemoApp::find(v) != nullptr || FormatsDemo::isKnown(v);
+             }});
+    cli.add({"--lint", "FILE...", "check resource files (.tmx .json .atlas .plist .pvr.ccz .fnt .csv .png .jpg) and exit; must come first",
+             [&](const std::string&, Error& e) {
+                 e = "must be the first argument";
+                 return false;
+             }});
 
     std::string error;
     switch (cli.parse(argc, argv, error)) {
@@ -91,10 +112,16 @@ int main(int argc, char** argv) {
     if (printSave)
         return SaveInspector::print(opt.saveDir.empty() ? engine::EngineRuntime::defaultSaveDirectory() : opt.saveDir);
 
-    if (demo) {
-        DemoApp app(*demo);
+    if (const DemoApp::Demo* engineDemo = DemoApp::find(demo)) {
+        DemoApp app(*engineDemo);
         return engine::PlatformLoop::run(app, opt);
     }
+    if (!demo.empty()) {
+        FormatsDemo app(demo);
+        return engine::PlatformLoop::run(app, opt);
+    }
+    if (!contactSheetDir.empty()) return ContactSheet::run(contactSheetDir);
+
     AppDelegate app;
     return engine::PlatformLoop::run(app, opt);
 }

@@ -40,7 +40,11 @@ public:
     std::string_view key() const;
 
     double asDouble(double def = 0) const;
-    float asFloat(float def = 0) const { return static_cast<float>(asDouble(def)); }
+    // Clamped to the float range, so huge numbers stay finite.
+    float asFloat(float def = 0) const {
+        double d = asDouble(def);
+        return static_cast<float>(d > 3.4e38 ? 3.4e38 : (d < -3.4e38 ? -3.4e38 : d));
+    }
     int asInt(int def = 0) const;
     bool asBool(bool def = false) const;
     // The text of a string (the default for other types).

@@ -29,7 +29,6 @@ std::unique_ptr<GLSurface> GLSurface::create(const Options& o) {
             logError("surface", "cannot start SDL video: %s", SDL_GetError());
             return nullptr;
         }
-        s->ownsVideo_ = true;
     }
 
     SDL_GL_ResetAttributes();
@@ -84,7 +83,9 @@ GLSurface::~GLSurface() {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     }
     if (window_) SDL_DestroyWindow(window_);
-    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem stays up for the next surface (tests make many): quitting it unloads the
+    // GL driver, which costs a reload each time and leaves the driver's own allocations orphaned.
+    // SDL_Quit at exit takes it down.
 }
 
 void GLSurface::makeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }

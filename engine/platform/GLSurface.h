@@ -57,7 +57,6 @@ private:
     void* context_ = nullptr;
     bool offscreen_ = false;
     bool vsync_ = true;
-    bool ownsVideo_ = false;
 };
 
 }  // namespace engine

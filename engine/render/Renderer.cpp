@@ -26,20 +26,12 @@ std::string resolveWritablePath(const std::string& path) {
     return FileUtils::getInstance()->getWritablePath() + path;
 }
 
-// The event dispatcher's custom events arrive with the event system; until a build has them the
-// recreation is only logged.
-template <class D>
-void dispatchRecreated(D* dispatcher) {
-    if constexpr (requires { dispatcher->dispatchCustomEvent(std::string()); })
-        dispatcher->dispatchCustomEvent(Renderer::EVENT_RENDERER_RECREATED);
-    else
-        log("renderer: GL context recreated");
-}
 }  // namespace
 
 void Renderer::notifyRendererRecreated() {
     GLProgramCache::getInstance()->reloadDefaultGLPrograms();
-    if (EventDispatcher* d = Director::getInstance()->getEventDispatcher()) dispatchRecreated(d);
+    if (EventDispatcher* d = Director::getInstance()->getEventDispatcher())
+        d->dispatchCustomEvent(EVENT_RENDERER_RECREATED);
 }
 
 Renderer::Renderer() : backend_(std::make_unique<NullBackend>()) {

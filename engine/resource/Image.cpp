@@ -117,7 +117,13 @@ bool Image::decodeWithSdl(const uint8_t* data, size_t len, std::string& error) {
     }
     initSdlImage();
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(len));
-    SDL_Surface* src = rw ? IMG_LoadTyped_RW(rw, 1, format_ == Format::PNG ? "PNG" : "JPG") : nullptr;
+    // The format's own loader: the generic one sniffs for every format SDL_image knows (SVG, XCF,
+    // TIFF ...) and would hand a hostile file to decoders we never meant to use.
+    SDL_Surface* src = nullptr;
+    if (rw) {
+        src = format_ == Format::PNG ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+        SDL_RWclose(rw);
+    }
     if (!src) {
         error = IMG_GetError();
         if (error.empty()) error = "cannot decode";

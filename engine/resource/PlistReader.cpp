@@ -98,7 +98,8 @@ struct Reader {
             if (!v) return fail(c, std::string("<key>") + c.child_value() + "</key> without a value");
             Value value;
             if (!parseValue(v, value, depth)) return false;
-            map[c.child_value()] = std::move(value);  // a repeated key: the last one wins
+            auto [it, fresh] = map.try_emplace(c.child_value(), std::move(value));
+            if (!fresh) it->second = std::move(value);  // a repeated key: the last one wins
             c = v;
         }
         out = Value(std::move(map));

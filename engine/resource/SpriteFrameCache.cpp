@@ -88,7 +88,11 @@ bool SpriteFrameCache::load(const std::string& plist, const std::string& texture
             return false;
         }
         TextureCache* cache = textureCache();
-        texture = cache ? cache->addImage(found) : nullptr;
+        if (!cache) {
+            logError("sheet", "cannot load \"%s\": no texture cache to load \"%s\" with", plist.c_str(), found.c_str());
+            return false;
+        }
+        texture = cache->addImage(found);
         if (!texture) {
             logError("sheet", "cannot load \"%s\": its texture \"%s\" did not load", plist.c_str(), found.c_str());
             return false;

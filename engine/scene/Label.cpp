@@ -17,9 +17,10 @@ namespace engine {
 
 namespace {
 
-// Fonts stay open for the process: labels of one font and size share one TTF_Font.
+// Fonts stay open for the process: labels of one font and size share one TTF_Font. (Never
+// destroyed: labels may outlive static destruction order.)
 TTF_Font* openFont(const std::string& fullPath, int size) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>();
     if (!TTF_WasInit() && TTF_Init() != 0) {
         logError("font", "cannot start SDL_ttf: %s", TTF_GetError());
         return nullptr;

@@ -7,6 +7,28 @@ namespace engine::skel {
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
+
+// Sine and cosine of an angle in degrees, accurate to a few units in the last place of a float.
+// The library's sincosf is a call per bone per frame; this inlines to a handful of multiplies.
+inline void sinCosDeg(float deg, float& s, float& c) {
+    if (!(deg > -1e6f && deg < 1e6f)) {  // far out (or NaN): let the library reduce it
+        s = std::sin(deg * kDegToRad);
+        c = std::cos(deg * kDegToRad);
+        return;
+    }
+    // Nearest quarter turn q, remainder r in [-45, 45] degrees.
+    int q = static_cast<int>(deg * (1.0f / 90.0f) + (deg >= 0 ? 0.5f : -0.5f));
+    float r = (deg - static_cast<float>(q) * 90.0f) * kDegToRad;
+    float r2 = r * r;
+    float sr = r * (1 + r2 * (-1.0f / 6 + r2 * (1.0f / 120 + r2 * (-1.0f / 5040 + r2 * (1.0f / 362880)))));
+    float cr = 1 + r2 * (-0.5f + r2 * (1.0f / 24 + r2 * (-1.0f / 720 + r2 * (1.0f / 40320))));
+    switch (q & 3) {
+        case 0: s = sr; c = cr; break;
+        case 1: s = cr; c = -sr; break;
+        case 2: s = -sr; c = -cr; break;
+        default: s = -cr; c = sr; break;
+    }
+}
 }  // namespace
 
 void Bone::setToSetupPose() {
@@ -22,16 +44,17 @@ void Bone::setToSetupPose() {
 
 void Bone::updateWorldTransform(float skelX, float skelY, float sx, float sy) {
     // Local matrix columns: the x axis turned by rotation + shearX, the y axis by rotation + 90 + shearY.
-    float rx = (rotation + shearX) * kDegToRad;
-    float cx = std::cos(rx), sxn = std::sin(rx);
+    float cx, sxn;
+    sinCosDeg(rotation + shearX, sxn, cx);
     float la = cx * scaleX, lc = sxn * scaleX, lb, ld;
     if (shearY == 0 && shearX == 0) {
         lb = -sxn * scaleY;  // cos(r + 90) = -sin(r), sin(r + 90) = cos(r)
         ld = cx * scaleY;
     } else {
-        float ry = (rotation + 90 + shearY) * kDegToRad;
-        lb = std::cos(ry) * scaleY;
-        ld = std::sin(ry) * scaleY;
+        float cy, sy;
+        sinCosDeg(rotation + 90 + shearY, sy, cy);
+        lb = cy * scaleY;
+        ld = sy * scaleY;
     }
     if (!parent) {
         a = la * sx;

@@ -17,43 +17,54 @@ BlendFunc SkeletonDrawList::blendFunc(SlotBlend blend) {
 }
 
 namespace {
-inline uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+// NaN (from absurd keyed values) reads as 0 rather than reaching a float-to-int conversion.
+inline uint8_t toByte(float v) {
+    if (!(v > 0)) return 0;
+    if (v >= 1) return 255;
+    return static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
 }  // namespace
 
 void SkeletonDrawList::build(const Skeleton& skeleton, const Color4F& tint) {
-    vertices_.clear();
     runs_.clear();
+    // Room for every slot; trimmed back at the end (resize keeps the capacity).
+    const auto& order = skeleton.getDrawOrder();
+    vertices_.resize(order.size() * 4);
+    V2F_C4B_T2F* out = vertices_.data();
+    size_t quads = 0;
     const Color4F& sc = skeleton.color;
     const float r0 = sc.r * tint.r, g0 = sc.g * tint.g, b0 = sc.b * tint.b, a0 = sc.a * tint.a;
-    float world[8];
-    for (const Slot* slot : skeleton.getDrawOrder()) {
+    for (const Slot* slot : order) {
         const Attachment* att = slot->attachment;
         if (!att || att->getType() != Attachment::Type::Region) continue;
         const auto* region = static_cast<const RegionAttachment*>(att);
         const Color4F& c = region->color;
-        float a = a0 * slot->color.a * c.a;
+        const Color4F& s = slot->color;
+        float a = a0 * s.a * c.a;
         if (a <= 0) continue;
-        const Color4B color(toByte(r0 * slot->color.r * c.r * a), toByte(g0 * slot->color.g * c.g * a),
-                            toByte(b0 * slot->color.b * c.b * a), toByte(a));
-        region->computeWorldVertices(*slot->bone, world, 0, 2);
+        const Color4B color(toByte(r0 * s.r * c.r * a), toByte(g0 * s.g * c.g * a), toByte(b0 * s.b * c.b * a), toByte(a));
 
         const SlotBlend blend = slot->data->blend;
         if (runs_.empty() || runs_.back().page != region->page || runs_.back().blend != blend)
-            runs_.push_back(Run{region->page, blend, vertices_.size() / 4, 0});
+            runs_.push_back(Run{region->page, blend, quads, 0});
         ++runs_.back().quadCount;
 
         // Renderer order: bottom-left, bottom-right, top-left, top-right.
+        const Bone& bone = *slot->bone;
+        const float ba = bone.a, bb = bone.b, bc = bone.c, bd = bone.d, wx = bone.worldX, wy = bone.worldY;
         static constexpr int kOrder[4] = {RegionAttachment::BL, RegionAttachment::BR, RegionAttachment::UL,
                                           RegionAttachment::UR};
         for (int k : kOrder) {
-            V2F_C4B_T2F v;
-            v.vertices = Vec2(world[k * 2], world[k * 2 + 1]);
-            v.colors = color;
-            v.u = region->uvs[k * 2];
-            v.v = region->uvs[k * 2 + 1];
-            vertices_.push_back(v);
+            const float ox = region->offset[k * 2], oy = region->offset[k * 2 + 1];
+            out->vertices = Vec2(ox * ba + oy * bb + wx, ox * bc + oy * bd + wy);
+            out->colors = color;
+            out->u = region->uvs[k * 2];
+            out->v = region->uvs[k * 2 + 1];
+            ++out;
         }
+        ++quads;
     }
+    vertices_.resize(quads * 4);
 }
 
 Rect SkeletonDrawList::getBounds() const {

@@ -40,30 +40,44 @@ void CurveTimeline::setBezier(int frame, int channel, float cx1, float cy1, floa
     const float* f0 = &frames_[static_cast<size_t>(frame) * entries_];
     const float* f1 = f0 + entries_;
     const float t0 = f0[0], t1 = f1[0];
+    if (!(t1 > t0)) return;
+    constexpr size_t kValues = kBezierSteps + 1;
     if (curves_[frame] < 0) {
         // First Bézier on this frame: make room for every channel, linear until set.
         curves_[frame] = static_cast<int>(bezier_.size());
-        bezier_.resize(bezier_.size() + static_cast<size_t>(channels) * kBezierSamples * 2);
+        bezier_.resize(bezier_.size() + static_cast<size_t>(channels) * kValues);
         for (int c = 0; c < channels; ++c) {
-            float* out = &bezier_[static_cast<size_t>(curves_[frame]) + static_cast<size_t>(c) * kBezierSamples * 2];
-            for (int k = 0; k < kBezierSamples; ++k) {
-                float t = (k + 1) / float(kBezierSamples + 1);
-                out[k * 2] = t0 + (t1 - t0) * t;
-                out[k * 2 + 1] = f0[1 + c] + (f1[1 + c] - f0[1 + c]) * t;
-            }
+            float* out = &bezier_[static_cast<size_t>(curves_[frame]) + static_cast<size_t>(c) * kValues];
+            for (size_t k = 0; k < kValues; ++k) out[k] = f0[1 + c] + (f1[1 + c] - f0[1 + c]) * (k / float(kBezierSteps));
         }
     }
-    // Keep x monotonic so that the time lookup is well defined.
+    // Keep x monotonic so that each time has one value.
     cx1 = std::clamp(cx1, t0, t1);
     cx2 = std::clamp(cx2, t0, t1);
     const float v0 = f0[1 + channel], v1 = f1[1 + channel];
-    float* out = &bezier_[static_cast<size_t>(curves_[frame]) + static_cast<size_t>(channel) * kBezierSamples * 2];
-    for (int k = 0; k < kBezierSamples; ++k) {
-        float t = (k + 1) / float(kBezierSamples + 1), u = 1 - t;
-        float w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
-        out[k * 2] = w0 * t0 + w1 * cx1 + w2 * cx2 + w3 * t1;
-        out[k * 2 + 1] = w0 * v0 + w1 * cy1 + w2 * cy2 + w3 * v1;
+    float* out = &bezier_[static_cast<size_t>(curves_[frame]) + static_cast<size_t>(channel) * kValues];
+    // Walk the curve in fine parameter steps and read off the value at each equal time step.
+    constexpr int kFine = 96;
+    auto point = [&](float t, float& x, float& y) {
+        float u = 1 - t, w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
+        x = w0 * t0 + w1 * cx1 + w2 * cx2 + w3 * t1;
+        y = w0 * v0 + w1 * cy1 + w2 * cy2 + w3 * v1;
+    };
+    float px = t0, py = v0, qx, qy;
+    int fine = 1;
+    point(1.0f / kFine, qx, qy);
+    out[0] = v0;
+    for (int k = 1; k < kBezierSteps; ++k) {
+        float x = t0 + (t1 - t0) * (k / float(kBezierSteps));
+        while (qx < x && fine < kFine) {
+            px = qx;
+            py = qy;
+            ++fine;
+            point(fine / float(kFine), qx, qy);
+        }
+        out[k] = qx > px ? py + (qy - py) * (x - px) / (qx - px) : qy;
     }
+    out[kBezierSteps] = v1;
 }
 
 float CurveTimeline::valueAt(int frame, int channel, float time) const {
@@ -72,24 +86,16 @@ float CurveTimeline::valueAt(int frame, int channel, float time) const {
     const int curve = curves_[frame];
     if (curve == kStepped) return f0[1 + channel];
     const float* f1 = f0 + entries_;
-    if (curve == kLinear) {
-        float span = f1[0] - f0[0];
-        float t = span > 0 ? (time - f0[0]) / span : 0;
-        return f0[1 + channel] + (f1[1 + channel] - f0[1 + channel]) * t;
-    }
-    const float* s = &bezier_[static_cast<size_t>(curve) + static_cast<size_t>(channel) * kBezierSamples * 2];
-    float px = f0[0], py = f0[1 + channel];
-    for (int k = 0; k < kBezierSamples; ++k) {
-        float x = s[k * 2], y = s[k * 2 + 1];
-        if (x >= time) {
-            float span = x - px;
-            return span > 0 ? py + (y - py) * (time - px) / span : y;
-        }
-        px = x;
-        py = y;
-    }
-    float span = f1[0] - px;
-    return span > 0 ? py + (f1[1 + channel] - py) * (time - px) / span : f1[1 + channel];
+    const float span = f1[0] - f0[0];
+    float t = span > 0 ? (time - f0[0]) / span : 0;
+    if (!(t > 0)) t = 0;  // also NaN, from absurd key times
+    else if (t > 1) t = 1;
+    if (curve == kLinear) return f0[1 + channel] + (f1[1 + channel] - f0[1 + channel]) * t;
+    const float* s = &bezier_[static_cast<size_t>(curve) + static_cast<size_t>(channel) * (kBezierSteps + 1)];
+    float f = t * kBezierSteps;
+    int k = static_cast<int>(f);
+    if (k >= kBezierSteps) k = kBezierSteps - 1;
+    return s[k] + (s[k + 1] - s[k]) * (f - static_cast<float>(k));
 }
 
 float CurveTimeline::getValue(float time, int channel) const { return valueAt(search(time), channel, time); }
@@ -122,47 +128,71 @@ BoneTimeline::BoneTimeline(int frameCount, int bone, BoneProperty first, int cha
     for (int c = 0; c < channels; ++c) ids_.push_back(propertyId(toProperty(props_[c]), bone));
 }
 
+namespace {
+
+// Lays one keyed value on a bone property. Rotation, translation and shear are keyed as changes
+// to the setup pose, scale as a factor of it.
+template <bool kScale, bool kRotate>
+inline void blendValue(float& cur, float base, float v, float alpha, MixBlend blend) {
+    const float target = kScale ? base * v : base + v;
+    switch (blend) {
+        case MixBlend::Setup:
+            cur = base + (target - base) * alpha;
+            break;
+        case MixBlend::First:
+        case MixBlend::Replace: {
+            float d = target - cur;
+            if (kRotate && (d > 180 || d < -180)) d = wrapDegrees(d);  // the short way round
+            cur += d * alpha;
+            break;
+        }
+        case MixBlend::Add:
+            cur += (target - base) * alpha;
+            break;
+    }
+}
+
+inline void resetValue(float& cur, float base, float alpha, MixBlend blend) {
+    if (blend == MixBlend::Setup) cur = base;
+    else if (blend == MixBlend::First) cur += (base - cur) * alpha;
+}
+
+}  // namespace
+
 void BoneTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha,
                          MixBlend blend, MixDirection) {
     Bone& bone = skeleton.getBones()[static_cast<size_t>(bone_)];
     const BoneData& setup = *bone.data;
-    const int channels = entries_ - 1;
-    const bool before = time < frames_[0];
-    const int frame = before ? 0 : search(time);
-    for (int c = 0; c < channels; ++c) {
-        float* cur;
-        float base;
-        bool scale = false;
+    const bool two = entries_ == 3;
+    float* cur[2];
+    float base[2];
+    for (int c = 0; c < (two ? 2 : 1); ++c) {
         switch (props_[c]) {
-            case BoneProperty::Rotate: cur = &bone.rotation; base = setup.rotation; break;
-            case BoneProperty::X: cur = &bone.x; base = setup.x; break;
-            case BoneProperty::Y: cur = &bone.y; base = setup.y; break;
-            case BoneProperty::ScaleX: cur = &bone.scaleX; base = setup.scaleX; scale = true; break;
-            case BoneProperty::ScaleY: cur = &bone.scaleY; base = setup.scaleY; scale = true; break;
-            case BoneProperty::ShearX: cur = &bone.shearX; base = setup.shearX; break;
-            default: cur = &bone.shearY; base = setup.shearY; break;
+            case BoneProperty::Rotate: cur[c] = &bone.rotation; base[c] = setup.rotation; break;
+            case BoneProperty::X: cur[c] = &bone.x; base[c] = setup.x; break;
+            case BoneProperty::Y: cur[c] = &bone.y; base[c] = setup.y; break;
+            case BoneProperty::ScaleX: cur[c] = &bone.scaleX; base[c] = setup.scaleX; break;
+            case BoneProperty::ScaleY: cur[c] = &bone.scaleY; base[c] = setup.scaleY; break;
+            case BoneProperty::ShearX: cur[c] = &bone.shearX; base[c] = setup.shearX; break;
+            default: cur[c] = &bone.shearY; base[c] = setup.shearY; break;
         }
-        if (before) {
-            if (blend == MixBlend::Setup) *cur = base;
-            else if (blend == MixBlend::First) *cur += (base - *cur) * alpha;
-            continue;
-        }
-        const float v = valueAt(frame, c, time);
-        // Rotation, translation and shear are keyed as changes to the setup pose, scale as a factor.
-        const float target = scale ? base * v : base + v;
-        switch (blend) {
-            case MixBlend::Setup:
-                *cur = base + (target - base) * alpha;
-                break;
-            case MixBlend::First:
-            case MixBlend::Replace:
-                if (props_[c] == BoneProperty::Rotate) *cur += wrapDegrees(target - *cur) * alpha;
-                else *cur += (target - *cur) * alpha;
-                break;
-            case MixBlend::Add:
-                *cur += (target - base) * alpha;
-                break;
-        }
+    }
+    if (time < frames_[0]) {
+        resetValue(*cur[0], base[0], alpha, blend);
+        if (two) resetValue(*cur[1], base[1], alpha, blend);
+        return;
+    }
+    const int frame = search(time);
+    const BoneProperty p = props_[0];
+    const bool scale = p == BoneProperty::ScaleX || p == BoneProperty::ScaleY;
+    if (p == BoneProperty::Rotate) {
+        blendValue<false, true>(*cur[0], base[0], valueAt(frame, 0, time), alpha, blend);
+        return;
+    }
+    for (int c = 0; c < (two ? 2 : 1); ++c) {
+        float v = valueAt(frame, c, time);
+        if (scale) blendValue<true, false>(*cur[c], base[c], v, alpha, blend);
+        else blendValue<false, false>(*cur[c], base[c], v, alpha, blend);
     }
 }
 

@@ -66,8 +66,9 @@ protected:
 // A timeline of 1..4 numeric channels with a curve per frame: linear, stepped or Bézier.
 class CurveTimeline : public Timeline {
 public:
-    // Sample points kept per Bézier segment; evaluation interpolates between them.
-    static constexpr int kBezierSamples = 18;
+    // A Bézier segment is kept as its values at this many equal steps of time (plus the end),
+    // so evaluating it is one multiply and one interpolation.
+    static constexpr int kBezierSteps = 24;
 
     int getChannels() const { return entries_ - 1; }
     void setFrame(int frame, float time, const float* values);
@@ -86,7 +87,7 @@ protected:
     static constexpr int kLinear = -1, kStepped = -2;
     float valueAt(int frame, int channel, float time) const;
     std::vector<int> curves_;  // per frame: kLinear, kStepped or the first index into bezier_
-    std::vector<float> bezier_;
+    std::vector<float> bezier_;  // per Bézier frame and channel: kBezierSteps + 1 values
 };
 
 enum class BoneProperty { Rotate, X, Y, ScaleX, ScaleY, ShearX, ShearY };

@@ -1,6 +1,8 @@
 #include "engine/tilemap/TMXMapInfo.h"
 
-#include <zlib.h>
+#include "engine/resource/FileUtils.h"
+
+#include <libdeflate.h>
 #include <zstd.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <pugixml.hpp>
 
 
@@ -20,8 +23,9 @@ namespace {
 
 // Reads a file named by the game (through the search paths) or by a plain path.
 bool readFile(const std::string& name, std::string& text, std::string& fullPath) {
-    fullPath = name;
-    FILE* f = std::fopen(name.c_str(), "rb");
+    fullPath = FileUtils::getInstance()->fullPathForFilename(name);
+    if (fullPath.empty()) return false;
+    FILE* f = std::fopen(fullPath.c_str(), "rb");
     if (!f) return false;
     std::fseek(f, 0, SEEK_END);
     long n = std::ftell(f);
@@ -76,21 +80,26 @@ bool decodeBase64(const char* s, size_t n, std::vector<uint8_t>& out) {
     return true;
 }
 
-// Inflates a zlib (windowBits 15) or gzip (15 + 16) stream into exactly outSize bytes.
-const char* inflateExact(const std::vector<uint8_t>& in, int windowBits, uint8_t* out, size_t outSize) {
-    z_stream zs{};
-    if (inflateInit2(&zs, windowBits) != Z_OK) return "cannot start inflating";
-    zs.next_in = const_cast<Bytef*>(in.data());
-    zs.avail_in = static_cast<uInt>(in.size());
-    zs.next_out = out;
-    zs.avail_out = static_cast<uInt>(outSize);
-    int r = inflate(&zs, Z_FINISH);
-    size_t produced = outSize - zs.avail_out;
-    inflateEnd(&zs);
-    if (r == Z_STREAM_END) return produced == outSize ? nullptr : "inflated data is shorter than width x height x 4";
-    if (r == Z_BUF_ERROR && zs.avail_out == 0) return "inflated data is longer than width x height x 4";
-    if (r == Z_BUF_ERROR) return "compressed data is truncated";
-    return "compressed data is corrupt";
+// Inflates a zlib or gzip stream into exactly outSize bytes (checksum verified). libdeflate's
+// one-shot decompressor is about twice as fast as zlib's streaming inflate, which is most of a
+// compressed map's load time.
+const char* inflateExact(const std::vector<uint8_t>& in, bool gzip, uint8_t* out, size_t outSize) {
+    struct Free {
+        void operator()(libdeflate_decompressor* p) const { libdeflate_free_decompressor(p); }
+    };
+    thread_local std::unique_ptr<libdeflate_decompressor, Free> decompressor(libdeflate_alloc_decompressor());
+    libdeflate_decompressor* d = decompressor.get();
+    if (!d) return "cannot start inflating";
+    size_t produced = 0;
+    libdeflate_result r = gzip ? libdeflate_gzip_decompress(d, in.data(), in.size(), out, outSize, &produced)
+                               : libdeflate_zlib_decompress(d, in.data(), in.size(), out, outSize, &produced);
+    switch (r) {
+        case LIBDEFLATE_SUCCESS:
+            return produced == outSize ? nullptr : "inflated data is shorter than width x height x 4";
+        case LIBDEFLATE_SHORT_OUTPUT: return "inflated data is shorter than width x height x 4";
+        case LIBDEFLATE_INSUFFICIENT_SPACE: return "inflated data is longer than width x height x 4";
+        default: return "compressed data is corrupt or truncated";
+    }
 }
 
 // Reused between loads: a level load must not fault in fresh pages for every buffer.
@@ -464,7 +473,7 @@ bool TMXMapInfo::readData(const pugi::xml_node& data, TMXLayerInfo& layer, const
                         std::to_string(bytes));
         std::memcpy(out, raw.data(), bytes);
     } else if (compression == "zlib" || compression == "gzip") {
-        if (const char* err = inflateExact(raw, compression == "zlib" ? 15 : 15 + 16, out, bytes))
+        if (const char* err = inflateExact(raw, compression == "gzip", out, bytes))
             return fail(where + ": " + std::string(compression) + ": " + err);
     } else if (compression == "zstd") {
         size_t n = ZSTD_decompress(out, bytes, raw.data(), raw.size());

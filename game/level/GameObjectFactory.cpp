@@ -4,6 +4,7 @@
 
 #include "engine/action/Animate.h"
 #include "engine/action/Animation.h"
+#include "engine/base/Log.h"
 #include "engine/resource/SpriteFrameCache.h"
 
 GameObjectFactory* GameObjectFactory::instance_ = nullptr;
@@ -31,4 +32,32 @@ engine::Animate* GameObjectFactory::getAnimation(int lastIndex, const std::strin
     animation->setRestoreOriginalFrame(restoreOriginalFrame);
     animation->setLoops(loopForever ? -1 : 1);
     return engine::Animate::create(animation);
+}
+
+// The builders below are filled in as the actor, trap, platform and projectile classes arrive; a
+// kind without its class yet builds nothing and is named once per request.
+BaseArmature* GameObjectFactory::createArmatureObject(BaseArmatureType type, GameObjectAIType ai) {
+    engine::log("factory: no actor class for AI type %d (armature %d) yet; skipped", static_cast<int>(ai),
+                static_cast<int>(type));
+    return nullptr;
+}
+
+PlatformBase* GameObjectFactory::createPlatformObject(PlatformType type, PlatformAIType ai) {
+    engine::log("factory: no platform class for platform AI type %d yet; skipped", static_cast<int>(ai));
+    return nullptr;
+}
+
+Pitfall* GameObjectFactory::createPitfallObject(PitfallType type) {
+    engine::log("factory: no trap class for trap type %d yet; skipped", static_cast<int>(type));
+    return nullptr;
+}
+
+Propers* GameObjectFactory::createPropersObject(PropersType type) {
+    engine::log("factory: no pickup class yet (type %d); skipped", static_cast<int>(type));
+    return nullptr;
+}
+
+ProjectileBase* GameObjectFactory::createProjectileObject(ProjectileType type) {
+    engine::log("factory: no projectile class for type %d yet; skipped", static_cast<int>(type));
+    return nullptr;
 }

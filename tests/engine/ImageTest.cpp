@@ -78,6 +78,9 @@ TEST_F(ImageTest, BadFilesGiveOneTaggedLineAndNoPixels) {
     writeFile(dir / "text.png", std::string("just some text"));
     writeFile(dir / "short.pvr.ccz", ccz(pvr3(4, 4, Bytes(64)), 117));
     writeFile(dir / "empty.png", std::string());
+    // JPG magic in front of an SVG: only the JPG decoder may look at it, never a format sniffer.
+    writeFile(dir / "svg.jpg", std::string("\xFF\xD8\xFF<svg xmlns='http://www.w3.org/2000/svg' width='4' "
+                                           "height='4'><rect width='4' height='4' fill='red'/></svg>"));
     struct Case { const char* name; const char* why; } cases[] = {
         {"missing.png", "file not found"},
         {"huge.png", "size 9000x1 is larger than 8192 on a side"},
@@ -85,6 +88,7 @@ TEST_F(ImageTest, BadFilesGiveOneTaggedLineAndNoPixels) {
         {"text.png", "unknown image format"},
         {"short.pvr.ccz", "inflated 116 bytes, the header declares 117"},
         {"empty.png", "empty file"},
+        {"svg.jpg", ""},
     };
     for (const auto& c : cases) {
         restest::LogCapture log;

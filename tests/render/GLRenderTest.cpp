@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "OffscreenFixture.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerCustom.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramState.h"
@@ -145,20 +148,41 @@ TEST_F(GLRender, CustomProgramsColourPixelsAndKeepTheirUniforms) {
     EXPECT_EQ(GLProgram::createWithByteArrays(GLProgram::kPositionTextureColorVert, "void main() { oops }"), nullptr);
 }
 
-TEST_F(GLRender, ProgramsStillDrawAfterTheContextIsRecreated) {
+TEST_F(GLRender, RecreatedContextRaisesTheEventAndProgramsStillDraw) {
     GLProgram* grey = GLProgram::createWithByteArrays(GLProgram::kPositionTextureColorVert, kGreyFrag);
     ASSERT_TRUE(grey);
     RefPtr<GLProgramState> state = GLProgramState::create(grey);
+    // What an owner of a program does on the event: rebuild from the kept sources.
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    int heard = 0;
+    auto* listener = events->addCustomEventListener(Renderer::EVENT_RENDERER_RECREATED, [&](EventCustom*) {
+        ++heard;
+        std::string vert = grey->getVertexSource(), frag = grey->getFragmentSource();
+        grey->reset();
+        EXPECT_TRUE(grey->initWithByteArrays(vert.c_str(), frag.c_str()));
+        grey->link();
+        grey->updateUniforms();
+    });
     uint64_t before = GLContext::getGeneration();
     ASSERT_TRUE(surface->recreateContext());
     EXPECT_GT(GLContext::getGeneration(), before);
-    EXPECT_EQ(grey->getProgram(), 0u);  // the old program died with its context
+    EXPECT_EQ(heard, 1);
+    EXPECT_NE(grey->getProgram(), 0u);
     quad(0, 0, 64, 64, Color4B(255, 0, 0, 255), nullptr, state);
     renderer->render();
     Px g = at(32, 32);
     EXPECT_EQ(g.r, g.b);
     EXPECT_NEAR(g.r, 76, 2);
-    EXPECT_NE(grey->getProgram(), 0u);
+
+    // A test may raise it by hand too; a program nobody rebuilds is rebuilt on its next use.
+    events->removeEventListener(listener);
+    Renderer::notifyRendererRecreated();
+    EXPECT_EQ(heard, 1);
+    ASSERT_TRUE(surface->recreateContext());
+    EXPECT_EQ(grey->getProgram(), 0u);
+    quad(0, 0, 64, 64, Color4B(255, 0, 0, 255), nullptr, state);
+    renderer->render();
+    EXPECT_NEAR(at(32, 32).g, 76, 2);
 }
 
 TEST_F(GLRender, CaptureSavesTheFrameAndReportsOnce) {

@@ -1,8 +1,10 @@
 // Sprites on the offscreen context: where the quad lands (trimmed, rotated, flipped frames),
 // colour and opacity, culling and batching.
+#include <string>
 #include <vector>
 
 #include "OffscreenFixture.h"
+#include "engine/base/Log.h"
 #include "engine/render/null/NullBackend.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -132,4 +134,16 @@ TEST(SpriteCulling, SpritesOutsideTheVisibleRectSubmitNothing) {
         EXPECT_EQ(s->isInsideBounds(), c.drawn);
         r.clear();
     }
+}
+
+TEST(SpriteFiles, MissingPicturesGiveNullAndALineNamingThem) {
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(Sprite::create("pictures/none.png"), nullptr);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("none_frame.png"), nullptr);
+    EXPECT_EQ(Sprite::createWithTexture(nullptr), nullptr);
+    setLogSink(nullptr);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("pictures/none.png"), std::string::npos);
+    EXPECT_NE(lines.back().find("none_frame.png"), std::string::npos);
 }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -128,7 +130,7 @@ std::vector<Expect> expectedSheets() {
                cat(cat(numbered("hurt%d.png", 1, 4), numbered("attack_hurt%d.png", 1, 4)),
                    cat(cat(numbered("water_flower%d.png", 1, 5), numbered("protect%d.png", 1, 4)),
                        {"hp.png", "full_hp.png", "chest.png", "energy.png", "r_gem.png", "b_gem.png", "y_gem.png",
-                        "diamond.png", "pitfallProtect.png", "break_box1.png", "break_box2.png", "break_box3.png",
+                        "diamond.png", "pitfallProtect.png", "hudun.PNG", "break_box1.png", "break_box2.png", "break_box3.png",
                         "break_box4.png", "destroy_all.png", "baoxiang_closed.png", "baoxiang_open.png",
                         "eff_xuanguang.png", "dici_base.png", "dici_no_blood.png", "dici_blood.png", "rot_left.png",
                         "rot_center.png", "rot_right.png", "twokey.png", "light.png", "fire_base.png", "jiguang.png",
@@ -222,7 +224,7 @@ TEST(ContentSheets, MalformedSourceStopsTheGeneratorWithFileAndLine) {
       {"sheet t/t\nframe a.png icon w=8 h=8 icon=dot color=blurple\n", "case.art:2: color: unknown colour \"blurple\""},
       {"sheet t/t\nframe a.png coin w=8 h=8\nframe a.png coin w=8 h=8\n", "case.art:3: frame a.png appears twice"},
   };
-  fs::path dir = fs::temp_directory_path() / "ironleap_art_bad";
+  fs::path dir = fs::temp_directory_path() / ("ironleap_art_bad_" + std::to_string(getpid()));
   for (const Case& c : cases) {
     auto [status, text] = runArt(c.source, dir);
     EXPECT_NE(status, 0) << c.source;
@@ -234,7 +236,7 @@ TEST(ContentSheets, MalformedSourceStopsTheGeneratorWithFileAndLine) {
 
 TEST(ContentSheets, BakingIsDeterministic) {
   const char* src = "sheet t/t\nframes c%d.png 0 3 coin w=32 h=32\nframe b.png button w=90 h=90 icon=home\n";
-  fs::path a = fs::temp_directory_path() / "ironleap_art_a", b = fs::temp_directory_path() / "ironleap_art_b";
+  fs::path a = fs::temp_directory_path() / ("ironleap_art_a_" + std::to_string(getpid())), b = fs::temp_directory_path() / ("ironleap_art_b_" + std::to_string(getpid()));
   ASSERT_EQ(runArt(src, a).first, 0);
   ASSERT_EQ(runArt(src, b).first, 0);
   for (const char* f : {"res/t/t.plist", "res/t/t.pvr.ccz"}) {

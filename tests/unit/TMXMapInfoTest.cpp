@@ -129,7 +129,7 @@ TEST(TMXMapInfo, BadInputFailsWithAMessageNamingThePlace) {
         {mapWith("<data encoding=\"csv\">1,99999999999</data>"), "bad csv value"},
         {mapWith("<data encoding=\"base64\">BwAAAA==</data>"), "expected width x height x 4 = 8"},
         {mapWith("<data encoding=\"base64\">B*AAAA==</data>"), "bad base64"},
-        {mapWith("<data encoding=\"base64\" compression=\"zlib\">eJxjZ2BgYGJgcA</data>"), "truncated"},
+        {mapWith("<data encoding=\"base64\" compression=\"zlib\">eJxjZ2BgYGJgcA</data>"), "corrupt or truncated"},
         // A zlib stream of 12 bytes where 8 are expected.
         {mapWith("<data encoding=\"base64\" compression=\"zlib\">eJxjZ2BgYGJgcABSDAABsABK</data>"), "longer"},
         {mapWith("<data encoding=\"base64\" compression=\"lzma\">AAAA</data>"), "unknown compression"},

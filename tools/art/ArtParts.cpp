@@ -75,7 +75,7 @@ void part(cairo_t* cr, const Line& p, double w, double h) {
   std::string which = p.str("part");
   double angle = p.num("angle", 0) * M_PI / 180;
   if (which == "weapon") {
-    double ww = p.num("ww", 44), wh = p.num("wh", 120);
+    double ww = p.num("ww", angle != 0 ? 44 : w), wh = p.num("wh", angle != 0 ? 120 : h);
     cairo_translate(cr, w / 2, h / 2);
     cairo_rotate(cr, angle);
     cairo_translate(cr, -ww / 2, -wh / 2);

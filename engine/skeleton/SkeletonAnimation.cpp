@@ -1,0 +1,309 @@
+#include "engine/skeleton/SkeletonAnimation.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/resource/TextureCache.h"
+#include "engine/skeleton/SkeletonJson.h"
+
+namespace engine {
+
+using namespace skel;
+
+struct SkeletonAnimation::TrackListeners {
+    EntryListener start, end, complete;
+    EventListener event;
+};
+
+struct SkeletonAnimation::Loaded {
+    std::shared_ptr<const SkeletonData> data;
+    std::vector<RefPtr<Texture2D>> pages;
+};
+
+namespace {
+
+// Loaded files by "json|atlas|scale": enemies of one kind share their data and textures.
+std::unordered_map<std::string, std::weak_ptr<SkeletonAnimation::Loaded>>& loadedCache() {
+    static std::unordered_map<std::string, std::weak_ptr<SkeletonAnimation::Loaded>> cache;
+    return cache;
+}
+
+std::shared_ptr<SkeletonAnimation::Loaded> load(const std::string& jsonFile, const std::string& atlasFile, float scale,
+                                                bool withTextures, std::string& error) {
+    std::string key = jsonFile + "|" + atlasFile + "|" + std::to_string(scale) + (withTextures ? "" : "|data");
+    auto& cache = loadedCache();
+    if (auto it = cache.find(key); it != cache.end())
+        if (auto hit = it->second.lock()) return hit;
+
+    FileUtils* fu = FileUtils::getInstance();
+    std::string atlasPath = fu->fullPathForFilename(atlasFile);
+    if (atlasPath.empty()) {
+        error = atlasFile + ": file not found";
+        return nullptr;
+    }
+    std::string jsonPath = fu->fullPathForFilename(jsonFile);
+    if (jsonPath.empty()) {
+        error = jsonFile + ": file not found";
+        return nullptr;
+    }
+    auto atlas = std::make_shared<Atlas>();
+    if (!atlas->parse(fu->getStringFromFile(atlasPath), FileUtils::dirname(atlasPath), atlasFile)) {
+        error = atlas->getError();
+        return nullptr;
+    }
+    auto out = std::make_shared<SkeletonAnimation::Loaded>();
+    TextureCache* textures = withTextures ? Director::getInstance()->getTextureCache() : nullptr;
+    for (size_t i = 0; i < atlas->getPages().size(); ++i) {
+        const AtlasPage& page = atlas->getPages()[i];
+        Texture2D* tex = textures ? textures->addImage(page.path) : nullptr;
+        if (withTextures && !tex) logError("skeleton", "%s: cannot load page image \"%s\"", atlasFile.c_str(), page.name.c_str());
+        if (tex) {
+            if (page.linear) tex->setAntiAliasTexParameters(); else tex->setAliasTexParameters();
+            // Pages whose size the atlas leaves out take it from the image.
+            if (page.width <= 0 || page.height <= 0)
+                atlas->setPageSize(static_cast<int>(i), tex->getPixelsWide(), tex->getPixelsHigh());
+        }
+        out->pages.emplace_back(tex);
+    }
+    SkeletonJson reader(atlas);
+    reader.setScale(scale);
+    auto data = reader.readSkeletonData(fu->getStringFromFile(jsonPath), jsonFile);
+    if (!data) {
+        error = reader.getError();
+        return nullptr;
+    }
+    for (const auto& w : reader.getWarnings()) log("skeleton: %s", w.c_str());
+    out->data = std::move(data);
+    cache[key] = out;
+    return out;
+}
+
+}  // namespace
+
+SkeletonAnimation::SkeletonAnimation() = default;
+SkeletonAnimation::~SkeletonAnimation() = default;
+
+std::shared_ptr<const SkeletonData> SkeletonAnimation::loadData(const std::string& jsonFile,
+                                                                const std::string& atlasFile, float scale,
+                                                                std::string* error) {
+    std::string e;
+    auto l = load(jsonFile, atlasFile, scale, false, e);
+    if (error) *error = e;
+    if (!l) return nullptr;
+    // Keep the data alive without the cache entry holding it.
+    return std::shared_ptr<const SkeletonData>(l, l->data.get());
+}
+
+SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
+                                                         float scale) {
+    auto* n = new SkeletonAnimation();
+    if (n->initWithJsonFile(jsonFile, atlasFile, scale)) {
+        n->autorelease();
+        return n;
+    }
+    delete n;
+    return nullptr;
+}
+
+bool SkeletonAnimation::initWithJsonFile(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+    if (!Node::init()) return false;
+    std::string error;
+    loaded_ = load(jsonFile, atlasFile, scale, true, error);
+    if (!loaded_) {
+        logError("skeleton", "%s", error.c_str());
+        return false;
+    }
+    skeleton_ = std::make_unique<Skeleton>(loaded_->data);
+    stateData_ = std::make_shared<AnimationStateData>(loaded_->data);
+    state_ = std::make_unique<AnimationState>(stateData_);
+    state_->setListener([this](AnimationState&, EventType type, TrackEntry* e, const Event* ev) { onStateEvent(type, e, ev); });
+    const SkeletonData& d = *loaded_->data;
+    setContentSize(Size(d.width, d.height));
+    skeleton_->updateWorldTransform();
+    scheduleUpdate();
+    return true;
+}
+
+const SkeletonData* SkeletonAnimation::getSkeletonData() const { return loaded_ ? loaded_->data.get() : nullptr; }
+
+// --- animation --------------------------------------------------------------------------------
+
+TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
+    if (!state_) return nullptr;
+    TrackEntry* e = state_->setAnimation(track, name, loop);
+    if (!e) logError("skeleton", "%s: no animation \"%s\"", loaded_->data->name.c_str(), name.c_str());
+    return e;
+}
+
+TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
+    if (!state_) return nullptr;
+    TrackEntry* e = state_->addAnimation(track, name, loop, delay);
+    if (!e) logError("skeleton", "%s: no animation \"%s\"", loaded_->data->name.c_str(), name.c_str());
+    return e;
+}
+
+TrackEntry* SkeletonAnimation::setEmptyAnimation(int track, float mixDuration) {
+    return state_ ? state_->setEmptyAnimation(track, mixDuration) : nullptr;
+}
+
+TrackEntry* SkeletonAnimation::getCurrent(int track) const { return state_ ? state_->getCurrent(track) : nullptr; }
+void SkeletonAnimation::clearTracks() { if (state_) state_->clearTracks(); }
+void SkeletonAnimation::clearTrack(int track) { if (state_) state_->clearTrack(track); }
+
+bool SkeletonAnimation::setMix(const std::string& from, const std::string& to, float duration) {
+    return stateData_ && stateData_->setMix(from, to, duration);
+}
+
+void SkeletonAnimation::setDefaultMix(float duration) { if (stateData_) stateData_->setDefaultMix(duration); }
+void SkeletonAnimation::setTimeScale(float scale) { if (state_) state_->setTimeScale(scale); }
+float SkeletonAnimation::getTimeScale() const { return state_ ? state_->getTimeScale() : 1; }
+
+const Animation* SkeletonAnimation::findAnimation(const std::string& name) const {
+    return loaded_ ? loaded_->data->findAnimation(name) : nullptr;
+}
+
+float SkeletonAnimation::getAnimationDuration(const std::string& name) const {
+    const Animation* a = findAnimation(name);
+    return a ? a->getDuration() : 0;
+}
+
+// --- listeners --------------------------------------------------------------------------------
+
+void SkeletonAnimation::onStateEvent(EventType type, TrackEntry* e, const Event* ev) {
+    switch (type) {
+        case EventType::Start: if (startListener_) startListener_(e); break;
+        case EventType::Interrupt: if (interruptListener_) interruptListener_(e); break;
+        case EventType::End: if (endListener_) endListener_(e); break;
+        case EventType::Complete: if (completeListener_) completeListener_(e); break;
+        case EventType::Dispose:
+            if (disposeListener_) disposeListener_(e);
+            trackListeners_.erase(e);  // the entry is recycled after this
+            break;
+        case EventType::Event: if (eventListener_) eventListener_(e, const_cast<Event*>(ev)); break;
+    }
+}
+
+void SkeletonAnimation::editTrackListeners(TrackEntry* entry, const std::function<void(TrackListeners&)>& edit) {
+    if (!entry) return;
+    // The entry keeps one callback, which reads every per-entry listener set so far.
+    auto& holder = trackListeners_[entry];
+    if (!holder) {
+        holder = std::make_shared<TrackListeners>();
+        std::weak_ptr<TrackListeners> weak = holder;
+        entry->setListener([weak](AnimationState&, EventType type, TrackEntry* e, const Event* ev) {
+            auto h = weak.lock();
+            if (!h) return;
+            switch (type) {
+                case EventType::Start: if (h->start) h->start(e); break;
+                case EventType::End: if (h->end) h->end(e); break;
+                case EventType::Complete: if (h->complete) h->complete(e); break;
+                case EventType::Event: if (h->event) h->event(e, const_cast<Event*>(ev)); break;
+                default: break;
+            }
+        });
+    }
+    edit(*holder);
+}
+
+void SkeletonAnimation::setTrackStartListener(TrackEntry* entry, EntryListener l) {
+    editTrackListeners(entry, [&](TrackListeners& t) { t.start = std::move(l); });
+}
+void SkeletonAnimation::setTrackEndListener(TrackEntry* entry, EntryListener l) {
+    editTrackListeners(entry, [&](TrackListeners& t) { t.end = std::move(l); });
+}
+void SkeletonAnimation::setTrackCompleteListener(TrackEntry* entry, EntryListener l) {
+    editTrackListeners(entry, [&](TrackListeners& t) { t.complete = std::move(l); });
+}
+void SkeletonAnimation::setTrackEventListener(TrackEntry* entry, EventListener l) {
+    editTrackListeners(entry, [&](TrackListeners& t) { t.event = std::move(l); });
+}
+
+// --- pose -------------------------------------------------------------------------------------
+
+bool SkeletonAnimation::setSkin(const std::string& name) { return skeleton_ && skeleton_->setSkin(name); }
+bool SkeletonAnimation::setAttachment(const std::string& slot, const std::string& attachment) {
+    return skeleton_ && skeleton_->setAttachment(slot, attachment);
+}
+Slot* SkeletonAnimation::findSlot(const std::string& name) { return skeleton_ ? skeleton_->findSlot(name) : nullptr; }
+Bone* SkeletonAnimation::findBone(const std::string& name) { return skeleton_ ? skeleton_->findBone(name) : nullptr; }
+void SkeletonAnimation::setToSetupPose() { if (skeleton_) skeleton_->setToSetupPose(); }
+void SkeletonAnimation::setBonesToSetupPose() { if (skeleton_) skeleton_->setBonesToSetupPose(); }
+void SkeletonAnimation::setSlotsToSetupPose() { if (skeleton_) skeleton_->setSlotsToSetupPose(); }
+
+const RegionAttachment* SkeletonAnimation::getRegionAttachment(const std::string& slot) const {
+    if (!skeleton_) return nullptr;
+    int i = skeleton_->findSlotIndex(slot);
+    if (i < 0) return nullptr;
+    const Slot& s = skeleton_->getSlots()[static_cast<size_t>(i)];
+    if (!s.attachment || s.attachment->getType() != Attachment::Type::Region) return nullptr;
+    return static_cast<const RegionAttachment*>(s.attachment);
+}
+
+bool SkeletonAnimation::getSlotWorldCorners(const std::string& slot, Vec2 corners[4]) const {
+    const RegionAttachment* r = getRegionAttachment(slot);
+    if (!r) return false;
+    const Slot& s = skeleton_->getSlots()[static_cast<size_t>(skeleton_->findSlotIndex(slot))];
+    float v[8];
+    r->computeWorldVertices(*s.bone, v, 0, 2);
+    for (int i = 0; i < 4; ++i) corners[i] = Vec2(v[i * 2], v[i * 2 + 1]);
+    return true;
+}
+
+void SkeletonAnimation::update(float dt) {
+    if (!state_) return;
+    state_->update(dt);
+    state_->apply(*skeleton_);
+    skeleton_->updateWorldTransform();
+}
+
+Rect SkeletonAnimation::getSkeletonBounds() const {
+    if (!skeleton_) return Rect::ZERO;
+    bool any = false;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0, v[8];
+    for (const Slot* s : skeleton_->getDrawOrder()) {
+        if (!s->attachment || s->attachment->getType() != Attachment::Type::Region) continue;
+        static_cast<const RegionAttachment*>(s->attachment)->computeWorldVertices(*s->bone, v, 0, 2);
+        for (int i = 0; i < 4; ++i) {
+            float x = v[i * 2], y = v[i * 2 + 1];
+            if (!any) { minX = maxX = x; minY = maxY = y; any = true; }
+            minX = std::min(minX, x); maxX = std::max(maxX, x);
+            minY = std::min(minY, y); maxY = std::max(maxY, y);
+        }
+    }
+    return any ? Rect(minX, minY, maxX - minX, maxY - minY) : Rect::ZERO;
+}
+
+Rect SkeletonAnimation::getBoundingBox() const { return getNodeToParentTransform().apply(getSkeletonBounds()); }
+
+void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& transform, uint32_t) {
+    if (!renderer || !skeleton_) return;
+    const Color3B& c = getDisplayedColor();
+    drawList_.build(*skeleton_, Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, getDisplayedOpacity() / 255.0f));
+    const auto& local = drawList_.getVertices();
+    if (local.empty()) return;
+    world_.resize(local.size());
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (size_t i = 0; i < local.size(); ++i) {
+        world_[i] = local[i];
+        Vec2 p = transform.apply(local[i].vertices);
+        world_[i].vertices = p;
+        if (i == 0) { minX = maxX = p.x; minY = maxY = p.y; }
+        minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+    }
+    const Rect& vis = renderer->getVisibleRect();
+    if (vis.size.width > 0 && !Rect(minX, minY, maxX - minX, maxY - minY).intersectsRect(vis)) return;
+    for (const auto& run : drawList_.getRuns()) {
+        RenderState st;
+        if (run.page >= 0 && static_cast<size_t>(run.page) < loaded_->pages.size()) st.texture = loaded_->pages[run.page].get();
+        if (!st.texture) continue;
+        st.blend = SkeletonDrawList::blendFunc(run.blend);
+        renderer->addQuads(globalZOrder_, st, &world_[run.firstQuad * 4], run.quadCount);
+    }
+}
+
+}  // namespace engine

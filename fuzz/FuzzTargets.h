@@ -1,0 +1,146 @@
+// The body of every fuzz target, as plain functions: the libFuzzer programs in fuzz/ call them,
+// and the unit tests replay each crash once found (tests/data/fuzz/<target>/) through the same code.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/base/Value.h"
+#include "engine/render/BMFontConfiguration.h"
+#include "engine/resource/Image.h"
+#include "engine/resource/PlistReader.h"
+#include "engine/resource/SpriteSheetParser.h"
+#include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/Atlas.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonDrawList.h"
+#include "engine/skeleton/SkeletonJson.h"
+#include "engine/tilemap/TMXMapInfo.h"
+#include "game/data/CSVReader.h"
+#include "game/data/UserData.h"
+#include "fuzz/FuzzSupport.h"
+
+namespace fuzztargets {
+
+// Texture atlases in both layouts.
+inline int fuzzAtlas(const uint8_t* data, size_t size) {
+    engine::skel::Atlas atlas;
+    if (atlas.parse(fuzzsupport::text(data, size), "dir", "fuzz.atlas") && !atlas.getRegions().empty())
+        (void)atlas.findRegion(atlas.getRegions()[0].name);
+    return 0;
+}
+
+// BMFont text descriptions.
+inline int fuzzBmfont(const uint8_t* data, size_t size) {
+    engine::RefPtr<engine::BMFontConfiguration> font(new engine::BMFontConfiguration());
+    font->release();
+    font->initWithString(std::string(fuzzsupport::text(data, size)), "fuzz.fnt", "");
+    return 0;
+}
+
+// CCZ containers and PVR v2/v3 textures, through the image decoder that picks the format.
+inline int fuzzCczPvr(const uint8_t* data, size_t size) {
+    engine::Image image;
+    image.initWithImageData(data, size, "fuzz.pvr.ccz");
+    return 0;
+}
+
+// The game's CSV tables.
+inline int fuzzCsv(const uint8_t* data, size_t size) {
+    std::unique_ptr<Table> t(CSVReader::Instance()->GenerateTable("fuzz", std::string(fuzzsupport::text(data, size))));
+    return 0;
+}
+
+// XML property lists.
+inline int fuzzPlist(const uint8_t* data, size_t size) {
+    engine::Value v;
+    std::string error;
+    engine::PlistReader::parse(reinterpret_cast<const char*>(data), size, v, error);
+    return 0;
+}
+
+// Stored save values: the encoded integers of the player's progress.
+inline int fuzzSaveValues(const uint8_t* data, size_t size) {
+    int v = 0;
+    std::string text(fuzzsupport::text(data, size));
+    if (UserData::decodeInt(text, v)) {
+        int back = 0;
+        UserData::decodeInt(UserData::encodeInt(v), back);
+    }
+    return 0;
+}
+
+// Skeleton JSON with a small fixed atlas; a loaded skeleton is posed through every animation,
+// with a crossfade and a skin switch, so timelines and the animation state see hostile data too.
+inline int fuzzSkeletonJson(const uint8_t* data, size_t size) {
+    using namespace engine::skel;
+    static std::shared_ptr<Atlas> atlas = [] {
+        auto a = std::make_shared<Atlas>();
+        a->parse("p.png\n\tsize: 64, 64\nbody\n\tbounds: 0, 0, 10, 20\n\toffsets: 5, 10, 20, 40\nsword\n\trotate: 90\n\tbounds: 0, 40, 10, 4\n",
+                 "", "fuzz.atlas");
+        return a;
+    }();
+    SkeletonJson json(atlas);
+    auto skeletonData = json.readSkeletonData(fuzzsupport::text(data, size), "fuzz.json");
+    if (!skeletonData) return 0;
+    Skeleton skeleton(skeletonData);
+    auto stateData = std::make_shared<AnimationStateData>(skeletonData);
+    stateData->setDefaultMix(0.1f);
+    AnimationState state(stateData);
+    SkeletonDrawList draw;
+    for (const auto& a : skeletonData->animations) {
+        state.setAnimation(0, a.get(), true);
+        state.addAnimation(1, a.get(), false, 0);
+        for (int i = 0; i < 4; ++i) {
+            state.update(0.07f);
+            state.apply(skeleton);
+            skeleton.updateWorldTransform();
+            draw.build(skeleton, engine::Color4F());
+        }
+    }
+    for (const auto& s : skeletonData->skins) skeleton.setSkin(s.get());
+    state.clearTracks();
+    return 0;
+}
+
+// Sprite-sheet plists (frame formats 0 to 3).
+inline int fuzzSpritesheet(const uint8_t* data, size_t size) {
+    engine::SpriteSheetData sheet;
+    std::string error;
+    engine::SpriteSheetParser::parseData(reinterpret_cast<const char*>(data), size, sheet, error);
+    return 0;
+}
+
+// TMX maps: every layer encoding (csv, base64, zlib, gzip, zstd, <tile> elements), object groups,
+// properties, groups. Relative tileset files resolve into an empty directory.
+inline int fuzzTmx(const uint8_t* data, size_t size) {
+    engine::TMXMapInfo info;
+    if (info.initWithXML(fuzzsupport::text(data, size), "/nonexistent/", "fuzz.tmx")) {
+        size_t n = 0;
+        for (const auto& l : info.getLayers()) n += l.tiles.size();
+        for (const auto& l : info.getLayers())
+            for (uint32_t g : l.tiles) (void)info.getTilesetForGID(g), (void)info.getTileProperties(g);
+        for (const auto& ts : info.getTilesets()) (void)ts.getRectForGID(ts.firstGid + 1);
+        (void)n;
+    }
+    return 0;
+}
+
+struct Target {
+    const char* name;  // the folder of its regression cases
+    int (*run)(const uint8_t*, size_t);
+};
+inline const Target kTargets[] = {
+    {"atlas", fuzzAtlas},
+    {"bmfont", fuzzBmfont},
+    {"ccz_pvr", fuzzCczPvr},
+    {"csv", fuzzCsv},
+    {"plist", fuzzPlist},
+    {"save_values", fuzzSaveValues},
+    {"skeleton_json", fuzzSkeletonJson},
+    {"spritesheet", fuzzSpritesheet},
+    {"tmx", fuzzTmx},
+};
+
+}  // namespace fuzztargets

@@ -1,0 +1,15 @@
+// Runs in one direction under gravity until a wall stops it; the level runs it through the tiles
+// and kills it when it has stopped. The hero's swing cannot hit it.
+#pragma once
+#include "game/actors/EnemyBase.h"
+
+class EnemyRush : public EnemyBase {
+public:
+    static EnemyRush* create(BaseArmatureType type);
+    using EnemyBase::init;
+    bool init(BaseArmatureType type);
+    void ai(float dt) override;
+    void updatePos(float dt) override;
+    void attack() override {}
+    void move() override {}
+};

@@ -1,0 +1,3 @@
+#include "game/level/GameLayer.h"
+
+GameLayer* gameLayer = nullptr;

@@ -1,0 +1,220 @@
+// The level scene: one instance per play of one level. It owns the map, the HUD, the hero and every
+// live object of the level in typed lists, runs the per-frame loop that drives them in a fixed
+// order, decides the end of the level, counts coins, chests and stars, keeps the record point,
+// pauses and resumes, and forwards requests to the host activity.
+//
+// Actors, traps, platforms, pickups and projectiles keep a pointer to their GameLayer and call the
+// services below; they never remove themselves from its lists but mark themselves, and the
+// clearing pass removes them.
+#pragma once
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/scene/Layer.h"
+#include "game/level/AchievementData.h"
+#include "game/level/GameTypes.h"
+
+namespace engine {
+class Scene;
+class Sprite;
+class Node;
+class Animate;
+}  // namespace engine
+
+// Classes of the other rooms (actors, hazards, world, ui).
+class BaseArmature;
+class Hero;
+class EnemyBase;
+class Pitfall;          // base of every trap: CommonPitfall, TwoKeyPitfall, FirePitfall, ...
+class CommonPitfall;
+class TwoKeyPitfall;
+class PlatformBase;
+class ProjectileBase;
+class Propers;
+class HudLayer;
+class GameMap;
+class FarBackground;
+
+class GameLayer : public engine::Layer {
+public:
+    // ---- fields (read and written directly by actors, traps, the HUD and the dialogs) ----------
+    std::vector<engine::RefPtr<BaseArmature>> enemies;        // live enemies and bosses
+    std::vector<engine::RefPtr<BaseArmature>> deadEnemies;    // found dead in this frame's clearing
+    std::vector<engine::RefPtr<ProjectileBase>> projectiles;
+    std::vector<engine::RefPtr<ProjectileBase>> finishedProjectiles;
+    std::vector<engine::RefPtr<Pitfall>> pitfalls;            // every trap kind but water and hidden areas
+    std::vector<engine::RefPtr<Pitfall>> finishedPitfalls;
+    std::vector<engine::RefPtr<PlatformBase>> platforms;
+    std::vector<engine::RefPtr<Propers>> propers;
+    std::vector<engine::RefPtr<Propers>> finishedPropers;
+    std::vector<engine::RefPtr<TwoKeyPitfall>> twoKeyPitfalls;
+    std::vector<engine::RefPtr<Pitfall>> hiddenAreas;         // type 11
+    std::vector<engine::RefPtr<Pitfall>> waters;              // type 7
+    std::map<std::string, engine::RefPtr<AchievementData>> achievements;  // "CJ1".."CJ19" of this play
+    Hero* myHero = nullptr;
+    HudLayer* hud = nullptr;
+    GameMap* gameMap = nullptr;
+    engine::Vec2 recordPos;
+    engine::Sprite* background = nullptr;
+    bool isOver = false;
+    bool isResultPending = false;
+    bool dropTexturesOnExit = false;
+    int killedEnemies = 0;
+    bool isWin = false;
+    int levelCoins = 0;
+    int shakenCoinsPicked = 0;
+    int goldChestCount = 0;
+    int summonedCount = 0;
+    engine::Node* hpWarning = nullptr;
+    bool isHpWarningShown = false;
+    engine::Size visibleSize;
+    Pitfall* recordPoint = nullptr;
+    Pitfall* passPitfall = nullptr;
+    std::string musicName;
+    std::array<std::string, 3> goldChestNames;
+    std::vector<engine::RefPtr<FarBackground>> farBackgrounds;
+    std::array<engine::Sprite*, 5> clouds{};
+    float meteorTimer = 0;
+    bool isPause = false;
+    bool isShareRequested = false;
+
+    // ---- creation -------------------------------------------------------------------------------
+    static engine::Scene* createScene();
+    static GameLayer* create();
+    GameLayer();
+    ~GameLayer() override;
+    GameLayer(const GameLayer&) = delete;
+    GameLayer& operator=(const GameLayer&) = delete;
+    bool init() override;
+    void onExit() override;
+    void update(float dt) override;
+
+    // ---- overridable steps (the achievement house replaces some) -----------------------------
+    virtual void initUIs();
+    virtual void initDatas();
+    virtual void initObjects(const std::string& mapName);
+    virtual void addBornPos(const engine::Vec2& position);
+    virtual Hero* getMyHero();
+    virtual void setMyHero(Hero* hero);
+    virtual void updateObjects(float dt);
+
+    // ---- spawning -------------------------------------------------------------------------------
+    void addHero(BaseArmatureType type, const engine::Vec2& speed, int hp, int attack,
+                 const engine::Vec2& position, DirectionType direction);
+    BaseArmature* addEnemy(BaseArmatureType type, GameObjectAIType ai, int hp, float attackRange, float interval,
+                           const engine::Vec2& position, engine::Vec2 start, engine::Vec2 end,
+                           const engine::Vec2& speed, DirectionType direction);
+    PlatformBase* addPlatform(PlatformType type, PlatformAIType ai, const engine::Vec2& start,
+                              const engine::Vec2& end, const engine::Vec2& speed, const engine::Rect& rect);
+    PlatformBase* addControlPlatform(PlatformType type, PlatformAIType ai, const engine::Vec2& start,
+                                     const engine::Vec2& end, const engine::Vec2& speed,
+                                     const engine::Vec2& switchPosition, const engine::Rect& rect);
+    Pitfall* addCommonPitfall(PitfallType type, const engine::Vec2& position, const engine::Rect& rect);
+    void addGoldChestPitfall(PitfallType type, const std::string& name, const engine::Vec2& position,
+                             const engine::Rect& rect);
+    void addHiddenPitfall(PitfallType type, const engine::Vec2& position, const engine::Rect& rect,
+                          const engine::Vec2& leftTop, const engine::Vec2& rightBottom);
+    void addFirePitfall(PitfallType type, const engine::Vec2& position, DirectionType direction, float idleTime,
+                        float attackTime, const engine::Rect& rect);
+    void addFireControlPitfall(PitfallType type, const engine::Vec2& position, DirectionType direction,
+                               float attackPoint, float attackTime, float loopTime, const engine::Rect& rect);
+    void addLaserPitfall(PitfallType type, const engine::Vec2& position, const engine::Vec2& endPoint,
+                         const engine::Vec2& anotherPoint, float waitTime);
+    void addTwokeyPitfall(PitfallType type, const engine::Vec2& position, const engine::Rect& rect);
+    void addIndicator(PitfallType type, const engine::Vec2& position, int variant, DirectionType direction);
+    Propers* addPropers(PropersType type, const engine::Vec2& position);
+    void dropCoins(const std::string& name, const engine::Vec2& position);
+    void addProjectile(BaseArmatureType shooterType, ProjectileType type, const engine::Vec2& position,
+                       const engine::Vec2& velocity, bool isThrough);
+
+    // ---- counters and displays ----------------------------------------------------------------
+    void addCoins(int n);
+    int getCoinsCount() const;                  // this play's "CJ9" count
+    int getStarCount();
+    void setGoldChestName(const std::string& name);
+    void updateCoins();
+    void updateBaoXiang();
+    void updateLife();
+    void updateHp();
+    void addAchievementDataCount(const std::string& name, int n);
+    void addZhaoHuanNum();
+    void subZHaoHuanNum();
+
+    // ---- level events -------------------------------------------------------------------------
+    void win();
+    void record();
+    void destroyAllScreen();
+    bool isInSameScreen(engine::Node* a, engine::Node* b) const;
+    void openAcc();
+    void closeAcc();
+
+    // ---- sounds and animations ----------------------------------------------------------------
+    void playEffect(const std::string& file);
+    void playSound(int type, const std::string& file);
+    engine::Animate* getAnimation(int lastIndex, const std::string& pattern, float delay, int firstIndex,
+                                  bool loopForever, bool restoreOriginalFrame);
+    static std::string getBaseArmatureTypeName(int type);
+    static std::string getPitfallTypeName(int type);
+
+    // ---- dialogs, pause, share, host ----------------------------------------------------------
+    void pauseGame();
+    void resumeGame();
+    void showPauseDialog();
+    void showSelectResetDialog();
+    void showShopLayer();
+    void share();
+    void capture(bool succeeded, const std::string& path);
+    void showAd(const std::string& name);
+    void removeSpriteFrames();
+
+    // ---- feedback effects -------------------------------------------------------------------
+    void showHpLabel(const engine::Vec2& position, int value, int type);
+    void showCollsionEffect(const engine::Vec2& position);
+    void showHeroAttackEffect(const engine::Vec2& position);
+    void showE_TrapBomb(const engine::Vec2& position);
+    void showWaterFlower();
+    void showHeroHurtWarning();
+    void showHpWarning();
+    void addLiuXing();
+
+    // ---- camera and backdrop (written by the world room: game/world) --------------------------
+    void initBackgrounds();                         // the chapter's backdrop, clouds and parallax layers
+    void moveSceneAndBGs(float dt);                 // the camera step
+    void initMapPos();                              // moveSceneAndBGs(0)
+    void moveBg(FarBackground* layer, float offsetX, float factor, float dt);
+    void moveClouds(float dt);
+    void resetClouds(engine::Sprite* cloud);
+
+    // ---- the frame's phases, in the order update() runs them ----------------------------------
+    void dealTraps(float dt);                       // traps on the hero's screen or always active
+    void dealPropers();                             // the hero collects touched pickups
+    void checkCollsions(float dt);                  // hero (and rushing enemies) against tiles, sub-stepped
+    void dealWithOneWayPlatforms(float dt);
+    void dealInvincible(float dt);                  // the hero's invincibility timing
+    void dealDamages();                             // hit points collected this frame are applied
+    void dealClears();
+    void dealHud(float dt);
+    void checkGameOver();
+
+    // ---- end of level -----------------------------------------------------------------------
+    void gameover();
+    void showOverDialog();
+    void checkAchievements();
+    void startFromRecord();
+    void showRecordBanner();
+
+    // Collision step limit and the frame time above which a frame is split into sub-steps.
+    static constexpr float kCollisionStep = 1.0f / 60.0f;
+    static constexpr float kSubStepThreshold = 0.020666666f;
+    // Sub-steps that checkCollsions ran in the last frame (1 when unsplit); tests read it.
+    int lastCollisionSubSteps = 0;
+    // Frames this scene has run its update (paused frames included).
+    long framesInLevel = 0;
+};
+
+// The running level scene, or null.
+extern GameLayer* gameLayer;

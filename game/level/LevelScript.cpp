@@ -1,0 +1,151 @@
+#include "game/level/LevelScript.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+using engine::KeyCode;
+
+struct KeyEntry { const char* name; KeyCode code; };
+// Script names of the keys and pad buttons the game reacts to (and a few more).
+const KeyEntry kKeys[] = {
+    {"left", KeyCode::KEY_LEFT_ARROW}, {"right", KeyCode::KEY_RIGHT_ARROW}, {"up", KeyCode::KEY_UP_ARROW},
+    {"down", KeyCode::KEY_DOWN_ARROW}, {"space", KeyCode::KEY_SPACE},       {"ctrl", KeyCode::KEY_CTRL},
+    {"escape", KeyCode::KEY_ESCAPE},   {"enter", KeyCode::KEY_ENTER},       {"a", KeyCode::KEY_A},
+    {"d", KeyCode::KEY_D},             {"w", KeyCode::KEY_W},               {"s", KeyCode::KEY_S},
+    {"k", KeyCode::KEY_K},             {"j", KeyCode::KEY_J},               {"x", KeyCode::KEY_X},
+    {"p", KeyCode::KEY_P},             {"dpad_left", KeyCode::KEY_DPAD_LEFT},
+    {"dpad_right", KeyCode::KEY_DPAD_RIGHT}, {"dpad_up", KeyCode::KEY_DPAD_UP},
+    {"dpad_down", KeyCode::KEY_DPAD_DOWN},   {"pad_a", KeyCode::KEY_GAMEPAD_A},
+    {"pad_b", KeyCode::KEY_GAMEPAD_B},       {"pad_x", KeyCode::KEY_GAMEPAD_X},
+    {"pad_y", KeyCode::KEY_GAMEPAD_Y},       {"pad_start", KeyCode::KEY_GAMEPAD_START},
+};
+
+const char* const kControls[] = {"left", "right", "jump", "attack", "pause"};
+
+bool parseLong(const std::string& s, long lo, long& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (errno || *end || v < lo) return false;
+    out = v;
+    return true;
+}
+
+bool parseFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    float v = std::strtof(s.c_str(), &end);
+    if (errno || *end) return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+const char* LevelScript::controlName(Control c) { return kControls[static_cast<int>(c)]; }
+
+bool LevelScript::controlFromName(const std::string& name, Control& out) {
+    for (int i = 0; i < 5; ++i)
+        if (name == kControls[i]) {
+            out = static_cast<Control>(i);
+            return true;
+        }
+    return false;
+}
+
+const char* LevelScript::keyName(KeyCode k) {
+    for (const KeyEntry& e : kKeys)
+        if (e.code == k) return e.name;
+    return "";
+}
+
+bool LevelScript::keyFromName(const std::string& name, KeyCode& out) {
+    for (const KeyEntry& e : kKeys)
+        if (name == e.name) {
+            out = e.code;
+            return true;
+        }
+    return false;
+}
+
+std::string LevelScript::formatControl(long frame, Control c, bool pressed) {
+    return std::to_string(frame) + (pressed ? " press " : " release ") + controlName(c);
+}
+
+bool LevelScript::parse(const std::string& text, const std::string& source, std::string& error) {
+    commands_.clear();
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    long lastFrame = 0;
+    auto fail = [&](const std::string& what) {
+        error = source + ":" + std::to_string(lineNo) + ": " + what;
+        commands_.clear();
+        return false;
+    };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+
+        Command c;
+        if (!parseLong(w[0], 0, c.frame)) return fail("\"" + w[0] + "\" is not a frame number (0 or more)");
+        if (c.frame < lastFrame) return fail("frame " + w[0] + " comes before the previous line's frame");
+        if (w.size() < 2) return fail("a command is missing after the frame");
+        const std::string& cmd = w[1];
+        if (cmd == "press" || cmd == "release") {
+            c.kind = cmd == "press" ? Command::Kind::Press : Command::Kind::Release;
+            if (w.size() != 3 || !controlFromName(w[2], c.control))
+                return fail(cmd + " expects one of left, right, jump, attack" + (cmd == "press" ? ", pause" : ""));
+            if (c.kind == Command::Kind::Release && c.control == Control::Pause)
+                return fail("pause can be pressed, not released");
+        } else if (cmd == "touch") {
+            if (w.size() < 5 || w.size() > 6) return fail("touch expects down|move|up <x> <y> [id]");
+            if (w[2] == "down") c.kind = Command::Kind::TouchDown;
+            else if (w[2] == "move") c.kind = Command::Kind::TouchMove;
+            else if (w[2] == "up") c.kind = Command::Kind::TouchUp;
+            else return fail("touch expects down, move or up, not \"" + w[2] + "\"");
+            if (!parseFloat(w[3], c.point.x) || !parseFloat(w[4], c.point.y))
+                return fail("touch expects two numbers for x and y");
+            long id = 0;
+            if (w.size() == 6 && !parseLong(w[5], 0, id)) return fail("touch id must be a whole number of 0 or more");
+            c.touchId = static_cast<int>(id);
+        } else if (cmd == "key") {
+            if (w.size() != 4) return fail("key expects down|up <name>");
+            if (w[2] == "down") c.kind = Command::Kind::KeyDown;
+            else if (w[2] == "up") c.kind = Command::Kind::KeyUp;
+            else return fail("key expects down or up, not \"" + w[2] + "\"");
+            if (!keyFromName(w[3], c.key)) return fail("unknown key \"" + w[3] + "\"");
+        } else {
+            return fail("unknown command \"" + cmd + "\" (press, release, touch or key)");
+        }
+        lastFrame = c.frame;
+        commands_.push_back(c);
+    }
+    return true;
+}
+
+bool LevelScript::loadFile(const std::string& path, std::string& error) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return parse(ss.str(), path, error);
+}
+
+std::vector<const LevelScript::Command*> LevelScript::at(long frame) const {
+    std::vector<const Command*> out;
+    for (const Command& c : commands_)
+        if (c.frame == frame) out.push_back(&c);
+    return out;
+}

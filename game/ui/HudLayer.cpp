@@ -1,0 +1,312 @@
+#include "game/ui/HudLayer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/action/ScaleTo.h"
+#include "engine/action/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/EventListenerTouchAllAtOnce.h"
+#include "engine/core/GLView.h"
+#include "engine/resource/SpriteFrameCache.h"
+#include "engine/resource/TextureCache.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Sprite.h"
+#include "game/actors/Hero.h"
+#include "game/app/SceneFlow.h"
+#include "game/app/VisibleRect.h"
+#include "game/audio/MyAudioManager.h"
+#include "game/data/UserData.h"
+#include "game/level/GameLayer.h"
+
+using engine::Sprite;
+using engine::Vec2;
+
+namespace {
+constexpr const char* kFont = "fonts/pro-b.ttf";
+constexpr float kFontSize = 30;
+
+engine::Size visibleSize() { return VisibleRect::getVisibleRect().size; }
+
+// A HUD picture from the sheet; an empty sprite (and one log line) when the sheet lacks it.
+Sprite* hudSprite(const char* frame) {
+    if (Sprite* s = Sprite::createWithSpriteFrameName(frame)) return s;
+    engine::log("hud: sprite frame \"%s\" is not loaded; drawn empty", frame);
+    return Sprite::create();
+}
+
+engine::Label* hudLabel(const char* text) {
+    engine::Label* label = engine::Label::createWithTTF(text, kFont, kFontSize);
+    if (label) label->setAlignment(engine::TextHAlignment::CENTER);
+    return label;
+}
+
+// Applied to a node that may be null (a label whose font failed to load).
+template <class T, class F>
+void with(T* node, F f) {
+    if (node) f(node);
+}
+}  // namespace
+
+HudLayer* HudLayer::create() { return engine::createAutoreleased<HudLayer>(); }
+
+HudLayer::~HudLayer() {
+    if (miniMapPath[0]) {
+        if (engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache())
+            cache->removeTextureForKey(miniMapPath);
+    }
+    chestIcons.clear();
+}
+
+bool HudLayer::init() {
+    if (!Layer::init()) return false;
+
+    auto* touches = engine::EventListenerTouchAllAtOnce::create();
+    touches->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event*) { dealWithTouchBeginAndMove(t); };
+    touches->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event*) { dealWithTouchBeginAndMove(t); };
+    touches->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event*) { dealWithTouchEnd(t); };
+    touches->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event*) { dealWithTouchEnd(t); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+
+    // Desktop keys and gamepad buttons drive the same controls as the fingers.
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](engine::KeyCode k, engine::Event*) { keyEvent(k, true); };
+    keys->onKeyReleased = [this](engine::KeyCode k, engine::Event*) { keyEvent(k, false); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+
+    debugDraw = engine::DrawNode::create();
+    addChild(debugDraw, 10000);
+
+    initDatas();
+    initUIs();
+    initMiniMap();
+    initSpecails();
+    return true;
+}
+
+void HudLayer::initDatas() {
+    miniMapClip = nullptr;
+    coinsLabel = hpLabel = lifeLabel = nullptr;
+    leftArrow = rightArrow = attackButton = jumpButton = nullptr;
+    miniMapPicture = heroMarker = nullptr;
+    directionTouch = nullptr;
+    actionTouch = nullptr;
+    cachedHero = nullptr;
+    isMiniMapEnabled = true;
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("game_ui/game_ui.plist", "game_ui/game_ui.pvr.ccz");
+}
+
+void HudLayer::initUIs() {
+    initBottomBanner();
+    initTopBanner();
+}
+
+void HudLayer::initBottomBanner() {
+    const engine::Size vs = visibleSize();
+    leftArrow = hudSprite("left.png");
+    const engine::Size l = leftArrow->getContentSize();
+    leftArrow->setPosition(l.width / 2 + 60, l.height / 2 + 20);
+
+    rightArrow = hudSprite("right.png");
+    const engine::Size r = rightArrow->getContentSize();
+    rightArrow->setPosition(leftArrow->getPositionX() + l.width / 2 + r.width / 2 + 60, leftArrow->getPositionY());
+
+    jumpButton = hudSprite("button_a.png");
+    const engine::Size j = jumpButton->getContentSize();
+    jumpButton->setPosition(vs.width - j.width / 2 - 60, j.height / 2 + 20);
+
+    attackButton = hudSprite("button_b.png");
+    const engine::Size a = attackButton->getContentSize();
+    attackButton->setPosition(jumpButton->getPositionX() - j.width / 2 - a.width / 2 - 60, jumpButton->getPositionY());
+
+    for (Sprite* s : {leftArrow, rightArrow, jumpButton, attackButton}) {
+        s->setOpacity(kReleased);
+        addChild(s);
+    }
+    auto anchorInWorld = [](Sprite* s) { return s->convertToWorldSpace(s->getAnchorPointInPoints()); };
+    leftPos = anchorInWorld(leftArrow);
+    rightPos = anchorInWorld(rightArrow);
+    attackPos = anchorInWorld(attackButton);
+    jumpPos = anchorInWorld(jumpButton);
+}
+
+void HudLayer::initTopBanner() {
+    const engine::Size vs = visibleSize();
+
+    Sprite* coins = hudSprite("hud_coins.png");
+    coins->setAnchorPoint({0.5f, 0});
+    const engine::Size c = coins->getBoundingBox().size;
+    coins->setPosition(c.width / 2 + 50, vs.height - c.height - 20);
+    addChild(coins);
+    coinsLabel = hudLabel("x 999");
+    with(coinsLabel, [&](engine::Label* l) {
+        l->setAnchorPoint({0.5f, 0});
+        l->setPosition(c.width * 0.6f, -1);
+        coins->addChild(l);
+    });
+
+    Sprite* life = hudSprite("hud_life.png");
+    life->setAnchorPoint({0.5f, 0});
+    const engine::Size li = life->getBoundingBox().size;
+    life->setPosition(coins->getPositionX() + c.width / 2 + 40 + li.width / 2, coins->getPositionY() - 6);
+    addChild(life);
+    lifeLabel = hudLabel("x 0");
+    with(lifeLabel, [&](engine::Label* l) {
+        l->setAnchorPoint({0.5f, 0.5f});
+        l->setPosition(li.width * 0.6f + 2, li.height * 0.5f - 5);
+        life->addChild(l);
+    });
+
+    Sprite* hp = hudSprite("hud_hp.png");
+    hp->setAnchorPoint({0.5f, 0});
+    const engine::Size h = hp->getBoundingBox().size;
+    hp->setPosition(life->getPositionX() + li.width / 2 + 40 + h.width / 2, coins->getPositionY());
+    addChild(hp);
+    hpLabel = hudLabel("x 7");
+    with(hpLabel, [&](engine::Label* l) {
+        l->setAnchorPoint({0.5f, 0});
+        l->setPosition(h.width * 0.65f + 5, -1);
+        hp->addChild(l);
+    });
+
+    Sprite* bar = hudSprite("blue_bar.png");
+    bar->setAnchorPoint({0.5f, 0});
+    const engine::Size b = bar->getBoundingBox().size;
+    bar->setPosition(hp->getPositionX() + h.width / 2 + 40 + b.width / 2, coins->getPositionY());
+    addChild(bar);
+    chestIcons.clear();
+    for (int i = 0; i < 3; ++i) {
+        Sprite* icon = hudSprite("hud_baoxiang_gray.png");
+        icon->setAnchorPoint({0.5f, 0});
+        const float w = icon->getContentSize().width;
+        icon->setPosition(w / 2 + 1 + (w + 6) * i, 0);
+        bar->addChild(icon);
+        chestIcons.emplace_back(icon);
+    }
+    chestPos = chestIcons[1]->convertToWorldSpace(chestIcons[1]->getAnchorPointInPoints()) + Vec2(0, 15);
+}
+
+void HudLayer::initSpecails() {
+    const engine::Size vs = visibleSize();
+    Sprite* normal = hudSprite("pause_up.png");
+    Sprite* selected = hudSprite("pause_p.png");
+    Sprite* disabled = hudSprite("pause_up.png");
+    const engine::Size s = selected->getBoundingBox().size;
+    pauseItem = engine::MenuItemSprite::create(normal, selected, disabled, [this](engine::Ref*) { firePause(); });
+    engine::Menu* menu = engine::Menu::create(pauseItem);
+    menu->setPosition(vs.width - s.width + 10, vs.height - s.height + 30);
+    addChild(menu);
+}
+
+void HudLayer::initMiniMap() {
+    if (!isMiniMapEnabled) return;
+    const engine::Size vs = visibleSize();
+
+    Sprite* frame = hudSprite("mobankuang.png");
+    const engine::Size f = frame->getContentSize();
+    frame->setPosition(vs.width - f.width / 2 - 110, vs.height - f.height / 2);
+    // Tablets 1024 or 2048 pixels wide have room for the window flush with the right edge.
+    if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView()) {
+        const int px = static_cast<int>(view->getFrameSize().width);
+        if (px > 0 && px % 1024 == 0) frame->setPosition(vs.width - f.width / 2, vs.height - f.height - 30);
+    }
+    addChild(frame, 1);
+
+    Sprite* back = hudSprite("moban.png");
+    back->setPosition(frame->getPositionX(), frame->getPositionY() - 1);
+    back->setOpacity(180);
+    addChild(back, 0);
+
+    Sprite* stencil = hudSprite("moban.png");
+    const engine::Size bs = back->getContentSize();
+    stencil->setPosition(bs.width / 2, bs.height / 2);
+    stencil->setOpacity(100);
+    miniMapClip = engine::ClippingNode::create(stencil);
+    miniMapClip->setContentSize(bs);
+    miniMapClip->setAnchorPoint({0.5f, 0.5f});
+    miniMapClip->setAlphaThreshold(0.05f);
+    miniMapClip->setInverted(false);
+    miniMapClip->setPosition(back->getPosition());
+    addChild(miniMapClip);
+
+    std::snprintf(miniMapPath, sizeof miniMapPath, "minmaps/c%d_level_%d.png", BigLevel, SmallLevel);
+    miniMapPicture = Sprite::create(miniMapPath);
+    windowWidth = back->getBoundingBox().size.width;
+    windowHeight = back->getBoundingBox().size.height;
+    if (!miniMapPicture) {
+        // A level without its picture keeps an empty window.
+        engine::log("hud: mini-map picture \"%s\" is missing; the window stays empty", miniMapPath);
+        miniMapPath[0] = '\0';
+        return;
+    }
+    miniMapPicture->setAnchorPoint({0, 0});
+    miniMapPicture->setPosition(0, 0);
+    miniMapPicture->setOpacity(180);
+    miniMapClip->addChild(miniMapPicture);
+    heroMarker = hudSprite("clip.png");
+    heroMarker->setScale(0.5f);
+    miniMapPicture->addChild(heroMarker);
+    pictureWidth = miniMapPicture->getBoundingBox().size.width;
+    pictureHeight = miniMapPicture->getBoundingBox().size.height;
+}
+
+// ---- displays ---------------------------------------------------------------------------------------
+
+void HudLayer::updateCoins() {
+    if (!coinsLabel || !delegate) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "x %d", delegate->levelCoins);
+    coinsLabel->setString(text);
+}
+
+void HudLayer::updateLife() {
+    if (!lifeLabel) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "x %d", UserData::getInstance()->getCurrentLife());
+    lifeLabel->setString(text);
+}
+
+void HudLayer::updateHp() {
+    Hero* h = hero();
+    if (!hpLabel || !h) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "x %d", std::max(0, static_cast<int>(h->hp)));
+    hpLabel->setString(text);
+}
+
+void HudLayer::updateBaoXiang() {
+    if (!delegate) return;
+    // The level holds at most three chests; a count outside 1..3 lights nothing.
+    const int n = delegate->goldChestCount;
+    if (n < 1 || n > static_cast<int>(chestIcons.size())) return;
+    Sprite* icon = chestIcons[n - 1].get();
+    icon->setSpriteFrame("hud_baoxiang.png");
+    icon->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2f, 1.2f), engine::ScaleTo::create(0.2f, 1.0f)));
+}
+
+void HudLayer::showDebugBox(const engine::Rect& r) {
+    const Vec2 corners[4] = {{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()},
+                             {r.getMaxX(), r.getMaxY()}, {r.getMinX(), r.getMaxY()}};
+    debugDraw->drawPolygon(corners, 4, engine::Color4F(0, 0, 0, 0), 1, engine::Color4F(0, 1, 1, 1));
+}
+
+void HudLayer::update(float) {
+    if (!isMiniMapEnabled) return;
+    if (!cachedHero && delegate) cachedHero = delegate->getMyHero();
+    if (!cachedHero || !miniMapPicture || !heroMarker) return;
+    heroMarker->setPosition(cachedHero->getPositionX() / 16, cachedHero->getPositionY() / 16);
+    float mx = heroMarker->getPositionX(), my = heroMarker->getPositionY();
+    const float W = windowWidth, H = windowHeight, PW = pictureWidth, PH = pictureHeight;
+    mx = std::max(mx, W / 2);
+    my = std::max(my, H / 2);
+    if (PW > W) mx = std::min(mx, PW - W / 2);
+    if (PH >= H) my = std::min(my, PH - H / 2);
+    miniMapPicture->setPosition(W / 2 - mx, H / 2 - my);
+}

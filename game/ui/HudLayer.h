@@ -1,0 +1,119 @@
+// The level's heads-up display: coins, lives, hit points and the three gold-chest slots in a top
+// banner; the direction arrows (left half of the screen) and the jump and attack buttons (right
+// half) in the bottom banner; the pause button; and a mini map that follows the hero.
+//
+// Touches: each half of the screen holds at most one finger, the direction touch and the action
+// touch. A control's lit state is its opacity (100 released, 255 pressed), and presses act only on
+// the change from released to pressed. Keyboard and gamepad keys press and release the very same
+// controls, and so do scripted plays (pressControl / releaseControl); every change a control goes
+// through is reported to onControl, whatever caused it, so a play can be recorded and replayed.
+//
+// The level scene calls update() from its own frame step; the HUD schedules nothing itself.
+#pragma once
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/core/KeyCode.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class ClippingNode;
+class DrawNode;
+class Label;
+class MenuItemSprite;
+class Sprite;
+class Touch;
+}  // namespace engine
+class GameLayer;
+class Hero;
+
+class HudLayer : public engine::Layer {
+public:
+    // The controls a player (finger, mouse, key, pad or script) can press. Same order as the level
+    // script's commands.
+    enum class Control { Left, Right, Jump, Attack, Pause };
+
+    static constexpr uint8_t kReleased = 100;
+    static constexpr uint8_t kPressed = 255;
+
+    // ---- fields ------------------------------------------------------------------------------
+    GameLayer* delegate = nullptr;               // not owned
+    engine::ClippingNode* miniMapClip = nullptr;
+    engine::DrawNode* debugDraw = nullptr;
+    engine::Label* coinsLabel = nullptr;
+    engine::Label* hpLabel = nullptr;
+    engine::Label* lifeLabel = nullptr;
+    bool isMiniMapEnabled = true;
+    // Where the tutorial points: the controls and the chest slot, in world space.
+    engine::Vec2 leftPos, rightPos, attackPos, jumpPos, chestPos;
+    char miniMapPath[100] = {};
+    engine::Sprite* leftArrow = nullptr;
+    engine::Sprite* rightArrow = nullptr;
+    engine::Sprite* attackButton = nullptr;
+    engine::Sprite* jumpButton = nullptr;
+    engine::MenuItemSprite* pauseItem = nullptr;
+    engine::RefPtr<engine::Touch> directionTouch;  // held so a finger that ended can never dangle
+    engine::RefPtr<engine::Touch> actionTouch;
+    engine::Sprite* miniMapPicture = nullptr;
+    std::vector<engine::RefPtr<engine::Sprite>> chestIcons;  // exactly three
+    engine::Sprite* heroMarker = nullptr;
+    Hero* cachedHero = nullptr;
+    float pictureHeight = 0, pictureWidth = 0, windowWidth = 0, windowHeight = 0;
+
+    // Told of every effective press and release of a control (a press that lit it, or the pause
+    // firing; a release that darkened it).
+    std::function<void(Control, bool pressed)> onControl;
+
+    // ---- creation ------------------------------------------------------------------------------
+    static HudLayer* create();
+    HudLayer() = default;
+    ~HudLayer() override;
+    bool init() override;
+    virtual void initUIs();
+    virtual void initDatas();
+    virtual void initSpecails();
+    virtual void setDelegate(GameLayer* layer) { delegate = layer; }
+    virtual void initTopBanner();
+    virtual void initBottomBanner();
+    void initMiniMap();
+    void initMinMapPos() {}
+
+    // ---- displays ----------------------------------------------------------------------------
+    void updateCoins();
+    void updateLife();
+    void updateHp();
+    void updateBaoXiang();
+    void showDebugBox(const engine::Rect& rect);
+    void update(float dt) override;
+
+    // ---- the touch model ---------------------------------------------------------------------
+    void dealWithTouchBeginAndMove(const std::vector<engine::Touch*>& touches);
+    void dealWithTouchEnd(const std::vector<engine::Touch*>& touches);
+    void directionTouchEnd();
+    void actionTouchEnd();
+    void goLeft();
+    void goRight();
+    void jump();
+    void attack();
+
+    // ---- keys and scripted play --------------------------------------------------------------
+    // Exactly what a finger does on that control.
+    void pressControl(Control c);
+    void releaseControl(Control c);
+    bool isPressed(Control c) const;
+    // A key or gamepad button went down or up (the HUD's keyboard listener calls it; scripts may).
+    // True when the key drives a control.
+    bool keyEvent(engine::KeyCode key, bool down);
+    static bool controlForKey(engine::KeyCode key, Control& out);
+
+private:
+    Hero* hero() const;
+    void report(Control c, bool pressed);
+    void firePause();
+    engine::Sprite* spriteOf(Control c) const;
+    // Keys held now, by the half of the screen they drive; the last one pressed wins.
+    std::vector<engine::KeyCode> heldDirectionKeys_, heldActionKeys_, heldPauseKeys_;
+};

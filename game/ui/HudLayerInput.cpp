@@ -1,0 +1,260 @@
+// The HUD's controls: the two-halves touch model, the keys and gamepad buttons that press the same
+// controls, and the press/release entry points of scripted play.
+#include <algorithm>
+
+#include "engine/core/Touch.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Sprite.h"
+#include "game/actors/Hero.h"
+#include "game/app/VisibleRect.h"
+#include "game/audio/MyAudioManager.h"
+#include "game/level/GameLayer.h"
+#include "game/ui/HudLayer.h"
+
+using engine::KeyCode;
+using engine::Touch;
+
+namespace {
+float halfWidth() { return VisibleRect::getVisibleRect().size.width / 2; }
+bool isLit(const engine::Sprite* s) { return s && s->getOpacity() != HudLayer::kReleased; }
+void light(engine::Sprite* s, bool on) {
+    if (s) s->setOpacity(on ? HudLayer::kPressed : HudLayer::kReleased);
+}
+float halfWidthOf(const engine::Sprite* s) { return s ? s->getContentSize().width / 2 : 0; }
+}  // namespace
+
+Hero* HudLayer::hero() const { return delegate ? delegate->getMyHero() : nullptr; }
+
+void HudLayer::report(Control c, bool pressed) {
+    if (onControl) onControl(c, pressed);
+}
+
+engine::Sprite* HudLayer::spriteOf(Control c) const {
+    switch (c) {
+    case Control::Left: return leftArrow;
+    case Control::Right: return rightArrow;
+    case Control::Jump: return jumpButton;
+    case Control::Attack: return attackButton;
+    default: return nullptr;
+    }
+}
+
+bool HudLayer::isPressed(Control c) const { return isLit(spriteOf(c)); }
+
+// ---- touches -----------------------------------------------------------------------------------------
+
+void HudLayer::dealWithTouchBeginAndMove(const std::vector<Touch*>& touches) {
+    const float half = halfWidth();
+    for (Touch* t : touches) {
+        if (t->getLocation().x < half) {
+            if (!directionTouch && t != actionTouch.get()) directionTouch = t;
+        } else {
+            if (!actionTouch && t != directionTouch.get()) actionTouch = t;
+        }
+    }
+    if (directionTouch) {
+        const float x = directionTouch->getLocation().x;
+        if (x < half) {
+            // The middle of the 60-point gap between the arrows splits left from right.
+            if (x < leftArrow->getPositionX() + halfWidthOf(leftArrow) + 30)
+                goLeft();
+            else
+                goRight();
+        } else {
+            directionTouchEnd();  // slid into the right half: stop, but keep the finger
+        }
+    }
+    if (actionTouch) {
+        const float x = actionTouch->getLocation().x;
+        if (x > half) {
+            if (x > jumpButton->getPositionX() - halfWidthOf(jumpButton) - 30)
+                jump();
+            else
+                attack();
+        } else {
+            actionTouchEnd();
+        }
+    }
+}
+
+void HudLayer::dealWithTouchEnd(const std::vector<Touch*>& touches) {
+    const float half = halfWidth();
+    bool endDirection = false, endAction = false;
+    for (Touch* t : touches) {
+        // A finger lifting on a half releases that half's control, whichever finger held it.
+        if (t->getLocation().x < half) {
+            if (directionTouch) endDirection = true;
+        } else {
+            if (actionTouch) endAction = true;
+        }
+        // A held finger that ends is forgotten wherever it lifts, so no ended touch is kept.
+        if (t == directionTouch.get()) endDirection = true;
+        if (t == actionTouch.get()) endAction = true;
+    }
+    if (endDirection) {
+        directionTouchEnd();
+        directionTouch = nullptr;
+    }
+    if (endAction) {
+        actionTouchEnd();
+        actionTouch = nullptr;
+    }
+}
+
+// ---- presses and releases -------------------------------------------------------------------------------
+
+void HudLayer::goLeft() {
+    Hero* h = hero();
+    if ((h && h->isShakingLock) || !leftArrow || isLit(leftArrow)) return;
+    light(leftArrow, true);
+    light(rightArrow, false);
+    if (h) {
+        h->isMoveLeft = true;
+        h->isMoveRight = false;
+    }
+    report(Control::Left, true);
+}
+
+void HudLayer::goRight() {
+    Hero* h = hero();
+    if ((h && h->isShakingLock) || !rightArrow || isLit(rightArrow)) return;
+    light(leftArrow, false);
+    light(rightArrow, true);
+    if (h) {
+        h->isMoveLeft = false;
+        h->isMoveRight = true;
+    }
+    report(Control::Right, true);
+}
+
+void HudLayer::jump() {
+    Hero* h = hero();
+    if ((h && h->isShakingLock) || !jumpButton || isLit(jumpButton)) return;
+    light(jumpButton, true);
+    light(attackButton, false);
+    if (h) h->jump();
+    report(Control::Jump, true);
+}
+
+void HudLayer::attack() {
+    Hero* h = hero();
+    if ((h && h->isShakingLock) || !attackButton || isLit(attackButton)) return;
+    light(attackButton, true);
+    light(jumpButton, false);  // the jump stays held for the hero: only its look goes
+    if (h && !h->isShakingLock) h->attack();
+    report(Control::Attack, true);
+}
+
+void HudLayer::directionTouchEnd() {
+    if (isLit(leftArrow))
+        releaseControl(Control::Left);
+    else if (isLit(rightArrow))
+        releaseControl(Control::Right);
+}
+
+void HudLayer::actionTouchEnd() {
+    if (isLit(attackButton))
+        releaseControl(Control::Attack);
+    else if (isLit(jumpButton))
+        releaseControl(Control::Jump);
+}
+
+void HudLayer::pressControl(Control c) {
+    switch (c) {
+    case Control::Left: goLeft(); break;
+    case Control::Right: goRight(); break;
+    case Control::Jump: jump(); break;
+    case Control::Attack: attack(); break;
+    case Control::Pause: firePause(); break;
+    }
+}
+
+void HudLayer::releaseControl(Control c) {
+    engine::Sprite* s = spriteOf(c);
+    if (!isLit(s)) return;  // only a lit control can be released (pause fires on its press)
+    light(s, false);
+    Hero* h = hero();
+    if (h) {
+        if (c == Control::Left) h->isMoveLeft = false;
+        if (c == Control::Right) h->isMoveRight = false;
+        if (c == Control::Jump) h->isJumpHeld = false;
+        // An attack is a single command: its release sends nothing to the hero.
+    }
+    report(c, false);
+}
+
+void HudLayer::firePause() {
+    MyAudioManager::getInstance()->playEffect("click_02.wav");
+    report(Control::Pause, true);
+    if (delegate) delegate->showPauseDialog();
+}
+
+// ---- keys and gamepad ----------------------------------------------------------------------------------
+
+bool HudLayer::controlForKey(KeyCode key, Control& out) {
+    switch (key) {
+    case KeyCode::KEY_LEFT_ARROW:
+    case KeyCode::KEY_A:
+    case KeyCode::KEY_DPAD_LEFT: out = Control::Left; return true;
+    case KeyCode::KEY_RIGHT_ARROW:
+    case KeyCode::KEY_D:
+    case KeyCode::KEY_DPAD_RIGHT: out = Control::Right; return true;
+    case KeyCode::KEY_UP_ARROW:
+    case KeyCode::KEY_W:
+    case KeyCode::KEY_SPACE:
+    case KeyCode::KEY_K:
+    case KeyCode::KEY_GAMEPAD_A: out = Control::Jump; return true;
+    case KeyCode::KEY_J:
+    case KeyCode::KEY_X:
+    case KeyCode::KEY_CTRL:
+    case KeyCode::KEY_GAMEPAD_X:
+    case KeyCode::KEY_GAMEPAD_B: out = Control::Attack; return true;
+    case KeyCode::KEY_ESCAPE:
+    case KeyCode::KEY_P:
+    case KeyCode::KEY_GAMEPAD_START: out = Control::Pause; return true;
+    default: return false;
+    }
+}
+
+bool HudLayer::keyEvent(KeyCode key, bool down) {
+    Control c;
+    if (!controlForKey(key, c)) return false;
+    std::vector<KeyCode>& held = c == Control::Left || c == Control::Right ? heldDirectionKeys_
+                                 : c == Control::Pause                     ? heldPauseKeys_
+                                                                           : heldActionKeys_;
+    auto it = std::find(held.begin(), held.end(), key);
+    if (down) {
+        if (it != held.end()) return true;  // already down (a repeat)
+        // While the pause overlay is up the controls under it cannot be reached, as with a finger.
+        if (delegate && delegate->isPause) return true;
+        held.push_back(key);
+        if (c == Control::Pause) {
+            if (pauseItem) pauseItem->selected();  // lit while the key is down, like a held finger
+            firePause();
+        } else {
+            pressControl(c);
+        }
+        return true;
+    }
+    if (it == held.end()) return true;  // went down before this HUD existed
+    held.erase(it);
+    if (c == Control::Pause) {
+        if (pauseItem && held.empty()) pauseItem->unselected();
+        return true;
+    }
+    // Two keys for the same control (Left arrow and A): the control stays down until both are up.
+    for (KeyCode k : held) {
+        Control o;
+        if (controlForKey(k, o) && o == c) return true;
+    }
+    if ((c == Control::Left || c == Control::Right) && !held.empty()) {
+        // Holding both directions and letting one go steers with the other.
+        Control other;
+        controlForKey(held.back(), other);
+        pressControl(other);
+        return true;
+    }
+    // An action key lets go of its own button only; it never fires the other one again.
+    releaseControl(c);
+    return true;
+}

@@ -1,0 +1,130 @@
+// The tile-map nodes on a small hand-written map: layers as children (and the "hidden" rule),
+// tile queries and edits, and what a layer draws: only the tiles in view, flipped ones mirrored.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/tilemap/TMXTiledMap.h"
+
+using namespace engine;
+
+namespace {
+
+const std::string kMap = std::string(IRONLEAP_TEST_DATA) + "/tilemap/small.tmx";
+
+// Keeps the vertices of every draw call.
+struct Recorder : RenderBackend {
+    std::vector<std::vector<V2F_C4B_T2F>>* calls;
+    explicit Recorder(std::vector<std::vector<V2F_C4B_T2F>>* c) : calls(c) {}
+    bool isGL() const override { return false; }
+    bool wantsGeometry() const override { return true; }
+    void beginFrame(const FrameInfo&) override {}
+    void drawBatch(const RenderState&, const V2F_C4B_T2F* v, size_t n, const uint16_t*, size_t) override {
+        calls->emplace_back(v, v + n);
+    }
+    void setStencilMode(const StencilMode&) override {}
+    void endFrame() override {}
+};
+
+class TiledMap : public ::testing::Test {
+protected:
+    void TearDown() override {
+        map.reset();
+        AutoreleasePool::getInstance().clear();
+        Director::destroyInstance();
+    }
+    TMXTiledMap* load() {
+        map = TMXTiledMap::create(kMap);
+        return map.get();
+    }
+    // Draws one layer at the origin with the given visible rectangle; returns its draw calls.
+    std::vector<std::vector<V2F_C4B_T2F>> drawLayer(TMXLayer* layer, const Rect& visible) {
+        std::vector<std::vector<V2F_C4B_T2F>> calls;
+        Renderer r;
+        r.setBackend(std::make_unique<Recorder>(&calls));
+        r.setViewport(Size(1000, 1000), Rect(0, 0, 1000, 1000), visible);
+        layer->draw(&r, AffineTransform::IDENTITY, 0);
+        r.render();
+        return calls;
+    }
+    RefPtr<TMXTiledMap> map;
+};
+
+}  // namespace
+
+TEST_F(TiledMap, LayersAreChildrenExceptHidden) {
+    TMXTiledMap* m = load();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->getMapSize(), Size(4, 2));
+    EXPECT_EQ(m->getContentSize(), Size(128, 64));
+    // "ground" and "deco" count from 0; "hidden" takes no index and is held aside.
+    ASSERT_EQ(m->getChildrenCount(), 2u);
+    EXPECT_EQ(static_cast<TMXLayer*>(m->getChildByTag(0))->getLayerName(), "ground");
+    EXPECT_EQ(static_cast<TMXLayer*>(m->getChildByTag(1))->getLayerName(), "deco");
+    ASSERT_NE(m->getHiddenLayer(), nullptr);
+    EXPECT_EQ(m->getHiddenLayer()->getParent(), nullptr);
+    EXPECT_EQ(m->getLayer("hidden"), m->getHiddenLayer());
+    EXPECT_EQ(m->getHiddenLayer()->getTileGIDAt(Vec2(1, 0)), 5u);
+    EXPECT_EQ(m->getLayer("none"), nullptr);
+    EXPECT_EQ(m->getLayer("deco")->getPosition(), Vec2(4, 2));
+    ASSERT_NE(m->getObjectGroup("spawns"), nullptr);
+    EXPECT_EQ(m->getObjectGroup("spawns")->getObjects().size(), 2u);
+    EXPECT_TRUE(m->getPropertiesForGID(3).at("solid").asBool());
+}
+
+TEST_F(TiledMap, TileQueriesEditsAndPositions) {
+    TMXTiledMap* m = load();
+    ASSERT_NE(m, nullptr);
+    TMXLayer* g = m->getLayer("ground");
+    EXPECT_EQ(g->getTileGIDAt(Vec2(2, 0)), 17u);
+    // Row 0 is the top row: in a 2-row map its tiles sit at y = 32.
+    EXPECT_EQ(g->getPositionAt(Vec2(2, 0)), Vec2(64, 32));
+    EXPECT_EQ(g->getPositionAt(Vec2(0, 1)), Vec2(0, 0));
+    uint32_t flags = 0;
+    EXPECT_EQ(g->getTileGIDAt(Vec2(2, 1), &flags), 3u);
+    EXPECT_EQ(flags, kTileFlippedHorizontally);
+    EXPECT_EQ(g->getTileGIDAt(Vec2(9, 0)), 0u);  // outside
+
+    g->setTileGID(5, Vec2(0, 0), kTileFlippedVertically);
+    EXPECT_EQ(g->getTileGIDAt(Vec2(0, 0), &flags), 5u);
+    EXPECT_EQ(flags, kTileFlippedVertically);
+    g->removeTileAt(Vec2(0, 0));
+    EXPECT_EQ(g->getTileGIDAt(Vec2(0, 0)), 0u);
+    g->setTileOpacity(Vec2(1, 1), 100);
+    EXPECT_EQ(g->getTileOpacity(Vec2(1, 1)), 100);
+    EXPECT_EQ(g->getTileOpacity(Vec2(0, 1)), 255);
+}
+
+TEST_F(TiledMap, DrawsOnlyTilesInViewAndMirrorsFlippedOnes) {
+    TMXTiledMap* m = load();
+    ASSERT_NE(m, nullptr);
+    TMXLayer* g = m->getLayer("ground");
+    // Five tiles from two tilesets: two commands (one per texture).
+    auto all = drawLayer(g, Rect(0, 0, 1000, 1000));
+    EXPECT_EQ(g->getLastQuadCount(), 5u);
+    EXPECT_EQ(all.size(), 2u);
+    // Only the bottom row's right half: cells (2, 1) and (3, 1).
+    auto some = drawLayer(g, Rect(65, 1, 60, 20));
+    EXPECT_EQ(g->getLastQuadCount(), 2u);
+    ASSERT_EQ(some.size(), 1u);
+    ASSERT_EQ(some[0].size(), 8u);
+    // (2, 1) is gid 3 flipped horizontally: its left corners show the tile's right edge.
+    const V2F_C4B_T2F* q = some[0].data();
+    EXPECT_EQ(q[0].vertices, Vec2(64, 0));
+    EXPECT_GT(q[0].u, q[1].u);
+    EXPECT_FLOAT_EQ(q[0].v, q[1].v);
+    // (3, 1) is gid 3 as it is: local tile 2 at x = 1 + 2 * 34 in a 138-pixel image.
+    EXPECT_FLOAT_EQ(q[4].u, 69 / 138.0f);
+    EXPECT_FLOAT_EQ(q[5].u, 101 / 138.0f);
+    EXPECT_FLOAT_EQ(q[4].v, 33 / 138.0f);  // bottom-left takes the bottom edge of the tile
+    // A transparent tile is not drawn; the layer's own opacity scales the rest.
+    g->setTileOpacity(Vec2(3, 1), 0);
+    drawLayer(g, Rect(65, 1, 60, 20));
+    EXPECT_EQ(g->getLastQuadCount(), 1u);
+}

@@ -1,0 +1,90 @@
+// The level script format: what parses into which command, and what a malformed line reports.
+#include <gtest/gtest.h>
+
+#include "game/level/LevelScript.h"
+
+using Kind = LevelScript::Command::Kind;
+using Control = LevelScript::Control;
+
+TEST(LevelScript, ParsesEveryCommandKind) {
+    LevelScript s;
+    std::string error;
+    ASSERT_TRUE(s.parse("# a comment line\n"
+                        "\n"
+                        "0 press right   # trailing comment\n"
+                        "0 press pause\n"
+                        "12 release right\n"
+                        "30 touch down 100.5 40 2\n"
+                        "31 touch move 120 40 2\n"
+                        "32 touch up 120 40\n"
+                        "40 key down space\n"
+                        "41 key up pad_a\n",
+                        "t.script", error))
+        << error;
+    const auto& c = s.commands();
+    ASSERT_EQ(c.size(), 8u);
+    EXPECT_EQ(c[0].kind, Kind::Press);
+    EXPECT_EQ(c[0].control, Control::Right);
+    EXPECT_EQ(c[1].control, Control::Pause);
+    EXPECT_EQ(c[2].kind, Kind::Release);
+    EXPECT_EQ(c[2].frame, 12);
+    EXPECT_EQ(c[3].kind, Kind::TouchDown);
+    EXPECT_FLOAT_EQ(c[3].point.x, 100.5f);
+    EXPECT_EQ(c[3].touchId, 2);
+    EXPECT_EQ(c[5].kind, Kind::TouchUp);
+    EXPECT_EQ(c[5].touchId, 0);
+    EXPECT_EQ(c[6].key, engine::KeyCode::KEY_SPACE);
+    EXPECT_EQ(c[7].kind, Kind::KeyUp);
+    EXPECT_EQ(c[7].key, engine::KeyCode::KEY_GAMEPAD_A);
+    EXPECT_EQ(s.at(0).size(), 2u);
+}
+
+TEST(LevelScript, MalformedLineNamesFileAndLine) {
+    struct Case { const char* text; const char* error; } cases[] = {
+        {"0 press right\nx press left\n", "s:2: \"x\" is not a frame number"},
+        {"-1 press left\n", "s:1: \"-1\" is not a frame number"},
+        {"5\n", "s:1: a command is missing"},
+        {"1 press up\n", "s:1: press expects one of left"},
+        {"1 release pause\n", "s:1: pause can be pressed, not released"},
+        {"1 touch down 10\n", "s:1: touch expects down|move|up"},
+        {"1 touch tap 10 10\n", "s:1: touch expects down, move or up"},
+        {"1 touch up 1x 10\n", "s:1: touch expects two numbers"},
+        {"1 key down hyper\n", "s:1: unknown key \"hyper\""},
+        {"1 jump\n", "s:1: unknown command \"jump\""},
+        {"9 press left\n\n3 release left\n", "s:3: frame 3 comes before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LevelScript s;
+        std::string error;
+        EXPECT_FALSE(s.parse(c.text, "s", error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_TRUE(s.commands().empty());
+    }
+}
+
+TEST(LevelScript, RecordedLinesParseBackToTheSameCommands) {
+    std::string text;
+    const Control controls[] = {Control::Left, Control::Right, Control::Jump, Control::Attack};
+    long frame = 0;
+    for (Control c : controls) {
+        text += LevelScript::formatControl(frame, c, true) + "\n";
+        text += LevelScript::formatControl(frame + 3, c, false) + "\n";
+        frame += 5;
+    }
+    LevelScript s;
+    std::string error;
+    ASSERT_TRUE(s.parse(text, "rec", error)) << error;
+    ASSERT_EQ(s.commands().size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(s.commands()[i].control, controls[i / 2]);
+        EXPECT_EQ(s.commands()[i].kind, i % 2 ? Kind::Release : Kind::Press);
+    }
+}
+
+TEST(LevelScript, MissingFileIsOneClearError) {
+    LevelScript s;
+    std::string error;
+    EXPECT_FALSE(s.loadFile("/nonexistent/dir/play.script", error));
+    EXPECT_EQ(error, "/nonexistent/dir/play.script: cannot be read");
+}
