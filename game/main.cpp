@@ -10,6 +10,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/SaveInspector.h"
 #include "game/demo/ContactSheet.h"
+#include "game/demo/DemoApp.h"
 #include "game/app/demo/FormatsDemo.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/PlatformLoop.h"
@@ -114,11 +115,11 @@ int main(int argc, char** argv) {
                  return true;
              }});
     std::string demo;
-    cli.add({"--demo", "NAME", "show a format demo instead of the game: tilemap or skeleton",
+    cli.add({"--demo", "NAME", "show a demo instead of the game: " + DemoApp::names() + ", tilemap or skeleton",
              [&](const std::string& v, Error& e) {
-                 e = "expects tilemap or skeleton";
+                 e = "expects " + DemoApp::names() + ", tilemap or skeleton";
                  demo = v;
-                 return FormatsDemo::isKnown(v);
+                 return DemoApp::find(v) != nullptr || FormatsDemo::isKnown(v);
              }});
     cli.add({"--lint", "FILE...", "check resource files (.tmx .json .atlas .plist .pvr.ccz .fnt .csv .png .jpg) and exit; must come first",
              [&](const std::string&, Error& e) {
@@ -144,6 +145,10 @@ int main(int argc, char** argv) {
     if (printSave)
         return SaveInspector::print(opt.saveDir.empty() ? engine::EngineRuntime::defaultSaveDirectory() : opt.saveDir);
 
+    if (const DemoApp::Demo* engineDemo = DemoApp::find(demo)) {
+        DemoApp app(*engineDemo);
+        return engine::PlatformLoop::run(app, opt);
+    }
     if (!demo.empty()) {
         FormatsDemo app(demo);
         return engine::PlatformLoop::run(app, opt);
