@@ -1,6 +1,7 @@
 // Traps on the real game headless, in real levels built from the baked maps: spikes and death
 // zones hurting and killing, the exit winning, a hidden passage revealing itself, boxes breaking
-// into their drops, and a gold chest spilling exactly 100 coins.
+// into their drops, a gold chest spilling exactly 100 coins, the spring pad, the blade, the record
+// point and a two-key door.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,13 +9,20 @@
 
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/tilemap/TMXLayer.h"
+#include "engine/tilemap/TMXTiledMap.h"
 #include "game/actors/Hero.h"
 #include "game/actors/Propers.h"
+#include "game/app/SceneFlow.h"
 #include "game/data/UserData.h"
 #include "game/hazards/CommonPitfall.h"
+#include "game/hazards/TwoKeyPitfall.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelSession.h"
 #include "game/ui/HudLayer.h"
+#include "game/world/GameMap.h"
+#include "game/world/MapUtil.h"
 #include "support/GameDriver.h"
 
 using engine::Rect;
@@ -196,4 +204,115 @@ TEST(Traps, AGoldChestSpillsExactlyOneHundredCoins) {
     const long lying = std::count_if(layer->propers.begin(), layer->propers.end(),
                                      [](auto& p) { return p->isFromChest && !p->isDead; });
     EXPECT_EQ(layer->shakenCoinsPicked + lying, 100);
+}
+
+TEST(Traps, ASpringPadThrowsTheHeroHigherThanAJumpAllows) {
+    GameDriver d;
+    GameLayer* layer = enterLevel(d, 1, 4);  // water and spring pads
+    ASSERT_NE(layer, nullptr);
+    CommonPitfall* pad = findTrap(layer, Bounce);
+    ASSERT_NE(pad, nullptr);
+    Hero* hero = layer->getMyHero();
+    const Rect box = pad->getBoundingBox();
+    placeHero(hero, {box.getMidX(), box.getMaxY() + 4});
+    hero->velocity = Vec2(0, -200);  // dropping onto it
+    ASSERT_TRUE(d.stepUntil([&] { return hero->isBounced; }, 30));
+    float top = 0;
+    for (int i = 0; i < 40; ++i, d.step()) top = std::max(top, hero->getPositionY());
+    // 1000 points/s up against 2000 of gravity: 250 points; a released jump stops at 500 points/s.
+    EXPECT_GT(top - box.getMaxY(), 200);
+}
+
+TEST(Traps, TheBladeTurnsAndOnlyItsEndHurtsEvenThroughTheShield) {
+    GameDriver d;
+    GameLayer* layer = enterLevel(d, 1, 12);  // blades
+    ASSERT_NE(layer, nullptr);
+    CommonPitfall* blade = findTrap(layer, Rotator);
+    ASSERT_NE(blade, nullptr);
+    Hero* hero = layer->getMyHero();
+    hero->isPitfallProtect = true;
+    const float before = blade->getRotation();
+    for (int i = 0; i < 30; ++i) blade->ai(1.0f / 60);
+    EXPECT_NEAR(blade->getRotation() - before, 30, 1e-3);
+    // The damage box sits on the far piece wherever the bar has turned to.
+    engine::Node* end = blade->getChildByTag(CommonPitfall::kPictureTag);
+    ASSERT_NE(end, nullptr);
+    const Vec2 endInMap = blade->getNodeToParentTransform().apply(end->getPosition());
+    EXPECT_NEAR(blade->zone.getMidX(), endInMap.x, 0.5f);
+    EXPECT_NEAR(blade->zone.getMidY(), endInMap.y, 0.5f);
+
+    struct Case { const char* where; Vec2 at; bool hurt; } cases[] = {
+        {"at the pivot", blade->getPosition(), false},
+        {"at the far end", {blade->zone.getMidX(), blade->zone.getMidY()}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        hero->isInvincible = false;
+        const int hp = hero->hp;
+        // The hero's body box rises from its feet: put its middle on the point.
+        placeHero(hero, c.at);
+        placeHero(hero, c.at - Vec2(0, hero->getBodyRect("Body_Box").size.height / 2));
+        blade->ai(0);  // a frame without turning
+        hero->dealDamages();
+        EXPECT_EQ(hero->hp < hp, c.hurt);
+    }
+}
+
+TEST(Traps, TheRecordPointSalutesOnceAndRecordsTheLevel) {
+    GameDriver d;
+    GameLayer* layer = enterLevel(d, 1, 1);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->recordPoint, nullptr);
+    ASSERT_FALSE(UserData::getInstance()->isRecordLevel(currentMapName));
+    auto* flag = dynamic_cast<engine::SkeletonAnimation*>(layer->recordPoint->getChildByTag(CommonPitfall::kRecordSkeletonTag));
+    ASSERT_NE(flag, nullptr);
+    auto playing = [&] { return flag->getCurrent(0)->getAnimation()->getName(); };
+    EXPECT_EQ(playing(), "idle");
+    const Rect box = layer->recordPoint->getBoundingBox();
+    placeHero(layer->getMyHero(), {box.getMidX(), box.getMinY() + 1});
+    d.step();
+    EXPECT_TRUE(UserData::getInstance()->isRecordLevel(currentMapName));
+    EXPECT_EQ(playing(), "attack");
+    ASSERT_TRUE(d.stepUntil([&] { return playing() == "walk"; }, 300));
+    d.step(5);  // still touching: recorded already, no second salute
+    EXPECT_EQ(playing(), "walk");
+}
+
+TEST(Traps, TwoKeySwitchesOpenTheirDoorOnlyWhenBothAreActive) {
+    GameDriver d;
+    GameLayer* layer = enterLevel(d, 2, 8);  // a two-key door
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->twoKeyPitfalls.size(), 2u);
+    engine::RefPtr<TwoKeyPitfall> keys[2] = {layer->twoKeyPitfalls[0], layer->twoKeyPitfalls[1]};
+    GameMap* map = layer->gameMap;
+    auto doorTile = [&](const TwoKeyPitfall* k) {
+        const Vec2 tile = MapUtil::positionToTileCoord(k->keyRect.origin + Vec2(16, 16), map->tiledMap->getMapSize(),
+                                                      map->tiledMap->getTileSize());
+        return map->mapLayer->getTileGIDAt(tile);
+    };
+    ASSERT_NE(doorTile(keys[0].get()), 0u);
+    ASSERT_NE(doorTile(keys[1].get()), 0u);
+    Hero* hero = layer->getMyHero();
+    auto touch = [&](const TwoKeyPitfall* k) {
+        placeHero(hero, {k->keyRect.getMidX(), k->keyRect.getMinY() + 1});
+        d.step();
+    };
+
+    touch(keys[0].get());
+    touch(keys[0].get());  // twice counts once
+    EXPECT_TRUE(keys[0]->isActivated);
+    EXPECT_FALSE(keys[0]->isClear);
+    EXPECT_EQ(layer->twoKeyPitfalls.size(), 2u);
+    EXPECT_NE(doorTile(keys[0].get()), 0u);
+
+    touch(keys[1].get());
+    d.step();
+    EXPECT_TRUE(layer->twoKeyPitfalls.empty());
+    for (auto& k : keys) {
+        EXPECT_TRUE(k->isClear);
+        EXPECT_EQ(doorTile(k.get()), 0u) << "the door opens at once";
+        EXPECT_NE(k->getParent(), nullptr) << "the switch fades out first";
+    }
+    d.step(70);
+    for (auto& k : keys) EXPECT_EQ(k->getParent(), nullptr);
 }
