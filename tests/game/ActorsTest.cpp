@@ -278,6 +278,21 @@ TEST(ActorDeath, AnEnemyThatMarkedItselfVanishesQuietly) {
     EXPECT_FALSE(d.logContains("E_Trap,"));
 }
 
+TEST(ActorDeath, ASummonedEnemyLowersTheSummonedCountWhenDestroyed) {
+    GameDriver d;
+    GameLayer* layer = nullptr;
+    Hero* hero = heroAtRest(d, layer);
+    ASSERT_NE(hero, nullptr);
+    auto* summoned = dynamic_cast<EnemyBase*>(spawnIdle(layer, Mouse, hero->getPosition() + Vec2(200, 0)));
+    ASSERT_NE(summoned, nullptr);
+    summoned->isSummoned = true;
+    layer->summonedCount = 3;
+    summoned->hp = 0;
+    d.step(2);
+    EXPECT_EQ(layer->summonedCount, 2);
+    EXPECT_TRUE(d.logContains("subzhaohuan"));
+}
+
 TEST(ActorDeath, ADyingHeroStaysInTheSceneInvisibleAndTheLevelEnds) {
     GameDriver d;
     GameLayer* layer = nullptr;
