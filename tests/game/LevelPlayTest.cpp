@@ -84,10 +84,13 @@ std::vector<std::string> levelRun(const TempDir& t, const std::string& level, co
 
 // Boots the game in-process and plays into a level; the level scene, or null.
 GameLayer* enterLevel(GameDriver& d, int chapter, int level) {
+    const uint64_t started = d.director()->getScenesStarted();
     LevelSession::reset();
     LevelSession::startLevel(chapter, level);
-    d.stepUntil([] { return gameLayer != nullptr; }, 600);
-    return gameLayer;
+    bool in = d.stepUntil([&] {
+        return d.director()->getScenesStarted() > started && gameLayer && gameLayer->getParent() == d.scene();
+    }, 600);
+    return in ? gameLayer : nullptr;
 }
 }  // namespace
 
