@@ -19,6 +19,7 @@
 #include "game/level/GameLayer.h"
 #include "game/level/LevelSession.h"
 #include "game/level/StringToEnumUtil.h"
+#include "game/ui/HudLayer.h"
 #include "support/GameDriver.h"
 #include "support/RunBinary.h"
 
@@ -84,10 +85,13 @@ std::vector<std::string> levelRun(const TempDir& t, const std::string& level, co
 
 // Boots the game in-process and plays into a level; the level scene, or null.
 GameLayer* enterLevel(GameDriver& d, int chapter, int level) {
+    const uint64_t started = d.director()->getScenesStarted();
     LevelSession::reset();
     LevelSession::startLevel(chapter, level);
-    d.stepUntil([] { return gameLayer != nullptr; }, 600);
-    return gameLayer;
+    bool in = d.stepUntil([&] {
+        return d.director()->getScenesStarted() > started && gameLayer && gameLayer->getParent() == d.scene();
+    }, 600);
+    return in ? gameLayer : nullptr;
 }
 }  // namespace
 
@@ -271,4 +275,66 @@ TEST(LevelSessionFlags, HeroAndWeaponAreOwnedAndChosenBeforeStart) {
     EXPECT_EQ(data->getEquipedWeaponIndex(), 5);
     EXPECT_TRUE(data->isBoughtWeaponIndex(5));
     LevelSession::reset();
+}
+
+TEST(LevelScene, PauseStopsTheFrameLoopUntilATapOnTheOverlay) {
+    GameDriver d;
+    GameLayer* layer = enterLevel(d, 1, 1);
+    ASSERT_NE(layer, nullptr);
+    layer->hud->pressControl(HudLayer::Control::Pause);
+    ASSERT_TRUE(layer->isPause);
+    engine::Node* overlay = d.findByName("paused");
+    ASSERT_NE(overlay, nullptr);
+    const engine::Vec2 heroAt = layer->getMyHero()->getPosition();
+    d.step(30);
+    EXPECT_EQ(layer->getMyHero()->getPosition(), heroAt) << "nothing moves while paused";
+    d.tap(GameDriver::centreOf(overlay));
+    EXPECT_FALSE(layer->isPause);
+    EXPECT_EQ(d.findByName("paused"), nullptr);
+    layer->showPauseDialog();
+    layer->resumeGame();
+    layer->isOver = true;
+    layer->showPauseDialog();  // ignored once the level has ended
+    EXPECT_FALSE(layer->isPause);
+}
+
+TEST(LevelScene, OutsideHeadlessRunsTheResultSceneShowsTheOutcomeAndATapReturnsToTheMenu) {
+    GameDriver d;
+    GameLayer* layer = enterLevel(d, 1, 1);
+    ASSERT_NE(layer, nullptr);
+    layer->win();
+    ASSERT_TRUE(d.stepUntil([&] { return d.findByName("level won") != nullptr; }, 60));
+    EXPECT_TRUE(d.logContains("gameover"));
+    d.tap(GameDriver::centreOf(d.findByName("level won")));
+    d.step(2);
+    EXPECT_NE(d.findByName("Ironleap"), nullptr) << "back at the level menu";
+    d.step(5);
+    EXPECT_NE(d.findByName("Ironleap"), nullptr) << "the menu does not start a level by itself";
+}
+
+TEST(LevelScene, ServicesKeepTheirLimits) {
+    GameDriver d;
+    GameLayer* layer = enterLevel(d, 1, 1);
+    ASSERT_NE(layer, nullptr);
+    // The record point: saved and announced once per level.
+    d.clearLog();
+    layer->record();
+    layer->record();
+    EXPECT_EQ(std::count(d.logLines().begin(), d.logLines().end(), "record"), 1);
+    EXPECT_TRUE(UserData::getInstance()->isRecordLevel(currentMapName));
+    // Summoned enemies stay within 0..10.
+    for (int i = 0; i < 11; ++i) layer->addZhaoHuanNum();
+    EXPECT_EQ(layer->summonedCount, 10);
+    for (int i = 0; i < 11; ++i) layer->subZHaoHuanNum();
+    EXPECT_EQ(layer->summonedCount, 0);
+    // Chest names fill the three slots in order; a fourth is ignored.
+    for (const char* n : {"a", "b", "c", "d"}) layer->setGoldChestName(n);
+    EXPECT_EQ(layer->goldChestNames, (std::array<std::string, 3>{"a", "b", "c"}));
+    // Counters: coins count twice, an unknown name changes nothing.
+    layer->addCoins(4);
+    layer->addAchievementDataCount("CJ99", 5);
+    EXPECT_EQ(layer->levelCoins, 4);
+    EXPECT_EQ(layer->achievements.at("CJ9")->count, 4);
+    EXPECT_EQ(layer->achievements.at("CJ10")->count, 4);
+    EXPECT_EQ(layer->achievements.size(), 19u);
 }
