@@ -140,6 +140,40 @@ TEST(HeroJump, NoJumpStartsDuringAGroundAttack) {
         << "the attack ends when its animation completes";
 }
 
+TEST(HeroRun, SteeringDuringAnAttackStopsOnTheGroundAndKeepsGoingWithoutTurningInTheAir) {
+    struct Case { const char* what; bool airborne; float vx; } cases[] = {
+        {"on the ground", false, 0},
+        {"in the air", true, 340},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameDriver d;
+        GameLayer* layer = nullptr;
+        Hero* hero = heroAtRest(d, layer);
+        ASSERT_NE(hero, nullptr);
+        HudLayer* hud = layer->hud;
+        hud->pressControl(Control::Left);  // turn round first, so that turning back would show
+        d.step();
+        hud->releaseControl(Control::Left);
+        ASSERT_TRUE(hero->isFaceLeft());
+        if (c.airborne) {
+            hud->pressControl(Control::Jump);
+            d.step(3);
+        }
+        hud->pressControl(Control::Attack);
+        hud->pressControl(Control::Right);
+        d.step();
+        EXPECT_EQ(hero->getActionState(), State_Attack);
+        EXPECT_FLOAT_EQ(hero->velocity.x, c.vx);
+        EXPECT_TRUE(hero->isFaceLeft()) << "no turning during a swing";
+        hud->releaseControl(Control::Attack);
+        ASSERT_TRUE(d.stepUntil([&] { return hero->getActionState() != State_Attack; }, 120));
+        d.step();
+        EXPECT_FLOAT_EQ(hero->velocity.x, 340) << "after the swing it runs";
+        EXPECT_FALSE(hero->isFaceLeft());
+    }
+}
+
 // ---- boxes --------------------------------------------------------------------------------------
 
 TEST(ActorBoxes, ExtentsStartAtTheOriginAndMirrorWithTheDrawnFacing) {
@@ -276,6 +310,21 @@ TEST(ActorDeath, AnEnemyThatMarkedItselfVanishesQuietly) {
     EXPECT_EQ(trap->getParent(), nullptr);
     EXPECT_EQ(layer->propers.size(), pickups) << "no coins";
     EXPECT_FALSE(d.logContains("E_Trap,"));
+}
+
+TEST(ActorDeath, ASummonedEnemyLowersTheSummonedCountWhenDestroyed) {
+    GameDriver d;
+    GameLayer* layer = nullptr;
+    Hero* hero = heroAtRest(d, layer);
+    ASSERT_NE(hero, nullptr);
+    auto* summoned = dynamic_cast<EnemyBase*>(spawnIdle(layer, Mouse, hero->getPosition() + Vec2(200, 0)));
+    ASSERT_NE(summoned, nullptr);
+    summoned->isSummoned = true;
+    layer->summonedCount = 3;
+    summoned->hp = 0;
+    d.step(2);
+    EXPECT_EQ(layer->summonedCount, 2);
+    EXPECT_TRUE(d.logContains("subzhaohuan"));
 }
 
 TEST(ActorDeath, ADyingHeroStaysInTheSceneInvisibleAndTheLevelEnds) {

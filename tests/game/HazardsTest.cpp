@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/render/Texture2D.h"
 #include "engine/resource/SpriteFrameCache.h"
+#include "engine/resource/TextureCache.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXTiledMap.h"
@@ -315,4 +318,47 @@ TEST(Traps, TwoKeySwitchesOpenTheirDoorOnlyWhenBothAreActive) {
     }
     d.step(70);
     for (auto& k : keys) EXPECT_EQ(k->getParent(), nullptr);
+}
+
+TEST(Traps, PicturesTileAcrossTheMapRectangle) {
+    GameDriver d;
+    GameLayer* layer = enterLevel(d, 1, 1);
+    ASSERT_NE(layer, nullptr);
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    const float box = frames->getSpriteFrameByName("break_box1.png")->getOriginalSize().width;
+    const engine::Size gas = frames->getSpriteFrameByName("gas1.png")->getOriginalSize();
+    engine::Texture2D* surface = d.director()->getTextureCache()->addImage("projectiles/gas2.png");
+    engine::Texture2D* body = d.director()->getTextureCache()->addImage("projectiles/gas1.png");
+    struct Case {
+        const char* name;
+        PitfallType type;
+        engine::Size rect;
+        int tiles;         // pictures tagged as the trap's tiles
+        int surfaceTiles;  // gas: tiles of the surface picture
+        float width;
+    } cases[] = {
+        {"narrower than one tile still shows one", Break_Box1, {box / 3, box}, 1, 0, box},
+        {"three tiles wide", Break_Box1, {box * 3 + box / 2, box}, 3, 0, box * 3},
+        {"gas one tile high is all surface", Gas, {gas.width * 2, gas.height}, 2, 2, gas.width * 2},
+        {"taller gas has the body below its surface row", Gas, {gas.width * 2, gas.height * 3}, 6, 2, gas.width * 2},
+    };
+    const Vec2 at = layer->getMyHero()->getPosition() + Vec2(200, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pitfall* trap = layer->addCommonPitfall(c.type, at, Rect(at, c.rect));
+        ASSERT_NE(trap, nullptr);
+        int tiles = 0, surfaceTiles = 0;
+        for (engine::Node* child : trap->getChildren()) {
+            if (child->getTag() != CommonPitfall::kPictureTag) continue;
+            ++tiles;
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (sprite && sprite->getTexture() == surface) ++surfaceTiles;
+            if (sprite && sprite->getTexture() == body) {
+                EXPECT_LT(sprite->getPositionY(), trap->height - gas.height);  // below the surface row
+            }
+        }
+        EXPECT_EQ(tiles, c.tiles);
+        EXPECT_EQ(surfaceTiles, c.surfaceTiles);
+        EXPECT_FLOAT_EQ(trap->width, c.width);
+    }
 }

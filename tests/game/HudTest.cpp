@@ -193,19 +193,28 @@ TEST(HudKeys, KeysAndGamepadPressTheSameControls) {
     }
     hero->isJumpHeld = false;
 
-    // The pause keys fire the pause button; while paused, the controls cannot be pressed.
-    for (KeyCode k : {KeyCode::KEY_ESCAPE, KeyCode::KEY_P, KeyCode::KEY_GAMEPAD_START}) {
-        SCOPED_TRACE(static_cast<int>(k));
+    // The pause keys fire the pause button; while paused the controls cannot be pressed, and the
+    // key that dismisses the pause overlay (a pause key, or Space) presses nothing under it.
+    struct Pause { KeyCode pause, resume; } pauses[] = {
+        {KeyCode::KEY_ESCAPE, KeyCode::KEY_ESCAPE}, {KeyCode::KEY_P, KeyCode::KEY_SPACE},
+        {KeyCode::KEY_GAMEPAD_START, KeyCode::KEY_GAMEPAD_START}};
+    for (const Pause& k : pauses) {
+        SCOPED_TRACE(static_cast<int>(k.pause));
         ASSERT_FALSE(layer->isPause);
-        d.keyDown(k);
+        d.keyDown(k.pause);
         d.step();
         EXPECT_TRUE(layer->isPause);
         d.keyDown(KeyCode::KEY_LEFT_ARROW);
         d.step();
         EXPECT_EQ(lit(hud), "");
         d.keyUp(KeyCode::KEY_LEFT_ARROW);
-        d.keyUp(k);
-        layer->resumeGame();
+        d.keyUp(k.pause);
+        d.step();
+        d.keyDown(k.resume);
+        d.step();
+        EXPECT_FALSE(layer->isPause);
+        EXPECT_EQ(lit(hud), "");
+        d.keyUp(k.resume);
         d.step();
     }
 }
