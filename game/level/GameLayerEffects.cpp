@@ -162,7 +162,9 @@ void GameLayer::addLiuXing() {
         engine::Sprite* piece = engine::Sprite::createWithSpriteFrameName(frame);
         if (!piece) continue;
         piece->setAnchorPoint(Vec2(0, 0));
-        piece->setPosition(w / 3 + frac() * w * 2 / 3, h + rnd(200));
+        const float x = w / 3 + frac() * w * 2 / 3;  // drawn in this order, for replays
+        const float y = h + rnd(200);
+        piece->setPosition(x, y);
         float duration;
         if (sand) {
             duration = frac() * 0.5f + 0.5f;

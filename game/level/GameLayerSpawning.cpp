@@ -36,9 +36,10 @@ GameObjectFactory* factory() { return GameObjectFactory::getInstance(); }
 }  // namespace
 
 void GameLayer::initObjects(const std::string& mapName) {
-    gameMap = GameMap::create();
-    if (!gameMap) return;
-    gameMap->addMap(mapName);
+    GameMap* map = GameMap::create();
+    // Without its map there is no level to play (the map has named the file).
+    if (!map || !map->addMap(mapName)) return;
+    gameMap = map;
     gameMap->initGame();
     addChild(gameMap, 1);
     addHero(static_cast<BaseArmatureType>(UserData::getInstance()->getUsedRoleIndex() - 4), Vec2(340, 0), 4, 0,

@@ -338,3 +338,14 @@ TEST(LevelScene, ServicesKeepTheirLimits) {
     EXPECT_EQ(layer->achievements.at("CJ10")->count, 4);
     EXPECT_EQ(layer->achievements.size(), 19u);
 }
+
+TEST(LevelScene, AMissingMapFileIsNamedAndTheSceneStillRuns) {
+    GameDriver d;
+    std::string saved = currentMapName;
+    currentMapName = "maps/c9_level_99.tmx";
+    d.run(GameLayer::createScene());
+    d.step(10);
+    EXPECT_TRUE(d.logContains("maps/c9_level_99.tmx"));
+    EXPECT_EQ(gameLayer, nullptr) << "no level scene without its map";
+    currentMapName = saved;
+}
