@@ -10,10 +10,12 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/SaveInspector.h"
 #include "game/demo/ContactSheet.h"
+#include "game/demo/DemoApp.h"
 #include "game/app/demo/FormatsDemo.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/RunOptions.h"
+#include "game/level/LevelSession.h"
 
 using engine::CommandLine;
 
@@ -80,12 +82,44 @@ int main(int argc, char** argv) {
     cli.add({"--fullscreen", "", "start fullscreen (F11 toggles)",
              [&](const std::string&, Error&) { return opt.fullscreen = true; }});
 
-    std::string demo;
-    cli.add({"--demo", "NAME", "show a format demo instead of the game: tilemap or skeleton",
+    LevelSession::Options& level = LevelSession::options();
+    cli.add({"--level", "C-L", "go through the loading scene straight into chapter C, level L (e.g. 1-1)",
              [&](const std::string& v, Error& e) {
-                 e = "expects tilemap or skeleton";
+                 int c = 0, l = 0;
+                 if (!LevelSession::parseLevel(v, c, l, e)) return false;
+                 LevelSession::requestLevel(c, l);
+                 return true;
+             }});
+    cli.add({"--script", "FILE", "drive the HUD from FILE: lines '<frame> <command> [args]' (press, release, touch, key)",
+             [&](const std::string& v, Error& e) { return LevelSession::loadScript(v, e); }});
+    cli.add({"--record", "FILE", "write the HUD commands of the play to FILE in the --script format",
+             [&](const std::string& v, Error& e) {
+                 e = "expects a file name";
+                 level.recordPath = v;
+                 return !v.empty();
+             }});
+    cli.add({"--hero", "N", "own and choose hero N (0-3) in the save before starting",
+             [&](const std::string& v, Error& e) {
+                 e = "expects a hero number from 0 to 3";
+                 int64_t n = 0;
+                 if (!CommandLine::parseInteger(v, 0, 3, n)) return false;
+                 level.hero = static_cast<int>(n);
+                 return true;
+             }});
+    cli.add({"--weapon", "N", "own and equip weapon N (0-7) in the save before starting",
+             [&](const std::string& v, Error& e) {
+                 e = "expects a weapon number from 0 to 7";
+                 int64_t n = 0;
+                 if (!CommandLine::parseInteger(v, 0, 7, n)) return false;
+                 level.weapon = static_cast<int>(n);
+                 return true;
+             }});
+    std::string demo;
+    cli.add({"--demo", "NAME", "show a demo instead of the game: " + DemoApp::names() + ", tilemap or skeleton",
+             [&](const std::string& v, Error& e) {
+                 e = "expects " + DemoApp::names() + ", tilemap or skeleton";
                  demo = v;
-                 return FormatsDemo::isKnown(v);
+                 return DemoApp::find(v) != nullptr || FormatsDemo::isKnown(v);
              }});
     cli.add({"--lint", "FILE...", "check resource files (.tmx .json .atlas .plist .pvr.ccz .fnt .csv .png .jpg) and exit; must come first",
              [&](const std::string&, Error& e) {
@@ -111,12 +145,19 @@ int main(int argc, char** argv) {
     if (printSave)
         return SaveInspector::print(opt.saveDir.empty() ? engine::EngineRuntime::defaultSaveDirectory() : opt.saveDir);
 
+    if (const DemoApp::Demo* engineDemo = DemoApp::find(demo)) {
+        DemoApp app(*engineDemo);
+        return engine::PlatformLoop::run(app, opt);
+    }
     if (!demo.empty()) {
         FormatsDemo app(demo);
         return engine::PlatformLoop::run(app, opt);
     }
     if (!contactSheetDir.empty()) return ContactSheet::run(contactSheetDir);
 
+    level.headless = opt.fixedStep();
     AppDelegate app;
-    return engine::PlatformLoop::run(app, opt);
+    int status = engine::PlatformLoop::run(app, opt);
+    LevelSession::finishRun();
+    return status;
 }

@@ -4,6 +4,9 @@
 #include <dlfcn.h>
 #include <pwd.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,12 +25,12 @@
 
 namespace engine {
 
-namespace {
+
 // Under AddressSanitizer: Mesa unloads its EGL and driver libraries when the context goes, and
 // the few allocations they keep for the process's life then look leaked (from an unknown module
 // that no suppression can name). Pinned, the libraries stay mapped, their memory stays reachable,
 // and the leak check keeps meaning our own leaks.
-void pinGLDriversForLeakReports() {
+void EngineRuntime::pinGLDriversForLeakReports() {
 #if defined(__SANITIZE_ADDRESS__)
     static bool pinned = false;
     if (pinned) return;
@@ -37,7 +40,17 @@ void pinGLDriversForLeakReports() {
         dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
 #endif
 }
-}  // namespace
+
+// Objects that libraries keep in function-local statics for the life of the process (open fonts,
+// for one) are reachable until the static destructors run, and unreachable afterwards, when the
+// sanitizer's own end-of-process check would look. So the check runs from an exit handler
+// registered now, after those statics were built: it runs before their destructors, reports
+// exactly what we lost track of, and the end-of-process check is then skipped.
+void EngineRuntime::checkLeaksNow() {
+#if defined(__SANITIZE_ADDRESS__)
+    std::atexit([] { __lsan_do_leak_check(); });
+#endif
+}
 
 std::string EngineRuntime::defaultSaveDirectory() {
     std::string base;

@@ -17,6 +17,12 @@ public:
     static std::string prepare(const RunOptions& options);
     // Destroys the Director and the resource and audio singletons.
     static void shutdown();
+    // Sanitizer builds only (a no-op otherwise): keeps Mesa's libraries loaded to the end so
+    // what they hold is not reported as leaked. prepare() does it; test programs do it at start.
+    static void pinGLDriversForLeakReports();
+    // Sanitizer builds only: moves the leak check to just before the static destructors of what
+    // has been built so far (call it after shutdown); the end-of-process check is then skipped.
+    static void checkLeaksNow();
 };
 
 }  // namespace engine

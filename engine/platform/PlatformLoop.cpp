@@ -17,6 +17,7 @@ namespace engine {
 int PlatformLoop::run(Application& app, const RunOptions& options) {
     EngineRuntime::prepare(options);
     int status = options.fixedStep() ? HeadlessLoop::run(app, options) : DesktopLoop::run(app, options);
+    EngineRuntime::checkLeaksNow();
     return status;
 }
 

@@ -1,8 +1,17 @@
 #include "game/actors/EnemyBase.h"
 
+#include "engine/base/Log.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/actors/Hero.h"
 #include "game/level/GameLayer.h"
+
+EnemyBase::~EnemyBase() {
+    if (!isSummoned) return;
+    // The level clears `gameLayer` when it goes away, before its lists release their enemies, so
+    // an enemy outliving its level tells nobody.
+    if (gameLayer && gameLayer == gameContent) gameLayer->subZHaoHuanNum();
+    engine::log("subzhaohuan");
+}
 
 Hero* EnemyBase::hero() const { return gameContent ? gameContent->getMyHero() : nullptr; }
 

@@ -12,7 +12,9 @@ class Hero;
 class EnemyBase : public BaseArmature {
 public:
     bool isBoss = false;      // its kill counts the boss achievement
-    bool isSummoned = false;  // spawned by a boss (the summoning bosses count them down)
+    bool isSummoned = false;  // spawned by a boss; lowers the level's summoned count when destroyed
+
+    ~EnemyBase() override;
 
     // Overrides of the actor base.
     void attack() override;

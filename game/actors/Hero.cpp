@@ -28,6 +28,7 @@
 #include "game/hazards/CommonPitfall.h"
 #include "game/hazards/Pitfall.h"
 #include "game/level/GameLayer.h"
+#include "game/level/ProjectileBase.h"
 #include "game/world/GameMap.h"
 
 using engine::Rect;
@@ -366,6 +367,16 @@ void Hero::swingHits() {
             level.addAchievementDataCount("CJ15", 1);
             level.addAchievementDataCount("CJ16", 1);
         }
+    }
+
+    // The sneak attacker's boomerang is the one shot a swing can knock out of the air.
+    for (size_t i = 0; i < level.projectiles.size(); ++i) {
+        ProjectileBase* shot = level.projectiles[i].get();
+        if (shot->myProjectileType != Projectile_Sneak_Attack || !level.isInSameScreen(this, shot)) continue;
+        const Rect box = shot->getBoundingBox();
+        if (!weapon.intersectsRect(box)) continue;
+        shot->isDead = true;
+        level.showHeroAttackEffect(centreOf(intersection(weapon, box)));
     }
 
     for (size_t i = 0; i < level.pitfalls.size(); ++i) {

@@ -1,7 +1,9 @@
 #include "game/app/SceneRoutes.h"
 
-#include "game/app/PlaceholderLayer.h"
+#include "game/level/GameLayer.h"
+#include "game/level/TapPlaceholder.h"
 
-engine::Scene* createMainMenuScene() { return MainMenuPlaceholder::createScene(); }
+// Until the menus exist, the level menu placeholder offers level 1-1 (and starts --level).
+engine::Scene* createMainMenuScene() { return TapPlaceholder::createMenuScene(); }
 
-engine::Scene* createLevelScene() { return LevelScenePlaceholder::createScene(); }
+engine::Scene* createLevelScene() { return GameLayer::createScene(); }

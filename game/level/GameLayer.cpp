@@ -1,3 +1,571 @@
 #include "game/level/GameLayer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/action/CallFunc.h"
+#include "engine/action/DelayTime.h"
+#include "engine/action/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/resource/SpriteFrameCache.h"
+#include "engine/resource/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/actors/EnemyBase.h"
+#include "game/actors/EnemyRush.h"
+#include "game/actors/Hero.h"
+#include "game/actors/Propers.h"
+#include "game/app/SceneFlow.h"
+#include "game/audio/MyAudioManager.h"
+#include "game/data/CSVReader.h"
+#include "game/data/Table.h"
+#include "game/data/TableManager.h"
+#include "game/data/UserData.h"
+#include "game/hazards/Pitfall.h"
+#include "game/hazards/TwoKeyPitfall.h"
+#include "game/level/GameObjectFactory.h"
+#include "game/level/LevelSession.h"
+#include "game/level/PlatformBase.h"
+#include "game/level/ProjectileBase.h"
+#include "game/level/StringToEnumUtil.h"
+#include "game/ui/HudLayer.h"
+#include "game/world/FarBackground.h"
+#include "game/world/GameMap.h"
+#include "host/HostActivity.h"
+
 GameLayer* gameLayer = nullptr;
+
+namespace {
+constexpr int kAchievementCount = 19;
+
+template <class List, class T>
+bool contains(const List& list, T* item) {
+    return std::any_of(list.begin(), list.end(), [&](const auto& p) { return p.get() == item; });
+}
+template <class List, class T>
+void eraseOne(List& list, T* item) {
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == item; });
+    if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
+// ---- creation -------------------------------------------------------------------------------------
+
+engine::Scene* GameLayer::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (GameLayer* layer = GameLayer::create()) scene->addChild(layer);
+    return scene;
+}
+
+GameLayer* GameLayer::create() { return engine::createAutoreleased<GameLayer>(); }
+
+GameLayer::GameLayer() = default;
+
+bool GameLayer::init() {
+    if (!engine::Layer::init()) return false;
+    gameLayer = this;
+    showAd("colseBannerAd");
+    musicName = MyAudioManager::chapterMusic(BigLevel);
+    initDatas();
+    initUIs();
+    initObjects(currentMapName);
+    if (!gameMap || !myHero) {
+        engine::logError("level", "\"%s\" could not be set up (no map or no hero)", currentMapName.c_str());
+        return false;
+    }
+    if (hud) hud->initMinMapPos();
+    updateHp();
+    updateCoins();
+    updateLife();
+    if (UserData::getInstance()->isRecordLevel(currentMapName) && isStartFromRecord) startFromRecord();
+    initMapPos();
+    scheduleUpdate();
+    // The first-play HUD guide belongs to the tutorial overlays, which come later; until then a
+    // first play starts like any other.
+    LevelSession::levelStarted(this);
+    return true;
+}
+
+void GameLayer::initDatas() {
+    isShareRequested = dropTexturesOnExit = isPause = false;
+    levelCoins = shakenCoinsPicked = killedEnemies = 0;
+    hpWarning = nullptr;
+    isHpWarningShown = false;
+    meteorTimer = 0;
+    isWin = isOver = isResultPending = false;
+    goldChestCount = summonedCount = 0;
+    goldChestNames = {};
+    visibleSize = engine::Director::getInstance()->getVisibleSize();
+    UserData::getInstance()->setInGameWorldMenu(0);
+
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("projectiles/projectiles.plist", "projectiles/projectiles.pvr.ccz");
+    frames->addSpriteFramesWithFile("projectiles/gas.plist", "projectiles/gas.pvr.ccz");
+    auto sheet = [frames](const char* plist, const char* texture) { frames->addSpriteFramesWithFile(plist, texture); };
+    switch (BigLevel) {
+    case 2:
+        sheet("backgrounds/level1_res.plist", "backgrounds/level1_res.pvr.ccz");
+        sheet("backgrounds/level2_res.plist", "backgrounds/level2_res.pvr.ccz");
+        sheet("backgrounds/level2_res2.plist", "backgrounds/level2_res2.pvr.ccz");
+        break;
+    case 3:
+        sheet("backgrounds/level3_res.plist", "backgrounds/level3_res.pvr.ccz");
+        sheet("backgrounds/level3_res2.plist", "backgrounds/level3_res2.pvr.ccz");
+        break;
+    default: sheet("backgrounds/level1_res.plist", "backgrounds/level1_res.pvr.ccz"); break;
+    }
+
+    CSVReader* reader = CSVReader::Instance();
+    if (TableManager::Instance()->FindTable("achievement") ||
+        reader->LoadCSV("achievement", "tables/achievement.csv"))
+        std::printf("Load achievement.csv succed!\n");
+    Table* table = TableManager::Instance()->FindTable("achievement");
+    achievements.clear();
+    for (int i = 1; i <= kAchievementCount; ++i) {
+        std::string name = "CJ" + std::to_string(i);
+        int target = table ? table->GetDataAsInt(name, "MaxCount") : 0;
+        achievements[name] = AchievementData::create(name, target);
+    }
+    if (TableManager::Instance()->FindTable("drops") || reader->LoadCSV("drops", "tables/drops.csv"))
+        std::printf("Load drops.csv succed!\n");
+    MyAudioManager::getInstance()->playMusic(musicName, true);
+}
+
+void GameLayer::initUIs() {
+    hud = HudLayer::create();
+    if (!hud) return;
+    addChild(hud, 100000);
+    hud->setDelegate(this);
+    LevelSession::hudCreated(hud);
+}
+
+// ---- the frame ------------------------------------------------------------------------------------
+
+void GameLayer::update(float dt) {
+    LevelSession::beforeFrame(this);
+    ++framesInLevel;
+    if (isPause) return;
+    if (!isOver) {
+        meteorTimer += dt;
+        addLiuXing();
+        updateObjects(dt);
+        dealTraps(dt);
+        dealPropers();
+        checkCollsions(dt);
+        dealInvincible(dt);
+        dealDamages();
+        dealClears();
+        moveSceneAndBGs(dt);
+        moveClouds(dt);
+        dealHud(dt);
+        checkGameOver();
+    } else if (isResultPending) {
+        isResultPending = false;
+        if (!isWin) {
+            addAchievementDataCount("CJ13", 1);
+            UserData::getInstance()->addCurrentLife(-1);
+            updateLife();
+        }
+        gameover();
+    }
+}
+
+void GameLayer::updateObjects(float dt) {
+    if (myHero) myHero->updatePos(dt);
+    // Enemies spawned during this pass (a boss's summons) first act on the next frame.
+    size_t count = enemies.size();
+    for (size_t i = 0; i < count && i < enemies.size(); ++i) enemies[i]->updatePos(dt);
+    size_t shots = projectiles.size();
+    for (size_t i = 0; i < shots && i < projectiles.size(); ++i) projectiles[i]->ai(dt);
+}
+
+void GameLayer::dealTraps(float dt) {
+    size_t count = pitfalls.size();
+    for (size_t i = 0; i < count && i < pitfalls.size(); ++i) {
+        Pitfall* trap = pitfalls[i].get();
+        switch (trap->getMyPitfallType()) {
+        case H_Thorns: case Fire: case Laser: case Rotator: case New_Fire: trap->ai(dt); break;
+        default:
+            if (isInSameScreen(myHero, trap)) trap->ai(dt);
+            break;
+        }
+    }
+}
+
+void GameLayer::dealPropers() {
+    if (myHero) myHero->dealPropers();
+}
+
+void GameLayer::dealWithOneWayPlatforms(float dt) {
+    for (size_t i = 0; i < platforms.size(); ++i) {
+        PlatformBase* p = platforms[i].get();
+        PlatformAIType ai = p->getMyPlatformAIType();
+        if (ai == Platform_Ai_Normal_And_Break || ai == Platform_Ai_Control_Left_And_Right ||
+            ai == Platform_Ai_Control_Up_And_Down || isInSameScreen(myHero, p))
+            p->ai(dt);
+    }
+}
+
+void GameLayer::checkCollsions(float dt) {
+    const bool split = dt > kSubStepThreshold;
+    lastCollisionSubSteps = 0;
+    if (split) {
+        for (float r = dt; r >= 0; r -= kCollisionStep) {
+            float s = r - kCollisionStep >= 0 ? kCollisionStep : r;
+            myHero->checkPos(s);
+            dealWithOneWayPlatforms(s);
+            gameMap->checkCollisionsForPlayer(myHero, 0);
+            myHero->lastPosition = myHero->getPosition();
+            ++lastCollisionSubSteps;
+        }
+    } else {
+        dealWithOneWayPlatforms(dt);
+        gameMap->checkCollisionsForPlayer(myHero, 0);
+        lastCollisionSubSteps = 1;
+    }
+    myHero->refreshCurrentBodyRect();
+    myHero->updateClip();
+
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        auto* rush = dynamic_cast<EnemyRush*>(enemies[i].get());
+        if (!rush) continue;
+        if (split) {
+            for (float r = dt; r >= 0; r -= kCollisionStep) {
+                float s = r - kCollisionStep >= 0 ? kCollisionStep : r;
+                rush->checkPos(s);
+                gameMap->checkCollisionsForEnemy(rush);
+            }
+        } else {
+            gameMap->checkCollisionsForEnemy(rush);
+            // A rushing enemy that has stopped against a wall dies.
+            if (rush->velocity.x == 0) rush->hp = 0;
+        }
+        rush->refreshCurrentBodyRect();
+    }
+}
+
+void GameLayer::dealInvincible(float) {
+    if (myHero) myHero->dealWuDi();
+}
+
+void GameLayer::dealDamages() {
+    if (myHero) myHero->dealDamages();
+    for (size_t i = 0; i < enemies.size(); ++i) enemies[i]->dealDamages();
+}
+
+void GameLayer::dealClears() {
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        BaseArmature* e = enemies[i].get();
+        if (e->hp <= 0 && !contains(deadEnemies, e)) {
+            e->dead();
+            deadEnemies.push_back(e);
+        }
+    }
+    for (auto& p : projectiles)
+        if (p->isDead && !contains(finishedProjectiles, p.get())) finishedProjectiles.push_back(p);
+    for (auto& p : propers)
+        if (p->isDead && !contains(finishedPropers, p.get())) finishedPropers.push_back(p);
+    for (auto& p : pitfalls)
+        if (p->isClear && !contains(finishedPitfalls, p.get())) finishedPitfalls.push_back(p);
+
+    for (auto& e : deadEnemies) {
+        eraseOne(enemies, e.get());
+        ++killedEnemies;
+    }
+    deadEnemies.clear();
+    // Taken out of the live list first, then destroyed: destroy may spawn (a broken box drops
+    // coins into `propers`), and the finished lists keep the objects alive until the end.
+    for (auto& p : finishedProjectiles) {
+        eraseOne(projectiles, p.get());
+        p->destroy();
+    }
+    finishedProjectiles.clear();
+    for (auto& p : finishedPropers) {
+        eraseOne(propers, p.get());
+        p->destroy();
+    }
+    finishedPropers.clear();
+    for (auto& p : finishedPitfalls) {
+        eraseOne(pitfalls, p.get());
+        p->destroy();
+    }
+    finishedPitfalls.clear();
+}
+
+void GameLayer::dealHud(float dt) {
+    if (hud) hud->update(dt);
+}
+
+void GameLayer::checkGameOver() {
+    if (!myHero || myHero->hp >= 1 || myHero->getActionState() == State_Dead) return;
+    engine::log("hero dead");
+    isWin = false;
+    isOver = true;
+    MyAudioManager::getInstance()->stopMusic();
+    playEffect("failure.mp3");
+    myHero->dead();
+    myHero->dealOver();
+}
+
+// ---- end of level ---------------------------------------------------------------------------------
+
+void GameLayer::gameover() {
+    engine::log("gameover");
+    if (gameMap)
+        for (engine::Node* child : gameMap->getChildren()) child->pause();
+    checkAchievements();
+    LevelSession::levelEnded(this);
+    showOverDialog();
+}
+
+void GameLayer::showOverDialog() {
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([this] {
+        isShareRequested = false;
+        pauseGame();
+        LevelSession::showResult(this);
+        showAd("gamegift");
+    })));
+}
+
+void GameLayer::checkAchievements() {
+    UserData* data = UserData::getInstance();
+    if (isWin) {
+        if (myHero && myHero->isNeverHurt) addAchievementDataCount("CJ3", 1);
+        for (const std::string& name : goldChestNames) {
+            if (name.empty()) continue;
+            data->setGoldChest(name);
+            addAchievementDataCount("CJ5", 1);
+        }
+        for (auto& [name, counter] : achievements) {
+            int total = data->getAchievementCount(name) + counter->count;
+            if (total >= counter->target) {
+                engine::log("finish %s", name.c_str());
+                data->setAchievementCount(name, counter->target);
+            } else {
+                data->setAchievementCount(name, total);
+            }
+        }
+        int n = getCoinsCount();
+        engine::log("win addcoins %d", n);
+        data->addCurrentCoins(n);
+        if (goldChestCount > 0) data->setAchievementCount("CJ4", 1);
+        engine::log("current coins %d", data->getCurrentCoins());
+    } else {
+        int n = static_cast<int>((getCoinsCount() - shakenCoinsPicked) * 0.5);
+        engine::log("fail addcoins %d", n);
+        data->addCurrentCoins(n);
+        engine::log("current coins %d", data->getCurrentCoins());
+    }
+}
+
+int GameLayer::getStarCount() {
+    int stars = isWin ? 1 : 0;
+    if (goldChestCount == 3) ++stars;
+    if (myHero && myHero->hp == myHero->maxHp) ++stars;
+    return stars;
+}
+
+void GameLayer::startFromRecord() {
+    if (!recordPoint || !myHero) return;
+    recordPos = recordPoint->getPosition();
+    engine::Rect body = myHero->getBodyRect("Body_Box");
+    myHero->setPosition(recordPos.x + body.size.width * 0.5f, recordPos.y + body.size.height * 0.5f);
+}
+
+void GameLayer::win() {
+    isOver = isResultPending = isWin = true;
+    playEffect("win.mp3");
+}
+
+void GameLayer::record() {
+    UserData* data = UserData::getInstance();
+    if (data->isRecordLevel(currentMapName)) return;
+    engine::log("record");
+    data->setRecordLevel(currentMapName);
+    showRecordBanner();
+}
+
+// ---- counters -------------------------------------------------------------------------------------
+
+void GameLayer::addCoins(int n) {
+    levelCoins += n;
+    updateCoins();
+    addAchievementDataCount("CJ10", n);
+    addAchievementDataCount("CJ9", n);
+}
+
+int GameLayer::getCoinsCount() const {
+    auto it = achievements.find("CJ9");
+    return it == achievements.end() ? 0 : it->second->count;
+}
+
+void GameLayer::setGoldChestName(const std::string& name) {
+    for (std::string& slot : goldChestNames)
+        if (slot.empty()) {
+            slot = name;
+            return;
+        }
+}
+
+void GameLayer::updateCoins() { if (hud) hud->updateCoins(); }
+void GameLayer::updateBaoXiang() { if (hud) hud->updateBaoXiang(); }
+void GameLayer::updateLife() { if (hud) hud->updateLife(); }
+
+void GameLayer::addAchievementDataCount(const std::string& name, int n) {
+    auto it = achievements.find(name);
+    if (it != achievements.end()) it->second->count += n;
+}
+
+void GameLayer::addZhaoHuanNum() { summonedCount = std::min(summonedCount + 1, 10); }
+void GameLayer::subZHaoHuanNum() { summonedCount = std::max(summonedCount - 1, 0); }
+
+void GameLayer::destroyAllScreen() {
+    if (!myHero) return;
+    engine::Vec2 h = myHero->getPosition();
+    for (auto& e : enemies) {
+        engine::Vec2 p = e->getPosition();
+        if (std::hypot(p.x - h.x, p.y - h.y) < 512) e->hp = 0;
+    }
+}
+
+bool GameLayer::isInSameScreen(engine::Node* a, engine::Node* b) const {
+    if (!a || !b) return false;
+    engine::Vec2 pa = a->getPosition(), pb = b->getPosition();
+    return std::fabs(pa.x - pb.x) < visibleSize.width && std::fabs(pa.y - pb.y) < visibleSize.height;
+}
+
+void GameLayer::openAcc() {
+    if (myHero) {
+        myHero->playShake2();
+        myHero->isShaking = true;
+    }
+    addAchievementDataCount("CJ17", 1);
+    addAchievementDataCount("CJ18", 1);
+    addAchievementDataCount("CJ19", 1);
+}
+
+void GameLayer::closeAcc() {}
+
+Hero* GameLayer::getMyHero() { return myHero; }
+void GameLayer::setMyHero(Hero* hero) { myHero = hero; }
+
+// ---- sounds, animations, names ----------------------------------------------------------------
+
+void GameLayer::playEffect(const std::string& file) { MyAudioManager::getInstance()->playEffect(file); }
+void GameLayer::playSound(int, const std::string& file) { playEffect(file); }
+
+engine::Animate* GameLayer::getAnimation(int lastIndex, const std::string& pattern, float delay, int firstIndex,
+                                         bool loopForever, bool restoreOriginalFrame) {
+    return GameObjectFactory::getAnimation(lastIndex, pattern, delay, firstIndex, loopForever, restoreOriginalFrame);
+}
+
+std::string GameLayer::getBaseArmatureTypeName(int type) {
+    static const char* const names[] = {"E_Robot", "Mouse",    "Robot_Warrior", "Air_Robot", "Sneak_Attack",
+                                        "Bomb_Man", "Bomber",  "Ogre",          "Cirrus",    "Monsters",
+                                        "Spider",   "Computer", "E_Trap",       "Orc_Boss"};
+    return type >= 0 && type <= 13 ? names[type] : "";
+}
+
+std::string GameLayer::getPitfallTypeName(int type) {
+    return type >= Break_Box1 && type <= Break_Box4 ? "Break_Box" + std::to_string(type - Break_Box1 + 1) : "";
+}
+
+// ---- pause, dialogs, share, host ------------------------------------------------------------------
+
+void GameLayer::pauseGame() {
+    isPause = true;
+    MyAudioManager::getInstance()->pauseMusic();
+}
+
+void GameLayer::resumeGame() {
+    isPause = false;
+    MyAudioManager::getInstance()->resumeMusic();
+}
+
+void GameLayer::showPauseDialog() {
+    if (isOver) return;
+    pauseGame();
+    LevelSession::showPause(this);
+    showAd("gamepause");
+}
+
+// The record-point restart dialog and the shop are later rooms; until they exist the buttons that
+// open them do nothing.
+void GameLayer::showSelectResetDialog() { engine::log("level: the record-point dialog is not built yet"); }
+void GameLayer::showShopLayer() { engine::log("level: the shop is not built yet"); }
+
+void GameLayer::share() {
+    isShareRequested = true;
+    engine::RefPtr<GameLayer> self(this);
+    engine::Director::getInstance()->getRenderer()->captureScreen(
+        [self](bool ok, const std::string& path) { self->capture(ok, path); }, std::string("screenshoot") + ".jpg");
+}
+
+void GameLayer::capture(bool succeeded, const std::string&) {
+    if (!succeeded || !isShareRequested) return;
+    showAd("share");
+    UserData::getInstance()->setAchievementCount("CJ8", 1);
+}
+
+void GameLayer::showAd(const std::string& name) { host::HostActivity::call(name); }
+
+void GameLayer::removeSpriteFrames() {
+    auto* textures = engine::Director::getInstance()->getTextureCache();
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    static const char* const textureFiles[] = {
+        "fonts/score_0.png",
+        "animations/Indicator/Indicator_1.png", "animations/Indicator/Indicator_2.png",
+        "animations/Indicator/Indicator_Dead1.png", "animations/Indicator/Indicator_dead2.png",
+        "animations/Hidden_Enemy/Hidden_Enemy1.png", "animations/Hidden_Enemy/Hidden_Enemy2.png",
+        "animations/zhujiao1/zhujiao1.png", "animations/zhujiao2/zhujiao2.png",
+        "animations/zhujiao3/zhujiao3.png", "animations/zhujiao4/zhujiao4.png",
+        "animations/Explosiveman/Explosiveman_enemy.png", "animations/Mouse_enemy/Mouse_enemy.png",
+        "animations/Soldiers_enemy/Soldiers_enemy.png", "animations/Air_Robot/Air_Robot.png",
+        "animations/Sneakman_enemy/Sneakman_enemy.png", "animations/Bomberman_enemy/Bomberman_enemy.png",
+        "animations/Uav_enemy/Uav_enemy.png", "animations/Orc_enemy/Orc_enemy.png",
+        "animations/Cirrus_enemy/Cirrus_enemy.png", "animations/Monster_boss2/Monster_boss2.png",
+        "animations/Spiders_boss/Spiders_boss.png", "animations/Spaceship_boss3/Spaceship_boss3.png",
+        "animations/Explosivetrap_enemy/Explosivetrap_enemy.png", "animations/Orc_enemy_boss/Orc_enemy_boss.png",
+        "animations/Uav_enemy_effect/Uav_enemy_effect.png",
+        "animations/Bomberman_enemy_effect/Bomberman_enemy_effect.png",
+        "animations/Boss3_effect/Boss3_effect.png", "animations/Sneakman_enemy/attack_fly.png",
+        "animations/dead_effect/dead_effect.png", "animations/pass/pass.png",
+        "maps/beijing.jpg", "maps/sence.png", "maps/sence_2.png", "maps/sence_3.png", "maps/zhuangshi.png",
+    };
+    for (const char* t : textureFiles) textures->removeTextureForKey(t);
+    static const char* const sheets[][2] = {
+        {"game_ui/game_ui.plist", "game_ui/game_ui.pvr.ccz"},
+        {"projectiles/projectiles.plist", "projectiles/projectiles.pvr.ccz"},
+        {"projectiles/gas.plist", "projectiles/gas.pvr.ccz"},
+        {"backgrounds/level1_res.plist", "backgrounds/level1_res.pvr.ccz"},
+        {"backgrounds/level2_res.plist", "backgrounds/level2_res.pvr.ccz"},
+        {"backgrounds/level2_res2.plist", "backgrounds/level2_res2.pvr.ccz"},
+        {"backgrounds/level3_res.plist", "backgrounds/level3_res.pvr.ccz"},
+        {"backgrounds/level3_res2.plist", "backgrounds/level3_res2.pvr.ccz"},
+    };
+    for (const auto& s : sheets) {
+        frames->removeSpriteFramesFromFile(s[0]);
+        textures->removeTextureForKey(s[1]);
+    }
+}
+
+// ---- leaving --------------------------------------------------------------------------------------
+
+void GameLayer::onExit() {
+    closeAcc();
+    engine::Layer::onExit();
+}
+
+GameLayer::~GameLayer() {
+    GameObjectFactory::destroy();
+    StringToEnumUtil::destroy();
+    UserData::destroy();
+    engine::log("~GameLayer");
+    if (dropTexturesOnExit) removeSpriteFrames();
+    showAd("showBannerAd");
+    LevelSession::levelDestroyed(this);
+    if (gameLayer == this) gameLayer = nullptr;
+}

@@ -76,10 +76,9 @@ bool HudLayer::init() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
 
     // Desktop keys and gamepad buttons drive the same controls as the fingers.
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](engine::KeyCode k, engine::Event*) { keyEvent(k, true); };
-    keys->onKeyReleased = [this](engine::KeyCode k, engine::Event*) { keyEvent(k, false); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    keyListener_ = engine::EventListenerKeyboard::create();
+    keyListener_->onKeyPressed = [this](engine::KeyCode k, engine::Event*) { keyEvent(k, true); };
+    keyListener_->onKeyReleased = [this](engine::KeyCode k, engine::Event*) { keyEvent(k, false); };
 
     debugDraw = engine::DrawNode::create();
     addChild(debugDraw, 10000);
@@ -89,6 +88,16 @@ bool HudLayer::init() {
     initMiniMap();
     initSpecails();
     return true;
+}
+
+void HudLayer::onEnter() {
+    Layer::onEnter();
+    getEventDispatcher()->addEventListenerWithFixedPriority(keyListener_.get(), -1);
+}
+
+void HudLayer::onExit() {
+    getEventDispatcher()->removeEventListener(keyListener_.get());
+    Layer::onExit();
 }
 
 void HudLayer::initDatas() {

@@ -22,6 +22,7 @@
 namespace engine {
 class ClippingNode;
 class DrawNode;
+class EventListenerKeyboard;
 class Label;
 class MenuItemSprite;
 class Sprite;
@@ -72,6 +73,8 @@ public:
     HudLayer() = default;
     ~HudLayer() override;
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
     virtual void initUIs();
     virtual void initDatas();
     virtual void initSpecails();
@@ -116,4 +119,7 @@ private:
     engine::Sprite* spriteOf(Control c) const;
     // Keys held now, by the half of the screen they drive; the last one pressed wins.
     std::vector<engine::KeyCode> heldDirectionKeys_, heldActionKeys_, heldPauseKeys_;
+    // Keys reach the HUD before any overlay of the level (the pause overlay): a key that dismisses
+    // the overlay finds the level still paused here and so presses nothing under it.
+    engine::RefPtr<engine::EventListenerKeyboard> keyListener_;
 };

@@ -51,17 +51,19 @@ TEST(LoadingLayer, LevelScaleFromTheFrameHeight) {
 TEST(LoadingLayer, StartsExactlyOneLevelSceneAfterTheLastCompletion) {
     struct Case { int chapter; int images; } cases[] = {{1, 3}, {2, 6}, {3, 4}};
     int saved = BigLevel;
+    std::string savedMap = currentMapName;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chapter);
         BigLevel = c.chapter;
+        currentMapName = "maps/c" + std::to_string(c.chapter) + "_level_1.tmx";
         GameDriver d(frameOf(1280, 720));
         engine::Scene* scene = LoadingLayer::createScene();
         engine::RefPtr<LoadingLayer> layer(dynamic_cast<LoadingLayer*>(scene->getChildren().at(0)));
         d.run(scene);
         auto levelStarts = [&] {
-            return std::count(d.logLines().begin(), d.logLines().end(), "scene LevelScenePlaceholder");
+            return std::count(d.logLines().begin(), d.logLines().end(), "scene GameLayer");
         };
-        ASSERT_TRUE(d.stepUntil([&] { return sceneName(d) == "LevelScenePlaceholder"; }, 600));
+        ASSERT_TRUE(d.stepUntil([&] { return sceneName(d) == "GameLayer"; }, 600));
         EXPECT_EQ(layer->getLoadedNum(), c.images);
         EXPECT_EQ(layer->getTotalLoadNum(), c.images);
         EXPECT_TRUE(d.logContains("totalLoadNum " + std::to_string(c.images)));
@@ -72,6 +74,7 @@ TEST(LoadingLayer, StartsExactlyOneLevelSceneAfterTheLastCompletion) {
         EXPECT_EQ(levelStarts(), 1);
     }
     BigLevel = saved;
+    currentMapName = savedMap;
 }
 
 TEST(GameObjectFactory, FrameAnimationFromAPattern) {

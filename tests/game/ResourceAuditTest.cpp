@@ -177,6 +177,9 @@ const std::map<std::string, std::function<std::vector<std::string>()>>& knownPat
         {"l2_stone_%d.png", [] { return numbered("l2_stone_%d.png", 1, 5); }},
         {"l1_building_%d.png", [] { return numbered("l1_building_%d.png", 1, 8); }},
         {"l2_building_%d.png", [] { return numbered("l2_building_%d.png", 1, 4); }},
+        // the sky showers of chapters 1 and 2
+        {"shazi%d.png", [] { return numbered("shazi%d.png", 1, 3); }},
+        {"liuxing%d.png", [] { return numbered("liuxing%d.png", 1, 3); }},
     };
     return table;
 }
@@ -203,6 +206,8 @@ const std::map<std::pair<std::string, std::string>, std::function<std::vector<st
         {{"game/demo/ContactSheet.cpp", ".plist"}, [] { return std::vector<std::string>(); }},
         {{"game/demo/ContactSheet.cpp", ".json"}, [] { return std::vector<std::string>(); }},
         {{"game/demo/ContactSheet.cpp", ".atlas"}, [] { return std::vector<std::string>(); }},
+        // the share button's screenshot is written, not read: no resource
+        {{"game/level/GameLayer.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
         // the runner's check of the --screenshot file name: no resource
         {{"game/main.cpp", ".png"}, [] { return std::vector<std::string>(); }},
         {{"game/main.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},

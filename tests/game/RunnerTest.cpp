@@ -21,27 +21,35 @@ struct TempDir {
 }  // namespace
 
 TEST(Runner, HeadlessRunLogsTheSceneAndWritesANonBlankScreenshot) {
-    TempDir tmp;
-    std::string shot = (tmp.path / "a.png").string();
-    auto r = runIronleap({"--headless", "--frames", "120", "--seed", "7", "--save", (tmp.path / "save").string(),
-                          "--screenshot", shot});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("scene "), std::string::npos) << r.err;
-    EXPECT_TRUE(fs::is_directory(tmp.path / "save"));
+    struct Case { std::vector<std::string> extra; const char* scene; } cases[] = {
+        {{}, "scene "},                              // the game itself
+        {{"--demo", "engine"}, "scene DemoLayer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        TempDir tmp;
+        std::string shot = (tmp.path / "a.png").string();
+        std::vector<std::string> args = {"--headless", "--frames", "120", "--seed", "7",
+                                         "--save", (tmp.path / "save").string(), "--screenshot", shot};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        auto r = runIronleap(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find(c.scene), std::string::npos) << r.err;
+        EXPECT_TRUE(fs::is_directory(tmp.path / "save"));
 
-    std::ifstream in(shot, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    engine::Image img;
-    ASSERT_TRUE(img.initWithImageData(bytes.data(), bytes.size(), shot)) << img.getError();
-    EXPECT_EQ(img.getWidth(), 568);
-    EXPECT_EQ(img.getHeight(), 320);
-    // Not one flat colour: a real frame has a handful of distinct colours at least.
-    std::set<uint32_t> colours;
-    const uint8_t* p = img.getData();
-    for (int i = 0; i < img.getWidth() * img.getHeight(); i += 97) {
-        colours.insert(uint32_t(p[i * 4]) << 16 | uint32_t(p[i * 4 + 1]) << 8 | p[i * 4 + 2]);
+        std::ifstream in(shot, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        engine::Image img;
+        ASSERT_TRUE(img.initWithImageData(bytes.data(), bytes.size(), shot)) << img.getError();
+        EXPECT_EQ(img.getWidth(), 568);
+        EXPECT_EQ(img.getHeight(), 320);
+        // Not one flat colour: a real frame has a handful of distinct colours at least.
+        std::set<uint32_t> colours;
+        const uint8_t* p = img.getData();
+        for (int i = 0; i < img.getWidth() * img.getHeight(); i += 97)
+            colours.insert(uint32_t(p[i * 4]) << 16 | uint32_t(p[i * 4 + 1]) << 8 | p[i * 4 + 2]);
+        EXPECT_GE(colours.size(), 3u);
     }
-    EXPECT_GE(colours.size(), 3u);
 }
 
 TEST(Runner, NoRenderRunsAndHelpListsTheFlags) {
@@ -50,7 +58,7 @@ TEST(Runner, NoRenderRunsAndHelpListsTheFlags) {
     auto help = runIronleap({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* flag : {"--headless", "--no-render", "--frames", "--seed", "--save", "--screenshot", "--window",
-                             "--fullscreen", "--help"})
+                             "--fullscreen", "--demo", "--help"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 }
 
@@ -67,6 +75,7 @@ TEST(Runner, BadCommandLinesExitWithStatusTwoAndOneLine) {
         {{"--screenshot", "shot.gif"}, "--screenshot"},
         {{"--headless=yes"}, "--headless"},
         {{"--no-render", "--screenshot", "a.png"}, "--no-render"},
+        {{"--demo", "nonesuch"}, "--demo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());

@@ -1,0 +1,58 @@
+// One run of the program as far as levels are concerned: what the command line asked for
+// (--level, --script, --record, --hero, --weapon), the script being played into the HUD, the
+// recording, and the result line a headless run ends with:
+//   result won=<0|1> stars=<n> coins=<levelCoins> chests=<goldChestCount> lives=<lives> frames=<n> hash=<16 hex>
+// or, when --frames runs out first, "result none frames=<n>".
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "game/level/LevelScript.h"
+
+class GameLayer;
+class HudLayer;
+namespace engine { class Scene; }
+
+class LevelSession {
+public:
+    struct Options {
+        int chapter = 0, level = 0;   // --level C-L; 0: none asked for
+        std::string scriptPath;       // --script
+        std::string recordPath;       // --record
+        int hero = -1, weapon = -1;   // --hero, --weapon
+        bool headless = false;        // end the program when a level ends
+    };
+    static Options& options();
+
+    // "C-L" with a chapter 1..3 and a level of that chapter. False + why.
+    static bool parseLevel(const std::string& text, int& chapter, int& level, std::string& error);
+    // --level: the menu starts this level at once (the first time it shows).
+    static void requestLevel(int chapter, int level);
+    // Reads and checks --script now, so a bad script stops the program before it starts.
+    static bool loadScript(const std::string& path, std::string& error);
+    static const LevelScript& script();
+
+    // --hero and --weapon into the save: owned and chosen. Runs once.
+    static void applySaveChoices();
+    // Chooses chapter and level and replaces the running scene by the loading scene.
+    static void startLevel(int chapter, int level);
+
+    // Hooks of the level scene.
+    static void levelStarted(GameLayer* layer);
+    static void hudCreated(HudLayer* hud);
+    static void beforeFrame(GameLayer* layer);  // plays the script's commands of this frame
+    static void levelEnded(GameLayer* layer);   // prints the result line; a headless run ends
+    static void showResult(GameLayer* layer);   // the result scene (until the dialogs exist)
+    static void showPause(GameLayer* layer);    // the pause overlay (until the dialogs exist)
+    static void levelDestroyed(GameLayer* layer);
+
+    // After the platform loop: "result none frames=<n>" when a level was asked for and did not end.
+    static void finishRun();
+
+    static std::string resultLine(GameLayer* layer);
+    // FNV-1a over the hero's and every enemy's position and hit points.
+    static uint64_t stateHash(GameLayer* layer);
+    static bool resultPrinted();
+    // Forget everything (tests boot several runs in one process).
+    static void reset();
+};

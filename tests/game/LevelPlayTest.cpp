@@ -1,0 +1,351 @@
+// The level scene on the real game and the real resource tree: scripted headless plays that win
+// and lose, the result line and its hash, sub-stepped collisions, the clearing pass, stars, and the
+// command-line side (--level, --script, --record, --hero, --weapon).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "engine/scene/Scene.h"
+#include "game/actors/BaseArmature.h"
+#include "game/actors/Hero.h"
+#include "game/actors/Propers.h"
+#include "game/app/SceneFlow.h"
+#include "game/data/UserData.h"
+#include "game/level/GameLayer.h"
+#include "game/level/LevelSession.h"
+#include "game/level/StringToEnumUtil.h"
+#include "game/ui/HudLayer.h"
+#include "support/GameDriver.h"
+#include "support/RunBinary.h"
+
+using testsupport::GameDriver;
+using testsupport::runIronleap;
+namespace fs = std::filesystem;
+
+namespace {
+struct TempDir {
+    fs::path path;
+    explicit TempDir(const std::string& tag)
+        : path(fs::temp_directory_path() / ("ironleap-level-" + tag + "-" + std::to_string(::getpid()))) {
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::string file(const std::string& name, const std::string& text = "") const {
+        std::string p = (path / name).string();
+        if (!text.empty()) std::ofstream(p) << text;
+        return p;
+    }
+};
+
+// Runs right from the start and presses jump every `period` frames, holding it `hold` frames.
+std::string runAndJump(int frames, int period, int hold) {
+    std::ostringstream s;
+    s << "0 press right\n";
+    for (int f = 30; f < frames; f += period) s << f << " press jump\n" << f + hold << " release jump\n";
+    return s.str();
+}
+
+struct Result {
+    bool ended = false;
+    int won = 0, stars = 0, coins = 0, chests = 0, lives = 0;
+    long frames = 0;
+    std::string hash, line;
+};
+Result parseResult(const std::string& out) {
+    Result r;
+    std::smatch m;
+    static const std::regex full(
+        "result won=([01]) stars=(\\d) coins=(\\d+) chests=(\\d) lives=(\\d+) frames=(\\d+) hash=([0-9a-f]{16})\n");
+    if (std::regex_search(out, m, full)) {
+        r.ended = true;
+        r.won = std::stoi(m[1]);
+        r.stars = std::stoi(m[2]);
+        r.coins = std::stoi(m[3]);
+        r.chests = std::stoi(m[4]);
+        r.lives = std::stoi(m[5]);
+        r.frames = std::stol(m[6]);
+        r.hash = m[7];
+        r.line = m[0];
+    }
+    return r;
+}
+
+std::vector<std::string> levelRun(const TempDir& t, const std::string& level, const std::string& script,
+                                  const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args = {"--headless", "--no-render", "--save", (t.path / "save").string(), "--level",
+                                     level,        "--script",    script,   "--frames", "4000"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+// Boots the game in-process and plays into a level; the level scene, or null.
+GameLayer* enterLevel(GameDriver& d, int chapter, int level) {
+    const uint64_t started = d.director()->getScenesStarted();
+    LevelSession::reset();
+    LevelSession::startLevel(chapter, level);
+    bool in = d.stepUntil([&] {
+        return d.director()->getScenesStarted() > started && gameLayer && gameLayer->getParent() == d.scene();
+    }, 600);
+    return in ? gameLayer : nullptr;
+}
+}  // namespace
+
+TEST(LevelPlay, ScriptedRunThroughLevelOneOneReachesTheExitAndWins) {
+    TempDir t("win");
+    auto r = runIronleap(levelRun(t, "1-1", t.file("win.script", runAndJump(3000, 50, 20))));
+    ASSERT_EQ(r.status, 0) << r.err;
+    Result res = parseResult(r.out);
+    ASSERT_TRUE(res.ended) << r.out << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
+    EXPECT_EQ(res.won, 1);
+    EXPECT_GE(res.stars, 1);
+    EXPECT_GT(res.coins, 0);
+    EXPECT_EQ(res.lives, UserData::kMaxLife);  // a win takes no life
+    EXPECT_NE(r.err.find("win addcoins"), std::string::npos);
+}
+
+TEST(LevelPlay, JumpingBlindlyIntoTheFirstPitOfLevelOneThreeLosesALife) {
+    TempDir t("lose");
+    // This rhythm lands the hero in the death zone of the first pit.
+    auto r = runIronleap(levelRun(t, "1-3", t.file("lose.script", runAndJump(3000, 70, 40))));
+    ASSERT_EQ(r.status, 0) << r.err;
+    Result res = parseResult(r.out);
+    ASSERT_TRUE(res.ended) << r.out;
+    EXPECT_EQ(res.won, 0);
+    EXPECT_LE(res.stars, 1);
+    EXPECT_EQ(res.lives, UserData::kMaxLife - 1);
+    EXPECT_NE(r.err.find("hero dead"), std::string::npos);
+    EXPECT_NE(r.err.find("fail addcoins"), std::string::npos);
+}
+
+TEST(LevelPlay, SameSeedLevelAndScriptGiveTheSameHashAndARecordingReplaysIt) {
+    TempDir t("det");
+    std::string script = t.file("play.script", runAndJump(3000, 50, 20));
+    std::string rec = t.file("rec.script");
+    auto a = runIronleap(levelRun(t, "1-1", script, {"--seed", "42", "--record", rec}));
+    fs::remove_all(t.path / "save");
+    auto b = runIronleap(levelRun(t, "1-1", script, {"--seed", "42"}));
+    fs::remove_all(t.path / "save");
+    auto c = runIronleap(levelRun(t, "1-1", rec, {"--seed", "42"}));
+    Result ra = parseResult(a.out), rb = parseResult(b.out), rc = parseResult(c.out);
+    ASSERT_TRUE(ra.ended) << a.out << a.err;
+    EXPECT_EQ(ra.line, rb.line);
+    EXPECT_EQ(ra.line, rc.line) << "the recording did not replay the play";
+}
+
+TEST(LevelPlay, FramesRunningOutPrintsResultNone) {
+    TempDir t("none");
+    auto r = runIronleap({"--headless", "--no-render", "--save", (t.path / "save").string(), "--level", "1-1",
+                          "--frames", "200"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("(^|\n)result none frames=(\\d+)\n"))) << r.out;
+    long frames = std::stol(m[2]);
+    EXPECT_GT(frames, 0);
+    EXPECT_LT(frames, 200);  // the logo and the loading scene ran first
+}
+
+TEST(LevelPlay, BadLevelOrScriptStopsWithStatusTwoNamingTheProblem) {
+    TempDir t("bad");
+    struct Case { std::vector<std::string> args; std::string mentions; } cases[] = {
+        {{"--level", "4-1"}, "chapter 4"},
+        {{"--level", "1-18"}, "levels 1 to 17"},
+        {{"--level", "one"}, "C-L"},
+        {{"--script", t.file("bad.script", "0 press right\n# ok\n12 press sideways\n")}, "bad.script:3:"},
+        {{"--script", (t.path / "missing.script").string()}, "cannot be read"},
+        {{"--hero", "4"}, "0 to 3"},
+        {{"--weapon", "8"}, "0 to 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        auto r = runIronleap(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+    }
+}
+
+TEST(LevelScene, LongFramesAreSplitIntoCollisionSubSteps) {
+    GameDriver d;
+    GameLayer* layer = enterLevel(d, 1, 1);
+    ASSERT_NE(layer, nullptr);
+    struct Case { float dt; int steps; } cases[] = {{0.05f, 3}, {0.02f, 1}, {1 / 60.f, 1}, {0.021f, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dt);
+        layer->checkCollsions(c.dt);
+        EXPECT_EQ(layer->lastCollisionSubSteps, c.steps);
+    }
+}
+
+TEST(LevelScene, ClearingRemovesAKilledEnemyAndACollectedDropInTheSameFrame) {
+    GameDriver d;
+    GameLayer* layer = enterLevel(d, 1, 2);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_FALSE(layer->enemies.empty()) << "level 1-2 has enemies";
+    engine::RefPtr<BaseArmature> enemy = layer->enemies.front();
+    const size_t enemiesBefore = layer->enemies.size();
+    enemy->hp = 0;
+    // A coin dropped right on the hero is collected by the next frame's pickup pass.
+    Hero* hero = layer->getMyHero();
+    engine::RefPtr<Propers> coin = layer->addPropers(Gold, hero->getPosition());
+    ASSERT_TRUE(coin);
+    const int coinsBefore = layer->levelCoins;
+    d.step();
+    EXPECT_EQ(layer->enemies.size(), enemiesBefore - 1);
+    EXPECT_EQ(layer->killedEnemies, 1);
+    EXPECT_TRUE(layer->deadEnemies.empty());
+    EXPECT_TRUE(coin->isDead);
+    EXPECT_EQ(coin->getParent(), nullptr) << "destroyed by the clearing pass";
+    EXPECT_TRUE(std::none_of(layer->propers.begin(), layer->propers.end(),
+                             [&](auto& p) { return p.get() == coin.get(); }));
+    EXPECT_TRUE(layer->finishedPropers.empty());
+    EXPECT_EQ(layer->levelCoins, coinsBefore + 1);
+}
+
+TEST(LevelScene, StarsCountTheWinTheThreeChestsAndFullHealth) {
+    GameDriver d;
+    GameLayer* layer = enterLevel(d, 1, 1);
+    ASSERT_NE(layer, nullptr);
+    Hero* hero = layer->getMyHero();
+    struct Case { bool won; int chests; bool fullHp; int stars; } cases[] = {
+        {true, 3, true, 3}, {true, 2, false, 1}, {false, 3, false, 1}, {true, 3, false, 2},
+        {true, 0, true, 2}, {false, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.won << " " << c.chests << " " << c.fullHp);
+        layer->isWin = c.won;
+        layer->goldChestCount = c.chests;
+        hero->hp = c.fullHp ? hero->maxHp : (c.won ? hero->maxHp - 1 : 0);
+        EXPECT_EQ(layer->getStarCount(), c.stars);
+    }
+}
+
+TEST(LevelScene, LosingAndWinningSettleCoinsByTheirRules) {
+    struct Case { bool won; int picked, shaken, awarded; } cases[] = {{false, 9, 2, 3}, {true, 9, 2, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.won);
+        GameDriver d;
+        GameLayer* layer = enterLevel(d, 1, 1);
+        ASSERT_NE(layer, nullptr);
+        UserData* data = UserData::getInstance();
+        const int before = data->getCurrentCoins();
+        layer->addCoins(c.picked);
+        layer->shakenCoinsPicked = c.shaken;
+        layer->isWin = c.won;
+        layer->checkAchievements();
+        EXPECT_EQ(UserData::getInstance()->getCurrentCoins() - before, c.awarded);
+    }
+}
+
+TEST(LevelTypes, NamesListGivesEveryNameItsCode) {
+    GameDriver d;
+    StringToEnumUtil::destroy();
+    auto* names = StringToEnumUtil::getInstance();
+    struct Case { const char* name; int value; } cases[] = {
+        {"Hero_1", Hero_1},   {"Orc_Boss", Orc_Boss},   {"Robot_Warrior", Robot_Warrior}, {"Hero_Ai", Hero_Ai},
+        {"Enemy_Ai_Boss_Computer", Enemy_Ai_Boss_Computer}, {"Platform_Ai_Control_Up_And_Down", Platform_Ai_Control_Up_And_Down},
+        {"Break_Box4", Break_Box4}, {"GoldChest", GoldChest}, {"Born", Born}, {"Death", Death},
+        {"Gold", Gold}, {"FullHp", FullHp}, {"Y_Gem", Y_Gem},
+    };
+    for (const Case& c : cases) EXPECT_EQ(names->getValue(c.name), c.value) << c.name;
+    EXPECT_EQ(names->getValue("No_Such_Kind"), StringToEnumUtil::kMissing);
+    EXPECT_TRUE(d.logContains("No_Such_Kind"));
+    struct Name { int type; const char* armature; const char* pitfall; } typeNames[] = {
+        {0, "E_Robot", ""}, {13, "Orc_Boss", ""}, {-2, "", ""}, {50, "", "Break_Box1"}, {53, "", "Break_Box4"},
+        {54, "", ""}, {14, "", ""},
+    };
+    for (const Name& n : typeNames) {
+        EXPECT_EQ(GameLayer::getBaseArmatureTypeName(n.type), n.armature) << n.type;
+        EXPECT_EQ(GameLayer::getPitfallTypeName(n.type), n.pitfall) << n.type;
+    }
+}
+
+TEST(LevelSessionFlags, HeroAndWeaponAreOwnedAndChosenBeforeStart) {
+    GameDriver d;
+    LevelSession::reset();
+    LevelSession::options().hero = 2;
+    LevelSession::options().weapon = 5;
+    LevelSession::applySaveChoices();
+    UserData* data = UserData::getInstance();
+    EXPECT_EQ(data->getUsedRoleIndex(), 2);
+    EXPECT_TRUE(data->isBoughtRoleIndex(2));
+    EXPECT_EQ(data->getEquipedWeaponIndex(), 5);
+    EXPECT_TRUE(data->isBoughtWeaponIndex(5));
+    LevelSession::reset();
+}
+
+TEST(LevelScene, PauseStopsTheFrameLoopUntilATapOnTheOverlay) {
+    GameDriver d;
+    GameLayer* layer = enterLevel(d, 1, 1);
+    ASSERT_NE(layer, nullptr);
+    layer->hud->pressControl(HudLayer::Control::Pause);
+    ASSERT_TRUE(layer->isPause);
+    engine::Node* overlay = d.findByName("paused");
+    ASSERT_NE(overlay, nullptr);
+    const engine::Vec2 heroAt = layer->getMyHero()->getPosition();
+    d.step(30);
+    EXPECT_EQ(layer->getMyHero()->getPosition(), heroAt) << "nothing moves while paused";
+    d.tap(GameDriver::centreOf(overlay));
+    EXPECT_FALSE(layer->isPause);
+    EXPECT_EQ(d.findByName("paused"), nullptr);
+    layer->showPauseDialog();
+    layer->resumeGame();
+    layer->isOver = true;
+    layer->showPauseDialog();  // ignored once the level has ended
+    EXPECT_FALSE(layer->isPause);
+}
+
+TEST(LevelScene, OutsideHeadlessRunsTheResultSceneShowsTheOutcomeAndATapReturnsToTheMenu) {
+    GameDriver d;
+    GameLayer* layer = enterLevel(d, 1, 1);
+    ASSERT_NE(layer, nullptr);
+    layer->win();
+    ASSERT_TRUE(d.stepUntil([&] { return d.findByName("level won") != nullptr; }, 60));
+    EXPECT_TRUE(d.logContains("gameover"));
+    d.tap(GameDriver::centreOf(d.findByName("level won")));
+    d.step(2);
+    EXPECT_NE(d.findByName("Ironleap"), nullptr) << "back at the level menu";
+    d.step(5);
+    EXPECT_NE(d.findByName("Ironleap"), nullptr) << "the menu does not start a level by itself";
+}
+
+TEST(LevelScene, ServicesKeepTheirLimits) {
+    GameDriver d;
+    GameLayer* layer = enterLevel(d, 1, 1);
+    ASSERT_NE(layer, nullptr);
+    // The record point: saved and announced once per level.
+    d.clearLog();
+    layer->record();
+    layer->record();
+    EXPECT_EQ(std::count(d.logLines().begin(), d.logLines().end(), "record"), 1);
+    EXPECT_TRUE(UserData::getInstance()->isRecordLevel(currentMapName));
+    // Summoned enemies stay within 0..10.
+    for (int i = 0; i < 11; ++i) layer->addZhaoHuanNum();
+    EXPECT_EQ(layer->summonedCount, 10);
+    for (int i = 0; i < 11; ++i) layer->subZHaoHuanNum();
+    EXPECT_EQ(layer->summonedCount, 0);
+    // Chest names fill the three slots in order; a fourth is ignored.
+    for (const char* n : {"a", "b", "c", "d"}) layer->setGoldChestName(n);
+    EXPECT_EQ(layer->goldChestNames, (std::array<std::string, 3>{"a", "b", "c"}));
+    // Counters: coins count twice, an unknown name changes nothing.
+    layer->addCoins(4);
+    layer->addAchievementDataCount("CJ99", 5);
+    EXPECT_EQ(layer->levelCoins, 4);
+    EXPECT_EQ(layer->achievements.at("CJ9")->count, 4);
+    EXPECT_EQ(layer->achievements.at("CJ10")->count, 4);
+    EXPECT_EQ(layer->achievements.size(), 19u);
+}
+
+TEST(LevelScene, AMissingMapFileIsNamedAndTheSceneStillRuns) {
+    GameDriver d;
+    std::string saved = currentMapName;
+    currentMapName = "maps/c9_level_99.tmx";
+    d.run(GameLayer::createScene());
+    d.step(10);
+    EXPECT_TRUE(d.logContains("maps/c9_level_99.tmx"));
+    EXPECT_EQ(gameLayer, nullptr) << "no level scene without its map";
+    currentMapName = saved;
+}

@@ -1,0 +1,26 @@
+// Process-wide set-up of every test program (linked whole, so this registers itself): keeps the
+// GL driver libraries loaded under the sanitizers, and at the end drains the autorelease pool and
+// tears the engine singletons down, as the program does when it exits, and runs the leak check
+// before static destructors (see EngineRuntime::checkLeaksNow). Objects a test left in the pool are
+// not leaks (the game drains it every frame); anything unreachable after this is.
+#include <gtest/gtest.h>
+
+#include "engine/base/Ref.h"
+#include "engine/platform/EngineRuntime.h"
+
+namespace {
+
+class EngineTestEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { engine::EngineRuntime::pinGLDriversForLeakReports(); }
+    void TearDown() override {
+        engine::AutoreleasePool::getInstance().clear();
+        engine::EngineRuntime::shutdown();
+        engine::EngineRuntime::checkLeaksNow();
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const gEnvironment =
+    ::testing::AddGlobalTestEnvironment(new EngineTestEnvironment);
+
+}  // namespace
