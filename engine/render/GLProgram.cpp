@@ -52,6 +52,17 @@ std::string withPrecision(const std::string& frag) {
     return "#ifdef GL_ES\nprecision mediump float;\n#endif\n" + frag;
 }
 
+// The compiler's or linker's message for a shader (glGetShaderiv, glGetShaderInfoLog) or a
+// program (glGetProgramiv, glGetProgramInfoLog).
+template <class GetParameter, class GetLog>
+std::string infoLog(GLuint object, GetParameter getParameter, GetLog getLog) {
+    GLint len = 0;
+    getParameter(object, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(size_t(len > 1 ? len : 1), '\0');
+    getLog(object, len, nullptr, log.data());
+    return log.data();
+}
+
 GLuint compile(GLenum type, const std::string& src, std::string& error) {
     GLuint s = glCreateShader(type);
     const char* p = src.c_str();
@@ -60,11 +71,8 @@ GLuint compile(GLenum type, const std::string& src, std::string& error) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(size_t(len > 1 ? len : 1), '\0');
-        glGetShaderInfoLog(s, len, nullptr, log.data());
-        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " +
+                infoLog(s, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(s);
         return 0;
     }
@@ -119,11 +127,7 @@ bool GLProgram::build() {
     GLint ok = 0;
     glGetProgramiv(prog, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        glGetProgramiv(prog, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(size_t(len > 1 ? len : 1), '\0');
-        glGetProgramInfoLog(prog, len, nullptr, log.data());
-        error_ = std::string("link: ") + log.data();
+        error_ = "link: " + infoLog(prog, glGetProgramiv, glGetProgramInfoLog);
         glDeleteProgram(prog);
         return false;
     }
