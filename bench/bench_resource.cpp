@@ -5,8 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "../tests/unit/PvrFixtures.h"
@@ -17,6 +15,7 @@
 #include "engine/resource/PlistReader.h"
 #include "engine/resource/SpriteSheetParser.h"
 #include "engine/resource/UserDefault.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
 
@@ -139,35 +138,40 @@ void BM_XmlDomOnly_Generated(benchmark::State& state) {
 BENCHMARK(BM_XmlDomOnly_Generated)->Unit(benchmark::kMicrosecond);
 
 // One durable set: a committed WAL transaction with synchronous FULL (an fsync) per call.
+// The save store in a fresh temporary directory while alive; the store and the directory go with it.
+struct ScratchStore {
+    testsupport::TempDir dir;
+    ScratchStore() {
+        if (ok()) UserDefault::setStoreDirectory(dir.path());
+    }
+    ~ScratchStore() {
+        UserDefault::destroyInstance();
+        UserDefault::setStoreDirectory("");
+    }
+    bool ok() const { return !dir.path().empty(); }
+};
+
 void BM_UserDefaultSet(benchmark::State& state) {
-    std::string dir = (std::filesystem::temp_directory_path() / "ironleap-bench-save-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
+    ScratchStore store;
+    if (!store.ok()) {
         state.SkipWithError("no temp dir");
         return;
     }
-    UserDefault::setStoreDirectory(dir);
     UserDefault* ud = UserDefault::getInstance();
     int i = 0;
     for (auto _ : state) ud->setStringForKey("abcdefg", std::to_string(i++));
-    UserDefault::destroyInstance();
-    UserDefault::setStoreDirectory("");
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_UserDefaultSet)->Unit(benchmark::kMicrosecond);
 
 void BM_UserDefaultGet(benchmark::State& state) {
-    std::string dir = (std::filesystem::temp_directory_path() / "ironleap-bench-save-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
+    ScratchStore store;
+    if (!store.ok()) {
         state.SkipWithError("no temp dir");
         return;
     }
-    UserDefault::setStoreDirectory(dir);
     UserDefault* ud = UserDefault::getInstance();
     ud->setStringForKey("abcdefg", "QUJDRA==");
     for (auto _ : state) benchmark::DoNotOptimize(ud->getStringForKey("abcdefg"));
-    UserDefault::destroyInstance();
-    UserDefault::setStoreDirectory("");
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_UserDefaultGet)->Unit(benchmark::kMicrosecond);
 
