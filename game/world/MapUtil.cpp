@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXTiledMap.h"
@@ -78,6 +79,21 @@ void MapUtil::getSurroundingTiles(const Size& box, const Vec2& centre, engine::T
     Vec2 tr = positionToTileCoord(Vec2(centre.x + hw, centre.y + hh), mapSize, tileSize);
 
     bottomCount = topCount = leftCount = rightCount = 0;
+    // A map that failed to load has a zero tile size, and a body thrown to NaN or infinity has no
+    // tile at all: either would make the edge loops below run without end. Bodies are at most a
+    // few dozen tiles across, so an edge longer than kMaxEdgeTiles is refused the same way.
+    constexpr float kMaxEdgeTiles = 256;
+    bool sane = tileSize.width > 0 && tileSize.height > 0;
+    for (const Vec2& v : {bl, br, tl, tr}) sane = sane && std::isfinite(v.x) && std::isfinite(v.y);
+    if (!sane || br.x - bl.x > kMaxEdgeTiles || bl.y - tl.y > kMaxEdgeTiles) {
+        static bool logged = false;
+        if (!logged) {
+            engine::log("map: no tiles around a body at (%g, %g) of %gx%g (tile size %gx%g); collision skipped",
+                        centre.x, centre.y, box.width, box.height, tileSize.width, tileSize.height);
+            logged = true;
+        }
+        return;
+    }
     for (float c = bl.x + 1; c <= br.x - 1; ++c, ++bottomCount) appendTile(out, layer, c, bl.y, mapSize, tileSize);
     for (float c = tl.x + 1; c <= tr.x - 1; ++c, ++topCount) appendTile(out, layer, c, tl.y, mapSize, tileSize);
     for (float r = tl.y + 1; r <= bl.y - 1; ++r, ++leftCount) appendTile(out, layer, tl.x, r, mapSize, tileSize);

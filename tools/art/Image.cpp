@@ -50,6 +50,13 @@ Image Canvas::image() const {
   return img;
 }
 
+bool hasOpaquePixel(const Image& img) {
+  for (int y = 0; y < img.h; ++y)
+    for (int x = 0; x < img.w; ++x)
+      if (img.at(x, y)[3] > 0) return true;
+  return false;
+}
+
 Trim opaqueBounds(const Image& img) {
   int x0 = img.w, y0 = img.h, x1 = -1, y1 = -1;
   for (int y = 0; y < img.h; ++y)

@@ -33,6 +33,7 @@ struct Trim {
   int x = 0, y = 0, w = 0, h = 0;  // opaque bounds inside the source, y-down
 };
 Trim opaqueBounds(const Image& img);  // an empty picture gives a 1 x 1 box at its centre
+bool hasOpaquePixel(const Image& img);
 Image crop(const Image& img, Trim r);
 void blit(Image& dst, const Image& src, int x, int y);
 // Draws a straight-alpha picture onto a cairo context at (x, y) in its user space.

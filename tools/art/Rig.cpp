@@ -193,6 +193,9 @@ Rig readRig(const std::string& path) {
       drawKind(c.cr, line.word(2, "picture kind"), line, pw, ph);
       p.img = c.image();
       p.trim = opaqueBounds(p.img);
+      // An invisible piece (the hit-box regions) is packed whole: trimmed to a single pixel, its
+      // region would shrink the attachment's corners, and the game reads boxes from those corners.
+      if (!hasOpaquePixel(p.img)) p.trim = {0, 0, p.img.w, p.img.h};
       rig.pieces.push_back(std::move(p));
     } else if (w == "bone") {
       Bone b;
