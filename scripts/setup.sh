@@ -11,18 +11,24 @@ for p in "${wanted[@]}"; do
   [[ "$status" == ii* ]] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "setup: installing ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then
-  run=()
-elif command -v sudo >/dev/null 2>&1; then
-  run=(sudo)
-else
-  echo "setup: these Debian packages are missing and I cannot install them (not root, no sudo):" >&2
+cannot() {
+  echo "setup: these Debian packages are missing and I cannot install them ($1):" >&2
   echo "       ${missing[*]}" >&2
   echo "       install them with: apt-get install ${missing[*]}" >&2
   exit 1
+}
+command -v apt-get >/dev/null 2>&1 || cannot "no apt-get"
+if [ "$(id -u)" -eq 0 ]; then
+  run=()
+elif command -v sudo >/dev/null 2>&1; then
+  # sudo drops the environment, so the non-interactive front end is passed on its command line; without
+  # a terminal (CI, no stdin) sudo must not wait for a password nobody can type.
+  run=(sudo DEBIAN_FRONTEND=noninteractive)
+  [ -t 0 ] || run=(sudo -n DEBIAN_FRONTEND=noninteractive)
+else
+  cannot "not root, no sudo"
 fi
+echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${run[@]}" apt-get update -qq
-"${run[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${run[@]}" apt-get update -qq || cannot "apt-get update failed"
+"${run[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" || cannot "apt-get install failed"

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
+#include <pwd.h>
+#include <unistd.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -54,6 +56,10 @@ std::string EngineRuntime::defaultSaveDirectory() {
     std::string base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
     else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.local/share";
+    // Without HOME (cron, some CI runners, env -i) the account's home still exists; saving beside
+    // whatever directory the game happened to start in would scatter save stores.
+    else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir)
+        base = std::string(pw->pw_dir) + "/.local/share";
     else base = ".";
     return base + "/ironleap/";
 }

@@ -1,5 +1,6 @@
 #include "engine/resource/FileUtils.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,8 @@ std::string chooseRoot() {
 std::string defaultWritablePath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return withSlash(xdg) + "ironleap/";
     if (const char* home = std::getenv("HOME"); home && *home) return withSlash(home) + ".local/share/ironleap/";
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir)
+        return withSlash(pw->pw_dir) + ".local/share/ironleap/";  // HOME unset: the account's home
     return "./ironleap-data/";
 }
 

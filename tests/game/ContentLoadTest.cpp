@@ -152,6 +152,36 @@ TEST_F(ContentLoad, EverySkeletonLoadsAndPosesWithinSaneBounds) {
     EXPECT_TRUE(log.lines.empty()) << log.all();
 }
 
+// The game reads its hit boxes from the corners of the box slots' region attachments, and a region's
+// corners follow its trimmed part of the picture: the box regions are invisible, so if the packer
+// trimmed them they would collapse. Each box's posed corners must span its attachment's full size.
+TEST_F(ContentLoad, HitBoxSlotsSpanTheirWholeAttachment) {
+    Lines log;
+    int boxes = 0;
+    for (const std::string& json : files("animations", ".json")) {
+        std::string atlas = json.substr(0, json.size() - 5) + ".atlas";
+        RefPtr<SkeletonAnimation> node(SkeletonAnimation::createWithJsonFile(json, atlas, 1.0f));
+        ASSERT_TRUE(node) << json << "\n" << log.all();
+        node->update(0);
+        for (const char* slot : {"Body_Box", "Attack_Box"}) {
+            const skel::RegionAttachment* a = node->getRegionAttachment(slot);
+            Vec2 c[4];
+            if (!a || !node->getSlotWorldCorners(slot, c)) continue;
+            SCOPED_TRACE(json + " " + slot);
+            ++boxes;
+            float w = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y), h = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y);
+            Vec2 worldScale(std::hypot(c[3].x - c[0].x, c[3].y - c[0].y) / std::max(1e-6f, a->width),
+                            std::hypot(c[1].x - c[0].x, c[1].y - c[0].y) / std::max(1e-6f, a->height));
+            // The bones may scale the box, but a trimmed region would cover only part of it and
+            // give different scales across and along; a whole one keeps the attachment's aspect.
+            EXPECT_NEAR(w / h, (a->width * std::fabs(a->scaleX)) / (a->height * std::fabs(a->scaleY)), 0.01f)
+                << "corners " << w << " x " << h << " for a " << a->width << " x " << a->height << " box";
+            EXPECT_GT(worldScale.x, 0.5f * std::fabs(a->scaleX)) << "box collapsed to " << w << " x " << h;
+        }
+    }
+    EXPECT_GE(boxes, 20);
+}
+
 TEST_F(ContentLoad, EveryMapLoadsAsATileMapNode) {
     auto maps = files("maps", ".tmx");
     ASSERT_GE(maps.size(), 51u);

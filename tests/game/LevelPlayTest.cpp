@@ -97,7 +97,7 @@ GameLayer* enterLevel(GameDriver& d, int chapter, int level) {
 
 TEST(LevelPlay, ScriptedRunThroughLevelOneOneReachesTheExitAndWins) {
     TempDir t("win");
-    auto r = runIronleap(levelRun(t, "1-1", t.file("win.script", runAndJump(3000, 50, 20))));
+    auto r = runIronleap(levelRun(t, "1-1", t.file("win.script", runAndJump(3000, 60, 20))));
     ASSERT_EQ(r.status, 0) << r.err;
     Result res = parseResult(r.out);
     ASSERT_TRUE(res.ended) << r.out << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
@@ -110,8 +110,8 @@ TEST(LevelPlay, ScriptedRunThroughLevelOneOneReachesTheExitAndWins) {
 
 TEST(LevelPlay, JumpingBlindlyIntoTheFirstPitOfLevelOneThreeLosesALife) {
     TempDir t("lose");
-    // This rhythm lands the hero in the death zone of the first pit.
-    auto r = runIronleap(levelRun(t, "1-3", t.file("lose.script", runAndJump(3000, 70, 40))));
+    // Running right without ever jumping drops the hero into the death zone of the first pit.
+    auto r = runIronleap(levelRun(t, "1-3", t.file("lose.script", "0 press right\n")));
     ASSERT_EQ(r.status, 0) << r.err;
     Result res = parseResult(r.out);
     ASSERT_TRUE(res.ended) << r.out;
@@ -124,7 +124,7 @@ TEST(LevelPlay, JumpingBlindlyIntoTheFirstPitOfLevelOneThreeLosesALife) {
 
 TEST(LevelPlay, SameSeedLevelAndScriptGiveTheSameHashAndARecordingReplaysIt) {
     TempDir t("det");
-    std::string script = t.file("play.script", runAndJump(3000, 50, 20));
+    std::string script = t.file("play.script", runAndJump(3000, 60, 20));
     std::string rec = t.file("rec.script");
     auto a = runIronleap(levelRun(t, "1-1", script, {"--seed", "42", "--record", rec}));
     fs::remove_all(t.path / "save");
