@@ -8,8 +8,8 @@
 #include "game/actors/BaseArmature.h"
 #include "game/actors/Hero.h"
 #include "game/level/GameLayer.h"
-#include "game/level/LevelSession.h"
 #include "support/GameDriver.h"
+#include "support/LevelEntry.h"
 
 using engine::Vec2;
 using testsupport::GameDriver;
@@ -18,10 +18,7 @@ namespace {
 
 void BM_HeroAndTwentyEnemiesStep(benchmark::State& state) {
     GameDriver d;
-    LevelSession::reset();
-    LevelSession::startLevel(1, 1);
-    d.stepUntil([] { return gameLayer != nullptr; }, 600);
-    GameLayer* layer = gameLayer;
+    GameLayer* layer = testsupport::enterLevel(d, 1, 1);
     Hero* hero = layer ? layer->getMyHero() : nullptr;
     if (!hero) {
         state.SkipWithError("no level");

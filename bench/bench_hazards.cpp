@@ -11,23 +11,17 @@
 #include "game/app/VisibleRect.h"
 #include "game/hazards/Pitfall.h"
 #include "game/level/GameLayer.h"
-#include "game/level/LevelSession.h"
 #include "game/ui/HudLayer.h"
 #include "support/GameDriver.h"
+#include "support/LevelEntry.h"
 
 using testsupport::GameDriver;
+using testsupport::enterLevel;
 
 namespace {
-GameLayer* enter(GameDriver& d, int chapter, int level) {
-    LevelSession::reset();
-    LevelSession::startLevel(chapter, level);
-    d.stepUntil([] { return gameLayer != nullptr && gameLayer->getMyHero() != nullptr; }, 600);
-    return gameLayer;
-}
-
 void BM_EveryTrapOneFrame(benchmark::State& state) {
     GameDriver d;
-    GameLayer* layer = enter(d, 1, 3);
+    GameLayer* layer = enterLevel(d, 1, 3);
     if (!layer) {
         state.SkipWithError("no level");
         return;
@@ -45,7 +39,7 @@ BENCHMARK(BM_EveryTrapOneFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_HudTwoFingersMoveAndUpdate(benchmark::State& state) {
     GameDriver d;
-    GameLayer* layer = enter(d, 1, 1);
+    GameLayer* layer = enterLevel(d, 1, 1);
     if (!layer) {
         state.SkipWithError("no level");
         return;

@@ -10,25 +10,14 @@
 #include "game/actors/Hero.h"
 #include "game/app/SceneFlow.h"
 #include "game/level/GameLayer.h"
-#include "game/level/LevelSession.h"
 #include "support/GameDriver.h"
+#include "support/LevelEntry.h"
 
 using testsupport::GameDriver;
+using testsupport::enterNextLevel;
 
 namespace {
 constexpr int kChapter = 1;
-
-GameLayer* enter(GameDriver& d, int chapter, int level) {
-    // In once a new scene runs with the level scene in it (with warm caches the loading scene may
-    // give way within the frame it was asked for).
-    const uint64_t started = d.director()->getScenesStarted();
-    LevelSession::reset();
-    LevelSession::startLevel(chapter, level);
-    bool in = d.stepUntil([&] {
-        return d.director()->getScenesStarted() > started && gameLayer && gameLayer->getParent() == d.scene();
-    }, 600);
-    return in ? gameLayer : nullptr;
-}
 
 // Enemies weigh most: each steps a skeleton and tests the hero every frame.
 size_t objectCount(GameLayer* l) { return l->enemies.size() * 10 + l->pitfalls.size() + l->propers.size(); }
@@ -39,28 +28,35 @@ std::pair<int, int> busiestLevel(GameDriver& d) {
     size_t most = 0;
     for (int c = 1; c <= 3; ++c)
         for (int l = 1; l <= levelsInChapter(c); ++l)
-            if (GameLayer* layer = enter(d, c, l); layer && objectCount(layer) > most) {
+            if (GameLayer* layer = enterNextLevel(d, c, l); layer && objectCount(layer) > most) {
                 most = objectCount(layer);
                 best = {c, l};
             }
     return best;
 }
 
-void BM_LevelFrameUpdate(benchmark::State& state) {
-    GameDriver d;
+// In the busiest level, labelled with its number. The hero stands at the start and cannot be worn
+// down, so every frame does the full work (enemies patrol, traps on screen think, the hero falls
+// onto the ground and stays there). Null, with the benchmark skipped, when there is no level.
+GameLayer* enterBusiestLevel(GameDriver& d, benchmark::State& state) {
     auto [chapter, level] = busiestLevel(d);
-    GameLayer* layer = enter(d, chapter, level);
+    GameLayer* layer = enterNextLevel(d, chapter, level);
     if (!layer || !layer->getMyHero()) {
         state.SkipWithError("no level");
-        return;
+        return nullptr;
     }
-    // The hero stands at the start and cannot be worn down, so every frame does the full work
-    // (enemies patrol, traps on screen think, the hero falls onto the ground and stays there).
     Hero* hero = layer->getMyHero();
     hero->maxHp = hero->hp = 1 << 30;
+    state.SetLabel("level " + std::to_string(chapter) + "-" + std::to_string(level));
+    return layer;
+}
+
+void BM_LevelFrameUpdate(benchmark::State& state) {
+    GameDriver d;
+    GameLayer* layer = enterBusiestLevel(d, state);
+    if (!layer) return;
     for (auto _ : state) layer->update(1.0f / 60);
     if (layer->isOver || layer->isPause) state.SkipWithError("the level ended during the run");
-    state.SetLabel("level " + std::to_string(chapter) + "-" + std::to_string(level));
     state.counters["enemies"] = static_cast<double>(layer->enemies.size());
     state.counters["traps"] = static_cast<double>(layer->pitfalls.size());
     state.counters["pickups"] = static_cast<double>(layer->propers.size());
@@ -71,23 +67,16 @@ BENCHMARK(BM_LevelFrameUpdate)->Unit(benchmark::kMicrosecond);
 // scheduler, the actions, the skeletons and the scene visit (what a --no-render run costs).
 void BM_LevelFrameNoRender(benchmark::State& state) {
     GameDriver d;
-    auto [chapter, level] = busiestLevel(d);
-    GameLayer* layer = enter(d, chapter, level);
-    if (!layer || !layer->getMyHero()) {
-        state.SkipWithError("no level");
-        return;
-    }
-    Hero* hero = layer->getMyHero();
-    hero->maxHp = hero->hp = 1 << 30;
+    GameLayer* layer = enterBusiestLevel(d, state);
+    if (!layer) return;
     for (auto _ : state) d.director()->step(1.0f / 60);
     if (layer->isOver || layer->isPause) state.SkipWithError("the level ended during the run");
-    state.SetLabel("level " + std::to_string(chapter) + "-" + std::to_string(level));
 }
 BENCHMARK(BM_LevelFrameNoRender)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelSetUpWarm(benchmark::State& state) {
     GameDriver d;
-    if (!enter(d, kChapter, 1)) {
+    if (!enterNextLevel(d, kChapter, 1)) {
         state.SkipWithError("no level");
         return;
     }
@@ -108,7 +97,7 @@ void BM_LevelDrawFrame(benchmark::State& state) {
     o.frame = engine::Size(1136, 640);
     o.design = engine::Size(1136, 640);
     GameDriver d(o);
-    GameLayer* layer = enter(d, kChapter, 1);
+    GameLayer* layer = enterNextLevel(d, kChapter, 1);
     if (!layer) {
         state.SkipWithError("no level");
         return;

@@ -6,6 +6,8 @@
 #include <limits>
 #include <pugixml.hpp>
 
+#include "engine/base/Base64.h"
+
 namespace engine {
 
 namespace {
@@ -81,7 +83,7 @@ struct Reader {
         if (std::strcmp(name, "data") == 0) {
             const char* text = n.child_value();
             std::string bytes;
-            if (!PlistReader::decodeBase64(text, std::strlen(text), bytes)) return fail(n, "bad base64 in <data>");
+            if (!Base64::decode(text, std::strlen(text), bytes)) return fail(n, "bad base64 in <data>");
             out = Value(std::move(bytes));
             return true;
         }
@@ -119,38 +121,7 @@ struct Reader {
     }
 };
 
-int base64Digit(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
 }  // namespace
-
-bool PlistReader::decodeBase64(const char* text, size_t len, std::string& out) {
-    out.clear();
-    out.reserve(len * 3 / 4);
-    uint32_t acc = 0;
-    int bits = 0;
-    bool padding = false;
-    for (size_t i = 0; i < len; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
-        if (c == '=') { padding = true; continue; }
-        int d = base64Digit(c);
-        if (d < 0 || padding) return false;  // nothing may follow the padding
-        acc = (acc << 6) | static_cast<uint32_t>(d);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((acc >> bits) & 0xFF));
-        }
-    }
-    return true;
-}
 
 bool PlistReader::parse(const char* data, size_t len, Value& out, std::string& error) {
     error.clear();

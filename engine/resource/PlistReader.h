@@ -19,9 +19,6 @@ public:
     // Parses the one value of a <plist> (or a bare value element as the root). On failure returns
     // false with `error` saying what was wrong and where ("line 12: <key> without a value").
     static bool parse(const char* data, size_t len, Value& out, std::string& error);
-
-    // Base64 (standard alphabet, whitespace ignored). False on a character outside the alphabet.
-    static bool decodeBase64(const char* text, size_t len, std::string& out);
 };
 
 }  // namespace engine

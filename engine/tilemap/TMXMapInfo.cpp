@@ -1,12 +1,12 @@
 #include "engine/tilemap/TMXMapInfo.h"
 
+#include "engine/base/Base64.h"
 #include "engine/resource/FileUtils.h"
 
 #include <libdeflate.h>
 #include <zstd.h>
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <charconv>
@@ -41,44 +41,6 @@ bool readFile(const std::string& name, std::string& text, std::string& fullPath)
 }
 
 // --- small decoders ---------------------------------------------------------------------------
-
-// Base64 (standard alphabet, '=' padding, whitespace anywhere) into out (resized to fit).
-// False on any other character.
-bool decodeBase64(const char* s, size_t n, std::vector<uint8_t>& out) {
-    static const auto table = [] {
-        std::array<int8_t, 256> t{};
-        t.fill(-1);
-        const char* a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        for (int i = 0; i < 64; ++i) t[static_cast<uint8_t>(a[i])] = static_cast<int8_t>(i);
-        t[static_cast<uint8_t>(' ')] = t[static_cast<uint8_t>('\n')] = t[static_cast<uint8_t>('\r')] =
-            t[static_cast<uint8_t>('\t')] = -2;
-        t[static_cast<uint8_t>('=')] = -3;
-        return t;
-    }();
-    out.resize(n / 4 * 3 + 3);
-    uint8_t* o = out.data();
-    uint32_t acc = 0;
-    int bits = 0;
-    bool padding = false;
-    for (size_t i = 0; i < n; ++i) {
-        int v = table[static_cast<uint8_t>(s[i])];
-        if (v >= 0) {
-            if (padding) return false;
-            acc = (acc << 6) | static_cast<uint32_t>(v);
-            bits += 6;
-            if (bits >= 8) {
-                bits -= 8;
-                *o++ = static_cast<uint8_t>(acc >> bits);
-            }
-        } else if (v == -3) {
-            padding = true;
-        } else if (v != -2) {
-            return false;
-        }
-    }
-    out.resize(static_cast<size_t>(o - out.data()));
-    return true;
-}
 
 // Inflates a zlib or gzip stream into exactly outSize bytes (checksum verified). libdeflate's
 // one-shot decompressor is about twice as fast as zlib's streaming inflate, which is most of a
@@ -461,7 +423,7 @@ bool TMXMapInfo::readData(const pugi::xml_node& data, TMXLayerInfo& layer, const
     }
     if (encoding != "base64") return fail(where + ": unknown encoding \"" + std::string(encoding) + "\"");
     std::vector<uint8_t>& raw = tScratchBytes;
-    if (!decodeBase64(text, len, raw)) return fail(where + ": bad base64");
+    if (!Base64::decode(text, len, raw)) return fail(where + ": bad base64");
     // GIDs are little-endian uint32 numbers; on a little-endian machine the tile array is the
     // byte stream itself, so compressed data is inflated straight into it.
     static_assert(std::endian::native == std::endian::little, "tile data is read as little-endian");

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/base/Base64.h"
 #include "engine/base/Log.h"
 #include "engine/resource/UserDefault.h"
 
@@ -15,17 +16,6 @@ namespace {
 std::function<long()>& timeSource() {
     static std::function<long()> source;
     return source;
-}
-
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-int base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
 }
 
 // Composed keys are formatted into 32 bytes, so a long name is cut at 31 characters. Saves made
@@ -66,37 +56,13 @@ long UserData::now() {
 std::string UserData::encodeInt(int value) {
     unsigned char raw[32] = {};
     std::snprintf(reinterpret_cast<char*>(raw), sizeof raw, "%d", value);
-    std::string out;
-    out.reserve(44);
-    for (size_t i = 0; i < sizeof raw; i += 3) {
-        size_t n = sizeof raw - i < 3 ? sizeof raw - i : 3;
-        unsigned v = raw[i] << 16;
-        if (n > 1) v |= raw[i + 1] << 8;
-        if (n > 2) v |= raw[i + 2];
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += n > 1 ? kAlphabet[(v >> 6) & 63] : '=';
-        out += n > 2 ? kAlphabet[v & 63] : '=';
-    }
-    return out;
+    return engine::Base64::encode(raw, sizeof raw);
 }
 
 bool UserData::decodeInt(const std::string& text, int& value) {
+    // '=' or anything outside the alphabet ends the data.
     std::string bytes;
-    unsigned acc = 0;
-    int bits = 0;
-    size_t used = 0;
-    for (char c : text) {
-        int v = base64Value(c);
-        if (v < 0) break;  // '=' or anything outside the alphabet ends the data
-        acc = (acc << 6) | static_cast<unsigned>(v);
-        bits += 6;
-        ++used;
-        if (bits >= 8) {
-            bits -= 8;
-            bytes += static_cast<char>((acc >> bits) & 0xFF);
-        }
-    }
+    size_t used = engine::Base64::decodePrefix(text, bytes);
     value = std::atoi(bytes.c_str());  // stops at the zero byte after the digits
     return used > 0;
 }

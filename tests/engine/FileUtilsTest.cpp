@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/resource/FileUtils.h"
-#include "ResourceTestSupport.h"
+#include "support/LogCapture.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
-using restest::TempDir;
-using restest::writeFile;
+using testsupport::TempDir;
+using testsupport::writeFile;
 
 namespace {
 
@@ -90,7 +92,7 @@ TEST_F(FileUtilsTest, PlistFilesAndTheirErrorsNameTheFile) {
     EXPECT_EQ(fu->getValueMapFromFile("t.plist").at("a").asInt(), 3);
     EXPECT_EQ(fu->getValueVectorFromFile("v.plist").at(0).asString(), "x");
 
-    restest::LogCapture log;
+    testsupport::LogCapture log;
     EXPECT_TRUE(fu->getValueMapFromFile("bad.plist").empty());
     EXPECT_TRUE(fu->getValueMapFromFile("gone.plist").empty());
     EXPECT_TRUE(fu->getValueMapFromFile("v.plist").empty());

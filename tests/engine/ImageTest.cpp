@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "ResourceTestSupport.h"
+#include <filesystem>
+
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/Image.h"
 #include "unit/PvrFixtures.h"
+#include "support/LogCapture.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
 using namespace fixtures;
-using restest::writeFile;
+using testsupport::writeFile;
 
 namespace {
 
@@ -20,7 +23,7 @@ class ImageTest : public ::testing::Test {
 protected:
     void SetUp() override { FileUtils::getInstance()->setDefaultResourceRootPath(dir.path()); }
     void TearDown() override { FileUtils::destroyInstance(); }
-    restest::TempDir dir;
+    testsupport::TempDir dir;
 };
 
 }  // namespace
@@ -91,7 +94,7 @@ TEST_F(ImageTest, BadFilesGiveOneTaggedLineAndNoPixels) {
         {"svg.jpg", ""},
     };
     for (const auto& c : cases) {
-        restest::LogCapture log;
+        testsupport::LogCapture log;
         Image img;
         EXPECT_FALSE(img.initWithImageFile(c.name)) << c.name;
         EXPECT_EQ(img.getData(), nullptr);

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "ResourceTestSupport.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/resource/FileUtils.h"
+#include "support/LogCapture.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
 
@@ -28,9 +29,9 @@ std::string toneWav(int samples = 2205) {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        restest::writeFile(dir / "audio/click_02.wav", toneWav());
-        restest::writeFile(dir / "audio/sence_m_1.wav", toneWav(22050));
-        restest::writeFile(dir / "audio/broken.mp3", std::string(64, 'z'));
+        testsupport::writeFile(dir / "audio/click_02.wav", toneWav());
+        testsupport::writeFile(dir / "audio/sence_m_1.wav", toneWav(22050));
+        testsupport::writeFile(dir / "audio/broken.mp3", std::string(64, 'z'));
         FileUtils::getInstance()->setDefaultResourceRootPath(dir.path());
     }
     void TearDown() override {
@@ -39,7 +40,7 @@ protected:
         SimpleAudioEngine::useDummyDriver(false);
         FileUtils::destroyInstance();
     }
-    restest::TempDir dir;
+    testsupport::TempDir dir;
 };
 
 }  // namespace
@@ -48,7 +49,7 @@ TEST_F(AudioTest, SilentBackendRecordsEveryCallAndKeepsMusicState) {
     SimpleAudioEngine::useSilentBackend(true);
     SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
     ASSERT_TRUE(audio->isSilent());
-    restest::LogCapture log;
+    testsupport::LogCapture log;
 
     audio->preloadEffect("audio/click_02.wav");
     audio->preloadBackgroundMusic("audio/sence_m_1.wav");
@@ -87,7 +88,7 @@ TEST_F(AudioTest, MissingOrUndecodableSoundsAreNamedOnceAndPlayNothing) {
         SimpleAudioEngine::useSilentBackend(silent);
         SimpleAudioEngine::useDummyDriver(true);
         SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
-        restest::LogCapture log;
+        testsupport::LogCapture log;
         EXPECT_EQ(audio->playEffect("audio/none.wav"), 0u);
         EXPECT_EQ(audio->playEffect("audio/none.wav"), 0u);
         audio->playBackgroundMusic("audio/none.mp3", true);
@@ -109,7 +110,7 @@ TEST_F(AudioTest, MissingOrUndecodableSoundsAreNamedOnceAndPlayNothing) {
 
 TEST_F(AudioTest, MixerOnTheDummyDriverPlaysMusicAndEffects) {
     SimpleAudioEngine::useDummyDriver(true);
-    restest::LogCapture log;
+    testsupport::LogCapture log;
     SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
     ASSERT_FALSE(audio->isSilent()) << log.all();
     EXPECT_STREQ(audio->getBackendName(), "mixer");
@@ -137,7 +138,7 @@ TEST_F(AudioTest, MixerOnTheDummyDriverPlaysMusicAndEffects) {
 
 TEST_F(AudioTest, FallsBackToTheDummyDriverWhenNoDeviceOpens) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    restest::LogCapture log;
+    testsupport::LogCapture log;
     SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
     unsetenv("SDL_AUDIODRIVER");
     EXPECT_STREQ(audio->getBackendName(), "mixer");

@@ -6,28 +6,15 @@
 #include <vector>
 
 #include "engine/core/Director.h"
-#include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "support/VertexRecorder.h"
 
 using namespace engine;
 
 namespace {
 
 const std::string kDir = std::string(IRONLEAP_TEST_DATA) + "/skeleton/";
-
-struct Recorder : RenderBackend {
-    std::vector<std::vector<V2F_C4B_T2F>>* calls;
-    explicit Recorder(std::vector<std::vector<V2F_C4B_T2F>>* c) : calls(c) {}
-    bool isGL() const override { return false; }
-    bool wantsGeometry() const override { return true; }
-    void beginFrame(const FrameInfo&) override {}
-    void drawBatch(const RenderState&, const V2F_C4B_T2F* v, size_t n, const uint16_t*, size_t) override {
-        calls->emplace_back(v, v + n);
-    }
-    void setStencilMode(const StencilMode&) override {}
-    void endFrame() override {}
-};
 
 class SkeletonNode : public ::testing::Test {
 protected:
@@ -103,7 +90,7 @@ TEST_F(SkeletonNode, DrawsTintedPremultipliedQuadsInOneCommand) {
     s->updateDisplayedColor(Color3B::WHITE);
     std::vector<std::vector<V2F_C4B_T2F>> calls;
     Renderer r;
-    r.setBackend(std::make_unique<Recorder>(&calls));
+    r.setBackend(std::make_unique<testsupport::VertexRecorder>(&calls));
     s->draw(&r, AffineTransform::translation(10, 0), 0);
     r.render();
     ASSERT_EQ(calls.size(), 1u);

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "ResourceTestSupport.h"
 #include "engine/base/Ref.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/resource/TextureCache.h"
 #include "unit/PvrFixtures.h"
+#include "support/LogCapture.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
 using namespace fixtures;
@@ -25,22 +26,22 @@ std::string sheet(const std::string& frames, const std::string& metadata) {
 class SpriteFrameCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        restest::writeFile(dir / "ui/items.pvr.ccz", ccz(pvr3(64, 32, Bytes(64 * 32 * 4, 255))));
-        restest::writeFile(dir / "ui/items.plist",
+        testsupport::writeFile(dir / "ui/items.pvr.ccz", ccz(pvr3(64, 32, Bytes(64 * 32 * 4, 255))));
+        testsupport::writeFile(dir / "ui/items.plist",
                            sheet(frame2("coin.png", "{{2,2},{28,30}}", false, "{1,-1}", "{32,32}") +
                                      frame2("sword.png", "{{40,0},{10,20}}", true, "{0.5,0}", "{12,20}") +
                                      frame2("outside.png", "{{60,0},{10,10}}", false, "{0,0}", "{10,10}"),
                                  "<key>metadata</key><dict><key>format</key><integer>2</integer>"
                                  "<key>textureFileName</key><string>items.pvr.ccz</string></dict>"));
-        restest::writeFile(dir / "fx/sparks.pvr.ccz", ccz(pvr3(16, 16, Bytes(16 * 16 * 4, 255))));
-        restest::writeFile(dir / "fx/sparks.plist",  // format 3 with an alias, no textureFileName
+        testsupport::writeFile(dir / "fx/sparks.pvr.ccz", ccz(pvr3(16, 16, Bytes(16 * 16 * 4, 255))));
+        testsupport::writeFile(dir / "fx/sparks.plist",  // format 3 with an alias, no textureFileName
                            sheet("<key>spark_01.png</key><dict><key>aliases</key><array><string>spark.png</string>"
                                  "</array><key>spriteOffset</key><string>{0,0}</string><key>spriteSize</key>"
                                  "<string>{8,8}</string><key>spriteSourceSize</key><string>{8,8}</string>"
                                  "<key>textureRect</key><string>{{0,0},{8,8}}</string><key>textureRotated</key>"
                                  "<false/></dict>",
                                  "<key>metadata</key><dict><key>format</key><integer>3</integer></dict>"));
-        restest::writeFile(dir / "lost.plist", sheet("", "<key>metadata</key><dict><key>format</key><integer>2"
+        testsupport::writeFile(dir / "lost.plist", sheet("", "<key>metadata</key><dict><key>format</key><integer>2"
                                                         "</integer><key>textureFileName</key><string>gone.png"
                                                         "</string></dict>"));
         FileUtils::getInstance()->setDefaultResourceRootPath(dir.path());
@@ -54,8 +55,8 @@ protected:
         AutoreleasePool::getInstance().clear();
         FileUtils::destroyInstance();
     }
-    restest::TempDir dir;
-    restest::LogCapture log;
+    testsupport::TempDir dir;
+    testsupport::LogCapture log;
     TextureCache* textures = nullptr;
     SpriteFrameCache* frames = nullptr;
 };

@@ -7,30 +7,16 @@
 #include <vector>
 
 #include "engine/core/Director.h"
-#include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/tilemap/TMXTiledMap.h"
+#include "support/VertexRecorder.h"
 
 using namespace engine;
 
 namespace {
 
 const std::string kMap = std::string(IRONLEAP_TEST_DATA) + "/tilemap/small.tmx";
-
-// Keeps the vertices of every draw call.
-struct Recorder : RenderBackend {
-    std::vector<std::vector<V2F_C4B_T2F>>* calls;
-    explicit Recorder(std::vector<std::vector<V2F_C4B_T2F>>* c) : calls(c) {}
-    bool isGL() const override { return false; }
-    bool wantsGeometry() const override { return true; }
-    void beginFrame(const FrameInfo&) override {}
-    void drawBatch(const RenderState&, const V2F_C4B_T2F* v, size_t n, const uint16_t*, size_t) override {
-        calls->emplace_back(v, v + n);
-    }
-    void setStencilMode(const StencilMode&) override {}
-    void endFrame() override {}
-};
 
 class TiledMap : public ::testing::Test {
 protected:
@@ -47,7 +33,7 @@ protected:
     std::vector<std::vector<V2F_C4B_T2F>> drawLayer(TMXLayer* layer, const Rect& visible) {
         std::vector<std::vector<V2F_C4B_T2F>> calls;
         Renderer r;
-        r.setBackend(std::make_unique<Recorder>(&calls));
+        r.setBackend(std::make_unique<testsupport::VertexRecorder>(&calls));
         r.setViewport(Size(1000, 1000), Rect(0, 0, 1000, 1000), visible);
         layer->draw(&r, AffineTransform::IDENTITY, 0);
         r.render();

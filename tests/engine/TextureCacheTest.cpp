@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <thread>
 
-#include "ResourceTestSupport.h"
 #include "engine/base/Ref.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/TextureCache.h"
 #include "unit/PvrFixtures.h"
+#include "support/LogCapture.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
 using namespace fixtures;
@@ -17,10 +19,10 @@ namespace {
 class TextureCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        restest::writeFile(dir / "a.pvr.ccz", ccz(pvr3(4, 2, Bytes(32, 200))));
-        restest::writeFile(dir / "b.pvr", pvr3(8, 8, Bytes(256, 9)));
-        restest::writeFile(dir / "broken.png", std::string("\x89PNG\r\n\x1a\n and then nonsense", 26));
-        restest::writeFile(dir / "short.pvr.ccz", ccz(pvr3(4, 4, Bytes(60))));
+        testsupport::writeFile(dir / "a.pvr.ccz", ccz(pvr3(4, 2, Bytes(32, 200))));
+        testsupport::writeFile(dir / "b.pvr", pvr3(8, 8, Bytes(256, 9)));
+        testsupport::writeFile(dir / "broken.png", std::string("\x89PNG\r\n\x1a\n and then nonsense", 26));
+        testsupport::writeFile(dir / "short.pvr.ccz", ccz(pvr3(4, 4, Bytes(60))));
         std::filesystem::copy_file(std::string(IRONLEAP_TEST_DATA) + "/resource/red_half_green.png", dir / "c.png");
         FileUtils::getInstance()->setDefaultResourceRootPath(dir.path());
         cache = new TextureCache();
@@ -30,8 +32,8 @@ protected:
         AutoreleasePool::getInstance().clear();
         FileUtils::destroyInstance();
     }
-    restest::TempDir dir;
-    restest::LogCapture log;
+    testsupport::TempDir dir;
+    testsupport::LogCapture log;
     TextureCache* cache = nullptr;
 };
 

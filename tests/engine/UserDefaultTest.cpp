@@ -7,8 +7,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "ResourceTestSupport.h"
 #include "engine/resource/UserDefault.h"
+#include "support/LogCapture.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -32,7 +33,7 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    restest::TempDir dir;
+    testsupport::TempDir dir;
 };
 
 }  // namespace
@@ -93,8 +94,8 @@ TEST_F(UserDefaultTest, AKilledProcessLosesNoSetValue) {
 
 TEST_F(UserDefaultTest, ADamagedStoreIsSetAsideAndDefaultsAreUsed) {
     const std::string garbage = std::string(4096, 'x') + "definitely not a database";
-    restest::writeFile(dir / UserDefault::kFileName, garbage);
-    restest::LogCapture log;
+    testsupport::writeFile(dir / UserDefault::kFileName, garbage);
+    testsupport::LogCapture log;
     UserDefault* ud = UserDefault::getInstance();
     EXPECT_EQ(ud->getStringForKey("abcdefg", "default"), "default");
     EXPECT_TRUE(log.contains("save: the store \"" + dir / UserDefault::kFileName + "\" is damaged")) << log.all();
@@ -105,7 +106,7 @@ TEST_F(UserDefaultTest, ADamagedStoreIsSetAsideAndDefaultsAreUsed) {
         return f.rfind(std::string(UserDefault::kFileName) + ".damaged-", 0) == 0;
     });
     ASSERT_NE(aside, files.end()) << log.all();
-    EXPECT_EQ(restest::readFile(dir / *aside), garbage);
+    EXPECT_EQ(testsupport::readFile(dir / *aside), garbage);
     EXPECT_TRUE(ud->isPersistent());
     ud->setStringForKey("abcdefg", "after");
     EXPECT_EQ(reopen()->getStringForKey("abcdefg"), "after");
@@ -114,15 +115,15 @@ TEST_F(UserDefaultTest, ADamagedStoreIsSetAsideAndDefaultsAreUsed) {
 
 TEST_F(UserDefaultTest, AnUnopenableStoreRunsInMemory) {
     std::string blocked = dir / "not-a-dir";
-    restest::writeFile(blocked, std::string("a file where the directory should be"));
+    testsupport::writeFile(blocked, std::string("a file where the directory should be"));
     UserDefault::setStoreDirectory(blocked + "/saves");
-    restest::LogCapture log;
+    testsupport::LogCapture log;
     UserDefault* ud = UserDefault::getInstance();
     EXPECT_FALSE(ud->isPersistent());
     EXPECT_TRUE(log.contains("save: cannot open the store")) << log.all();
     ud->setIntegerForKey("k", 5);
     EXPECT_EQ(ud->getIntegerForKey("k"), 5);  // the run goes on; nothing reaches the disk
-    EXPECT_EQ(restest::readFile(blocked), "a file where the directory should be");
+    EXPECT_EQ(testsupport::readFile(blocked), "a file where the directory should be");
 }
 
 TEST_F(UserDefaultTest, ReadAllOpensReadOnlyWithoutSideEffects) {
@@ -140,11 +141,11 @@ TEST_F(UserDefaultTest, ReadAllOpensReadOnlyWithoutSideEffects) {
 
     // Damage past the header: the inspector reports it and never repairs or renames.
     chmod((dir / UserDefault::kFileName).c_str(), 0644);
-    std::string bytes = restest::readFile(dir / UserDefault::kFileName);
+    std::string bytes = testsupport::readFile(dir / UserDefault::kFileName);
     for (size_t i = 100; i < bytes.size(); ++i) bytes[i] = char(0xA5);
-    restest::writeFile(dir / UserDefault::kFileName, bytes);
+    testsupport::writeFile(dir / UserDefault::kFileName, bytes);
     EXPECT_FALSE(UserDefault::readAll(dir.path(), all, error));
     EXPECT_NE(error.find("damaged"), std::string::npos) << error;
     EXPECT_TRUE(all.empty());
-    EXPECT_EQ(restest::readFile(dir / UserDefault::kFileName), bytes);
+    EXPECT_EQ(testsupport::readFile(dir / UserDefault::kFileName), bytes);
 }

@@ -12,10 +12,10 @@
 #include "game/actors/Propers.h"
 #include "game/data/CSVReader.h"
 #include "game/level/GameLayer.h"
-#include "game/level/LevelSession.h"
 #include "game/ui/HudLayer.h"
 #include "game/world/GameMap.h"
 #include "support/GameDriver.h"
+#include "support/LevelEntry.h"
 
 using engine::Rect;
 using engine::Vec2;
@@ -27,18 +27,11 @@ namespace {
 constexpr float kFrame = GameDriver::kFrame;
 constexpr float kGravityPerFrame = 2000 * kFrame;
 
-GameLayer* enterLevel(GameDriver& d, int chapter, int level) {
-    // The weapon strengths are read at start-up, which these runs skip.
-    CSVReader::Instance()->LoadCSV("weapons", "tables/weapons.csv");
-    LevelSession::reset();
-    LevelSession::startLevel(chapter, level);
-    d.stepUntil([] { return gameLayer != nullptr; }, 600);
-    return gameLayer;
-}
-
 // A hero standing on the ground of level 1-1, at rest.
 Hero* heroAtRest(GameDriver& d, GameLayer*& layer) {
-    layer = enterLevel(d, 1, 1);
+    // The weapon strengths are read at start-up, which these runs skip.
+    CSVReader::Instance()->LoadCSV("weapons", "tables/weapons.csv");
+    layer = testsupport::enterLevel(d, 1, 1);
     if (!layer || !layer->getMyHero()) return nullptr;
     Hero* hero = layer->getMyHero();
     d.stepUntil([&] { return hero->isOnGround && hero->velocity.x == 0; }, 300);

@@ -25,6 +25,7 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tilemap/TMXTiledMap.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -41,24 +42,6 @@ std::vector<std::string> files(const std::string& dir, const std::string& ext) {
     std::sort(out.begin(), out.end());
     return out;
 }
-
-// Collects engine log lines (and keeps them off stderr) while alive.
-struct Lines {
-    std::vector<std::string> lines;
-    Lines() {
-        setLogToStderr(false);
-        setLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~Lines() {
-        setLogSink(nullptr);
-        setLogToStderr(true);
-    }
-    std::string all() const {
-        std::string s;
-        for (auto& l : lines) s += l + "\n";
-        return s;
-    }
-};
 
 class ContentLoad : public ::testing::Test {
 protected:
@@ -84,7 +67,7 @@ TEST_F(ContentLoad, EverySpriteSheetLoadsWithItsTextureAndEveryFrameShowsPixels)
         if (FileUtils::getInstance()->getValueMapFromFile(p).count("frames")) sheets.push_back(p);
     ASSERT_GE(sheets.size(), 14u);
     ASSERT_TRUE(Director::getInstance()->getTextureCache());
-    Lines log;
+    testsupport::LogCapture log;
     for (const std::string& plist : sheets) {
         SCOPED_TRACE(plist);
         SpriteSheetData data;
@@ -122,7 +105,7 @@ TEST_F(ContentLoad, EverySpriteSheetLoadsWithItsTextureAndEveryFrameShowsPixels)
 TEST_F(ContentLoad, EverySkeletonLoadsAndPosesWithinSaneBounds) {
     auto skeletons = files("animations", ".json");
     ASSERT_GE(skeletons.size(), 32u);
-    Lines log;
+    testsupport::LogCapture log;
     for (const std::string& json : skeletons) {
         SCOPED_TRACE(json);
         std::string atlas = json.substr(0, json.size() - 5) + ".atlas";
@@ -156,7 +139,7 @@ TEST_F(ContentLoad, EverySkeletonLoadsAndPosesWithinSaneBounds) {
 // corners follow its trimmed part of the picture: the box regions are invisible, so if the packer
 // trimmed them they would collapse. Each box's posed corners must span its attachment's full size.
 TEST_F(ContentLoad, HitBoxSlotsSpanTheirWholeAttachment) {
-    Lines log;
+    testsupport::LogCapture log;
     int boxes = 0;
     for (const std::string& json : files("animations", ".json")) {
         std::string atlas = json.substr(0, json.size() - 5) + ".atlas";
@@ -185,7 +168,7 @@ TEST_F(ContentLoad, HitBoxSlotsSpanTheirWholeAttachment) {
 TEST_F(ContentLoad, EveryMapLoadsAsATileMapNode) {
     auto maps = files("maps", ".tmx");
     ASSERT_GE(maps.size(), 51u);
-    Lines log;
+    testsupport::LogCapture log;
     for (const std::string& tmx : maps) {
         SCOPED_TRACE(tmx);
         RefPtr<TMXTiledMap> map(TMXTiledMap::create(tmx));
@@ -202,7 +185,7 @@ TEST_F(ContentLoad, EveryMapLoadsAsATileMapNode) {
 }
 
 TEST_F(ContentLoad, ScoreFontLoadsWithItsPageAndDigits) {
-    Lines log;
+    testsupport::LogCapture log;
     BMFontConfiguration* font = BMFontConfiguration::create("fonts/score.fnt");
     ASSERT_TRUE(font) << log.all();
     ASSERT_EQ(font->getPages().size(), 1u);
@@ -222,7 +205,7 @@ TEST_F(ContentLoad, EverySoundDecodesThroughTheMixer) {
     sounds.insert(sounds.end(), mp3.begin(), mp3.end());
     ASSERT_GE(sounds.size(), 50u);
     SimpleAudioEngine::useDummyDriver(true);
-    Lines log;
+    testsupport::LogCapture log;
     SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
     ASSERT_STREQ(audio->getBackendName(), "mixer") << log.all();
     for (const std::string& s : sounds) {

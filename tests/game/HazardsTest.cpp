@@ -22,24 +22,18 @@
 #include "game/hazards/CommonPitfall.h"
 #include "game/hazards/TwoKeyPitfall.h"
 #include "game/level/GameLayer.h"
-#include "game/level/LevelSession.h"
 #include "game/ui/HudLayer.h"
 #include "game/world/GameMap.h"
 #include "game/world/MapUtil.h"
 #include "support/GameDriver.h"
+#include "support/LevelEntry.h"
 
 using engine::Rect;
 using engine::Vec2;
 using testsupport::GameDriver;
+using testsupport::enterLevel;
 
 namespace {
-GameLayer* enterLevel(GameDriver& d, int chapter, int level) {
-    LevelSession::reset();
-    LevelSession::startLevel(chapter, level);
-    d.stepUntil([] { return gameLayer != nullptr && gameLayer->getMyHero() != nullptr; }, 600);
-    return gameLayer;
-}
-
 // Puts the hero at `p` (its feet) as if it had walked there.
 void placeHero(Hero* hero, const Vec2& p) {
     hero->setPosition(p);

@@ -10,23 +10,17 @@
 #include "game/actors/Hero.h"
 #include "game/app/VisibleRect.h"
 #include "game/level/GameLayer.h"
-#include "game/level/LevelSession.h"
 #include "game/ui/HudLayer.h"
 #include "support/GameDriver.h"
+#include "support/LevelEntry.h"
 
 using engine::KeyCode;
 using engine::Vec2;
 using testsupport::GameDriver;
+using testsupport::enterLevel;
 using Control = HudLayer::Control;
 
 namespace {
-GameLayer* enterLevel(GameDriver& d, int chapter, int level) {
-    LevelSession::reset();
-    LevelSession::startLevel(chapter, level);
-    d.stepUntil([] { return gameLayer != nullptr && gameLayer->getMyHero() != nullptr; }, 600);
-    return gameLayer;
-}
-
 // What is lit ("L", "R", "J", "A" in that order) and which hero flags are on ('l' isMoveLeft,
 // 'r' isMoveRight, 'j' isJumpHeld).
 std::string lit(const HudLayer* hud) {

@@ -21,9 +21,11 @@
 #include "game/level/StringToEnumUtil.h"
 #include "game/ui/HudLayer.h"
 #include "support/GameDriver.h"
+#include "support/LevelEntry.h"
 #include "support/RunBinary.h"
 
 using testsupport::GameDriver;
+using testsupport::enterNextLevel;
 using testsupport::runIronleap;
 namespace fs = std::filesystem;
 
@@ -84,15 +86,6 @@ std::vector<std::string> levelRun(const TempDir& t, const std::string& level, co
 }
 
 // Boots the game in-process and plays into a level; the level scene, or null.
-GameLayer* enterLevel(GameDriver& d, int chapter, int level) {
-    const uint64_t started = d.director()->getScenesStarted();
-    LevelSession::reset();
-    LevelSession::startLevel(chapter, level);
-    bool in = d.stepUntil([&] {
-        return d.director()->getScenesStarted() > started && gameLayer && gameLayer->getParent() == d.scene();
-    }, 600);
-    return in ? gameLayer : nullptr;
-}
 }  // namespace
 
 TEST(LevelPlay, ScriptedRunThroughLevelOneOneReachesTheExitAndWins) {
@@ -170,7 +163,7 @@ TEST(LevelPlay, BadLevelOrScriptStopsWithStatusTwoNamingTheProblem) {
 
 TEST(LevelScene, LongFramesAreSplitIntoCollisionSubSteps) {
     GameDriver d;
-    GameLayer* layer = enterLevel(d, 1, 1);
+    GameLayer* layer = enterNextLevel(d, 1, 1);
     ASSERT_NE(layer, nullptr);
     struct Case { float dt; int steps; } cases[] = {{0.05f, 3}, {0.02f, 1}, {1 / 60.f, 1}, {0.021f, 2}};
     for (const Case& c : cases) {
@@ -182,7 +175,7 @@ TEST(LevelScene, LongFramesAreSplitIntoCollisionSubSteps) {
 
 TEST(LevelScene, ClearingRemovesAKilledEnemyAndACollectedDropInTheSameFrame) {
     GameDriver d;
-    GameLayer* layer = enterLevel(d, 1, 2);
+    GameLayer* layer = enterNextLevel(d, 1, 2);
     ASSERT_NE(layer, nullptr);
     ASSERT_FALSE(layer->enemies.empty()) << "level 1-2 has enemies";
     engine::RefPtr<BaseArmature> enemy = layer->enemies.front();
@@ -207,7 +200,7 @@ TEST(LevelScene, ClearingRemovesAKilledEnemyAndACollectedDropInTheSameFrame) {
 
 TEST(LevelScene, StarsCountTheWinTheThreeChestsAndFullHealth) {
     GameDriver d;
-    GameLayer* layer = enterLevel(d, 1, 1);
+    GameLayer* layer = enterNextLevel(d, 1, 1);
     ASSERT_NE(layer, nullptr);
     Hero* hero = layer->getMyHero();
     struct Case { bool won; int chests; bool fullHp; int stars; } cases[] = {
@@ -228,7 +221,7 @@ TEST(LevelScene, LosingAndWinningSettleCoinsByTheirRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.won);
         GameDriver d;
-        GameLayer* layer = enterLevel(d, 1, 1);
+        GameLayer* layer = enterNextLevel(d, 1, 1);
         ASSERT_NE(layer, nullptr);
         UserData* data = UserData::getInstance();
         const int before = data->getCurrentCoins();
@@ -279,7 +272,7 @@ TEST(LevelSessionFlags, HeroAndWeaponAreOwnedAndChosenBeforeStart) {
 
 TEST(LevelScene, PauseStopsTheFrameLoopUntilATapOnTheOverlay) {
     GameDriver d;
-    GameLayer* layer = enterLevel(d, 1, 1);
+    GameLayer* layer = enterNextLevel(d, 1, 1);
     ASSERT_NE(layer, nullptr);
     layer->hud->pressControl(HudLayer::Control::Pause);
     ASSERT_TRUE(layer->isPause);
@@ -300,7 +293,7 @@ TEST(LevelScene, PauseStopsTheFrameLoopUntilATapOnTheOverlay) {
 
 TEST(LevelScene, OutsideHeadlessRunsTheResultSceneShowsTheOutcomeAndATapReturnsToTheMenu) {
     GameDriver d;
-    GameLayer* layer = enterLevel(d, 1, 1);
+    GameLayer* layer = enterNextLevel(d, 1, 1);
     ASSERT_NE(layer, nullptr);
     layer->win();
     ASSERT_TRUE(d.stepUntil([&] { return d.findByName("level won") != nullptr; }, 60));
@@ -314,7 +307,7 @@ TEST(LevelScene, OutsideHeadlessRunsTheResultSceneShowsTheOutcomeAndATapReturnsT
 
 TEST(LevelScene, ServicesKeepTheirLimits) {
     GameDriver d;
-    GameLayer* layer = enterLevel(d, 1, 1);
+    GameLayer* layer = enterNextLevel(d, 1, 1);
     ASSERT_NE(layer, nullptr);
     // The record point: saved and announced once per level.
     d.clearLog();

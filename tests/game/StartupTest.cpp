@@ -18,11 +18,13 @@
 #include "host/HostActivity.h"
 #include "support/GameDriver.h"
 #include "support/RunBinary.h"
+#include "support/TestFiles.h"
 
 #include <unistd.h>
 
 using engine::Size;
 using testsupport::GameDriver;
+using testsupport::readLines;
 
 namespace {
 
@@ -33,13 +35,6 @@ GameDriver::Options frameOf(float w, float h) {
 }
 
 std::string sceneName(GameDriver& d) { return d.scene() ? d.scene()->getSceneName() : ""; }
-
-std::vector<std::string> readLines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-}
 
 }  // namespace
 

@@ -13,23 +13,17 @@
 #include "game/app/VisibleRect.h"
 #include "game/hazards/Pitfall.h"
 #include "game/level/GameLayer.h"
-#include "game/level/LevelSession.h"
 #include "game/world/FarBackground.h"
 #include "game/world/GameMap.h"
 #include "game/world/MapUtil.h"
 #include "support/GameDriver.h"
+#include "support/LevelEntry.h"
 
 using engine::Vec2;
 using testsupport::GameDriver;
+using testsupport::enterLevel;
 
 namespace {
-
-GameLayer* enterLevel(GameDriver& d, int chapter, int level) {
-    LevelSession::reset();
-    LevelSession::startLevel(chapter, level);
-    d.stepUntil([] { return gameLayer != nullptr; }, 600);
-    return gameLayer;
-}
 
 bool solidAt(GameMap* map, Vec2 p) {
     Vec2 tile = MapUtil::positionToTileCoord(p, map->mapSize, map->tileSize);

@@ -11,15 +11,9 @@
 #include "engine/resource/FileUtils.h"
 #include "host/Analytics.h"
 #include "host/DesktopAnalytics.h"
+#include "support/TestFiles.h"
 
-namespace {
-std::vector<std::string> readLines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-}
-}  // namespace
+using testsupport::readLines;
 
 TEST(DesktopAnalytics, JournalsEveryCallAndReadsTheKeySetting) {
     auto* files = engine::FileUtils::getInstance();

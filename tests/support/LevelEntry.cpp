@@ -1,0 +1,26 @@
+#include "support/LevelEntry.h"
+
+#include "engine/scene/Scene.h"
+#include "game/level/GameLayer.h"
+#include "game/level/LevelSession.h"
+
+namespace testsupport {
+
+GameLayer* enterLevel(GameDriver& d, int chapter, int level) {
+    LevelSession::reset();
+    LevelSession::startLevel(chapter, level);
+    d.stepUntil([] { return gameLayer != nullptr && gameLayer->getMyHero() != nullptr; }, 600);
+    return gameLayer;
+}
+
+GameLayer* enterNextLevel(GameDriver& d, int chapter, int level) {
+    const uint64_t started = d.director()->getScenesStarted();
+    LevelSession::reset();
+    LevelSession::startLevel(chapter, level);
+    bool in = d.stepUntil([&] {
+        return d.director()->getScenesStarted() > started && gameLayer && gameLayer->getParent() == d.scene();
+    }, 600);
+    return in ? gameLayer : nullptr;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,20 @@
+// Going into a level the way the level select does (a fresh session, then the loading scene),
+// for the tests and benchmarks that play inside the real level scene.
+#pragma once
+
+#include "support/GameDriver.h"
+
+class GameLayer;
+
+namespace testsupport {
+
+// Starts `chapter`-`level` and steps (at most 600 frames) until its GameLayer is there: it is made
+// in one go with its hero, so the hero is there too. Null when it never came. Meant for a driver
+// that is not in a level yet: one still running would be taken for the new one.
+GameLayer* enterLevel(GameDriver& d, int chapter, int level);
+
+// The same for a driver that may be in a level already: in once a new scene runs with the level
+// scene in it (with warm caches the loading scene may give way within the frame it was asked for).
+GameLayer* enterNextLevel(GameDriver& d, int chapter, int level);
+
+}  // namespace testsupport
