@@ -23,8 +23,12 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null 2>&1; then
   # sudo drops the environment, so the non-interactive front end is passed on its command line; without
   # a terminal (CI, no stdin) sudo must not wait for a password nobody can type.
-  run=(sudo DEBIAN_FRONTEND=noninteractive)
-  [ -t 0 ] || run=(sudo -n DEBIAN_FRONTEND=noninteractive)
+  if [ -t 0 ]; then
+    run=(sudo DEBIAN_FRONTEND=noninteractive)
+  else
+    sudo -n true 2>/dev/null || cannot "sudo wants a password and there is no terminal to ask for it"
+    run=(sudo -n DEBIAN_FRONTEND=noninteractive)
+  fi
 else
   cannot "not root, no sudo"
 fi

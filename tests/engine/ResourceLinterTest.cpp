@@ -1,6 +1,7 @@
 // The resource linter on the hand-written fixtures, on broken copies of them, and through the
 // program's --lint flag.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -17,8 +18,13 @@ namespace {
 
 const std::string kData = IRONLEAP_TEST_DATA;
 
+// One directory per process: suites of several checkouts or users may run at once on one machine.
+std::filesystem::path tempDir() {
+    return std::filesystem::temp_directory_path() / ("ironleap_lint_test_" + std::to_string(::getpid()));
+}
+
 std::string tempFile(const std::string& name, const std::string& text) {
-    auto dir = std::filesystem::temp_directory_path() / "ironleap_lint_test";
+    auto dir = tempDir();
     std::filesystem::create_directories(dir);
     std::string path = (dir / name).string();
     std::ofstream(path, std::ios::binary) << text;
@@ -52,6 +58,7 @@ TEST(ResourceLinter, OneLinePerFileAndTheExitStatus) {
     std::ostringstream out;
     EXPECT_EQ(lintFiles({kData + "/tilemap/small.tmx", "nowhere.tmx"}, out), 1);
     Director::destroyInstance();
+    std::filesystem::remove_all(tempDir());
 }
 
 TEST(ResourceLinter, ProgramFlag) {

@@ -1,6 +1,7 @@
 // The GLES2 backend on an offscreen context: placement, texture orientation, batching, stencil
 // clipping, custom programs, context recreation and capture, checked by probing pixels.
 #include <SDL2/SDL_image.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -187,9 +188,9 @@ TEST_F(GLRender, RecreatedContextRaisesTheEventAndProgramsStillDraw) {
 
 TEST_F(GLRender, CaptureSavesTheFrameAndReportsOnce) {
     struct Case { std::string path; bool ok; } cases[] = {
-        {::testing::TempDir() + "ironleap_capture.png", true},
-        {::testing::TempDir() + "ironleap_capture.jpg", true},
-        {::testing::TempDir() + "ironleap_capture.bmp", false},  // not a format we write
+        {::testing::TempDir() + "ironleap_capture_" + std::to_string(::getpid()) + ".png", true},
+        {::testing::TempDir() + "ironleap_capture_" + std::to_string(::getpid()) + ".jpg", true},
+        {::testing::TempDir() + "ironleap_capture_" + std::to_string(::getpid()) + ".bmp", false},  // not a format we write
     };
     for (const Case& c : cases) {
         std::remove(c.path.c_str());

@@ -1,6 +1,7 @@
 // The desktop analytics journal: one JSON line per call in the writable directory, the key from
 // the environment or the key file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +19,7 @@ using testsupport::readLines;
 TEST(DesktopAnalytics, JournalsEveryCallAndReadsTheKeySetting) {
     auto* files = engine::FileUtils::getInstance();
     std::string savedWritable = files->getWritablePath();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "ironleap_analytics_test";
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ironleap_analytics_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     files->setWritablePath(dir.string());

@@ -1,5 +1,6 @@
 // The sound service's lists and paths on the recording backend, and the text list.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -87,7 +88,7 @@ TEST(TextFactory, BakedTextsAndAMalformedFile) {
 
     auto* files = engine::FileUtils::getInstance();
     std::string savedRoot = files->getDefaultResourceRootPath();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "ironleap_text_test";
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ironleap_text_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "tables");
     std::ofstream(dir / "tables" / "text.plist") << "<plist><dict><key>ensure</key><string>unclosed";
     files->setDefaultResourceRootPath(dir.string());
