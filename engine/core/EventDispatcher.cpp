@@ -77,6 +77,24 @@ struct EventDispatcher::Impl {
         return all;
     }
 
+    // Registers a listener of `node` (null for a fixed priority one), unless it is registered
+    // already or has no callback, which is logged.
+    void add(EventListener* l, Node* node, int fixedPriority) {
+        if (l->isRegistered()) {
+            logError("event", "listener is already registered; add a clone instead");
+            return;
+        }
+        if (!l->checkAvailable()) {
+            logError("event", "listener has no callback; not added");
+            return;
+        }
+        l->node_ = node;
+        l->fixedPriority_ = fixedPriority;
+        l->registered_ = true;
+        l->order_ = nextOrder++;
+        listeners.emplace_back(l);
+    }
+
     void unregister(EventListener* l) {
         l->registered_ = false;
         l->node_ = nullptr;
@@ -122,37 +140,13 @@ void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node) return;
-    if (listener->isRegistered()) {
-        logError("event", "listener is already registered; add a clone instead");
-        return;
-    }
-    if (!listener->checkAvailable()) {
-        logError("event", "listener has no callback; not added");
-        return;
-    }
-    listener->node_ = node;
-    listener->fixedPriority_ = 0;
-    listener->registered_ = true;
-    listener->order_ = impl_->nextOrder++;
-    impl_->listeners.emplace_back(listener);
+    impl_->add(listener, node, 0);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
     if (!listener) return;
-    if (listener->isRegistered()) {
-        logError("event", "listener is already registered; add a clone instead");
-        return;
-    }
-    if (!listener->checkAvailable()) {
-        logError("event", "listener has no callback; not added");
-        return;
-    }
     // 0 is the scene graph's place; a fixed listener asking for it goes just after.
-    listener->node_ = nullptr;
-    listener->fixedPriority_ = fixedPriority == 0 ? 1 : fixedPriority;
-    listener->registered_ = true;
-    listener->order_ = impl_->nextOrder++;
-    impl_->listeners.emplace_back(listener);
+    impl_->add(listener, nullptr, fixedPriority == 0 ? 1 : fixedPriority);
 }
 
 EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,

@@ -24,6 +24,20 @@ public:
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
+    // A swallowing listener that hands every phase to `handler`'s handleTouchBegan, -Moved, -Ended
+    // and -Cancelled: the scroll views, whose handlers are also called by nodes that forward touches
+    // they claimed themselves.
+    template <class Handler>
+    static EventListenerTouchOneByOne* createSwallowingFor(Handler* handler) {
+        auto* listener = create();
+        listener->setSwallowTouches(true);
+        listener->onTouchBegan = [handler](Touch* t, Event*) { return handler->handleTouchBegan(t); };
+        listener->onTouchMoved = [handler](Touch* t, Event*) { handler->handleTouchMoved(t); };
+        listener->onTouchEnded = [handler](Touch* t, Event*) { handler->handleTouchEnded(t); };
+        listener->onTouchCancelled = [handler](Touch* t, Event*) { handler->handleTouchCancelled(t); };
+        return listener;
+    }
+
     void setSwallowTouches(bool on) { swallow_ = on; }
     bool isSwallowTouches() const { return swallow_; }
     bool checkAvailable() const override { return static_cast<bool>(onTouchBegan); }

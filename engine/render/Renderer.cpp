@@ -247,6 +247,14 @@ void Renderer::emit(const Command& c) {
             }
         };
         StencilMode m;
+        // Drawing tested against every clip now open.
+        auto testInOpenClips = [&] {
+            uint8_t pm, pr;
+            parentMask(stencilLevels_.size(), pm, pr);
+            m.enabled = true;
+            m.mask = pm;
+            m.ref = pr;
+        };
         switch (s.op) {
         case StencilState::Op::BeginWrite: {
             int level = s.ref > 0 ? s.ref : static_cast<int>(stencilLevels_.size()) + 1;
@@ -273,11 +281,7 @@ void Renderer::emit(const Command& c) {
                 logError("renderer", "stencil test begun without a stencil write");
                 return;
             }
-            uint8_t pm, pr;
-            parentMask(stencilLevels_.size(), pm, pr);
-            m.enabled = true;
-            m.mask = pm;
-            m.ref = pr;
+            testInOpenClips();
             break;
         }
         case StencilState::Op::End: {
@@ -287,13 +291,7 @@ void Renderer::emit(const Command& c) {
             }
             stencilLevels_.pop_back();
             stencilInverted_.pop_back();
-            if (!stencilLevels_.empty()) {
-                uint8_t pm, pr;
-                parentMask(stencilLevels_.size(), pm, pr);
-                m.enabled = true;
-                m.mask = pm;
-                m.ref = pr;
-            }
+            if (!stencilLevels_.empty()) testInOpenClips();
             break;
         }
         }

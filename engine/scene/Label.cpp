@@ -137,11 +137,7 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
     font_ = f;
     fontPath_ = full;
     fontSize_ = fontSize;
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    text_ = text;
-    align_ = align;
-    maxLineWidth_ = maxLineWidth;
-    updateContent();
+    setUpText(text, align, maxLineWidth);
     return true;
 }
 
@@ -160,12 +156,16 @@ bool Label::initWithBMFont(const std::string& fntFile, const std::string& text, 
         pages_.emplace_back(t);
     }
     ttf_ = false;
+    setUpText(text, align, maxLineWidth);
+    return true;
+}
+
+void Label::setUpText(const std::string& text, TextHAlignment align, float maxLineWidth) {
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     text_ = text;
     align_ = align;
     maxLineWidth_ = maxLineWidth;
     updateContent();
-    return true;
 }
 
 void Label::setString(const std::string& text) {

@@ -59,6 +59,8 @@ public:
     void updateDisplayedColor(const Color3B& parentColor) override;
 
 private:
+    // What both kinds of font do once the font is loaded: centre anchor, the text laid out.
+    void setUpText(const std::string& text, TextHAlignment align, float maxLineWidth);
     void updateContent();
     void layoutTTF();
     void layoutBMFont();

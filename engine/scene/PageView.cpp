@@ -24,12 +24,7 @@ bool PageView::init() {
     clipper_->addChild(container_);
     scheduleUpdate();
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* t, Event*) { return handleTouchBegan(t); };
-    listener->onTouchMoved = [this](Touch* t, Event*) { handleTouchMoved(t); };
-    listener->onTouchEnded = [this](Touch* t, Event*) { handleTouchEnded(t); };
-    listener->onTouchCancelled = [this](Touch* t, Event*) { handleTouchCancelled(t); };
+    auto* listener = EventListenerTouchOneByOne::createSwallowingFor(this);
     if (eventDispatcher_) eventDispatcher_->addEventListenerWithSceneGraphPriority(listener, this);
     return true;
 }
