@@ -6,6 +6,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/resource/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "game/app/SceneRoutes.h"
@@ -63,6 +64,11 @@ engine::Scene* sceneOf(engine::Node* layer) {
 
 engine::Scene* TapPlaceholder::createMenuScene() {
     LevelSession::applySaveChoices();
+    // The title screen loads these two sheets and keeps them for the whole run; the loading
+    // scene's spinner and the HUD take their frames from them, so the stand-in does the same.
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("game_ui/game_ui.plist");
+    frames->addSpriteFramesWithFile("common/common.plist");
     auto* layer = create("Ironleap", "tap to play level 1-1", [] { LevelSession::startLevel(1, 1); }, true);
     LevelSession::Options& o = LevelSession::options();
     if (layer && o.chapter > 0) {

@@ -44,7 +44,11 @@ Sprite* hudSprite(const char* frame) {
 
 engine::Label* hudLabel(const char* text) {
     engine::Label* label = engine::Label::createWithTTF(text, kFont, kFontSize);
-    if (label) label->setAlignment(engine::TextHAlignment::CENTER);
+    if (label) {
+        label->setAlignment(engine::TextHAlignment::CENTER);
+        // White on a dark outline reads over any backdrop.
+        label->enableOutline(engine::Color4B(28, 32, 48, 255), 2);
+    }
     return label;
 }
 

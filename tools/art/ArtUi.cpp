@@ -110,6 +110,15 @@ void icon(cairo_t* cr, const Line& p, double w, double h) {
   glyph(cr, p.str("icon"), w / 2, h / 2, p.num("size", std::min(w, h) - 8), p.color("color", "#ffffff"));
 }
 
+// A HUD counter: the icon at the left end of a dark rounded plate. The HUD centres its "x N" label
+// at about 0.6 of the picture's width, so the plate gives the number its own place beside the icon.
+void hudplate(cairo_t* cr, const Line& p, double w, double h) {
+  double is = p.num("iconsize", h);
+  toon(cr, [&](cairo_t* k) { pathRoundRect(k, is * 0.5, h * 0.16, w - is * 0.5 - 3, h * 0.68, h * 0.34); },
+       withAlpha(palette("ui.paneldeep"), 0.78), 2.5, 0.5);
+  glyph(cr, p.str("icon"), is / 2, h / 2, is - 8, p.color("color", "#ffffff"));
+}
+
 void solid(cairo_t* cr, const Line& p, double, double) {
   setColor(cr, p.color("color", "#000000"));
   cairo_paint(cr);
@@ -273,6 +282,7 @@ void addUiKinds(Kinds& k) {
   k["ribbon"] = ribbon;
   k["label"] = label;
   k["slotbar"] = slotbar;
+  k["hudplate"] = hudplate;
   k["starpop"] = starpop;
   k["starholder"] = starholder;
   k["redwarning"] = redwarning;
