@@ -156,6 +156,8 @@ int main(int argc, char** argv) {
     if (!contactSheetDir.empty()) return ContactSheet::run(contactSheetDir);
 
     level.headless = opt.fixedStep();
+    // A recording is replayed with fixed 1/60 s steps, so the window must play it with them too.
+    if (!level.recordPath.empty()) opt.steadyStep = true;
     AppDelegate app;
     int status = engine::PlatformLoop::run(app, opt);
     LevelSession::finishRun();

@@ -235,6 +235,7 @@ int DesktopLoop::run(Application& app, const RunOptions& o) {
         float dt = static_cast<float>((now - last) / freq);
         last = now;
         dt = std::clamp(dt, 0.0f, kMaxStep);
+        if (o.steadyStep) dt = static_cast<float>(director->getAnimationInterval());
         director->step(dt);
         bool lastFrame = director->isEnded() || (o.frames >= 0 && ++frames >= o.frames);
         if (lastFrame) {

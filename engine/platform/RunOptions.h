@@ -14,6 +14,9 @@ struct RunOptions {
     std::string screenshot;  // write the last frame here when the run ends
     int windowWidth = 568, windowHeight = 320;
     bool fullscreen = false;
+    // In a window, advance every frame by exactly one frame interval instead of the measured time
+    // (the loop still paces itself to the interval), so a recorded play replays frame for frame.
+    bool steadyStep = false;
 
     bool fixedStep() const { return headless || noRender; }
 };

@@ -3,6 +3,7 @@
 // command-line side (--level, --script, --record, --hero, --weapon).
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -128,6 +129,24 @@ TEST(LevelPlay, SameSeedLevelAndScriptGiveTheSameHashAndARecordingReplaysIt) {
     ASSERT_TRUE(ra.ended) << a.out << a.err;
     EXPECT_EQ(ra.line, rb.line);
     EXPECT_EQ(ra.line, rc.line) << "the recording did not replay the play";
+}
+
+// A play recorded in a window replays exactly headless: while recording, the window advances by
+// whole frame intervals, not by the measured time (which differs on every machine and run).
+TEST(LevelPlay, AWindowedRecordingReplaysExactlyHeadless) {
+    TempDir t("window");
+    std::string script = t.file("drive.script", "0 press right\n40 press jump\n41 release jump\n"
+                                                 "70 press attack\n71 release attack\n120 press jump\n121 release jump\n");
+    std::string rec = t.file("window.rec");
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);  // a real window loop, on a surface nobody sees
+    auto w = runIronleap({"--save", (t.path / "save").string(), "--level", "1-3", "--script", script, "--record", rec,
+                          "--frames", "760", "--seed", "5", "--window", "160x90"});
+    unsetenv("SDL_VIDEODRIVER");
+    fs::remove_all(t.path / "save");
+    auto h = runIronleap(levelRun(t, "1-3", rec, {"--seed", "5"}));
+    Result rw = parseResult(w.out), rh = parseResult(h.out);
+    ASSERT_TRUE(rw.ended) << w.out << w.err;
+    EXPECT_EQ(rw.line, rh.line);
 }
 
 TEST(LevelPlay, FramesRunningOutPrintsResultNone) {
