@@ -113,6 +113,10 @@ std::string UserDefault::getStoreDirectory() {
 }
 
 UserDefault::UserDefault(const std::string& dir) : path_(dir + kFileName) {
+    if (dir.rfind(kMemoryStore, 0) == 0) {
+        openInMemory();
+        return;
+    }
     std::string error;
     FileUtils::createDirectories(dir);
     if (openFile(error)) return;

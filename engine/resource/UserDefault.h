@@ -18,6 +18,9 @@ namespace engine {
 class UserDefault {
 public:
     static constexpr const char* kFileName = "UserDefault.sqlite";
+    // As a store directory: a store that lives in memory only, with nothing on disk. For a
+    // process that forks copies of itself (the level bot): copies must never share a database file.
+    static constexpr const char* kMemoryStore = ":memory:";
 
     static UserDefault* getInstance();
     static void destroyInstance();
