@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -269,6 +270,53 @@ void SimWorker::traceScript(const Options& o, const std::string& scriptPath, int
     }
     std::fflush(out);
     _exit(0);
+}
+
+bool SimWorker::recordPath(const Options& o, const std::string& script, int every, std::vector<LevelState>& out) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        if (!boot(o)) _exit(1);
+        readLayout(gameLayer);
+        LevelScript lines;
+        std::string error;
+        if (!lines.loadFile(script, error)) _exit(2);
+        const long last = lines.commands().empty() ? 0 : lines.commands().back().frame;
+        size_t cursor = 0;
+        const auto& cmds = lines.commands();
+        while (!play.ended && gameLayer && gameLayer->framesInLevel <= last + 900) {
+            const long frame = gameLayer->framesInLevel;
+            while (cursor < cmds.size() && cmds[cursor].frame <= frame) {
+                const LevelScript::Command& c = cmds[cursor++];
+                if (c.frame < frame || !gameLayer->hud) continue;
+                const auto hc = static_cast<HudLayer::Control>(static_cast<int>(c.control));
+                if (c.kind == LevelScript::Command::Kind::Press) gameLayer->hud->pressControl(hc);
+                else if (c.kind == LevelScript::Command::Kind::Release) gameLayer->hud->releaseControl(hc);
+            }
+            stepFrame();
+            LevelState s = readState(gameLayer);
+            if (s.frame % every == 0 || play.ended)
+                if (write(fds[1], &s, sizeof s) != static_cast<ssize_t>(sizeof s)) _exit(3);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        return false;
+    }
+    LevelState s;
+    while (read(fds[0], &s, sizeof s) == static_cast<ssize_t>(sizeof s)) out.push_back(s);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::string SimWorker::formatLayout(const LevelLayout& l) {

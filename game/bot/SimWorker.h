@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/bot/Action.h"
 #include "game/bot/LevelProbe.h"
@@ -48,6 +49,11 @@ public:
     // Plays a --script file in this process and prints the hero's state every `every` level
     // frames as tab-separated columns (for looking at what the bot sees). Exits the process.
     [[noreturn]] static void traceScript(const Options& options, const std::string& script, int every);
+
+    // Plays `script` in a forked copy of this program and collects the hero's state every `every`
+    // level frames (the path the level report draws). False when the level did not start.
+    static bool recordPath(const Options& options, const std::string& script, int every,
+                           std::vector<LevelState>& out);
 
     // The layout message: text the search reads back with parseLayout.
     static std::string formatLayout(const LevelLayout& layout);

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "game/bot/Action.h"
@@ -242,6 +243,7 @@ SolveResult solveLevel(const SolveOptions& o) {
     std::vector<Node> checkpoints;
     int sinceImprovement = 0;
     bool diverged = false;
+    std::unordered_set<uint64_t> deathTiles;
     constexpr int kRefreshEvery = 12;
     double sendSeconds = 0, readSeconds = 0, playSeconds = 0, forkSeconds = 0;
     int depth = 0;
@@ -360,6 +362,11 @@ SolveResult solveLevel(const SolveOptions& o) {
         std::vector<Node> alive;
         for (Node& c : children) {
             if (c.s.dead || c.s.over) {
+                if (c.s.dead) {
+                    const uint64_t tile = visitKey(c.s, layout) & ~uint64_t(0xff);
+                    if (deathTiles.insert(tile).second && result.deaths.size() < 500)
+                        result.deaths.push_back({c.s.x, c.s.y});
+                }
                 quit(c);
                 continue;
             }
@@ -471,6 +478,7 @@ SolveResult solveLevel(const SolveOptions& o) {
     for (Node& k : checkpoints) quit(k);
     quit(bestKept);
     quit(root);
+    result.layout = layout;
     result.seconds = elapsed();
     return result;
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/bot/LevelProbe.h"
 
@@ -34,6 +35,9 @@ struct SolveResult {
     long framesSimulated = 0;
     double seconds = 0;
     int restarts = 0;
+    LevelLayout layout;       // the level as the bot saw it
+    struct Spot { float x = 0, y = 0; };
+    std::vector<Spot> deaths; // where tried moves ended in the hero's death, one per tile
 };
 
 SolveResult solveLevel(const SolveOptions& options);

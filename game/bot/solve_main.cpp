@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/platform/CommandLine.h"
+#include "game/bot/LevelReport.h"
 #include "game/bot/ReplayCheck.h"
 #include "game/bot/SimWorker.h"
 #include "game/bot/Solver.h"
@@ -94,6 +95,12 @@ bool runOne(const Job& job, const Settings& set) {
         } else {
             std::printf("%s: the bot's win did not replay in the program: %s\n", name.c_str(),
                         check.ran ? check.resultLine.c_str() : check.error.c_str());
+            if (!set.pictureDir.empty()) {
+                fs::create_directories(set.pictureDir);
+                std::error_code copyError;
+                fs::copy_file(candidate, set.pictureDir + "/" + name + "-mismatch.txt",
+                              fs::copy_options::overwrite_existing, copyError);
+            }
         }
     } else {
         std::printf("%s: unsolved: %s (%ld moves, %.1f s)\n", name.c_str(), r.failure.c_str(), r.branches, r.seconds);
@@ -106,6 +113,22 @@ bool runOne(const Job& job, const Settings& set) {
                                   r.framesBeforeLevel + r.best.frame + 1, picture))
                 std::printf("%s: the furthest point reached: %s\n", name.c_str(), picture.c_str());
         }
+    }
+    // The designers' picture of the level: the winning path, or the way to the furthest point.
+    if (!set.pictureDir.empty()) {
+        fs::create_directories(set.pictureDir);
+        const std::string script = scratch + "/path.txt";
+        std::ofstream(script) << (r.solved ? r.script : r.bestScript);
+        std::vector<bot::LevelState> path;
+        bot::SimWorker::Options wo;
+        wo.chapter = job.chapter;
+        wo.level = job.level;
+        wo.saveDir = scratch + "/path-save";
+        const std::string picture = set.pictureDir + "/" + name + ".png";
+        if (bot::SimWorker::recordPath(wo, script, 5, path) && bot::drawLevelPicture(r.layout, path, r.deaths, picture))
+            std::printf("%s: picture %s\n", name.c_str(), picture.c_str());
+        std::ofstream(set.pictureDir + "/levels.txt", std::ios::app)
+            << name << " " << (proved ? r.final.frame : 0) << " " << r.branches << "\n";
     }
     std::fflush(stdout);
     std::error_code ec;
@@ -254,6 +277,11 @@ int main(int argc, char** argv) {
         } else {
             reap();
         }
+    }
+    if (!set.pictureDir.empty()) {
+        const std::string chart = set.pictureDir + "/difficulty.png";
+        if (bot::drawDifficultyChart(bot::mergeChartData(set.pictureDir + "/levels.txt", {}), chart))
+            std::printf("difficulty chart: %s\n", chart.c_str());
     }
     std::sort(failed.begin(), failed.end());
     if (!failed.empty()) {

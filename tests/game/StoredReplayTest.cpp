@@ -1,0 +1,72 @@
+// Every replay in content/replays, played by the program with --no-render, still wins its level
+// with all three gold chests and the stars it was stored with. The replays are the level bot's
+// proofs that each level can be won; a change to the hero, a kind or a level sketch that makes a
+// level impossible (or only different) shows up here, with the command that finds a new proof.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/bot/ReplayCheck.h"
+#include "support/RunBinary.h"
+#include "support/TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> storedReplays() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(IRONLEAP_REPLAY_DIR, ec))
+        if (e.path().extension() == ".txt") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// "# expect: result won=1 stars=3 ..." from the replay's header; false when there is none.
+bool expected(const std::string& path, bot::ReplayOutcome& out) {
+    for (const std::string& line : testsupport::readLines(path))
+        if (line.rfind("# expect: ", 0) == 0) return bot::parseResultLine(line.substr(10), out);
+    return false;
+}
+
+class StoredReplay : public testing::TestWithParam<std::string> {};
+
+TEST_P(StoredReplay, WinsItsLevelWithAllThreeChests) {
+    const std::string level = GetParam();
+    const std::string path = std::string(IRONLEAP_REPLAY_DIR) + "/" + level + ".txt";
+    const std::string again = "scripts/solve " + level;
+    bot::ReplayOutcome want;
+    ASSERT_TRUE(expected(path, want)) << path << ": no \"# expect: result ...\" line; make it again with " << again;
+    testsupport::TempDir scratch;
+    auto run = testsupport::runIronleap({"--no-render", "--save", scratch / "save", "--level", level, "--script", path});
+    ASSERT_EQ(run.status, 0) << level << ": the program refused the replay (" << run.err.substr(0, 300)
+                             << "); make it again with " << again;
+    bot::ReplayOutcome got;
+    for (size_t at = 0; at < run.out.size();) {
+        const size_t end = run.out.find('\n', at);
+        const std::string line = run.out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.rfind("result ", 0) == 0 && !bot::parseResultLine(line, got)) got.resultLine = line;
+        at = end == std::string::npos ? run.out.size() : end + 1;
+    }
+    ASSERT_TRUE(got.won && got.chests >= 3 && got.stars == want.stars)
+        << level << ": the replay no longer wins with three chests and " << want.stars << " stars: "
+        << (got.resultLine.empty() ? "no result line" : got.resultLine)
+        << (got.won ? "" : " (lost, or still playing, at the level frame the line gives)")
+        << "; make it again with " << again;
+}
+
+std::string caseName(const testing::TestParamInfo<std::string>& info) {
+    std::string n = "level_" + info.param;
+    std::replace(n.begin(), n.end(), '-', '_');
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StoredReplay, testing::ValuesIn(storedReplays()), caseName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StoredReplay);
+
+}  // namespace
