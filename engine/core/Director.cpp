@@ -101,6 +101,12 @@ void Director::startScene(Scene* scene) {
     scene->onEnterTransitionDidFinish();
     ++scenesStarted_;
     log("scene %s", scene->getSceneName().c_str());
+    // What the scene starts with in texture memory (its set-up has loaded its sheets by now), so a
+    // run's log shows each scene's budget.
+    if (textureCache_) {
+        TextureCache::Usage u = textureCache_->getUsage();
+        log("textures %zu resident: %zu bytes (%zu as RGBA8888)", u.textures, u.bytes, u.rgba8888Bytes);
+    }
     if (sceneStartedHook_) sceneStartedHook_(scene);
 }
 
