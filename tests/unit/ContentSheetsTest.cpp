@@ -155,12 +155,13 @@ std::vector<Expect> expectedSheets() {
        cat(cat(cat(numbered("cloud_%d.png", 1, 5), numbered("l1_building_%d.png", 1, 9)),
                cat(numbered("l1_tree_%d.png", 1, 6), numbered("shazi%d.png", 1, 3))),
            {"l1_bg.jpg", "l1_1.png", "l1_2.png", "l1_stone_1.png", "l1_stone_2.png"})},
-      // a chapter loads its sheets together: the opaque backdrops have sheets of their own
-      {"backgrounds/level2_res.plist", {"l2_bg.jpg"}},
+      {"backgrounds/level2_res.plist",
+       cat(cat(numbered("l2_cloud_%d.png", 1, 5), numbered("liuxing%d.png", 1, 3)),
+           {"l2_bg.jpg", "l2_bg_1.png", "l2_1.png", "l2_2.png"})},
       {"backgrounds/level2_res2.plist",
-       cat(cat(cat(numbered("l2_building_%d.png", 1, 5), numbered("l2_tree_%d.png", 1, 4)),
-               cat(numbered("l2_stone_%d.png", 1, 5), numbered("l2_cloud_%d.png", 1, 5))),
-           cat(numbered("liuxing%d.png", 1, 3), {"l2_bg_1.png", "l2_1.png", "l2_2.png"}))},
+       cat(cat(numbered("l2_building_%d.png", 1, 5), numbered("l2_tree_%d.png", 1, 4)),
+           numbered("l2_stone_%d.png", 1, 5))},
+      // chapter 3 loads its two sheets together: the opaque backdrops have one of their own
       {"backgrounds/level3_res.plist", {"l3_bg.jpg", "l3_1.jpg", "l3_2.png"}},
       {"backgrounds/level3_res2.plist",
        {"l3_behand1.png", "l3_behand2.png", "l3_building1.png", "l3_building2.png", "l3_front1.png",
