@@ -260,6 +260,10 @@ TEST(ContentSheets, MalformedSourceStopsTheGeneratorWithFileAndLine) {
       {"sheet t/t\nframe a.png coin w=eight h=8\n", "case.art:2: w: \"eight\" is not a number"},
       {"sheet t/t\nframe a.png icon w=8 h=8 icon=dot color=blurple\n", "case.art:2: color: unknown colour \"blurple\""},
       {"sheet t/t\nframe a.png coin w=8 h=8\nframe a.png coin w=8 h=8\n", "case.art:3: frame a.png appears twice"},
+      {"sheet t/t pixels=RGB555\n", "case.art:1: pixels must be RGBA8888, RGBA4444 or RGB565"},
+      // RGB565 has no alpha: a soft-edged picture would get a black box round it
+      {"sheet t/t pixels=RGB565\nframe a.png coin w=16 h=16\n", "t/t: frame a.png is not opaque"},
+      {"sheet t/t\nframe a.png solid w=2100 h=8 color=#ff0000\n", "t/t: frames do not fit in a 2048 x 2048 texture"},
   };
   fs::path dir = fs::temp_directory_path() / ("ironleap_art_bad_" + std::to_string(getpid()));
   for (const Case& c : cases) {
