@@ -249,14 +249,18 @@ bool parsePixelFormat(const std::string& name, PixelFormat& out) {
 
 void quantize(Image& img, PixelFormat f, bool dither) {
   if (f == PixelFormat::RGBA8888) return;
-  // Bayer 4 x 4 thresholds, centred on zero, in units of one output step
-  static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  // Bayer 8 x 8 thresholds (64 levels between two steps, so a slow gradient changes its pattern in
+  // steps too fine to see), centred on zero, in units of one output step
+  static const int bayer[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},   {48, 16, 56, 24, 50, 18, 58, 26},
+                                  {12, 44, 4, 36, 14, 46, 6, 38},  {60, 28, 52, 20, 62, 30, 54, 22},
+                                  {3, 35, 11, 43, 1, 33, 9, 41},   {51, 19, 59, 27, 49, 17, 57, 25},
+                                  {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21}};
   int bits[4];
   channelBits(f, bits);
   for (int y = 0; y < img.h; ++y)
     for (int x = 0; x < img.w; ++x) {
       uint8_t* p = img.at(x, y);
-      double t = dither ? (bayer[y & 3][x & 3] + 0.5) / 16.0 - 0.5 : 0;
+      double t = dither ? (bayer[y & 7][x & 7] + 0.5) / 64.0 - 0.5 : 0;
       for (int c = 0; c < 4; ++c) {
         if (bits[c] == 8) continue;
         double steps = (1 << bits[c]) - 1;

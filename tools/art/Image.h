@@ -55,7 +55,7 @@ const char* pixelFormatName(PixelFormat f);
 bool parsePixelFormat(const std::string& name, PixelFormat& out);
 
 // Rounds every texel to what `f` can hold; the result is the 8-bit picture the texture will hold.
-// With `dither` a 4 x 4 ordered dither keeps gradients smooth instead of breaking into bands (a
+// With `dither` an 8 x 8 ordered dither keeps gradients smooth instead of breaking into bands (a
 // flat fill between two steps turns into a fine pattern, so flat art is better rounded plainly).
 // For RGB565 alpha becomes 255. RGBA8888 leaves the picture as it is.
 void quantize(Image& img, PixelFormat f, bool dither);
