@@ -443,7 +443,13 @@ UserDefault::ReadStatus UserDefault::readStore(const std::string& dir, std::map<
     sqlite3_busy_timeout(db, kOpenWaitMs);
     std::string check;
     rc = checkIntegrity(db, check);
-    if (rc == SQLITE_OK && check == "ok") rc = readRows(db, "SELECT key, value FROM data ORDER BY rowid", out);
+    // A store made by a run that stopped before its first save has no table yet: it is empty,
+    // which is also how the game finds it.
+    std::string tables;
+    if (rc == SQLITE_OK && check == "ok")
+        rc = execOne(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'data'", &tables);
+    if (rc == SQLITE_OK && check == "ok" && tables != "0")
+        rc = readRows(db, "SELECT key, value FROM data ORDER BY rowid", out);
     ReadStatus status = ReadStatus::Ok;
     if (rc != SQLITE_OK) {
         status = isLock(rc) ? ReadStatus::Locked : isDamage(rc) ? ReadStatus::Damaged : ReadStatus::Unreadable;
