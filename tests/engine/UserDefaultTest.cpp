@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -333,5 +336,81 @@ TEST_F(UserDefaultTest, DamagedStoresTable) {
             EXPECT_EQ(after, before);
             break;
         }
+    }
+}
+
+// Another program holding the store's write lock: each write waits only a few milliseconds
+// (before, every write waited two seconds on the main thread), the game reads its own writes,
+// says so once, and the writes reach the file on a later frame once the lock is gone.
+TEST_F(UserDefaultTest, ALockedStoreHoldsUpNoFrameAndGetsItsWritesLater) {
+    UserDefault* ud = UserDefault::getInstance();
+    ud->setStringForKey("k", "before");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(UserDefault::getInstance()->getFilePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    testsupport::LogCapture log;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) ud->setStringForKey("k", std::to_string(i));
+    for (int frame = 0; frame < 3 * UserDefault::kRetryFrames; ++frame) UserDefault::retryPendingWrites();
+    // A generous bound: one write of the old wait took longer than all of these together.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_EQ(ud->getStringForKey("k"), "19");
+    EXPECT_EQ(ud->pendingWrites(), 1u);
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& l) { return l.find("is locked by another program") != std::string::npos; }),
+              1) << log.all();
+
+    // The inspector reads the committed state meanwhile, without calling it damage.
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    EXPECT_EQ(SaveInspector::print(dir.path(), out, err), 0);
+    std::rewind(out);
+    char line[64] = {};
+    EXPECT_TRUE(std::fgets(line, sizeof line, out));
+    EXPECT_STREQ(line, "k\tbefore\n");
+    std::fclose(out);
+    std::fclose(err);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    for (int frame = 0; frame < UserDefault::kRetryFrames; ++frame) UserDefault::retryPendingWrites();
+    EXPECT_EQ(ud->pendingWrites(), 0u);
+    EXPECT_TRUE(log.contains("can be written again")) << log.all();
+    std::map<std::string, std::string> all;
+    std::string error;
+    ASSERT_TRUE(UserDefault::readAll(dir.path(), all, error)) << error;
+    EXPECT_EQ(all.at("k"), "19");
+}
+
+// A program holding the whole file (exclusive locking): the inspector waits a little and reads
+// once it is let go, and one that never lets go is reported as locked, not as damage.
+TEST_F(UserDefaultTest, TheInspectorWaitsForALockAndNeverCallsItDamage) {
+    UserDefault::getInstance()->setStringForKey("k", "v");
+    const std::string path = UserDefault::getInstance()->getFilePath();
+    UserDefault::destroyInstance();
+    for (int holdMs : {200, UserDefault::kOpenWaitMs + 500}) {
+        SCOPED_TRACE(holdMs);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                      "INSERT OR REPLACE INTO data VALUES('k', 'v')", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(other);  // an exclusive hold ends with its connection
+        });
+        std::map<std::string, std::string> all;
+        std::string error;
+        UserDefault::ReadStatus status = UserDefault::readStore(dir.path(), all, error);
+        if (holdMs < UserDefault::kOpenWaitMs) {
+            EXPECT_EQ(status, UserDefault::ReadStatus::Ok) << error;
+            EXPECT_EQ(all, (std::map<std::string, std::string>{{"k", "v"}}));
+        } else {
+            EXPECT_EQ(status, UserDefault::ReadStatus::Locked) << error;
+            EXPECT_NE(error.find("locked"), std::string::npos) << error;
+        }
+        release.join();
     }
 }
