@@ -68,6 +68,9 @@ public:
     // Sets not yet in the file (locked store, failed write, or an open batch).
     size_t pendingWrites() const { return pendingOrder_.size(); }
 
+    // Every entry as the game sees it now (pending writes included).
+    const std::map<std::string, std::string>& values() const { return values_; }
+
     // True when the store runs from a file (false: in memory after a failure).
     bool isPersistent() const { return persistent_; }
     const std::string& getFilePath() const { return path_; }
