@@ -171,6 +171,7 @@ struct Opened {
     int keptAfterSave = 0;    // the same after saving them all again and reopening
     bool saveSurvived = false;
     std::string log;
+    bool noOtherUser = false;  // root could not become another user: permissions cannot be shown
 };
 
 constexpr int kFixtureRows = 26;
@@ -233,6 +234,10 @@ Opened openInChild(const std::string& dir, bool asOtherUser) {
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
+        o.noOtherUser = true;
+        return o;
+    }
     std::istringstream in(text);
     std::string line;
     auto next = [&] { return std::getline(in, line) ? line : std::string("-1"); };
@@ -294,6 +299,11 @@ TEST_F(UserDefaultTest, DamagedStoresTable) {
         const std::string damagedBytes = fs::is_regular_file(path) ? testsupport::readFile(path) : "";
 
         Opened o = openInChild(caseDir.path(), c.asOtherUser);
+        if (o.noOtherUser) {
+            std::printf("skipped \"%s\": running as root and cannot switch to another user, whom permissions bind\n",
+                        c.name);
+            continue;
+        }
         chmod(caseDir.path().c_str(), 0755);
         chmod(path.c_str(), 0644);
         EXPECT_EQ(o.inspector, c.inspector) << o.inspectorErr;
