@@ -1,6 +1,7 @@
 // Kills through the real save layer: ironleap_save_driver (tests/drivers) makes the first-run
-// grants and level tallies on a store and is SIGKILLed at each of its writes in turn and at
-// random moments, several at once. After every kill the store must open with the full check,
+// grants and then wins level 1-1 again and again in the real level scene (or makes tallies of the
+// same shape without a level), and is SIGKILLed at each of its writes in turn and at random
+// moments, several at once. After every kill the store must open with the full check,
 // every entry must decode, each logical save must be there whole or not at all, and no commit the
 // child saw return may be missing. The next child opens the same store as the game would and must
 // find nothing to complain about.
@@ -14,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -31,12 +33,13 @@ struct ChildRun {
     long committed = 0;    // the last tally it reported as committed
     long writes = -1;      // "writes <n>" of a run that was not killed
     std::vector<std::string> complaints;  // "save: ..." lines
+    std::map<std::string, int> targets;   // the achievement targets a level run reported
 };
 
 class Child {
 public:
-    Child(const std::string& dir, long rounds, long killAt) {
-        std::vector<std::string> args = {IRONLEAP_SAVE_DRIVER, dir, std::to_string(rounds)};
+    Child(const char* mode, const std::string& dir, long rounds, long killAt) {
+        std::vector<std::string> args = {IRONLEAP_SAVE_DRIVER, mode, dir, std::to_string(rounds)};
         if (killAt > 0) args.push_back(std::to_string(killAt));
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -79,6 +82,12 @@ public:
             else if (line.rfind("committed ", 0) == 0) r.committed = std::stol(line.substr(10));
             else if (line.rfind("writes ", 0) == 0) r.writes = std::stol(line.substr(7));
             else if (line.rfind("save:", 0) == 0) r.complaints.push_back(line);
+            else if (line.rfind("target ", 0) == 0) {
+                std::istringstream t(line.substr(7));
+                std::string id;
+                int n = 0;
+                if (t >> id >> n) r.targets[id] = n;
+            }
         }
         return r;
     }
@@ -100,7 +109,9 @@ struct Tally {
 };
 
 // The store after a kill, against what the child reported. Returns the tally round it holds.
-long checkStore(const std::string& dir, const ChildRun& run, Tally& tally, const std::string& where) {
+// `targets`: the achievement targets for stores of the level mode, null for the tally mode.
+long checkStore(const std::string& dir, const ChildRun& run, Tally& tally, const std::string& where,
+                const std::map<std::string, int>* targets) {
     std::map<std::string, std::string> entries;
     std::string error;
     using Status = engine::UserDefault::ReadStatus;
@@ -126,13 +137,24 @@ long checkStore(const std::string& dir, const ChildRun& run, Tally& tally, const
                      entries.count(UserData::kLifeClockKey) + values.count(UserData::kCoinsKey));
     if (grants != 0 && grants != 4) tally.fail(&Tally::torn, where + ": first-run grants torn, " + std::to_string(grants) + " of 4");
     if (run.granted && grants == 0) tally.fail(&Tally::lost, where + ": the grants were reported and are gone");
-    // The tallies: every counter at the same round, that round's chests and coins, nothing after.
-    const int round = std::max(0, value("CJ1"));
-    bool whole = grants == 4 || round == 0;
-    for (int id = 2; id <= 19; ++id) whole = whole && std::max(0, value("CJ" + std::to_string(id))) == round;
+    int round = 0;
+    bool whole = true;
+    if (targets) {
+        // Won levels: one coin each on top of the grant; the counters a win of one coin and one
+        // chest raises, each held at its target; that round's chests and nothing after.
+        round = grants == 4 ? value(UserData::kCoinsKey) - 1000 : 0;
+        const std::set<std::string> raised = {"CJ3", "CJ5", "CJ9", "CJ10"};
+        for (const auto& [id, target] : *targets)
+            whole = whole && std::max(0, value(id)) == std::min(raised.count(id) ? round : 0, target);
+    } else {
+        // Tallies: every counter at the same round, that round's coins.
+        round = std::max(0, value("CJ1"));
+        whole = grants == 4 || round == 0;
+        for (int id = 2; id <= 19; ++id) whole = whole && std::max(0, value("CJ" + std::to_string(id))) == round;
+        if (grants == 4) whole = whole && value(UserData::kCoinsKey) == 1000 + round * (round + 1) / 2;
+    }
     for (int r = 1; r <= round + 1; ++r) whole = whole && (value("chest_" + std::to_string(r)) == 1) == (r <= round);
-    if (grants == 4) whole = whole && value(UserData::kCoinsKey) == 1000 + round * (round + 1) / 2;
-    if (!whole) tally.fail(&Tally::torn, where + ": tally torn at round " + std::to_string(round));
+    if (!whole) tally.fail(&Tally::torn, where + ": a level's save torn at round " + std::to_string(round));
     if (round < run.committed)
         tally.fail(&Tally::lost, where + ": round " + std::to_string(run.committed) + " was committed, the store holds " +
                                      std::to_string(round));
@@ -146,16 +168,19 @@ void noteComplaints(const ChildRun& run, Tally& tally, const std::string& where)
 }  // namespace
 
 TEST(SaveKill, KilledAtEveryWriteAndAtRandomEverySaveIsWholeAndNoCommitIsLost) {
-    constexpr long kRounds = 3;      // tallies per run killed at a write
+    constexpr long kRounds = 3;      // levels won per run killed at a write
     constexpr int kLanes = 4;        // children at once
     constexpr int kRandomKills = 50; // per lane, each on the lane's growing store
 
-    // One undisturbed run tells how many writes a first launch and kRounds tallies make.
+    // One undisturbed run tells how many writes a first launch and kRounds won levels make, and
+    // the achievement targets.
     testsupport::TempDir probeDir;
-    ChildRun probe = Child(probeDir.path(), kRounds, 0).wait();
+    ChildRun probe = Child("level", probeDir.path(), kRounds, 0).wait();
     ASSERT_EQ(probe.committed, kRounds);
     ASSERT_GT(probe.writes, 0);
+    ASSERT_EQ(probe.targets.size(), 19u);
     ASSERT_TRUE(probe.complaints.empty()) << probe.complaints.front();
+    const std::map<std::string, int>* targets = &probe.targets;
 
     Tally tally;
     std::atomic<long> nextWrite{1};
@@ -163,33 +188,35 @@ TEST(SaveKill, KilledAtEveryWriteAndAtRandomEverySaveIsWholeAndNoCommitIsLost) {
         for (long n; (n = nextWrite++) <= probe.writes;) {
             testsupport::TempDir dir;
             const std::string where = "killed at write " + std::to_string(n);
-            ChildRun run = Child(dir.path(), kRounds, n).wait();
+            ChildRun run = Child("level", dir.path(), kRounds, n).wait();
             if (!run.killed) {
                 tally.fail(&Tally::unreadable, where + ": the child was not killed");
                 continue;
             }
             { std::lock_guard<std::mutex> lock(tally.mutex); ++tally.kills; }
             noteComplaints(run, tally, where);
-            long round = checkStore(dir.path(), run, tally, where);
+            long round = checkStore(dir.path(), run, tally, where, targets);
             // The game's next launch: opens without complaint and carries on from there.
-            ChildRun next = Child(dir.path(), round + 1, 0).wait();
+            ChildRun next = Child("level", dir.path(), round + 1, 0).wait();
             noteComplaints(next, tally, where + ", next run");
-            checkStore(dir.path(), next, tally, where + ", next run");
+            checkStore(dir.path(), next, tally, where + ", next run", targets);
         }
     };
+    // Half the lanes play levels, half make tallies (many more of them between two kills).
     auto killAtRandom = [&](int lane) {
+        const bool level = lane % 2 == 0;
         std::mt19937 random(1234u + unsigned(lane));
-        std::uniform_int_distribution<int> delayUs(0, 25000);
+        std::uniform_int_distribution<int> delayUs(0, level ? 80000 : 25000);
         testsupport::TempDir dir;
         for (int k = 0; k < kRandomKills; ++k) {
             const std::string where = "lane " + std::to_string(lane) + " kill " + std::to_string(k);
-            Child child(dir.path(), 0, 0);
+            Child child(level ? "level" : "tally", dir.path(), 0, 0);
             ::usleep(useconds_t(delayUs(random)));
             child.kill();
             ChildRun run = child.wait();
             if (run.killed) { std::lock_guard<std::mutex> lock(tally.mutex); ++tally.kills; }
             noteComplaints(run, tally, where);
-            checkStore(dir.path(), run, tally, where);
+            checkStore(dir.path(), run, tally, where, level ? targets : nullptr);
         }
     };
     std::vector<std::thread> lanes;
