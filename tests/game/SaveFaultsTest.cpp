@@ -1,8 +1,9 @@
-// The level's end on a store that fails or holds extreme values, in the real level scene: a disk
-// that fills at any write of the tally leaves the file with all of it or none of it, the game
-// says so once, and the tally reaches the file once writes succeed again; coins and counters at
-// the int limits stay there instead of wrapping.
+// The game on a store that fails, is locked or holds extreme values: a disk that fills at any
+// write of a level's tally leaves the file with all of it or none of it, the game says so once,
+// and the tally reaches the file once writes succeed again; a locked store holds up no frame;
+// coins and counters at the int limits stay there instead of wrapping.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <climits>
 #include <map>
@@ -14,6 +15,8 @@
 #include "support/FaultyStorage.h"
 #include "support/GameDriver.h"
 #include "support/LevelEntry.h"
+#include "support/RunBinary.h"
+#include "support/TestFiles.h"
 
 using testsupport::GameDriver;
 
@@ -73,4 +76,33 @@ TEST(SaveFaults, CoinsAndCountersAtTheIntLimitsSaturateInTheTally) {
     layer->checkAchievements();
     EXPECT_EQ(data->getCurrentCoins(), INT_MAX);
     for (int id = 1; id <= 19; ++id) EXPECT_GE(data->getAchievementCount("CJ" + std::to_string(id)), 0) << id;
+}
+
+// The program on a store another program keeps locked: it plays on (each write used to hold the
+// frame two seconds), says so once, and at exit names what it could not write; the store is
+// left as it was.
+TEST(SaveFaults, AHeadlessRunOnALockedStorePlaysOnAndSaysSoOnce) {
+    testsupport::TempDir dir;
+    auto first = testsupport::runIronleap({"--headless", "--no-render", "--frames", "10", "--save", dir.path()});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const auto before = fileState(dir.path());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / engine::UserDefault::kFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto locked = testsupport::runIronleap({"--headless", "--no-render", "--save", dir.path(), "--level", "1-1",
+                                            "--frames", "120"});
+    auto inspected = testsupport::runIronleap({"--save", dir.path(), "--print-save"});
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_EQ(locked.status, 0) << locked.err;
+    EXPECT_NE(locked.out.find("result none frames="), std::string::npos) << locked.out;  // played into the level
+    size_t complaints = 0;
+    for (size_t at = 0; (at = locked.err.find("save: ", at)) != std::string::npos; ++at) ++complaints;
+    EXPECT_EQ(complaints, 2u) << locked.err;  // locked, then what was lost at exit
+    EXPECT_NE(locked.err.find("is locked by another program"), std::string::npos) << locked.err;
+    EXPECT_NE(locked.err.find("could not be written"), std::string::npos) << locked.err;
+    EXPECT_EQ(inspected.status, 0) << inspected.err;
+    EXPECT_EQ(fileState(dir.path()), before);
 }
