@@ -28,7 +28,7 @@
 #include "game/hazards/TwoKeyPitfall.h"
 #include "game/level/GameObjectFactory.h"
 #include "game/level/LevelSession.h"
-#include "game/level/PlatformBase.h"
+#include "game/hazards/platforms/PlatformBase.h"
 #include "game/level/ProjectileBase.h"
 #include "game/level/StringToEnumUtil.h"
 #include "game/ui/HudLayer.h"

@@ -20,10 +20,13 @@
 #include "game/data/TableManager.h"
 #include "game/data/UserData.h"
 #include "game/hazards/CommonPitfall.h"
+#include "game/hazards/FireControlPitfall.h"
+#include "game/hazards/FirePitfall.h"
+#include "game/hazards/LaserPitfall.h"
 #include "game/hazards/TwoKeyPitfall.h"
 #include "game/level/GameLayer.h"
 #include "game/level/GameObjectFactory.h"
-#include "game/level/PlatformBase.h"
+#include "game/hazards/platforms/PlatformBase.h"
 #include "game/level/ProjectileBase.h"
 #include "game/level/StringToEnumUtil.h"
 #include "game/world/GameMap.h"
@@ -194,7 +197,7 @@ PlatformBase* GameLayer::addControlPlatform(PlatformType type, PlatformAIType ai
         if (engine::Sprite* sw = engine::Sprite::createWithSpriteFrameName("button_no.png")) {
             engine::Size s = sw->getContentSize();
             sw->setPosition(switchPosition.x + s.width * 0.5f, switchPosition.y + s.height * 0.5f);
-            p->switchSprite = sw;
+            p->setSwitchSprite(sw);
             if (gameMap->mapLayer) gameMap->mapLayer->addChild(sw, 20);
         }
     }
@@ -245,19 +248,54 @@ void GameLayer::addHiddenPitfall(PitfallType type, const Vec2& position, const R
     (type == HiddenArea ? hiddenAreas : pitfalls).push_back(trap);
 }
 
-void GameLayer::addFirePitfall(PitfallType type, const Vec2& position, DirectionType, float, float,
-                               const Rect& rect) {
-    // Flame jets and moving spikes come with the fire and laser traps; the factory names the kind.
-    addCommonPitfall(type, position, rect);
+void GameLayer::addFirePitfall(PitfallType type, const Vec2& position, DirectionType direction, float idleTime,
+                               float attackTime, const Rect& rect) {
+    auto* trap = dynamic_cast<FirePitfall*>(factory()->createPitfallObject(type));
+    if (!trap) return;
+    trap->direction = direction;
+    trap->mapRect = rect;
+    trap->setPosition(position);
+    trap->setTimes(idleTime, attackTime);
+    if (gameMap->mapLayer) gameMap->mapLayer->addChild(trap, 10);
+    trap->setGameContent(this);
+    trap->resetRot();
+    pitfalls.push_back(trap);
 }
 
-void GameLayer::addFireControlPitfall(PitfallType type, const Vec2& position, DirectionType, float, float, float,
-                                      const Rect& rect) {
-    addCommonPitfall(type, position, rect);
+void GameLayer::addFireControlPitfall(PitfallType type, const Vec2& position, DirectionType direction,
+                                      float attackPoint, float attackTime, float loopTime, const Rect& rect) {
+    auto* trap = dynamic_cast<FireControlPitfall*>(factory()->createPitfallObject(type));
+    if (!trap) return;
+    trap->direction = direction;
+    trap->mapRect = rect;
+    trap->setPosition(position);
+    trap->setTimes(attackPoint, attackTime, loopTime);
+    if (gameMap->mapLayer) gameMap->mapLayer->addChild(trap, 10);
+    trap->setGameContent(this);
+    trap->resetRot();
+    pitfalls.push_back(trap);
 }
 
-void GameLayer::addLaserPitfall(PitfallType type, const Vec2& position, const Vec2&, const Vec2&, float) {
-    addCommonPitfall(type, position, Rect());
+void GameLayer::addLaserPitfall(PitfallType type, const Vec2& position, const Vec2& endPoint,
+                                const Vec2& anotherPoint, float waitTime) {
+    auto* trap = dynamic_cast<LaserPitfall*>(factory()->createPitfallObject(type));
+    if (!trap) return;
+    trap->setPosition(position);
+    trap->setWaitTime(waitTime);
+    trap->setStartPos(position);
+    trap->setEndPos(endPoint);
+    trap->setAnotherPos(anotherPoint);
+    // A beam has to sweep along its row or its column; one whose end point lies on neither has
+    // no way to go and is left out.
+    if (!trap->initSweep(position, endPoint)) {
+        engine::log("Laser at (%g, %g): \"EP\" (%g, %g) is on neither its row nor its column; skipped", position.x,
+                    position.y, endPoint.x, endPoint.y);
+        return;
+    }
+    if (gameMap->mapLayer) gameMap->mapLayer->addChild(trap, 10);
+    trap->setGameContent(this);
+    trap->resetRot();
+    pitfalls.push_back(trap);
 }
 
 void GameLayer::addTwokeyPitfall(PitfallType type, const Vec2& position, const Rect& rect) {

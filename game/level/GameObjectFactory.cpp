@@ -16,6 +16,16 @@
 #include "game/actors/Propers.h"
 #include "game/hazards/CommonPitfall.h"
 #include "game/hazards/TwoKeyPitfall.h"
+#include "game/hazards/FireControlPitfall.h"
+#include "game/hazards/FirePitfall.h"
+#include "game/hazards/LaserPitfall.h"
+#include "game/hazards/platforms/PlatformControlLeftAndRight.h"
+#include "game/hazards/platforms/PlatformControlUpAndDown.h"
+#include "game/hazards/platforms/PlatformLeftAndRight.h"
+#include "game/hazards/platforms/PlatformNormal.h"
+#include "game/hazards/platforms/PlatformNormalAndBreak.h"
+#include "game/hazards/platforms/PlatformRoundMove.h"
+#include "game/hazards/platforms/PlatformUpAndDown.h"
 
 GameObjectFactory* GameObjectFactory::instance_ = nullptr;
 
@@ -95,6 +105,21 @@ BaseArmature* GameObjectFactory::createArmatureObject(BaseArmatureType type, Gam
 }
 
 PlatformBase* GameObjectFactory::createPlatformObject(PlatformType type, PlatformAIType ai) {
+    PlatformBase* p = nullptr;
+    switch (ai) {
+    case Platform_Ai_Normal: p = PlatformNormal::create(type); break;
+    case Platform_Ai_Left_And_Right: p = PlatformLeftAndRight::create(type); break;
+    case Platform_Ai_Up_And_Down: p = PlatformUpAndDown::create(type); break;
+    case Platform_Ai_Normal_And_Break: p = PlatformNormalAndBreak::create(type); break;
+    case Platform_Ai_Round_Move: p = PlatformRoundMove::create(type); break;
+    case Platform_Ai_Control_Left_And_Right: p = PlatformControlLeftAndRight::create(type); break;
+    case Platform_Ai_Control_Up_And_Down: p = PlatformControlUpAndDown::create(type); break;
+    default: break;
+    }
+    if (p) {
+        p->setMyPlatformAIType(ai);
+        return p;
+    }
     engine::log("factory: %s (%d) is not built yet; platform skipped", platformAiName(ai), static_cast<int>(ai));
     return nullptr;
 }
@@ -123,6 +148,10 @@ Pitfall* GameObjectFactory::createPitfallObject(PitfallType type) {
     case Record_Point:
     case GoldChest: return CommonPitfall::createWithType(type);
     case TwoKey: return TwoKeyPitfall::createWithType(type);
+    case H_Thorns:
+    case Fire: return FirePitfall::createWithType(type);
+    case New_Fire: return FireControlPitfall::createWithType(type);
+    case Laser: return LaserPitfall::createWithType(type);
     default: break;
     }
     engine::log("factory: %s (%d) is not built yet; trap skipped", trapName(type), static_cast<int>(type));

@@ -1,0 +1,25 @@
+#include "game/hazards/platforms/PlatformUpAndDown.h"
+
+PlatformUpAndDown* PlatformUpAndDown::create(PlatformType type) {
+    auto* p = new PlatformUpAndDown();
+    if (p->init() && p->initPlatform(type)) {
+        p->autorelease();
+        return p;
+    }
+    delete p;
+    return nullptr;
+}
+
+void PlatformUpAndDown::ai(float dt) {
+    const float y = getPositionY();
+    if (y >= endPos.y) {
+        isMoveDown = true;
+        isMoveUp = false;
+    } else if (y <= startPos.y) {
+        isMoveUp = true;
+        isMoveDown = false;
+    }
+    if (isMoveDown) dy = -speed.y * dt;
+    else if (isMoveUp) dy = speed.y * dt;
+    PlatformBase::ai(dt);
+}
