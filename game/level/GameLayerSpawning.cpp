@@ -162,6 +162,9 @@ PlatformBase* GameLayer::addPlatform(PlatformType type, PlatformAIType ai, const
     if (!p) return nullptr;
     p->setMapRect(rect);
     p->setSpeed(speed);
+    // Ends that coincide on both axes leave the travel empty at the start, not at the map's origin.
+    p->setStartPos(start);
+    p->setEndPos(end);
     if (start.x > end.x) {
         p->setStartPos(end);
         p->setEndPos(start);

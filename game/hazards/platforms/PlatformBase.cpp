@@ -114,6 +114,7 @@ void PlatformBase::ai(float) {
 }
 
 void PlatformBase::landAndMove(float moveX, float moveY) {
+    const Vec2 moved(getPositionX() + moveX, getPositionY() + moveY);
     if (Hero* h = hero()) {
         const Rect box = getBoundingBox();
         const float top = box.getMaxY();
@@ -126,9 +127,11 @@ void PlatformBase::landAndMove(float moveX, float moveY) {
             h->updateStates();
             h->isOnPlatform = true;
             h->nextPosition.x += moveX;
-            h->nextPosition.y = top + moveY;
+            // The new top, summed as the next step will sum it: the feet stay exactly on it, and the
+            // next step's overlap test (edges included) cannot miss by a rounding.
+            h->nextPosition.y = moved.y + height;
             h->velocity.y = 0;
         }
     }
-    setPosition(getPositionX() + moveX, getPositionY() + moveY);
+    setPosition(moved);
 }

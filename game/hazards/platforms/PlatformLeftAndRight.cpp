@@ -11,6 +11,12 @@ PlatformLeftAndRight* PlatformLeftAndRight::create(PlatformType type) {
 }
 
 void PlatformLeftAndRight::ai(float dt) {
+    // With both ends in one place there is no travel: it stands, instead of stepping back and
+    // forth across that place.
+    if (startPos.x == endPos.x) {
+        PlatformBase::ai(dt);
+        return;
+    }
     const float x = getPositionX();
     if (x >= endPos.x) {
         isMoveLeft = true;

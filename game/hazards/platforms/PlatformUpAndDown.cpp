@@ -11,6 +11,12 @@ PlatformUpAndDown* PlatformUpAndDown::create(PlatformType type) {
 }
 
 void PlatformUpAndDown::ai(float dt) {
+    // With both ends in one place there is no travel: it stands, instead of stepping back and
+    // forth across that place.
+    if (startPos.y == endPos.y) {
+        PlatformBase::ai(dt);
+        return;
+    }
     const float y = getPositionY();
     if (y >= endPos.y) {
         isMoveDown = true;
