@@ -295,3 +295,29 @@ TEST(Platforms, BrokenPropertiesAreDefaultedOrSkippedWithOneLineAndNothingRunsAw
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << i;
     }
 }
+
+TEST(Platforms, ALiftTakenOverByTheBossNeitherMovesNorHoldsOnItsOwn) {
+    GameDriver d;
+    GameLayer* layer = enterLevel(d, 1, 11);
+    ASSERT_NE(layer, nullptr);
+    PlatformBase* lift = findPlatform(layer, Platform_Ai_Up_And_Down);
+    ASSERT_NE(lift, nullptr);
+    Hero* hero = layer->getMyHero();
+    standOn(d, hero, lift);
+    ASSERT_TRUE(hero->isOnPlatform);
+
+    lift->setEnabled(false);
+    const Vec2 at = lift->getPosition();
+    d.step(5);
+    EXPECT_EQ(lift->getPosition(), at);
+    EXPECT_FALSE(hero->isOnPlatform);
+    EXPECT_LT(hero->getPositionY(), top(lift));
+
+    // Its new owner moves it with the same landing rule: a hero on its top rides along.
+    placeHero(hero, {lift->getBoundingBox().getMidX(), top(lift)}, {0, -10});
+    hero->nextPosition.y -= 0.2f;
+    lift->landAndMove(0, 2);
+    EXPECT_TRUE(hero->isOnPlatform);
+    EXPECT_FLOAT_EQ(hero->nextPosition.y, top(lift));
+    EXPECT_EQ(lift->getPosition(), at + Vec2(0, 2));
+}
