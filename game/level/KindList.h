@@ -9,6 +9,7 @@
 // compares the two both ways). A kind with a behaviour of its own also brings its class, one file
 // pair, named in the class column and included by KindTable.cpp. A row whose class is `NotBuilt`
 // builds nothing yet: the factory logs one "not built yet" line and the level skips the object.
+// The comment beside each NotBuilt names the class that will take its place.
 //
 // The rows are X-macros so that the game and the tools read the same list. Each list takes one
 // macro argument X and calls it once per row.
@@ -99,20 +100,20 @@ enum KindMixes : int {
     X(Hero_Ai, "Hero_Ai", Hero, Kind_None)                                                             \
     X(Enemy_Ai_Idle, "Enemy_Ai_Idle", EnemyIdle, Kind_StandsStill)                                     \
     X(Enemy_Ai_Patrol, "Enemy_Ai_Patrol", EnemyPatrol, Kind_Patrols)                                   \
-    X(Enemy_Ai_Idle_Far_Attack, "Enemy_Ai_Idle_Far_Attack", NotBuilt, Kind_StandsStill)                \
-    X(Enemy_Ai_Patrol_And_Far_Attack, "Enemy_Ai_Patrol_And_Far_Attack", NotBuilt, Kind_Patrols)        \
-    X(Enemy_Ai_Idle_Near_Attack, "Enemy_Ai_Idle_Near_Attack", NotBuilt, Kind_StandsStill)              \
-    X(Enemy_Ai_Patrol_And_Near_Attack, "Enemy_Ai_Patrol_And_Near_Attack", NotBuilt, Kind_Patrols)      \
+    X(Enemy_Ai_Idle_Far_Attack, "Enemy_Ai_Idle_Far_Attack", NotBuilt /* EnemyIdleFarAttack */, Kind_StandsStill)                \
+    X(Enemy_Ai_Patrol_And_Far_Attack, "Enemy_Ai_Patrol_And_Far_Attack", NotBuilt /* EnemyPatrolAndFarAttack */, Kind_Patrols)        \
+    X(Enemy_Ai_Idle_Near_Attack, "Enemy_Ai_Idle_Near_Attack", NotBuilt /* EnemyIdleNearAttack */, Kind_StandsStill)              \
+    X(Enemy_Ai_Patrol_And_Near_Attack, "Enemy_Ai_Patrol_And_Near_Attack", NotBuilt /* EnemyPatrolAndNearAttack */, Kind_Patrols)      \
     X(Enemy_Ai_Just_Fly, "Enemy_Ai_Just_Fly", EnemyJustFly, Kind_SelfDestructs)                        \
     X(Enemy_Ai_Fly_And_Follow, "Enemy_Ai_Fly_And_Follow", EnemyFlyAndFollow, Kind_None)                \
-    X(Enemy_Ai_Fly_And_Follow_Far_Attack, "Enemy_Ai_Fly_And_Follow_Far_Attack", NotBuilt, Kind_None)   \
+    X(Enemy_Ai_Fly_And_Follow_Far_Attack, "Enemy_Ai_Fly_And_Follow_Far_Attack", NotBuilt /* EnemyFlyAndFollowFarAttack */, Kind_None)   \
     X(Enemy_Ai_Rush, "Enemy_Ai_Rush", EnemyRush, Kind_TileCollision | Kind_SwingProof)                 \
-    X(Enemy_Ai_Boss1, "Enemy_Ai_Boss1", NotBuilt, Kind_Patrols | Kind_Boss)                            \
-    X(Enemy_Ai_Boss_Spider, "Enemy_Ai_Boss_Spider", NotBuilt, Kind_Patrols | Kind_Boss)                \
+    X(Enemy_Ai_Boss1, "Enemy_Ai_Boss1", NotBuilt /* EnemyBoss1 */, Kind_Patrols | Kind_Boss)                            \
+    X(Enemy_Ai_Boss_Spider, "Enemy_Ai_Boss_Spider", NotBuilt /* EnemyBossSpider */, Kind_Patrols | Kind_Boss)                \
     X(Enemy_Ai_Follow, "Enemy_Ai_Follow", EnemyFollow, Kind_Patrols)                                   \
-    X(Enemy_Ai_Boss_Orc, "Enemy_Ai_Boss_Orc", NotBuilt, Kind_Patrols | Kind_Boss)                      \
-    X(Enemy_Ai_Boss_Monster, "Enemy_Ai_Boss_Monster", NotBuilt, Kind_Boss)                             \
-    X(Enemy_Ai_Boss_Computer, "Enemy_Ai_Boss_Computer", NotBuilt, Kind_Boss)
+    X(Enemy_Ai_Boss_Orc, "Enemy_Ai_Boss_Orc", NotBuilt /* EnemyBossOrc */, Kind_Patrols | Kind_Boss)                      \
+    X(Enemy_Ai_Boss_Monster, "Enemy_Ai_Boss_Monster", NotBuilt /* EnemyBossMonster */, Kind_Boss)                             \
+    X(Enemy_Ai_Boss_Computer, "Enemy_Ai_Boss_Computer", NotBuilt /* EnemyBossComputer */, Kind_Boss)
 
 // Platform looks: X(value, "name"). All three draw the same frames.
 #define IRONLEAP_PLATFORM_LOOKS(X)          \
@@ -123,14 +124,15 @@ enum KindMixes : int {
 // How platforms move: X(value, "name", Class, traits). The class has
 // `static Class* create(PlatformType)`. The platforms come later.
 #define IRONLEAP_PLATFORM_KINDS(X)                                                                                 \
-    X(Platform_Ai_Normal, "Platform_Ai_Normal", NotBuilt, Kind_None)                                               \
-    X(Platform_Ai_Left_And_Right, "Platform_Ai_Left_And_Right", NotBuilt, Kind_None)                               \
-    X(Platform_Ai_Up_And_Down, "Platform_Ai_Up_And_Down", NotBuilt, Kind_None)                                     \
-    X(Platform_Ai_Normal_And_Break, "Platform_Ai_Normal_And_Break", NotBuilt, Kind_AlwaysActive)                   \
-    X(Platform_Ai_Round_Move, "Platform_Ai_Round_Move", NotBuilt, Kind_None)                                       \
-    X(Platform_Ai_Control_Left_And_Right, "Platform_Ai_Control_Left_And_Right", NotBuilt,                          \
+    X(Platform_Ai_Normal, "Platform_Ai_Normal", NotBuilt /* PlatformNormal */, Kind_None)                                               \
+    X(Platform_Ai_Left_And_Right, "Platform_Ai_Left_And_Right", NotBuilt /* PlatformLeftAndRight */, Kind_None)                               \
+    X(Platform_Ai_Up_And_Down, "Platform_Ai_Up_And_Down", NotBuilt /* PlatformUpAndDown */, Kind_None)                                     \
+    X(Platform_Ai_Normal_And_Break, "Platform_Ai_Normal_And_Break", NotBuilt /* PlatformNormalAndBreak */, Kind_AlwaysActive)                   \
+    X(Platform_Ai_Round_Move, "Platform_Ai_Round_Move", NotBuilt /* PlatformRoundMove */, Kind_None)                                       \
+    X(Platform_Ai_Control_Left_And_Right, "Platform_Ai_Control_Left_And_Right", NotBuilt /* PlatformControlLeftAndRight */,                          \
       Kind_AlwaysActive | Kind_HasSwitch)                                                                          \
-    X(Platform_Ai_Control_Up_And_Down, "Platform_Ai_Control_Up_And_Down", NotBuilt, Kind_AlwaysActive | Kind_HasSwitch)
+    X(Platform_Ai_Control_Up_And_Down, "Platform_Ai_Control_Up_And_Down", NotBuilt /* PlatformControlUpAndDown */, \
+      Kind_AlwaysActive | Kind_HasSwitch)
 
 // Traps, boxes, chests, markers and areas: X(value, "name", Class, traits, "art", "art")
 // The class has `static Class* createWithType(PitfallType)`. The art columns are the skeleton
@@ -138,12 +140,12 @@ enum KindMixes : int {
 // spikes and lasers come later.
 #define IRONLEAP_TRAP_KINDS(X)                                                                                     \
     X(Ground_Thorns, "Ground_Thorns", CommonPitfall, Kind_None, nullptr, nullptr)                                  \
-    X(H_Thorns, "H_Thorns", NotBuilt, Kind_AlwaysActive, nullptr, nullptr)                                         \
+    X(H_Thorns, "H_Thorns", NotBuilt /* FirePitfall */, Kind_AlwaysActive, nullptr, nullptr)                                         \
     X(Gas, "Gas", CommonPitfall, Kind_None, nullptr, nullptr)                                                      \
-    X(Fire, "Fire", NotBuilt, Kind_AlwaysActive, nullptr, nullptr)                                                 \
+    X(Fire, "Fire", NotBuilt /* FirePitfall */, Kind_AlwaysActive, nullptr, nullptr)                                                 \
     X(Ground_Thorns_2, "Ground_Thorns_2", CommonPitfall, Kind_None, nullptr, nullptr)                              \
     X(Bounce, "Bounce", CommonPitfall, Kind_None, nullptr, nullptr)                                                \
-    X(Laser, "Laser", NotBuilt, Kind_AlwaysActive, nullptr, nullptr)                                               \
+    X(Laser, "Laser", NotBuilt /* LaserPitfall */, Kind_AlwaysActive, nullptr, nullptr)                                               \
     X(Water, "Water", CommonPitfall, Kind_None, nullptr, nullptr)                                                  \
     X(Born, "Born", CommonPitfall, Kind_None, nullptr, nullptr)                                                    \
     X(Pass, "Pass", CommonPitfall, Kind_None, "animations/pass/pass", nullptr)                                     \
@@ -157,7 +159,7 @@ enum KindMixes : int {
     X(Break_Box4, "Break_Box4", CommonPitfall, Kind_SwingBreaks | Kind_DropRow, nullptr, nullptr)                  \
     X(Destroy_All_Box, "Destroy_All_Box", CommonPitfall, Kind_SwingBreaks, nullptr, nullptr)                       \
     X(Light, "Light", CommonPitfall, Kind_None, nullptr, nullptr)                                                  \
-    X(New_Fire, "New_Fire", NotBuilt, Kind_AlwaysActive, nullptr, nullptr)                                         \
+    X(New_Fire, "New_Fire", NotBuilt /* FireControlPitfall */, Kind_AlwaysActive, nullptr, nullptr)                                         \
     X(Indicator, "Indicator", CommonPitfall, Kind_None, "animations/Indicator/Indicator_1",                        \
       "animations/Indicator/Indicator_2")                                                                          \
     X(Hidden_Enemy, "Hidden_Enemy", CommonPitfall, Kind_None, "animations/Hidden_Enemy/Hidden_Enemy1",             \
@@ -184,13 +186,13 @@ enum KindMixes : int {
 // (0 and 1 are sprite bullets, 2 to 5 skeletal missiles). The art is the missile's skeleton base,
 // dropped with the level's textures. The shots come with the shooting enemies.
 #define IRONLEAP_PROJECTILE_KINDS(X)                                                                               \
-    X(Projectile_Bullet, "Projectile_Bullet", NotBuilt, Kind_None, nullptr)                                        \
-    X(Projectile_Spider_Shot, "Projectile_Spider_Shot", NotBuilt, Kind_None, nullptr)                              \
-    X(Projectile_Bomber_Bomb, "Projectile_Bomber_Bomb", NotBuilt, Kind_None,                                       \
+    X(Projectile_Bullet, "Projectile_Bullet", NotBuilt /* ProjectileLine */, Kind_None, nullptr)                                        \
+    X(Projectile_Spider_Shot, "Projectile_Spider_Shot", NotBuilt /* ProjectileLine */, Kind_None, nullptr)                              \
+    X(Projectile_Bomber_Bomb, "Projectile_Bomber_Bomb", NotBuilt /* ProjectileLineSpine */, Kind_None,                                       \
       "animations/Uav_enemy_effect/Uav_enemy_effect")                                                              \
-    X(Projectile_Bomb_Man_Bomb, "Projectile_Bomb_Man_Bomb", NotBuilt, Kind_None,                                   \
+    X(Projectile_Bomb_Man_Bomb, "Projectile_Bomb_Man_Bomb", NotBuilt /* ProjectileLineSpine */, Kind_None,                                   \
       "animations/Bomberman_enemy_effect/Bomberman_enemy_effect")                                                  \
-    X(Projectile_Computer_Missile, "Projectile_Computer_Missile", NotBuilt, Kind_None,                             \
+    X(Projectile_Computer_Missile, "Projectile_Computer_Missile", NotBuilt /* ProjectileLineSpine */, Kind_None,                             \
       "animations/Boss3_effect/Boss3_effect")                                                                      \
-    X(Projectile_Sneak_Attack, "Projectile_Sneak_Attack", NotBuilt, Kind_SwingHits,                                \
+    X(Projectile_Sneak_Attack, "Projectile_Sneak_Attack", NotBuilt /* ProjectileLineSpine */, Kind_SwingHits,                                \
       "animations/Sneakman_enemy/attack_fly")
