@@ -3,7 +3,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
 #include "game/hazards/FireJet.h"
-#include "game/level/GameLayer.h"
+#include "game/level/LevelServices.h"
 
 FireControlPitfall* FireControlPitfall::createWithType(PitfallType type) {
     auto* trap = new FireControlPitfall();
@@ -27,7 +27,7 @@ void FireControlPitfall::setTimes(float point, float burn, float loop) {
     loopTime = firejet::checkedTime(loop, this, "\"LOOP_TIME\"");
 }
 
-void FireControlPitfall::setGameContent(GameLayer* layer) {
+void FireControlPitfall::setGameContent(LevelServices* layer) {
     Pitfall::setGameContent(layer);
     fireSprite = firejet::addFlame(this);
     idle();

@@ -23,7 +23,7 @@ public:
     bool init() override { return Node::init(); }
     bool initPitfall(PitfallType type);
 
-    void setGameContent(GameLayer* layer) override;
+    void setGameContent(LevelServices* layer) override;
     void ai(float dt) override;
 
     // Sets the cycle; a time that is no number is taken as 0 (one line says so).

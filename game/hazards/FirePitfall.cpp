@@ -4,7 +4,7 @@
 #include "game/actors/Hero.h"
 #include "game/hazards/FireJet.h"
 #include "game/hazards/PitfallArt.h"
-#include "game/level/GameLayer.h"
+#include "game/level/LevelServices.h"
 
 FirePitfall* FirePitfall::createWithType(PitfallType type) {
     auto* trap = new FirePitfall();
@@ -41,7 +41,7 @@ void FirePitfall::setTimes(float idle, float attackLength) {
     attackTime = firejet::checkedTime(attackLength, this, "\"AT_TIME\"");
 }
 
-void FirePitfall::setGameContent(GameLayer* layer) {
+void FirePitfall::setGameContent(LevelServices* layer) {
     Pitfall::setGameContent(layer);
     if (type != Fire) return;
     fireSprite = firejet::addFlame(this);

@@ -28,7 +28,7 @@ public:
     bool init() override { return Node::init(); }
     bool initPitfall(PitfallType type);
 
-    void setGameContent(GameLayer* layer) override;
+    void setGameContent(LevelServices* layer) override;
     void ai(float dt) override;
 
     // Sets the two phase lengths; a length that is no number is taken as 0 (one line says so).

@@ -10,7 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
 #include "game/hazards/PitfallArt.h"
-#include "game/level/GameLayer.h"
+#include "game/level/LevelServices.h"
 
 using engine::Sprite;
 using engine::Vec2;
@@ -88,7 +88,7 @@ Sprite* LaserPitfall::addGlow(Sprite* emitter, float yOffset) {
     return glow;
 }
 
-void LaserPitfall::setGameContent(GameLayer* layer) {
+void LaserPitfall::setGameContent(LevelServices* layer) {
     Pitfall::setGameContent(layer);
     Node* objects = getParent();
     anotherSprite = pitfallart::frameSprite("laser.png");

@@ -47,7 +47,7 @@ public:
     virtual engine::Vec2 getAnotherPos() const { return anotherPos; }
     virtual void setAnotherPos(const engine::Vec2& p) { anotherPos = p; }
 
-    void setGameContent(GameLayer* layer) override;
+    void setGameContent(LevelServices* layer) override;
     void ai(float dt) override;
     // The plain node's box (zero-sized, at the position): the beam is what hurts.
     engine::Rect getBoundingBox() const override;

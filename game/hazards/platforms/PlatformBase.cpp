@@ -6,7 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
 #include "game/hazards/PitfallArt.h"
-#include "game/level/GameLayer.h"
+#include "game/level/LevelServices.h"
 #include "game/world/GameMap.h"
 
 using engine::Rect;
@@ -47,7 +47,7 @@ bool PlatformBase::heroStandsOn() const {
     return h && h->getBodyRect(BaseArmature::kBodyBox).intersectsRect(getBoundingBox());
 }
 
-void PlatformBase::setGameContent(GameLayer* layer) {
+void PlatformBase::setGameContent(LevelServices* layer) {
     gameContent = layer;
     checkSettings();
     initPictures();
@@ -84,8 +84,8 @@ void PlatformBase::initPictures() {
     height = end.height;
 
     float tileWidth = kDefaultTileWidth;
-    if (gameContent && gameContent->gameMap && gameContent->gameMap->tileSize.width > 0)
-        tileWidth = gameContent->gameMap->tileSize.width;
+    GameMap* map = gameContent ? gameContent->getGameMap() : nullptr;
+    if (map && map->tileSize.width > 0) tileWidth = map->tileSize.width;
     const float tiles = mapRect.size.width / tileWidth;
     const int n = std::isfinite(tiles) && tiles > 0 ? static_cast<int>(std::fmin(tiles, kMaxPieces)) : 0;
     width = static_cast<float>(n) * end.width;

@@ -12,7 +12,7 @@
 #include "game/level/GameTypes.h"
 
 namespace engine { class Sprite; }
-class GameLayer;
+class LevelServices;
 class Hero;
 
 class PlatformBase : public engine::Node {
@@ -28,7 +28,7 @@ public:
     float height = 0;                      // the picture's height
     float width = 0;                       // whole tiles of the map rectangle x the end piece's width
     bool enabled = true;                   // false: the own step neither carries nor moves
-    GameLayer* gameContent = nullptr;      // not owned
+    LevelServices* gameContent = nullptr;      // not owned
 
     // ---- virtual operations -------------------------------------------------------------------
     // One frame: the base step lands the hero if he comes down onto the top, carries him by
@@ -56,8 +56,8 @@ public:
     bool initPlatform(PlatformType type);
     // Stores the level scene and builds the pictures; called once the map rectangle, speed, ends,
     // position and first direction are set.
-    void setGameContent(GameLayer* layer);
-    GameLayer* getGameContent() const { return gameContent; }
+    void setGameContent(LevelServices* layer);
+    LevelServices* getGameContent() const { return gameContent; }
     void setMapRect(const engine::Rect& r) { mapRect = r; }
     const engine::Rect& getMapRect() const { return mapRect; }
     bool isEnabled() const { return enabled; }
