@@ -89,24 +89,29 @@ TEST(Platforms, AMovingLedgeCarriesAStandingHeroByExactlyItsOwnStep) {
         const char* name;
         int chapter, level;
         PlatformAIType ai;
-        float dt;  // a frame longer than 1.24 steps of 1/60 s is split into sub-steps
+        int index;  // which of the level's platforms of that kind
+        float dt;   // a frame longer than 1.24 steps of 1/60 s is split into sub-steps
+        int ySign;  // which way it goes up or down in these frames
     } cases[] = {
-        {"left and right", 1, 7, Platform_Ai_Left_And_Right, GameDriver::kFrame},
-        {"left and right, 0.05 s frames", 1, 7, Platform_Ai_Left_And_Right, 0.05f},
-        {"up and down", 1, 11, Platform_Ai_Up_And_Down, GameDriver::kFrame},
-        {"up and down, 0.05 s frames", 1, 11, Platform_Ai_Up_And_Down, 0.05f},
+        {"left and right", 1, 7, Platform_Ai_Left_And_Right, 0, GameDriver::kFrame, 0},
+        {"left and right, 0.05 s frames", 1, 7, Platform_Ai_Left_And_Right, 0, 0.05f, 0},
+        {"rising", 1, 11, Platform_Ai_Up_And_Down, 0, GameDriver::kFrame, 1},
+        {"rising, 0.05 s frames", 1, 11, Platform_Ai_Up_And_Down, 0, 0.05f, 1},
+        {"sinking", 1, 11, Platform_Ai_Up_And_Down, 2, GameDriver::kFrame, -1},
+        {"sinking, 0.05 s frames", 1, 11, Platform_Ai_Up_And_Down, 2, 0.05f, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameDriver d;
         GameLayer* layer = enterLevel(d, c.chapter, c.level);
         ASSERT_NE(layer, nullptr);
-        PlatformBase* p = findPlatform(layer, c.ai);
+        PlatformBase* p = findPlatform(layer, c.ai, c.index);
         ASSERT_NE(p, nullptr);
         Hero* hero = layer->getMyHero();
         standOn(d, hero, p);
         ASSERT_TRUE(hero->isOnPlatform);
         float travelled = 0;
+        const float y0 = p->getPositionY();
         for (int frame = 0; frame < 40; ++frame) {
             const Vec2 platformBefore = p->getPosition();
             const Vec2 heroBefore = hero->getPosition();
@@ -121,6 +126,8 @@ TEST(Platforms, AMovingLedgeCarriesAStandingHeroByExactlyItsOwnStep) {
             EXPECT_TRUE(hero->isOnPlatform) << frame;
         }
         EXPECT_GT(travelled, 40 * c.dt * 50);  // it did travel, at its map speed
+        const float dy = p->getPositionY() - y0;
+        EXPECT_EQ((dy > 0) - (dy < 0), c.ySign);
     }
 }
 
