@@ -140,11 +140,15 @@ void LevelSession::applySaveChoices() {
 }
 
 void LevelSession::startLevel(int chapter, int level) {
-    BigLevel = chapter;
-    SmallLevel = level;
     char map[64];
     std::snprintf(map, sizeof map, "maps/c%d_level_%d.tmx", chapter, level);
-    currentMapName = map;
+    startMap(chapter, level, map);
+}
+
+void LevelSession::startMap(int chapter, int level, const std::string& mapFile) {
+    BigLevel = chapter;
+    SmallLevel = level;
+    currentMapName = mapFile;
     isGointoGame = true;
     isStartFromRecord = false;
     engine::Director::getInstance()->replaceScene(createLoadingScene());

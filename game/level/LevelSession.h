@@ -36,6 +36,8 @@ public:
     static void applySaveChoices();
     // Chooses chapter and level and replaces the running scene by the loading scene.
     static void startLevel(int chapter, int level);
+    // The same with the map file given (a level that is none of the chapters' own, as tests use).
+    static void startMap(int chapter, int level, const std::string& mapFile);
 
     // Hooks of the level scene.
     static void levelStarted(GameLayer* layer);
