@@ -12,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/core/KeyCode.h"
+#include "support/TestFiles.h"
 
 namespace engine {
 class GLSurface;
@@ -77,8 +78,8 @@ public:
 
 private:
     void boot(const Options& options);
-    std::string saveDir_;
-    bool ownsSaveDir_ = false;
+    TempDir ownSave_;       // the save store when the caller gives none, removed with the driver
+    std::string saveDir_;   // the store in use, with a trailing '/'
     std::unique_ptr<engine::GLSurface> surface_;
     std::vector<std::string> log_;
 };

@@ -4,12 +4,12 @@
 #include "engine/scene/Sprite.h"
 #include "game/level/GameTypes.h"
 
-class GameLayer;
+class LevelServices;
 
 class ProjectileBase : public engine::Sprite {
 public:
     virtual void ai(float dt) = 0;
-    virtual void setGameContent(GameLayer* layer) { gameContent = layer; }
+    virtual void setGameContent(LevelServices* layer) { gameContent = layer; }
     virtual void setSpeed(const engine::Vec2& v) { speed = v; }
     virtual void setRot() {}
     // Removal from the parent; the level calls it when it clears finished shots.
@@ -19,6 +19,6 @@ public:
     BaseArmatureType shooterType = E_Robot;
     bool isThrough = false;
     bool isDead = false;
-    GameLayer* gameContent = nullptr;
+    LevelServices* gameContent = nullptr;
     engine::Vec2 speed;
 };
