@@ -1,5 +1,6 @@
 #include "game/data/UserData.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,7 +89,9 @@ bool UserData::loadBoolKey(const std::string& key, bool def) { return loadInterK
 
 int UserData::getCurrentCoins() { return loadInterKey(kCoinsKey, kDefaultCoins); }
 
-void UserData::addCurrentCoins(int delta) { saveInterKey(kCoinsKey, getCurrentCoins() + delta); }
+// A balance below zero (an edited or damaged save) counts as none when coins are added, so the next
+// change of the balance puts the key right.
+void UserData::addCurrentCoins(int delta) { saveInterKey(kCoinsKey, std::max(0, getCurrentCoins()) + delta); }
 
 int UserData::getCurrentLife() { return loadInterKey(kLifeKey, kMaxLife); }
 
@@ -119,9 +122,17 @@ void UserData::dealLifeTimeCheck() {
     if (minutes > 0) setLastTimeSecond(nowSeconds);
 }
 
-int UserData::getEquipedWeaponIndex() { return loadInterKey("ewfiwejfiewjfiwe", 0); }
+// An index out of range (an edited save, an older version) reads as the first weapon or hero; the
+// next choice stores a good one.
+int UserData::getEquipedWeaponIndex() {
+    int i = loadInterKey("ewfiwejfiewjfiwe", 0);
+    return i >= 0 && i < kWeaponCount ? i : 0;
+}
 void UserData::setEquipedWeaponIndex(int index) { saveInterKey("ewfiwejfiewjfiwe", index); }
-int UserData::getUsedRoleIndex() { return loadInterKey("1223HSDIHFEJN", 0); }
+int UserData::getUsedRoleIndex() {
+    int i = loadInterKey("1223HSDIHFEJN", 0);
+    return i >= 0 && i < kHeroCount ? i : 0;
+}
 void UserData::setUseRoleIndex(int index) { saveInterKey("1223HSDIHFEJN", index); }
 
 void UserData::buyWeaponIndex(int index) { saveBoolKey(composeKey("sdfsdfsfb_%d..uyfdgfdgdfg", index), true); }
@@ -141,6 +152,9 @@ bool UserData::isBoughtDecorationIndex(int index) {
 void UserData::setPassLevel(const std::string& levelKey) { saveBoolKey(levelKey, true); }
 bool UserData::isPassTheLevel(const std::string& levelKey) { return loadBoolKey(levelKey, false); }
 int UserData::getLevelStars(const std::string& levelKey) {
+    return std::clamp(getStoredLevelStars(levelKey), 0, kMaxStars);
+}
+int UserData::getStoredLevelStars(const std::string& levelKey) {
     return loadInterKey(composeKey("asfasfas%s_dfdsgdfgd", levelKey), 0);
 }
 void UserData::setLevelStar(const std::string& levelKey, int stars) {

@@ -28,7 +28,8 @@ public:
     static constexpr const char* kLifeKey = "sdfhi234324234sdfi1h2i1";
     static constexpr const char* kLifeClockKey = "%ld";
     static constexpr int kMaxLife = 5;
-    static constexpr int kDefaultCoins = 0;  // a new player then holds the 1000 of the first run
+    static constexpr int kDefaultCoins = 0;
+    static constexpr int kWeaponCount = 8, kHeroCount = 4, kMaxStars = 3;  // a new player then holds the 1000 of the first run
 
     void saveInterKey(const std::string& key, int value);
     int loadInterKey(const std::string& key, int def);
@@ -59,7 +60,9 @@ public:
     // levelKey is "c%d_level%d".
     void setPassLevel(const std::string& levelKey);
     bool isPassTheLevel(const std::string& levelKey);
+    // 0 to 3, whatever the store holds; getStoredLevelStars is the stored number as it is.
     int getLevelStars(const std::string& levelKey);
+    int getStoredLevelStars(const std::string& levelKey);
     void setLevelStar(const std::string& levelKey, int stars);
 
     // mapName is "maps/c%d_level_%d.tmx".

@@ -15,7 +15,7 @@
 #include "game/app/SceneFlow.h"
 #include "game/data/UserData.h"
 #include "game/level/GameLayer.h"
-#include "game/level/TapPlaceholder.h"
+#include "game/app/NodeFinder.h"
 #include "game/ui/HudLayer.h"
 
 namespace {
@@ -201,6 +201,7 @@ void LevelSession::beforeFrame(GameLayer* layer) {
         case Kind::TouchUp: view->queueTouch(Phase::ENDED, c.touchId, c.point); queued = true; break;
         case Kind::KeyDown: view->queueKey(c.key, true); queued = true; break;
         case Kind::KeyUp: view->queueKey(c.key, false); queued = true; break;
+        case Kind::Tap: queued = NodeFinder::queueTap(c.target) || queued; break;
         }
     }
     // Delivered now, before this frame's steps, as a device's input of this frame would be.
@@ -231,23 +232,6 @@ void LevelSession::levelEnded(GameLayer* layer) {
     s.resultPrinted = true;
     if (layer == s.scriptLayer) s.scriptDone = true;
     if (s.options.headless) engine::Director::getInstance()->end();
-}
-
-void LevelSession::showResult(GameLayer* layer) {
-    if (st().options.headless) return;
-    engine::Director::getInstance()->replaceScene(
-        TapPlaceholder::createResultScene(layer->isWin, layer->getStarCount(), layer->levelCoins));
-}
-
-void LevelSession::showPause(GameLayer* layer) {
-    auto self = std::make_shared<engine::Node*>(nullptr);
-    auto* overlay = TapPlaceholder::create("paused", "tap to continue", [layer, self] {
-        layer->resumeGame();
-        if (*self) (*self)->removeFromParent();
-    }, true);
-    if (!overlay) return;
-    *self = overlay;
-    layer->addChild(overlay, 999999);
 }
 
 void LevelSession::levelDestroyed(GameLayer* layer) {
