@@ -127,7 +127,7 @@ void GameMainMenu::onPressStartBtn(engine::Ref*) {
 void GameMainMenu::share() {
     engine::RefPtr<GameMainMenu> self(this);
     engine::Director::getInstance()->getRenderer()->captureScreen(
-        [self](bool ok, const std::string& path) { self->capture(ok, path); }, "screenshoot.jpg");
+        [self](bool ok, const std::string& path) { self->capture(ok, path); }, std::string("screenshoot") + ".jpg");
 }
 
 void GameMainMenu::capture(bool succeeded, const std::string&) {

@@ -154,7 +154,7 @@ void FocusNavigator::showRing() {
         Vec2 box[4] = {{-m, -m}, {s.width + m, -m}, {s.width + m, s.height + m}, {-m, s.height + m}};
         Vec2 outer[4] = {{-m - 3, -m - 3}, {s.width + m + 3, -m - 3}, {s.width + m + 3, s.height + m + 3}, {-m - 3, s.height + m + 3}};
         ring_->drawPolygon(outer, 4, engine::Color4F(0, 0, 0, 0), 2, engine::Color4F(0.16f, 0.1f, 0.2f, 0.9f));
-        ring_->drawPolygon(box, 4, engine::Color4F(1, 0.85f, 0.3f, 0.12f), 3, engine::Color4F(1, 0.82f, 0.25f, 1));
+        ring_->drawPolygon(box, 4, engine::Color4F(0, 0, 0, 0), 3, engine::Color4F(1, 0.82f, 0.25f, 1));
         target->addChild(ring_, 1 << 20);
         ring_->runAction(engine::RepeatForever::create(
             engine::Sequence::create(engine::ScaleTo::create(0.4f, 1.05f), engine::ScaleTo::create(0.4f, 1.0f))));

@@ -26,6 +26,8 @@
 #include "game/menus/HeroSelectLayer.h"
 #include "game/ui/FocusNavigator.h"
 #include "game/ui/HudLayer.h"
+#include "game/ui/EnsureDialog.h"
+#include "game/ui/LevelExits.h"
 #include "game/ui/OverDialog.h"
 #include "game/ui/SelectResetDialog.h"
 #include "support/GameDriver.h"
@@ -416,5 +418,76 @@ TEST(GameFlow, HeadlessRunsStoreTheResultAndStartAtNamedScenes) {
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE(run.err.find(c.logged), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("scene LogoLayer"), std::string::npos);
+    }
+}
+
+TEST(GameFlow, TheResultUnlocksByTheChapterRulesAndRetryNeedsALifeOnlyAfterALoss) {
+    Flow f;
+    UserData* data = UserData::getInstance();
+    struct Unlock {
+        int chapter, level;
+        std::vector<const char*> opened;
+        int nextChapter, nextLevel;  // where "next" leads
+    } unlocks[] = {
+        {1, 5, {"c1_level6"}, 1, 6},
+        {1, 16, {"c1_level17", "c2_level1"}, 1, 17},
+        {2, 17, {"c3_level1"}, 3, 1},
+        {3, 15, {"c3_level16"}, 3, 16},
+        {3, 16, {}, 3, 16},
+    };
+    for (const Unlock& u : unlocks) {
+        SCOPED_TRACE(testing::Message() << u.chapter << "-" << u.level);
+        for (const char* key : u.opened) EXPECT_FALSE(data->isPassTheLevel(key)) << key;
+        OverDialog::storeWin(u.chapter, u.level, 2);
+        for (const char* key : u.opened) EXPECT_TRUE(data->isPassTheLevel(key)) << key;
+        BigLevel = u.chapter;
+        SmallLevel = u.level;
+        LevelExits::advanceLevel();
+        EXPECT_EQ(BigLevel, u.nextChapter);
+        EXPECT_EQ(SmallLevel, u.nextLevel);
+    }
+    // A replay with fewer stars keeps the better count.
+    OverDialog::storeWin(1, 5, 1);
+    EXPECT_EQ(data->getLevelStars("c1_level5"), 2);
+
+    GameLayer* layer = testsupport::enterLevel(f.d, 3, 16);
+    ASSERT_NE(layer, nullptr);
+    struct Retry {
+        bool won;
+        bool restarts;
+    } retries[] = {{false, false}, {true, true}};
+    for (const Retry& r : retries) {
+        SCOPED_TRACE(r.won);
+        data->addCurrentLife(-UserData::kMaxLife);
+        data->setLastTimeSecond(UserData::now());
+        GameLayer* current = gameLayer;
+        current->isOver = true;
+        current->isWin = r.won;
+        OverDialog::showOn(current);
+        EXPECT_EQ(f.find("next"), nullptr) << "no next level after 3-16, nor after a loss";
+        ASSERT_TRUE(f.tap("reset"));
+        f.d.step(2);
+        if (r.restarts) {
+            EXPECT_NE(gameLayer, nullptr);
+            EXPECT_EQ(f.find("OverDialog"), nullptr) << "a fresh level scene";
+        } else {
+            EXPECT_EQ(f.messageText(), OverDialog::kNoLifeMessage);
+        }
+    }
+}
+
+TEST(GameFlow, TheConfirmationDialogRunsItsPurchaseOnlyOnYes) {
+    Flow f;
+    f.toWorldMenu();
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        int bought = 0;
+        EnsureDialog* dialog = EnsureDialog::create();
+        dialog->setOnConfirm([&] { ++bought; });
+        f.d.scene()->addChild(dialog, 5000);
+        f.d.step();
+        ASSERT_TRUE(f.tap(yes ? "yes" : "no"));
+        EXPECT_EQ(bought, yes ? 1 : 0);
+        EXPECT_EQ(f.find("EnsureDialog"), nullptr);
     }
 }
