@@ -192,7 +192,9 @@ TEST(GameFlow, LocksRefuseAndTheLifeCheckRunsBeforeALevelStarts) {
         SCOPED_TRACE(c.name);
         data->addCurrentLife(-UserData::kMaxLife);
         data->setLastTimeSecond(now - c.clockAge);
-        if (!f.find("GameLevelMenu")) ASSERT_TRUE(f.openChapter(1));
+        if (!f.find("GameLevelMenu")) {
+            ASSERT_TRUE(f.openChapter(1));
+        }
         ASSERT_TRUE(f.tap("1"));
         f.d.step(3);
         if (c.starts) {
