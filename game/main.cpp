@@ -9,6 +9,7 @@
 #include "engine/platform/EngineRuntime.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/SaveInspector.h"
+#include "game/app/SceneTable.h"
 #include "game/demo/ContactSheet.h"
 #include "game/demo/DemoApp.h"
 #include "game/app/demo/FormatsDemo.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
                  LevelSession::requestLevel(c, l);
                  return true;
              }});
+    cli.add({"--scene", "NAME", "start at a named scene instead of the logo: " + SceneTable::names(),
+             [&](const std::string& v, Error& e) { return SceneTable::request(v, e); }});
     cli.add({"--script", "FILE", "drive the HUD from FILE: lines '<frame> <command> [args]' (press, release, touch, key)",
              [&](const std::string& v, Error& e) { return LevelSession::loadScript(v, e); }});
     cli.add({"--record", "FILE", "write the HUD commands of the play to FILE in the --script format",

@@ -8,7 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/resource/FileUtils.h"
-#include "game/app/LogoLayer.h"
+#include "game/app/SceneRoutes.h"
 #include "game/data/CSVReader.h"
 #include "game/data/UserData.h"
 #include "host/Analytics.h"
@@ -75,7 +75,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     UserData::getInstance()->setInGameWorldMenu(1);
     giveFirstRunGrants();
 
-    director->runWithScene(LogoLayer::createScene());
+    director->runWithScene(createFirstScene());
     return true;
 }
 

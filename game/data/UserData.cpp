@@ -1,5 +1,6 @@
 #include "game/data/UserData.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -117,7 +118,11 @@ bool UserData::loadBoolKey(const std::string& key, bool def) { return loadInterK
 
 int UserData::getCurrentCoins() { return loadInterKey(kCoinsKey, kDefaultCoins); }
 
-void UserData::addCurrentCoins(int delta) { saveInterKey(kCoinsKey, saturatingAdd(getCurrentCoins(), delta)); }
+// A balance below zero (an edited or damaged save) counts as none when coins are added, so the next
+// change of the balance puts the key right; the sum stops at the int limits.
+void UserData::addCurrentCoins(int delta) {
+    saveInterKey(kCoinsKey, saturatingAdd(std::max(0, getCurrentCoins()), delta));
+}
 
 int UserData::getCurrentLife() { return clampTo(loadInterKey(kLifeKey, kMaxLife), 0, kMaxLife); }
 
@@ -153,9 +158,17 @@ void UserData::dealLifeTimeCheck() {
     if (minutes > 0) setLastTimeSecond(nowSeconds);
 }
 
-int UserData::getEquipedWeaponIndex() { return clampTo(loadInterKey("ewfiwejfiewjfiwe", 0), 0, kWeaponCount - 1); }
+// An index out of range (an edited save, an older version) reads as the first weapon or hero; the
+// next choice stores a good one.
+int UserData::getEquipedWeaponIndex() {
+    int i = loadInterKey("ewfiwejfiewjfiwe", 0);
+    return i >= 0 && i < kWeaponCount ? i : 0;
+}
 void UserData::setEquipedWeaponIndex(int index) { saveInterKey("ewfiwejfiewjfiwe", index); }
-int UserData::getUsedRoleIndex() { return clampTo(loadInterKey("1223HSDIHFEJN", 0), 0, kHeroCount - 1); }
+int UserData::getUsedRoleIndex() {
+    int i = loadInterKey("1223HSDIHFEJN", 0);
+    return i >= 0 && i < kHeroCount ? i : 0;
+}
 void UserData::setUseRoleIndex(int index) { saveInterKey("1223HSDIHFEJN", index); }
 
 void UserData::buyWeaponIndex(int index) { saveBoolKey(composeKey("sdfsdfsfb_%d..uyfdgfdgdfg", index), true); }
@@ -175,7 +188,10 @@ bool UserData::isBoughtDecorationIndex(int index) {
 void UserData::setPassLevel(const std::string& levelKey) { saveBoolKey(levelKey, true); }
 bool UserData::isPassTheLevel(const std::string& levelKey) { return loadBoolKey(levelKey, false); }
 int UserData::getLevelStars(const std::string& levelKey) {
-    return clampTo(loadInterKey(composeKey("asfasfas%s_dfdsgdfgd", levelKey), 0), 0, kMaxStars);
+    return std::clamp(getStoredLevelStars(levelKey), 0, kMaxStars);
+}
+int UserData::getStoredLevelStars(const std::string& levelKey) {
+    return loadInterKey(composeKey("asfasfas%s_dfdsgdfgd", levelKey), 0);
 }
 void UserData::setLevelStar(const std::string& levelKey, int stars) {
     saveInterKey(composeKey("asfasfas%s_dfdsgdfgd", levelKey), stars);

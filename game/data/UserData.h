@@ -83,7 +83,9 @@ public:
     // levelKey is "c%d_level%d".
     void setPassLevel(const std::string& levelKey);
     bool isPassTheLevel(const std::string& levelKey);
+    // 0 to 3, whatever the store holds; getStoredLevelStars is the stored number as it is.
     int getLevelStars(const std::string& levelKey);
+    int getStoredLevelStars(const std::string& levelKey);
     void setLevelStar(const std::string& levelKey, int stars);
 
     // mapName is "maps/c%d_level_%d.tmx".

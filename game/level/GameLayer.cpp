@@ -18,6 +18,7 @@
 #include "game/actors/ProjectileBase.h"
 #include "game/actors/Propers.h"
 #include "game/app/SceneFlow.h"
+#include "game/app/SceneTable.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/CSVReader.h"
 #include "game/data/Table.h"
@@ -31,6 +32,9 @@
 #include "game/level/LevelSession.h"
 #include "game/level/StringToEnumUtil.h"
 #include "game/ui/HudLayer.h"
+#include "game/ui/OverDialog.h"
+#include "game/ui/PauseDialog.h"
+#include "game/ui/SelectResetDialog.h"
 #include "game/world/FarBackground.h"
 #include "game/world/GameMap.h"
 #include "host/HostActivity.h"
@@ -302,17 +306,21 @@ void GameLayer::gameover() {
     if (gameMap)
         for (engine::Node* child : gameMap->getChildren()) child->pause();
     checkAchievements();
-    LevelSession::levelEnded(this);
     showOverDialog();
+    LevelSession::levelEnded(this);
 }
 
 void GameLayer::showOverDialog() {
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([this] {
+    auto open = [this] {
         isShareRequested = false;
         pauseGame();
-        LevelSession::showResult(this);
+        OverDialog::showOn(this);
         showAd("gamegift");
-    })));
+    };
+    // A headless run ends with the level: the dialog is built at once, so what it stores (stars,
+    // the next level) is in the save before the result line.
+    if (LevelSession::options().headless) open();
+    else runAction(engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create(open)));
 }
 
 void GameLayer::checkAchievements() { score.settle(isWin, myHero && myHero->isNeverHurt); }
@@ -453,14 +461,19 @@ void GameLayer::resumeGame() {
 void GameLayer::showPauseDialog() {
     if (isOver) return;
     pauseGame();
-    LevelSession::showPause(this);
+    PauseDialog::showOn(this);
     showAd("gamepause");
 }
 
-// The record-point restart dialog and the shop are later rooms; until they exist the buttons that
-// open them do nothing.
-void GameLayer::showSelectResetDialog() { engine::log("level: the record-point dialog is not built yet"); }
-void GameLayer::showShopLayer() { engine::log("level: the shop is not built yet"); }
+void GameLayer::showSelectResetDialog() { SelectResetDialog::showOn(this); }
+
+// The shop opens over the level when it exists; until then its buttons only click.
+void GameLayer::showShopLayer() {
+    if (engine::Node* shop = SceneTable::createLayer("ShopLayer")) {
+        shop->setPosition(0, visibleSize.height * 0.1f);
+        addChild(shop, 1000001);
+    }
+}
 
 void GameLayer::share() {
     isShareRequested = true;

@@ -14,7 +14,6 @@
 #include "game/level/PlayRecorder.h"
 #include "game/level/ResultReport.h"
 #include "game/level/ScriptPlayer.h"
-#include "game/level/TapPlaceholder.h"
 #include "game/ui/HudLayer.h"
 
 namespace {
@@ -158,23 +157,6 @@ void LevelSession::levelEnded(GameLayer* layer) {
     if (!s.report.printResult(layer)) return;
     s.player.levelEnded(layer);
     if (s.options.headless) engine::Director::getInstance()->end();
-}
-
-void LevelSession::showResult(GameLayer* layer) {
-    if (st().options.headless) return;
-    engine::Director::getInstance()->replaceScene(
-        TapPlaceholder::createResultScene(layer->isWin, layer->getStarCount(), layer->levelCoins));
-}
-
-void LevelSession::showPause(GameLayer* layer) {
-    auto self = std::make_shared<engine::Node*>(nullptr);
-    auto* overlay = TapPlaceholder::create("paused", "tap to continue", [layer, self] {
-        layer->resumeGame();
-        if (*self) (*self)->removeFromParent();
-    }, true);
-    if (!overlay) return;
-    *self = overlay;
-    layer->addChild(overlay, 999999);
 }
 
 void LevelSession::levelDestroyed(GameLayer* layer) {

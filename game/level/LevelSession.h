@@ -45,8 +45,6 @@ public:
     static void hudCreated(HudLayer* hud);
     static void beforeFrame(GameLayer* layer);  // plays the script's commands of this frame
     static void levelEnded(GameLayer* layer);   // prints the result line; a headless run ends
-    static void showResult(GameLayer* layer);   // the result scene (until the dialogs exist)
-    static void showPause(GameLayer* layer);    // the pause overlay (until the dialogs exist)
     static void levelDestroyed(GameLayer* layer);
 
     // After the platform loop: "result none frames=<n>" when a level was asked for and did not end.

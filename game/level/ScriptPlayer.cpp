@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "game/app/NodeFinder.h"
 #include "game/level/GameLayer.h"
 #include "game/ui/HudLayer.h"
 
@@ -51,6 +52,7 @@ void ScriptPlayer::playFrame(GameLayer* layer) {
         case Kind::TouchUp: view->queueTouch(Phase::ENDED, c.touchId, c.point); queued = true; break;
         case Kind::KeyDown: view->queueKey(c.key, true); queued = true; break;
         case Kind::KeyUp: view->queueKey(c.key, false); queued = true; break;
+        case Kind::Tap: queued = NodeFinder::queueTap(c.target) || queued; break;
         }
     }
     // Delivered now, before this frame's steps, as a device's input of this frame would be.

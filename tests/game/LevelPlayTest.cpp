@@ -287,20 +287,19 @@ TEST(LevelSessionFlags, HeroAndWeaponAreOwnedAndChosenBeforeStart) {
     LevelSession::reset();
 }
 
-TEST(LevelScene, PauseStopsTheFrameLoopUntilATapOnTheOverlay) {
+TEST(LevelScene, PauseStopsTheFrameLoopUntilContinueIsPressed) {
     GameDriver d;
     GameLayer* layer = testsupport::enterTestLevel(d, "t_flat");
     ASSERT_NE(layer, nullptr);
     layer->hud->pressControl(HudLayer::Control::Pause);
     ASSERT_TRUE(layer->isPause);
-    engine::Node* overlay = d.findByName("paused");
-    ASSERT_NE(overlay, nullptr);
+    ASSERT_NE(d.findByName("PauseDialog"), nullptr);
     const engine::Vec2 heroAt = layer->getMyHero()->getPosition();
     d.step(30);
     EXPECT_EQ(layer->getMyHero()->getPosition(), heroAt) << "nothing moves while paused";
-    d.tap(GameDriver::centreOf(overlay));
+    d.tap(GameDriver::centreOf(d.findByName("continue")));
     EXPECT_FALSE(layer->isPause);
-    EXPECT_EQ(d.findByName("paused"), nullptr);
+    EXPECT_EQ(d.findByName("PauseDialog"), nullptr);
     layer->showPauseDialog();
     layer->resumeGame();
     layer->isOver = true;
@@ -308,18 +307,20 @@ TEST(LevelScene, PauseStopsTheFrameLoopUntilATapOnTheOverlay) {
     EXPECT_FALSE(layer->isPause);
 }
 
-TEST(LevelScene, OutsideHeadlessRunsTheResultSceneShowsTheOutcomeAndATapReturnsToTheMenu) {
+TEST(LevelScene, OutsideHeadlessRunsTheResultDialogShowsTheOutcomeAndHomeReturnsToTheChapters) {
     GameDriver d;
     GameLayer* layer = enterNextLevel(d, 1, 1);
     ASSERT_NE(layer, nullptr);
     layer->win();
-    ASSERT_TRUE(d.stepUntil([&] { return d.findByName("level won") != nullptr; }, 60));
+    ASSERT_TRUE(d.stepUntil([&] { return d.findByName("OverDialog") != nullptr; }, 60));
     EXPECT_TRUE(d.logContains("gameover"));
-    d.tap(GameDriver::centreOf(d.findByName("level won")));
+    EXPECT_TRUE(layer->isPause);
+    d.step(30);
+    d.tap(GameDriver::centreOf(d.findByName("home")));
     d.step(2);
-    EXPECT_NE(d.findByName("Ironleap"), nullptr) << "back at the level menu";
+    EXPECT_NE(d.findByName("GameWorldMenu"), nullptr) << "back at the chapter menu";
     d.step(5);
-    EXPECT_NE(d.findByName("Ironleap"), nullptr) << "the menu does not start a level by itself";
+    EXPECT_NE(d.findByName("GameWorldMenu"), nullptr) << "the menu does not start a level by itself";
 }
 
 TEST(LevelScene, ServicesKeepTheirLimits) {

@@ -181,6 +181,8 @@ const std::map<std::string, std::function<std::vector<std::string>()>>& knownPat
         // the sky showers of chapters 1 and 2
         {"shazi%d.png", [] { return numbered("shazi%d.png", 1, 3); }},
         {"liuxing%d.png", [] { return numbered("liuxing%d.png", 1, 3); }},
+        // the level panel's shooting stars
+        {"sl_lx_%d.png", [] { return numbered("sl_lx_%d.png", 1, 3); }},
     };
     return table;
 }
@@ -230,6 +232,14 @@ const std::map<std::pair<std::string, std::string>, std::function<std::vector<st
         {{"game/demo/ContactSheet.cpp", ".atlas"}, [] { return std::vector<std::string>(); }},
         // the share button's screenshot is written, not read: no resource
         {{"game/level/GameLayer.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
+        {{"game/menus/GameMainMenu.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
+        // the pop-ups' item pictures: "hero" or "heroShadow", and "weapon", joined with the number
+        {{"game/menus/HeroSelectLayer.cpp", ".png"}, [] {
+             std::vector<std::string> out = numbered("hero_%d.png", 1, 4), shadows = numbered("heroShadow_%d.png", 1, 4);
+             out.insert(out.end(), shadows.begin(), shadows.end());
+             return out;
+         }},
+        {{"game/menus/WeaponSelectLayer.cpp", ".png"}, [] { return numbered("weapon_%d.png", 1, 8); }},
         // the runner's check of the --screenshot file name: no resource
         {{"game/main.cpp", ".png"}, [] { return std::vector<std::string>(); }},
         {{"game/main.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},

@@ -79,7 +79,7 @@ TEST(Startup, TablesGrantsOnceAndTheLogoHandsOverToTheMenu) {
         d.step(35);  // 0.58 s
         EXPECT_EQ(sceneName(d), "LogoLayer");
         d.step(3);
-        EXPECT_EQ(sceneName(d), "TapPlaceholder");  // the level menu, until the menus exist
+        EXPECT_EQ(sceneName(d), "GameMainMenu");
     }
     UserData* data = UserData::getInstance();
     EXPECT_EQ(data->getCurrentCoins(), 1000);
@@ -151,7 +151,7 @@ TEST(Startup, HeadlessRunsOfTheProgramGrantOnceAndShowTheSave) {
         ASSERT_EQ(r.status, 0) << r.err;
         size_t logo = r.err.find("scene LogoLayer");
         ASSERT_NE(logo, std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("scene TapPlaceholder", logo), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("scene GameMainMenu", logo), std::string::npos) << r.err;
 
         auto save = testsupport::runIronleap({"--save", dir, "--print-save"});
         ASSERT_EQ(save.status, 0) << save.err;

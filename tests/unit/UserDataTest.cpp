@@ -144,7 +144,7 @@ TEST_F(UserDataTest, ReadsClampToEachKeysRangeAndSumsSaturate) {
         {UserData::kCoinsKey, "99999999999", [&] { return data.getCurrentCoins(); }, INT_MAX},
         {UserData::kCoinsKey, "-99999999999", [&] { return data.getCurrentCoins(); }, INT_MIN},
         {UserData::kCoinsKey, "-1500", [&] { return data.getCurrentCoins(); }, -1500},  // negative balances stay
-        {"ewfiwejfiewjfiwe", "12", [&] { return data.getEquipedWeaponIndex(); }, 7},
+        {"ewfiwejfiewjfiwe", "12", [&] { return data.getEquipedWeaponIndex(); }, 0},  // unknown: the first
         {"1223HSDIHFEJN", "-1", [&] { return data.getUsedRoleIndex(); }, 0},
         {"asfasfasc1_level2_dfdsgdfgd", "9", [&] { return data.getLevelStars("c1_level2"); }, 3},
         {"CJ4", "-7", [&] { return data.getAchievementCount("CJ4"); }, 0},
@@ -157,7 +157,8 @@ TEST_F(UserDataTest, ReadsClampToEachKeysRangeAndSumsSaturate) {
     }
 
     struct Sum { int stored, delta, expected; } sums[] = {
-        {INT_MAX, 29, INT_MAX}, {INT_MIN, -5, INT_MIN}, {INT_MAX - 1, 1, INT_MAX}, {100, -150, -50}};
+        // A negative balance (edited, damaged) counts as none when coins are added.
+        {INT_MAX, 29, INT_MAX}, {INT_MIN, -5, -5}, {INT_MAX - 1, 1, INT_MAX}, {100, -150, -50}};
     for (const Sum& s : sums) {
         SCOPED_TRACE(s.stored);
         data.saveInterKey(UserData::kCoinsKey, s.stored);
