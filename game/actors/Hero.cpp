@@ -28,7 +28,7 @@
 #include "game/hazards/CommonPitfall.h"
 #include "game/hazards/Pitfall.h"
 #include "game/level/GameLayer.h"
-#include "game/level/ProjectileBase.h"
+#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/world/GameMap.h"
 
 using engine::Rect;

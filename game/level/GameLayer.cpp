@@ -29,7 +29,7 @@
 #include "game/level/GameObjectFactory.h"
 #include "game/level/LevelSession.h"
 #include "game/level/PlatformBase.h"
-#include "game/level/ProjectileBase.h"
+#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/level/StringToEnumUtil.h"
 #include "game/ui/HudLayer.h"
 #include "game/world/FarBackground.h"

@@ -24,7 +24,7 @@
 #include "game/level/GameLayer.h"
 #include "game/level/GameObjectFactory.h"
 #include "game/level/PlatformBase.h"
-#include "game/level/ProjectileBase.h"
+#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/level/StringToEnumUtil.h"
 #include "game/world/GameMap.h"
 

@@ -7,13 +7,20 @@
 #include "engine/base/Log.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "game/actors/EnemyFlyAndFollow.h"
+#include "game/actors/EnemyFlyAndFollowFarAttack.h"
 #include "game/actors/EnemyFollow.h"
 #include "game/actors/EnemyIdle.h"
+#include "game/actors/EnemyIdleFarAttack.h"
+#include "game/actors/EnemyIdleNearAttack.h"
 #include "game/actors/EnemyJustFly.h"
 #include "game/actors/EnemyPatrol.h"
+#include "game/actors/EnemyPatrolAndFarAttack.h"
+#include "game/actors/EnemyPatrolAndNearAttack.h"
 #include "game/actors/EnemyRush.h"
 #include "game/actors/Hero.h"
 #include "game/actors/Propers.h"
+#include "game/actors/projectiles/ProjectileLine.h"
+#include "game/actors/projectiles/ProjectileLineSpine.h"
 #include "game/hazards/CommonPitfall.h"
 #include "game/hazards/TwoKeyPitfall.h"
 
@@ -79,6 +86,11 @@ BaseArmature* GameObjectFactory::createArmatureObject(BaseArmatureType type, Gam
     case Hero_Ai: actor = Hero::create(type); break;
     case Enemy_Ai_Idle: actor = EnemyIdle::create(type); break;
     case Enemy_Ai_Patrol: actor = EnemyPatrol::create(type); break;
+    case Enemy_Ai_Idle_Far_Attack: actor = EnemyIdleFarAttack::create(type); break;
+    case Enemy_Ai_Patrol_And_Far_Attack: actor = EnemyPatrolAndFarAttack::create(type); break;
+    case Enemy_Ai_Idle_Near_Attack: actor = EnemyIdleNearAttack::create(type); break;
+    case Enemy_Ai_Patrol_And_Near_Attack: actor = EnemyPatrolAndNearAttack::create(type); break;
+    case Enemy_Ai_Fly_And_Follow_Far_Attack: actor = EnemyFlyAndFollowFarAttack::create(type); break;
     case Enemy_Ai_Just_Fly: actor = EnemyJustFly::create(type); break;
     case Enemy_Ai_Fly_And_Follow: actor = EnemyFlyAndFollow::create(type); break;
     case Enemy_Ai_Rush: actor = EnemyRush::create(type); break;
@@ -132,6 +144,14 @@ Pitfall* GameObjectFactory::createPitfallObject(PitfallType type) {
 Propers* GameObjectFactory::createPropersObject(PropersType type) { return Propers::createWithType(type); }
 
 ProjectileBase* GameObjectFactory::createProjectileObject(ProjectileType type) {
-    engine::log("factory: projectile type %d is not built yet; shot skipped", static_cast<int>(type));
+    switch (type) {
+    case Projectile_Bullet:
+    case Projectile_Spider_Shot: return ProjectileLine::createWithType(type);
+    case Projectile_Bomber_Bomb:
+    case Projectile_Bomb_Man_Bomb:
+    case Projectile_Computer_Missile:
+    case Projectile_Sneak_Attack: return ProjectileLineSpine::createWithType(type);
+    }
+    engine::log("factory: projectile type %d is unknown; shot skipped", static_cast<int>(type));
     return nullptr;
 }
