@@ -69,7 +69,8 @@ void EnemyAttackBase::initListener() {
 }
 
 void EnemyAttackBase::attack() {
-    if (canStrike) EnemyBase::attack();
+    // One that has blown itself up waits for the level to clear it; it does not go off again.
+    if (canStrike && hp > 0) EnemyBase::attack();
 }
 
 Vec2 EnemyAttackBase::muzzle() {

@@ -28,7 +28,7 @@
 #include "game/hazards/CommonPitfall.h"
 #include "game/hazards/Pitfall.h"
 #include "game/level/GameLayer.h"
-#include "game/actors/projectiles/ProjectileBase.h"
+#include "game/actors/projectiles/ProjectileLineSpine.h"
 #include "game/world/GameMap.h"
 
 using engine::Rect;
@@ -373,10 +373,12 @@ void Hero::swingHits() {
     for (size_t i = 0; i < level.projectiles.size(); ++i) {
         ProjectileBase* shot = level.projectiles[i].get();
         if (shot->myProjectileType != Projectile_Sneak_Attack || !level.isInSameScreen(this, shot)) continue;
-        const Rect box = shot->getBoundingBox();
-        if (!weapon.intersectsRect(box)) continue;
+        if (!weapon.intersectsRect(shot->getBoundingBox())) continue;
         shot->isDead = true;
-        level.showHeroAttackEffect(centreOf(intersection(weapon, box)));
+        // The spark sits where the blade meets the star's own body, not its tiny host sprite.
+        auto* star = dynamic_cast<ProjectileLineSpine*>(shot);
+        const Rect body = star ? star->getBodyRect(kBodyBox) : shot->getBoundingBox();
+        level.showHeroAttackEffect(centreOf(intersection(weapon, body)));
     }
 
     for (size_t i = 0; i < level.pitfalls.size(); ++i) {

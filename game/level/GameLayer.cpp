@@ -147,6 +147,11 @@ void GameLayer::initUIs() {
 void GameLayer::update(float dt) {
     LevelSession::beforeFrame(this);
     ++framesInLevel;
+    runFrame(dt);
+    LevelSession::afterFrame(this);
+}
+
+void GameLayer::runFrame(float dt) {
     if (isPause) return;
     if (!isOver) {
         meteorTimer += dt;

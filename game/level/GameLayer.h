@@ -92,6 +92,7 @@ public:
     bool init() override;
     void onExit() override;
     void update(float dt) override;
+    void runFrame(float dt);  // the frame's phases, unless paused
 
     // ---- overridable steps (the achievement house replaces some) -----------------------------
     virtual void initUIs();

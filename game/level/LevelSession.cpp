@@ -15,6 +15,7 @@
 #include "game/app/SceneFlow.h"
 #include "game/data/UserData.h"
 #include "game/level/GameLayer.h"
+#include "game/level/LevelTrace.h"
 #include "game/level/TapPlaceholder.h"
 #include "game/ui/HudLayer.h"
 
@@ -88,6 +89,7 @@ void LevelSession::reset() {
     s.scriptLayer = s.current = nullptr;
     if (s.recordOpen) s.record.close();
     s.recordOpen = false;
+    LevelTrace::close();
     s.lastFrames = -1;
 }
 
@@ -208,6 +210,8 @@ void LevelSession::beforeFrame(GameLayer* layer) {
     if (s.scriptCursor >= cmds.size()) s.scriptDone = true;
 }
 
+void LevelSession::afterFrame(GameLayer* layer) { LevelTrace::write(layer); }
+
 uint64_t LevelSession::stateHash(GameLayer* layer) {
     uint64_t h = 14695981039346656037ull;
     if (layer->myHero) fnvActor(h, layer->myHero);
@@ -263,6 +267,7 @@ void LevelSession::finishRun() {
     State& s = st();
     if (s.recordOpen) s.record.close();
     s.recordOpen = false;
+    LevelTrace::close();
     if (s.resultPrinted || (s.lastFrames < 0 && !s.levelRequested)) return;
     std::printf("result none frames=%ld\n", s.lastFrames < 0 ? 0 : s.lastFrames);
     std::fflush(stdout);
