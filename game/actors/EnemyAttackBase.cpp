@@ -4,7 +4,8 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/Timeline.h"
 #include "game/actors/Hero.h"
-#include "game/level/GameLayer.h"
+#include "game/level/KindTable.h"
+#include "game/level/LevelServices.h"
 
 using engine::Rect;
 using engine::Vec2;
@@ -12,6 +13,7 @@ using engine::Vec2;
 namespace {
 const char* const kAttackAnimation = "attack";
 const char* const kAttackEvent = "event_attack";
+constexpr int kQuietRemoval = -100;
 
 bool hasEvent(const engine::skel::Animation* animation, const std::string& name) {
     for (const auto& timeline : animation->getTimelines())
@@ -37,9 +39,9 @@ void EnemyAttackBase::initListener() {
     const std::string missing = missingPieces();
     if (!missing.empty()) {
         canStrike = false;
+        const ArmatureKind* kind = KindTable::armature(getMyBaseArmatureType());
         engine::log("%s: armature type %d (%s) lacks %s; it will not attack", kindName(),
-                    static_cast<int>(getMyBaseArmatureType()),
-                    GameLayer::getBaseArmatureTypeName(getMyBaseArmatureType()).c_str(), missing.c_str());
+                    static_cast<int>(getMyBaseArmatureType()), kind ? kind->name : "unknown", missing.c_str());
     }
     if (!skeleton) return;
     skeleton->setEventListener([this](engine::skel::TrackEntry*, engine::skel::Event* e) {
@@ -61,7 +63,9 @@ void EnemyAttackBase::initListener() {
         if (name.find(kAttackAnimation) != std::string::npos) {
             attackTimer = 0;
             setActionState(State_None);
-            onAttackEnded();
+            // The exploding kinds go off once: the mark on their hit points has the level remove
+            // them quietly, without a burst or coins.
+            if (KindTable::armatureHas(getMyBaseArmatureType(), Kind_SelfDestructs)) hp = kQuietRemoval;
         } else {
             onAnimationEnded(name);
         }

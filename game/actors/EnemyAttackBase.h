@@ -39,8 +39,6 @@ protected:
     virtual bool playsSounds() const { return true; }
     // Other events of this kind's skeleton.
     virtual void onEvent(const std::string& name) {}
-    // After an "attack" animation has completed and the cycle has been reset.
-    virtual void onAttackEnded() {}
     // After any other animation has completed.
     virtual void onAnimationEnded(const std::string& name) {}
 

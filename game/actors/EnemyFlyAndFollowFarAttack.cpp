@@ -1,7 +1,7 @@
 #include "game/actors/EnemyFlyAndFollowFarAttack.h"
 
 #include "game/actors/Hero.h"
-#include "game/level/GameLayer.h"
+#include "game/level/LevelServices.h"
 
 using engine::Vec2;
 
@@ -37,7 +37,7 @@ void EnemyFlyAndFollowFarAttack::ai(float dt) {
     attackTimer += dt;
     const Vec2 hp = h->getPosition();
     const float d = getPosition().distance(hp);
-    if (d > gameContent->visibleSize.width) {
+    if (d > gameContent->getVisibleSize().width) {
         // Too far off: it waits where it is.
     } else if (d <= attackRange) {
         faceHeroInFlight();

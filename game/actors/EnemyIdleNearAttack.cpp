@@ -5,14 +5,12 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/actors/Hero.h"
 #include "game/hazards/Pitfall.h"
-#include "game/level/GameLayer.h"
+#include "game/level/LevelServices.h"
 
 namespace {
 // How far above or below the hero may stand and still be struck.
 constexpr float kSneakReachY = 128;
 constexpr float kReachY = 96;
-// The mark an enemy that blew itself up sets on its hit points: the level removes it quietly.
-constexpr int kQuietRemoval = -100;
 }  // namespace
 
 EnemyIdleNearAttack* EnemyIdleNearAttack::create(BaseArmatureType type) {
@@ -67,7 +65,7 @@ void EnemyIdleNearAttack::ai(float dt) {
 void EnemyIdleNearAttack::exist() {
     if (gameContent) {
         const engine::Rect body = getBodyRect(kBodyBox);
-        for (auto& trap : gameContent->pitfalls)
+        for (auto& trap : gameContent->getPitfalls())
             if (body.containsPoint(trap->getPosition())) {
                 trap->isClear = true;  // the hiding place's marker gives way
                 break;
@@ -81,10 +79,6 @@ void EnemyIdleNearAttack::exist() {
 
 void EnemyIdleNearAttack::onEvent(const std::string& name) {
     if (name == "event_exist") setVisible(true);
-}
-
-void EnemyIdleNearAttack::onAttackEnded() {
-    if (getMyBaseArmatureType() == E_Trap) hp = kQuietRemoval;
 }
 
 void EnemyIdleNearAttack::onAnimationEnded(const std::string& name) {

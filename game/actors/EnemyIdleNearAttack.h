@@ -20,7 +20,6 @@ public:
 protected:
     const char* kindName() const override { return "EnemyIdleNearAttack"; }
     void onEvent(const std::string& name) override;
-    void onAttackEnded() override;
     void onAnimationEnded(const std::string& name) override;
 
 private:

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-constexpr int kQuietRemoval = -100;
-}  // namespace
-
 EnemyPatrolAndNearAttack* EnemyPatrolAndNearAttack::create(BaseArmatureType type) {
     return engine::createAutoreleased<EnemyPatrolAndNearAttack>(type);
 }
@@ -50,8 +46,4 @@ void EnemyPatrolAndNearAttack::updatePos(float dt) {
     nextPosition = getPosition() + velocity * dt;
     nextPosition.x = std::clamp(nextPosition.x, std::min(startPos.x, endPos.x), std::max(startPos.x, endPos.x));
     setPosition(nextPosition);
-}
-
-void EnemyPatrolAndNearAttack::onAttackEnded() {
-    if (getMyBaseArmatureType() == E_Robot) hp = kQuietRemoval;
 }

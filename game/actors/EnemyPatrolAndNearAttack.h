@@ -17,5 +17,4 @@ public:
 
 protected:
     const char* kindName() const override { return "EnemyPatrolAndNearAttack"; }
-    void onAttackEnded() override;
 };

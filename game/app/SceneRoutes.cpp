@@ -1,5 +1,6 @@
 #include "game/app/SceneRoutes.h"
 
+#include "game/app/LoadingLayer.h"
 #include "game/level/GameLayer.h"
 #include "game/level/TapPlaceholder.h"
 
@@ -7,3 +8,5 @@
 engine::Scene* createMainMenuScene() { return TapPlaceholder::createMenuScene(); }
 
 engine::Scene* createLevelScene() { return GameLayer::createScene(); }
+
+engine::Scene* createLoadingScene() { return LoadingLayer::createScene(); }

@@ -8,3 +8,5 @@ namespace engine { class Scene; }
 engine::Scene* createMainMenuScene();
 // The level scene the loading scene gives way to.
 engine::Scene* createLevelScene();
+// The loading scene, which loads the chosen level's pictures and then starts it.
+engine::Scene* createLoadingScene();

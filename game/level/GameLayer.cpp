@@ -14,9 +14,8 @@
 #include "engine/resource/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/actors/EnemyBase.h"
-#include "game/actors/EnemyRush.h"
 #include "game/actors/Hero.h"
+#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
 #include "game/app/SceneFlow.h"
 #include "game/audio/MyAudioManager.h"
@@ -25,11 +24,11 @@
 #include "game/data/TableManager.h"
 #include "game/data/UserData.h"
 #include "game/hazards/Pitfall.h"
+#include "game/hazards/PlatformBase.h"
 #include "game/hazards/TwoKeyPitfall.h"
 #include "game/level/GameObjectFactory.h"
+#include "game/level/KindTable.h"
 #include "game/level/LevelSession.h"
-#include "game/level/PlatformBase.h"
-#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/level/StringToEnumUtil.h"
 #include "game/ui/HudLayer.h"
 #include "game/world/FarBackground.h"
@@ -67,6 +66,7 @@ GameLayer::GameLayer() = default;
 bool GameLayer::init() {
     if (!engine::Layer::init()) return false;
     gameLayer = this;
+    LevelServices::setRunning(this);
     showAd("colseBannerAd");
     musicName = MyAudioManager::chapterMusic(BigLevel);
     initDatas();
@@ -191,12 +191,8 @@ void GameLayer::dealTraps(float dt) {
     size_t count = pitfalls.size();
     for (size_t i = 0; i < count && i < pitfalls.size(); ++i) {
         Pitfall* trap = pitfalls[i].get();
-        switch (trap->getMyPitfallType()) {
-        case H_Thorns: case Fire: case Laser: case Rotator: case New_Fire: trap->ai(dt); break;
-        default:
-            if (isInSameScreen(myHero, trap)) trap->ai(dt);
-            break;
-        }
+        if (KindTable::trapHas(trap->getMyPitfallType(), Kind_AlwaysActive) || isInSameScreen(myHero, trap))
+            trap->ai(dt);
     }
 }
 
@@ -207,9 +203,7 @@ void GameLayer::dealPropers() {
 void GameLayer::dealWithOneWayPlatforms(float dt) {
     for (size_t i = 0; i < platforms.size(); ++i) {
         PlatformBase* p = platforms[i].get();
-        PlatformAIType ai = p->getMyPlatformAIType();
-        if (ai == Platform_Ai_Normal_And_Break || ai == Platform_Ai_Control_Left_And_Right ||
-            ai == Platform_Ai_Control_Up_And_Down || isInSameScreen(myHero, p))
+        if (KindTable::platformHas(p->getMyPlatformAIType(), Kind_AlwaysActive) || isInSameScreen(myHero, p))
             p->ai(dt);
     }
 }
@@ -234,21 +228,21 @@ void GameLayer::checkCollsions(float dt) {
     myHero->refreshCurrentBodyRect();
     myHero->updateClip();
 
+    // Enemies whose kind moves through the tiles (the rushing kind) get the same pass.
     for (size_t i = 0; i < enemies.size(); ++i) {
-        auto* rush = dynamic_cast<EnemyRush*>(enemies[i].get());
-        if (!rush) continue;
+        BaseArmature* e = enemies[i].get();
+        if (!e->usesTileCollision()) continue;
         if (split) {
             for (float r = dt; r >= 0; r -= kCollisionStep) {
                 float s = r - kCollisionStep >= 0 ? kCollisionStep : r;
-                rush->checkPos(s);
-                gameMap->checkCollisionsForEnemy(rush);
+                e->checkPos(s);
+                gameMap->checkCollisionsForEnemy(e);
             }
         } else {
-            gameMap->checkCollisionsForEnemy(rush);
-            // A rushing enemy that has stopped against a wall dies.
-            if (rush->velocity.x == 0) rush->hp = 0;
+            gameMap->checkCollisionsForEnemy(e);
         }
-        rush->refreshCurrentBodyRect();
+        e->afterTileCollision(split);
+        e->refreshCurrentBodyRect();
     }
 }
 
@@ -455,6 +449,8 @@ void GameLayer::openAcc() {
 void GameLayer::closeAcc() {}
 
 Hero* GameLayer::getMyHero() { return myHero; }
+TileCollider* GameLayer::getHeroBody() { return myHero; }
+engine::Node* GameLayer::getBackground() { return background; }
 void GameLayer::setMyHero(Hero* hero) { myHero = hero; }
 
 // ---- sounds, animations, names ----------------------------------------------------------------
@@ -467,16 +463,9 @@ engine::Animate* GameLayer::getAnimation(int lastIndex, const std::string& patte
     return GameObjectFactory::getAnimation(lastIndex, pattern, delay, firstIndex, loopForever, restoreOriginalFrame);
 }
 
-std::string GameLayer::getBaseArmatureTypeName(int type) {
-    static const char* const names[] = {"E_Robot", "Mouse",    "Robot_Warrior", "Air_Robot", "Sneak_Attack",
-                                        "Bomb_Man", "Bomber",  "Ogre",          "Cirrus",    "Monsters",
-                                        "Spider",   "Computer", "E_Trap",       "Orc_Boss"};
-    return type >= 0 && type <= 13 ? names[type] : "";
-}
+std::string GameLayer::getBaseArmatureTypeName(int type) { return KindTable::dropRowOfArmature(type); }
 
-std::string GameLayer::getPitfallTypeName(int type) {
-    return type >= Break_Box1 && type <= Break_Box4 ? "Break_Box" + std::to_string(type - Break_Box1 + 1) : "";
-}
+std::string GameLayer::getPitfallTypeName(int type) { return KindTable::dropRowOfTrap(type); }
 
 // ---- pause, dialogs, share, host ------------------------------------------------------------------
 
@@ -520,26 +509,18 @@ void GameLayer::showAd(const std::string& name) { host::HostActivity::call(name)
 void GameLayer::removeSpriteFrames() {
     auto* textures = engine::Director::getInstance()->getTextureCache();
     auto* frames = engine::SpriteFrameCache::getInstance();
+    // The kinds' skeleton pictures come from the table of kinds; the rest are the level's own.
     static const char* const textureFiles[] = {
-        "fonts/score_0.png",
-        "animations/Indicator/Indicator_1.png", "animations/Indicator/Indicator_2.png",
-        "animations/Indicator/Indicator_Dead1.png", "animations/Indicator/Indicator_dead2.png",
-        "animations/Hidden_Enemy/Hidden_Enemy1.png", "animations/Hidden_Enemy/Hidden_Enemy2.png",
-        "animations/zhujiao1/zhujiao1.png", "animations/zhujiao2/zhujiao2.png",
-        "animations/zhujiao3/zhujiao3.png", "animations/zhujiao4/zhujiao4.png",
-        "animations/Explosiveman/Explosiveman_enemy.png", "animations/Mouse_enemy/Mouse_enemy.png",
-        "animations/Soldiers_enemy/Soldiers_enemy.png", "animations/Air_Robot/Air_Robot.png",
-        "animations/Sneakman_enemy/Sneakman_enemy.png", "animations/Bomberman_enemy/Bomberman_enemy.png",
-        "animations/Uav_enemy/Uav_enemy.png", "animations/Orc_enemy/Orc_enemy.png",
-        "animations/Cirrus_enemy/Cirrus_enemy.png", "animations/Monster_boss2/Monster_boss2.png",
-        "animations/Spiders_boss/Spiders_boss.png", "animations/Spaceship_boss3/Spaceship_boss3.png",
-        "animations/Explosivetrap_enemy/Explosivetrap_enemy.png", "animations/Orc_enemy_boss/Orc_enemy_boss.png",
-        "animations/Uav_enemy_effect/Uav_enemy_effect.png",
-        "animations/Bomberman_enemy_effect/Bomberman_enemy_effect.png",
-        "animations/Boss3_effect/Boss3_effect.png", "animations/Sneakman_enemy/attack_fly.png",
-        "animations/dead_effect/dead_effect.png", "animations/pass/pass.png",
-        "maps/beijing.jpg", "maps/sence.png", "maps/sence_2.png", "maps/sence_3.png", "maps/zhuangshi.png",
+        "fonts/score_0.png", "animations/dead_effect/dead_effect.png", "maps/beijing.jpg", "maps/sence.png",
+        "maps/sence_2.png", "maps/sence_3.png", "maps/zhuangshi.png",
     };
+    auto dropSkeleton = [textures](const char* base) {
+        if (base) textures->removeTextureForKey(std::string(base) + ".png");
+    };
+    for (const ArmatureKind& k : KindTable::armatures()) dropSkeleton(k.skeleton);
+    for (const TrapKind& k : KindTable::traps())
+        for (const char* art : k.art) dropSkeleton(art);
+    for (const ProjectileKind& k : KindTable::projectiles()) dropSkeleton(k.art);
     for (const char* t : textureFiles) textures->removeTextureForKey(t);
     static const char* const sheets[][2] = {
         {"game_ui/game_ui.plist", "game_ui/game_ui.pvr.ccz"},
@@ -573,4 +554,5 @@ GameLayer::~GameLayer() {
     showAd("showBannerAd");
     LevelSession::levelDestroyed(this);
     if (gameLayer == this) gameLayer = nullptr;
+    if (LevelServices::running() == this) LevelServices::setRunning(nullptr);
 }

@@ -3,9 +3,9 @@
 // order, decides the end of the level, counts coins, chests and stars, keeps the record point,
 // pauses and resumes, and forwards requests to the host activity.
 //
-// Actors, traps, platforms, pickups and projectiles keep a pointer to their GameLayer and call the
-// services below; they never remove themselves from its lists but mark themselves, and the
-// clearing pass removes them.
+// Actors, traps, platforms, pickups, projectiles, the map reader and the HUD see it only as the
+// LevelServices it implements; they never remove themselves from its lists but mark themselves,
+// and the clearing pass removes them.
 #pragma once
 #include <array>
 #include <map>
@@ -17,6 +17,7 @@
 #include "engine/scene/Layer.h"
 #include "game/level/AchievementData.h"
 #include "game/level/GameTypes.h"
+#include "game/level/LevelServices.h"
 
 namespace engine {
 class Scene;
@@ -39,7 +40,7 @@ class HudLayer;
 class GameMap;
 class FarBackground;
 
-class GameLayer : public engine::Layer {
+class GameLayer : public engine::Layer, public LevelServices {
 public:
     // ---- fields (read and written directly by actors, traps, the HUD and the dialogs) ----------
     std::vector<engine::RefPtr<BaseArmature>> enemies;        // live enemies and bosses
@@ -81,6 +82,27 @@ public:
     float meteorTimer = 0;
     bool isPause = false;
     bool isShareRequested = false;
+
+    // ---- the level's services as actors, traps and the HUD see them (LevelServices) ------------
+    TileCollider* getHeroBody() override;
+    GameMap* getGameMap() override { return gameMap; }
+    engine::Node* getBackground() override;
+    engine::Size getVisibleSize() const override { return visibleSize; }
+    List<BaseArmature>& getEnemies() override { return enemies; }
+    List<ProjectileBase>& getProjectiles() override { return projectiles; }
+    List<PlatformBase>& getPlatforms() override { return platforms; }
+    List<Pitfall>& getPitfalls() override { return pitfalls; }
+    List<Pitfall>& getWaters() override { return waters; }
+    List<Pitfall>& getHiddenAreas() override { return hiddenAreas; }
+    List<TwoKeyPitfall>& getTwoKeyPitfalls() override { return twoKeyPitfalls; }
+    List<Propers>& getPropers() override { return propers; }
+    int getLevelCoins() const override { return levelCoins; }
+    void addShakenCoinPicked() override { ++shakenCoinsPicked; }
+    int getGoldChestCount() const override { return goldChestCount; }
+    void addGoldChestCount() override { ++goldChestCount; }
+    int getSummonedCount() const override { return summonedCount; }
+    void setResultPending() override { isResultPending = true; }
+    bool isPaused() const override { return isPause; }
 
     // ---- creation -------------------------------------------------------------------------------
     static engine::Scene* createScene();

@@ -13,18 +13,18 @@
 #include "engine/scene/Sprite.h"
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXTiledMap.h"
-#include "game/actors/EnemyBase.h"
 #include "game/actors/Hero.h"
+#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
 #include "game/data/Table.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserData.h"
 #include "game/hazards/CommonPitfall.h"
+#include "game/hazards/PlatformBase.h"
 #include "game/hazards/TwoKeyPitfall.h"
 #include "game/level/GameLayer.h"
 #include "game/level/GameObjectFactory.h"
-#include "game/level/PlatformBase.h"
-#include "game/actors/projectiles/ProjectileBase.h"
+#include "game/level/KindTable.h"
 #include "game/level/StringToEnumUtil.h"
 #include "game/world/GameMap.h"
 
@@ -96,11 +96,12 @@ BaseArmature* GameLayer::addEnemy(BaseArmatureType type, GameObjectAIType ai, in
                                   DirectionType direction) {
     BaseArmature* enemy = factory()->createArmatureObject(type, ai);
     if (!enemy) return nullptr;
-    engine::Node* parent = type == Bomber ? static_cast<engine::Node*>(gameMap) : gameMap->mapLayer;
+    const ArmatureKind* kind = KindTable::armature(type);
+    engine::Node* parent =
+        kind && kind->has(Kind_AboveMap) ? static_cast<engine::Node*>(gameMap) : gameMap->mapLayer;
     if (parent) parent->addChild(enemy, 30);
 
-    const bool idleKind = ai == Enemy_Ai_Idle || ai == Enemy_Ai_Idle_Far_Attack || ai == Enemy_Ai_Idle_Near_Attack;
-    enemy->baseSpeed = idleKind ? Vec2() : speed;
+    enemy->baseSpeed = KindTable::behaviourHas(ai, Kind_StandsStill) ? Vec2() : speed;
     enemy->speed = enemy->baseSpeed;
     enemy->maxHp = hp;
     enemy->attackRange = attackRange;
@@ -117,12 +118,7 @@ BaseArmature* GameLayer::addEnemy(BaseArmatureType type, GameObjectAIType ai, in
         enemy->endPos = end;
     }
 
-    switch (ai) {
-    case Enemy_Ai_Idle: case Enemy_Ai_Idle_Far_Attack: case Enemy_Ai_Idle_Near_Attack: case Enemy_Ai_Just_Fly:
-    case Enemy_Ai_Fly_And_Follow: case Enemy_Ai_Fly_And_Follow_Far_Attack: case Enemy_Ai_Rush:
-    case Enemy_Ai_Boss_Monster: case Enemy_Ai_Boss_Computer: enemy->canPatrol = false; break;
-    default: enemy->canPatrol = true; break;
-    }
+    enemy->canPatrol = KindTable::behaviourHas(ai, Kind_Patrols);
     enemy->isMoveLeft = enemy->isMoveRight = enemy->isMoveUp = enemy->isMoveDown = false;
     const Vec2 v = enemy->speed;
     if (enemy->canPatrol) {
@@ -148,7 +144,7 @@ BaseArmature* GameLayer::addEnemy(BaseArmatureType type, GameObjectAIType ai, in
     enemy->faceTo(direction);
     enemy->setMyDirection(direction);
     enemy->setGameContent(this);
-    if (type == Computer) enemy->setPositionY(enemy->getPositionY() - 5);
+    if (kind && kind->spawnYOffset != 0) enemy->setPositionY(enemy->getPositionY() + kind->spawnYOffset);
     enemies.push_back(enemy);
     return enemy;
 }
@@ -189,8 +185,7 @@ PlatformBase* GameLayer::addControlPlatform(PlatformType type, PlatformAIType ai
                                             const Rect& rect) {
     PlatformBase* p = addPlatform(type, ai, start, end, speed, rect);
     if (!p) return nullptr;
-    if (p->getMyPlatformAIType() == Platform_Ai_Control_Left_And_Right ||
-        p->getMyPlatformAIType() == Platform_Ai_Control_Up_And_Down) {
+    if (KindTable::platformHas(p->getMyPlatformAIType(), Kind_HasSwitch)) {
         if (engine::Sprite* sw = engine::Sprite::createWithSpriteFrameName("button_no.png")) {
             engine::Size s = sw->getContentSize();
             sw->setPosition(switchPosition.x + s.width * 0.5f, switchPosition.y + s.height * 0.5f);
@@ -232,7 +227,7 @@ void GameLayer::addGoldChestPitfall(PitfallType type, const std::string& name, c
 
 void GameLayer::addHiddenPitfall(PitfallType type, const Vec2& position, const Rect& rect, const Vec2& leftTop,
                                  const Vec2& rightBottom) {
-    auto* trap = dynamic_cast<CommonPitfall*>(factory()->createPitfallObject(type));
+    Pitfall* trap = factory()->createPitfallObject(type);
     if (!trap) return;
     trap->coverA = leftTop;
     trap->coverB = rightBottom;

@@ -11,8 +11,8 @@
 #include "engine/core/GLView.h"
 #include "engine/scene/Scene.h"
 #include "game/actors/Hero.h"
-#include "game/app/LoadingLayer.h"
 #include "game/app/SceneFlow.h"
+#include "game/app/SceneRoutes.h"
 #include "game/data/UserData.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelTrace.h"
@@ -149,7 +149,7 @@ void LevelSession::startLevel(int chapter, int level) {
     currentMapName = map;
     isGointoGame = true;
     isStartFromRecord = false;
-    engine::Director::getInstance()->replaceScene(LoadingLayer::createScene());
+    engine::Director::getInstance()->replaceScene(createLoadingScene());
 }
 
 void LevelSession::levelStarted(GameLayer* layer) {

@@ -8,7 +8,7 @@
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/data/DbManager.h"
-#include "game/level/GameLayer.h"
+#include "game/level/LevelServices.h"
 #include "game/level/StringToEnumUtil.h"
 #include "game/world/MapObjectGroupUtil.h"
 #include "game/world/Shark.h"
@@ -235,7 +235,7 @@ void GameMap::initObjectsInHomeMap(engine::TMXTiledMap* map, const std::string& 
 
 void GameMap::spawn(const SpawnCall& c) {
     if (onSpawn) onSpawn(c);
-    GameLayer* level = delegate;
+    LevelServices* level = delegate;
     if (!level) return;
     StringToEnumUtil* names = StringToEnumUtil::getInstance();
     auto dir = static_cast<DirectionType>(c.direction);
@@ -387,6 +387,7 @@ bool GameMap::checkIsNeedShakeScreen(bool onGround, bool jumpHeld, float heroY) 
 }
 
 void GameMap::shakeScreen() {
-    if (delegate && delegate->background) delegate->background->runAction(Shark::create(0.1f, 2));
+    if (engine::Node* background = delegate ? delegate->getBackground() : nullptr)
+        background->runAction(Shark::create(0.1f, 2));
     if (tiledMap) tiledMap->runAction(Shark::create(0.1f, 7));
 }

@@ -138,8 +138,8 @@ TEST(Startup, HostExitEndsTheRunAfterTheEndHandler) {
 }
 
 TEST(Startup, HeadlessRunsOfTheProgramGrantOnceAndShowTheSave) {
-    std::string dir = (std::filesystem::temp_directory_path() / ("ironleap-boot-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
+    testsupport::TempDir tmp;
+    const std::string dir = tmp / "save";
     auto empty = testsupport::runIronleap({"--save", dir, "--print-save"});
     EXPECT_EQ(empty.status, 0) << empty.err;
     EXPECT_EQ(empty.out, "");
@@ -164,5 +164,4 @@ TEST(Startup, HeadlessRunsOfTheProgramGrantOnceAndShowTheSave) {
     ASSERT_EQ(journal.size(), 4u);  // start and end of each run
     EXPECT_EQ(journal[0], R"({"call":"start","key":"","channel":"KESTRA"})");
     EXPECT_EQ(journal[1], R"({"call":"end"})");
-    std::filesystem::remove_all(dir);
 }

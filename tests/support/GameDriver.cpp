@@ -21,10 +21,6 @@ GameDriver::GameDriver() { boot(Options()); }
 GameDriver::GameDriver(const Options& options) { boot(options); }
 
 void GameDriver::boot(const Options& o) {
-    namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / "ironleap-test-XXXXXX").string();
-    if (char* made = mkdtemp(tmpl.data())) saveDir_ = std::string(made) + "/";
-
     setLogToStderr(!o.quietLog);
     setLogSink([this](const std::string& line) { log_.push_back(line); });
 
@@ -33,7 +29,7 @@ void GameDriver::boot(const Options& o) {
     RunOptions run;
     run.headless = true;
     run.seed = o.seed;
-    run.saveDir = saveDir_;
+    run.saveDir = saveDir_.path();
     EngineRuntime::prepare(run);
     SimpleAudioEngine::useSilentBackend(true);
 
@@ -59,8 +55,6 @@ GameDriver::~GameDriver() {
     SimpleAudioEngine::useSilentBackend(false);
     setLogSink(nullptr);
     setLogToStderr(true);
-    std::error_code ec;
-    if (!saveDir_.empty()) std::filesystem::remove_all(saveDir_, ec);
 }
 
 void GameDriver::run(Scene* scene) { director()->runWithScene(scene); }

@@ -12,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/core/KeyCode.h"
+#include "support/TestFiles.h"
 
 namespace engine {
 class GLSurface;
@@ -66,7 +67,7 @@ public:
     // The world (design) position of a node's centre: where to tap it.
     static engine::Vec2 centreOf(const engine::Node* node);
 
-    const std::string& saveDir() const { return saveDir_; }
+    const std::string& saveDir() const { return saveDir_.path(); }
     // The offscreen surface (null with the null backend): read pixels of the last frame from it.
     engine::GLSurface* surface() const { return surface_.get(); }
     // Every engine log line since boot (or the last clearLog()).
@@ -76,7 +77,7 @@ public:
 
 private:
     void boot(const Options& options);
-    std::string saveDir_;
+    TempDir saveDir_;  // the save store, removed with the driver
     std::unique_ptr<engine::GLSurface> surface_;
     std::vector<std::string> log_;
 };

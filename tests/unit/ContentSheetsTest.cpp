@@ -18,6 +18,8 @@
 
 #include <unistd.h>
 
+#include "support/TestFiles.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -224,27 +226,26 @@ TEST(ContentSheets, MalformedSourceStopsTheGeneratorWithFileAndLine) {
       {"sheet t/t\nframe a.png icon w=8 h=8 icon=dot color=blurple\n", "case.art:2: color: unknown colour \"blurple\""},
       {"sheet t/t\nframe a.png coin w=8 h=8\nframe a.png coin w=8 h=8\n", "case.art:3: frame a.png appears twice"},
   };
-  fs::path dir = fs::temp_directory_path() / ("ironleap_art_bad_" + std::to_string(getpid()));
+  testsupport::TempDir tmp;
+  const fs::path dir = tmp.path();
   for (const Case& c : cases) {
     auto [status, text] = runArt(c.source, dir);
     EXPECT_NE(status, 0) << c.source;
     EXPECT_NE(text.find(c.message), std::string::npos) << "got: " << text;
     EXPECT_FALSE(fs::exists(dir / "stamp"));
   }
-  fs::remove_all(dir);
 }
 
 TEST(ContentSheets, BakingIsDeterministic) {
   const char* src = "sheet t/t\nframes c%d.png 0 3 coin w=32 h=32\nframe b.png button w=90 h=90 icon=home\n";
-  fs::path a = fs::temp_directory_path() / ("ironleap_art_a_" + std::to_string(getpid())), b = fs::temp_directory_path() / ("ironleap_art_b_" + std::to_string(getpid()));
+  testsupport::TempDir ta, tb;
+  const fs::path a = ta.path(), b = tb.path();
   ASSERT_EQ(runArt(src, a).first, 0);
   ASSERT_EQ(runArt(src, b).first, 0);
   for (const char* f : {"res/t/t.plist", "res/t/t.pvr.ccz"}) {
     EXPECT_FALSE(readAll(a / f).empty()) << f;
     EXPECT_EQ(readAll(a / f), readAll(b / f)) << f;
   }
-  fs::remove_all(a);
-  fs::remove_all(b);
 }
 
 }  // namespace

@@ -3,36 +3,34 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
 
 #include "engine/resource/UserDefault.h"
 #include "game/data/UserData.h"
+#include "support/TestFiles.h"
 
 namespace {
 
 class UserDataTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("ironleap_userdata_" + std::to_string(::getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = std::make_unique<testsupport::TempDir>();
         engine::UserDefault::destroyInstance();
-        engine::UserDefault::setStoreDirectory(dir_.string() + "/");
+        engine::UserDefault::setStoreDirectory(dir_->path());
         UserData::setTimeSource([this] { return now_; });
     }
     void TearDown() override {
         UserData::setTimeSource(nullptr);
         UserData::destroy();
         engine::UserDefault::destroyInstance();
-        std::filesystem::remove_all(dir_);
+        dir_.reset();
     }
     std::string raw(const char* key) { return engine::UserDefault::getInstance()->getStringForKey(key, "<none>"); }
 
-    std::filesystem::path dir_;
+    std::unique_ptr<testsupport::TempDir> dir_;
     long now_ = 1'700'000'000;
     UserData& data = *UserData::getInstance();
 };

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/action/FadeIn.h"
 #include "engine/action/Animate.h"
+#include "engine/action/FadeIn.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "game/actors/Hero.h"
-#include "game/level/GameLayer.h"
-#include "game/level/GameObjectFactory.h"
+#include "game/data/FrameAnimation.h"
+#include "game/level/KindTable.h"
+#include "game/level/LevelServices.h"
 #include "game/world/GameMap.h"
 
 using engine::Rect;
@@ -36,7 +37,7 @@ bool ProjectileBase::initProjectile(ProjectileType type) {
     if (type == Projectile_Spider_Shot) {
         if (engine::SpriteFrame* f = frames->getSpriteFrameByName("dy1.png")) setSpriteFrame(f);
         fadeIn(kOrbFadeSeconds);
-        runAction(GameObjectFactory::getAnimation(3, "dy%d.png", kOrbFrameDelay, 1, true, true));
+        runAction(FrameAnimation::getAnimation(3, "dy%d.png", kOrbFrameDelay, 1, true, true));
         setScale(kOrbScale);
     } else if (type == Projectile_Bullet) {
         if (engine::SpriteFrame* f = frames->getSpriteFrameByName(kBulletFrame)) setSpriteFrame(f);
@@ -94,7 +95,7 @@ Hero* ProjectileBase::hero() const { return gameContent ? gameContent->getMyHero
 void ProjectileBase::checkKillHero() {
     Hero* h = hero();
     if (!h || h->hp + h->damages > 0) return;
-    if (shooterType == Spider || shooterType == Computer) gameContent->addAchievementDataCount("CJ11", 1);
+    if (KindTable::armatureHas(shooterType, Kind_CountsHeroKills)) gameContent->addAchievementDataCount("CJ11", 1);
 }
 
 void ProjectileBase::hurtHero(int damage) {
@@ -105,8 +106,8 @@ void ProjectileBase::hurtHero(int damage) {
 }
 
 bool ProjectileBase::isOutOfMap() const {
-    if (!gameContent || !gameContent->gameMap) return false;
-    const GameMap* map = gameContent->gameMap;
+    const GameMap* map = gameContent ? gameContent->getGameMap() : nullptr;
+    if (!map) return false;
     const engine::Size s = getBoundingBox().size;
     const Vec2 p = getPosition();
     return p.x < -s.width / 2 || p.x > map->getMapWidth() + s.width / 2 || p.y < -s.height / 2 ||
@@ -114,5 +115,6 @@ bool ProjectileBase::isOutOfMap() const {
 }
 
 bool ProjectileBase::hitsTile() {
-    return gameContent && gameContent->gameMap && gameContent->gameMap->checkCollisionsForBullet(this);
+    GameMap* map = gameContent ? gameContent->getGameMap() : nullptr;
+    return map && map->checkCollisionsForBullet(this);
 }

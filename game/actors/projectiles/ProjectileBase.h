@@ -10,7 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/level/GameTypes.h"
 
-class GameLayer;
+class LevelServices;
 class Hero;
 
 class ProjectileBase : public engine::Sprite {
@@ -22,7 +22,7 @@ public:
     int ATTACK = 1;                    // damage of a direct hit
     bool isThrough = false;            // flies through solid tiles
     bool isDead = false;               // finished: the level removes it
-    GameLayer* gameContent = nullptr;
+    LevelServices* gameContent = nullptr;
     ProjectileType myProjectileType = Projectile_Bullet;
     BaseArmatureType shooterType = E_Robot;  // who fired it; set by the level
 
@@ -36,7 +36,7 @@ public:
     virtual void setATTACK(int attack) { ATTACK = attack; }
     virtual engine::Vec2 getSpeed() { return engine::Vec2(); }
     virtual void setSpeed(const engine::Vec2&) {}
-    virtual void setGameContent(GameLayer* layer) { gameContent = layer; }
+    virtual void setGameContent(LevelServices* level) { gameContent = level; }
     virtual ProjectileType getMyProjectileType() { return myProjectileType; }
     virtual void setMyProjectileType(ProjectileType type) { myProjectileType = type; }
 

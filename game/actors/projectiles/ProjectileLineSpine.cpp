@@ -8,7 +8,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/actors/BaseArmature.h"
 #include "game/actors/Hero.h"
-#include "game/level/GameLayer.h"
+#include "game/level/LevelServices.h"
 
 using engine::Rect;
 using engine::Vec2;
@@ -112,8 +112,8 @@ Rect ProjectileLineSpine::getBodyRect(const std::string& name) const {
     return Rect(getPosition() + r.origin, r.size);
 }
 
-void ProjectileLineSpine::setGameContent(GameLayer* layer) {
-    gameContent = layer;
+void ProjectileLineSpine::setGameContent(LevelServices* level) {
+    gameContent = level;
     startPos = getPosition();
     if (getMyProjectileType() == Projectile_Bomb_Man_Bomb) computeLob();
 }

@@ -41,7 +41,7 @@ public:
     void ai(float dt) override;
     engine::Vec2 getSpeed() override { return speed; }
     void setSpeed(const engine::Vec2& v) override { speed = v; }
-    void setGameContent(GameLayer* layer) override;
+    void setGameContent(LevelServices* level) override;
     virtual CurrentFrameType getCurrentFrameType() { return currentFrameType; }
     virtual void setCurrentFrameType(CurrentFrameType t) { currentFrameType = t; }
 

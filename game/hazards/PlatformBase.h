@@ -5,13 +5,13 @@
 #include "game/level/GameTypes.h"
 
 namespace engine { class Sprite; }
-class GameLayer;
+class LevelServices;
 
 class PlatformBase : public engine::Node {
 public:
     virtual void ai(float dt) = 0;
-    virtual void setGameContent(GameLayer* layer) { gameContent = layer; }
-    GameLayer* getGameContent() const { return gameContent; }
+    virtual void setGameContent(LevelServices* layer) { gameContent = layer; }
+    LevelServices* getGameContent() const { return gameContent; }
 
     PlatformType getMyPlatformType() const { return myPlatformType; }
     void setMyPlatformType(PlatformType t) { myPlatformType = t; }
@@ -25,7 +25,7 @@ public:
 
     PlatformType myPlatformType = Platform_Type_0;
     PlatformAIType myPlatformAIType = Platform_Ai_Normal;
-    GameLayer* gameContent = nullptr;
+    LevelServices* gameContent = nullptr;
     engine::Rect mapRect;
     engine::Vec2 speed, startPos, endPos;
     bool isMoveLeft = false, isMoveRight = false, isMoveUp = false, isMoveDown = false;
