@@ -42,4 +42,11 @@ constexpr double doubleJumpReach() {
 // Whole tiles of the figures above.
 constexpr int tiles(double points) { return static_cast<int>(points / kTileSize); }
 
+// What the level baker holds a sketch to, with margins for a player who is not frame-perfect:
+// the widest pit to clear with a full jump (reach 10 tiles: 8), with the air jump too (15: 12),
+// and the highest ledge to reach with both jumps (10 tiles up: 9).
+constexpr int maxPlainGap() { return tiles(jumpReach()) - 2; }
+constexpr int maxDoubleGap() { return tiles(doubleJumpReach()) - 3; }
+constexpr int maxStep() { return tiles(jumpHeight() + airJumpHeight()) - 1; }
+
 }  // namespace HeroTuning

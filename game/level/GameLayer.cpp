@@ -38,8 +38,6 @@
 GameLayer* gameLayer = nullptr;
 
 namespace {
-constexpr int kAchievementCount = 19;
-
 template <class List, class T>
 bool contains(const List& list, T* item) {
     return std::any_of(list.begin(), list.end(), [&](const auto& p) { return p.get() == item; });
@@ -92,9 +90,7 @@ bool GameLayer::init() {
 void GameLayer::initDatas() {
     isShareRequested = dropTexturesOnExit = isPause = false;
     levelCoins = shakenCoinsPicked = killedEnemies = 0;
-    hpWarning = nullptr;
-    isHpWarningShown = false;
-    meteorTimer = 0;
+    effects.reset();
     isWin = isOver = isResultPending = false;
     goldChestCount = summonedCount = 0;
     goldChestNames = {};
@@ -122,13 +118,7 @@ void GameLayer::initDatas() {
     if (TableManager::Instance()->FindTable("achievement") ||
         reader->LoadCSV("achievement", "tables/achievement.csv"))
         std::printf("Load achievement.csv succed!\n");
-    Table* table = TableManager::Instance()->FindTable("achievement");
-    achievements.clear();
-    for (int i = 1; i <= kAchievementCount; ++i) {
-        std::string name = "CJ" + std::to_string(i);
-        int target = table ? table->GetDataAsInt(name, "MaxCount") : 0;
-        achievements[name] = AchievementData::create(name, target);
-    }
+    score.reset(TableManager::Instance()->FindTable("achievement"));
     if (TableManager::Instance()->FindTable("drops") || reader->LoadCSV("drops", "tables/drops.csv"))
         std::printf("Load drops.csv succed!\n");
     MyAudioManager::getInstance()->playMusic(musicName, true);
@@ -329,43 +319,9 @@ void GameLayer::showOverDialog() {
     })));
 }
 
-void GameLayer::checkAchievements() {
-    UserData* data = UserData::getInstance();
-    if (isWin) {
-        if (myHero && myHero->isNeverHurt) addAchievementDataCount("CJ3", 1);
-        for (const std::string& name : goldChestNames) {
-            if (name.empty()) continue;
-            data->setGoldChest(name);
-            addAchievementDataCount("CJ5", 1);
-        }
-        for (auto& [name, counter] : achievements) {
-            int total = data->getAchievementCount(name) + counter->count;
-            if (total >= counter->target) {
-                engine::log("finish %s", name.c_str());
-                data->setAchievementCount(name, counter->target);
-            } else {
-                data->setAchievementCount(name, total);
-            }
-        }
-        int n = getCoinsCount();
-        engine::log("win addcoins %d", n);
-        data->addCurrentCoins(n);
-        if (goldChestCount > 0) data->setAchievementCount("CJ4", 1);
-        engine::log("current coins %d", data->getCurrentCoins());
-    } else {
-        int n = static_cast<int>((getCoinsCount() - shakenCoinsPicked) * 0.5);
-        engine::log("fail addcoins %d", n);
-        data->addCurrentCoins(n);
-        engine::log("current coins %d", data->getCurrentCoins());
-    }
-}
+void GameLayer::checkAchievements() { score.settle(isWin, myHero && myHero->isNeverHurt); }
 
-int GameLayer::getStarCount() {
-    int stars = isWin ? 1 : 0;
-    if (goldChestCount == 3) ++stars;
-    if (myHero && myHero->hp == myHero->maxHp) ++stars;
-    return stars;
-}
+int GameLayer::getStarCount() { return score.getStarCount(isWin, myHero && myHero->hp == myHero->maxHp); }
 
 void GameLayer::startFromRecord() {
     if (!recordPoint || !myHero) return;
@@ -390,33 +346,52 @@ void GameLayer::record() {
 // ---- counters -------------------------------------------------------------------------------------
 
 void GameLayer::addCoins(int n) {
-    levelCoins += n;
+    score.addCoins(n);
     updateCoins();
-    addAchievementDataCount("CJ10", n);
-    addAchievementDataCount("CJ9", n);
 }
 
-int GameLayer::getCoinsCount() const {
-    auto it = achievements.find("CJ9");
-    return it == achievements.end() ? 0 : it->second->count;
-}
+int GameLayer::getCoinsCount() const { return score.getCoinsCount(); }
 
-void GameLayer::setGoldChestName(const std::string& name) {
-    for (std::string& slot : goldChestNames)
-        if (slot.empty()) {
-            slot = name;
-            return;
-        }
-}
+void GameLayer::setGoldChestName(const std::string& name) { score.setGoldChestName(name); }
 
 void GameLayer::updateCoins() { if (hud) hud->updateCoins(); }
 void GameLayer::updateBaoXiang() { if (hud) hud->updateBaoXiang(); }
 void GameLayer::updateLife() { if (hud) hud->updateLife(); }
 
-void GameLayer::addAchievementDataCount(const std::string& name, int n) {
-    auto it = achievements.find(name);
-    if (it != achievements.end()) it->second->count += n;
+void GameLayer::addAchievementDataCount(const std::string& name, int n) { score.addAchievementDataCount(name, n); }
+
+void GameLayer::updateHp() {
+    effects.updateHpWarning();
+    if (hud) hud->updateHp();
 }
+
+// ---- feedback effects and the camera: the level's parts do the work --------------------------------
+
+void GameLayer::showHpLabel(const engine::Vec2& position, int value, int type) { effects.showHpLabel(position, value, type); }
+void GameLayer::showCollsionEffect(const engine::Vec2& position) { effects.showCollsionEffect(position); }
+void GameLayer::showHeroAttackEffect(const engine::Vec2& position) { effects.showHeroAttackEffect(position); }
+void GameLayer::showE_TrapBomb(const engine::Vec2& position) { effects.showE_TrapBomb(position); }
+void GameLayer::showWaterFlower() { effects.showWaterFlower(); }
+void GameLayer::showHeroHurtWarning() { effects.showHeroHurtWarning(); }
+void GameLayer::showHpWarning() { effects.showHpWarning(); }
+void GameLayer::showRecordBanner() { effects.showRecordBanner(); }
+void GameLayer::addLiuXing() { effects.addLiuXing(); }
+
+void GameLayer::initBackgrounds() {
+    backdrop.init(this, BigLevel, gameMap ? gameMap->getMapWidth() : 0, gameMap ? gameMap->getMapHeigh() : 0);
+}
+
+void GameLayer::moveSceneAndBGs(float dt) {
+    if (!myHero || !gameMap) return;
+    backdrop.follow(gameMap, myHero->getPosition(), myHero->getCenterPoint().y, dt);
+}
+
+void GameLayer::initMapPos() { moveSceneAndBGs(0); }
+void GameLayer::moveBg(FarBackground* layer, float offsetX, float factor, float dt) {
+    backdrop.moveBg(layer, offsetX, factor, dt);
+}
+void GameLayer::moveClouds(float dt) { backdrop.moveClouds(dt); }
+void GameLayer::resetClouds(engine::Sprite* cloud) { backdrop.resetClouds(cloud); }
 
 void GameLayer::addZhaoHuanNum() { summonedCount = std::min(summonedCount + 1, 10); }
 void GameLayer::subZHaoHuanNum() { summonedCount = std::max(summonedCount - 1, 0); }

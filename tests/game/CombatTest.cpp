@@ -1,5 +1,5 @@
-// Combat on the real game: the attacking enemies and their shots on the flat start of level 1-1
-// (no enemies of its own), with the hero standing on the ground. Far attackers shoot only within
+// Combat on the real game: the attacking enemies and their shots on the flat test level (no
+// enemies of its own), with the hero standing on the ground. Far attackers shoot only within
 // range and facing the hero, bullets and missiles fly, hit and explode by their rules, the hidden
 // near attackers show themselves, the self-destroying kinds vanish quietly, the flying attacker
 // aims at the hero, and a skeleton without its attack pieces is survived. The trace of a whole
@@ -32,8 +32,8 @@ using testsupport::GameDriver;
 
 namespace {
 
-// Level 1-1 with the hero at rest on the ground of its flat start, which runs some 700 points to
-// the right of the hero.
+// The flat test level with the hero at rest on its floor, which runs some 1500 points to the
+// right of the hero.
 struct Arena {
     GameDriver d;
     GameLayer* g = nullptr;
@@ -42,7 +42,7 @@ struct Arena {
 
     Arena() {
         CSVReader::Instance()->LoadCSV("weapons", "tables/weapons.csv");
-        g = testsupport::enterLevel(d, 1, 1);
+        g = testsupport::enterTestLevel(d, "t_flat");
         if (!g || !(hero = g->getMyHero())) return;
         d.stepUntil([&] { return hero->isOnGround && hero->velocity.x == 0; }, 300);
         d.step(5);

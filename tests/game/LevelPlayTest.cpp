@@ -180,7 +180,7 @@ TEST(LevelPlay, BadLevelOrScriptStopsWithStatusTwoNamingTheProblem) {
 
 TEST(LevelScene, LongFramesAreSplitIntoCollisionSubSteps) {
     GameDriver d;
-    GameLayer* layer = enterNextLevel(d, 1, 1);
+    GameLayer* layer = testsupport::enterTestLevel(d, "t_flat");
     ASSERT_NE(layer, nullptr);
     struct Case { float dt; int steps; } cases[] = {{0.05f, 3}, {0.02f, 1}, {1 / 60.f, 1}, {0.021f, 2}};
     for (const Case& c : cases) {
@@ -289,7 +289,7 @@ TEST(LevelSessionFlags, HeroAndWeaponAreOwnedAndChosenBeforeStart) {
 
 TEST(LevelScene, PauseStopsTheFrameLoopUntilATapOnTheOverlay) {
     GameDriver d;
-    GameLayer* layer = enterNextLevel(d, 1, 1);
+    GameLayer* layer = testsupport::enterTestLevel(d, "t_flat");
     ASSERT_NE(layer, nullptr);
     layer->hud->pressControl(HudLayer::Control::Pause);
     ASSERT_TRUE(layer->isPause);
@@ -324,7 +324,7 @@ TEST(LevelScene, OutsideHeadlessRunsTheResultSceneShowsTheOutcomeAndATapReturnsT
 
 TEST(LevelScene, ServicesKeepTheirLimits) {
     GameDriver d;
-    GameLayer* layer = enterNextLevel(d, 1, 1);
+    GameLayer* layer = testsupport::enterTestLevel(d, "t_flat");
     ASSERT_NE(layer, nullptr);
     // The record point: saved and announced once per level.
     d.clearLog();

@@ -14,12 +14,10 @@ namespace levels {
 
 namespace {
 
-// Jump limits from the hero's movement (HeroTuning.h), with margins for a player who is not
-// frame-perfect.
-constexpr int kMaxPlainGap = HeroTuning::tiles(HeroTuning::jumpReach()) - 2;        // reach 10 tiles: 8
-constexpr int kMaxDoubleGap = HeroTuning::tiles(HeroTuning::doubleJumpReach()) - 3; // reach 15: 12
-constexpr int kMaxStep =
-    HeroTuning::tiles(HeroTuning::jumpHeight() + HeroTuning::airJumpHeight()) - 1;  // rise 10: 9
+// Jump limits from the hero's movement (HeroTuning.h).
+constexpr int kMaxPlainGap = HeroTuning::maxPlainGap();
+constexpr int kMaxDoubleGap = HeroTuning::maxDoubleGap();
+constexpr int kMaxStep = HeroTuning::maxStep();
 constexpr int kHeadroom = 4;        // the hero's body needs 4 free tiles over any path
 
 const std::map<std::string, std::string> kEnemyAi = {

@@ -1,14 +1,11 @@
-// The level scene's camera and backdrop: the chapter's picture, clouds, ground strip and parallax
-// layers, the camera that follows the hero by moving the map layer, and the drifting clouds.
+#include "game/world/LevelBackdrop.h"
+
 #include <algorithm>
 #include <cstdio>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
-#include "game/actors/Hero.h"
-#include "game/app/SceneFlow.h"
 #include "game/app/VisibleRect.h"
-#include "game/level/GameLayer.h"
 #include "game/world/FarBackground.h"
 #include "game/world/GameMap.h"
 #include "game/world/MapUtil.h"
@@ -48,10 +45,12 @@ constexpr float kCloudSpeeds[5] = {80, 60, 50, 40, 30};
 
 }  // namespace
 
-void GameLayer::initBackgrounds() {
+LevelBackdrop::LevelBackdrop() = default;
+LevelBackdrop::~LevelBackdrop() = default;
+
+void LevelBackdrop::init(engine::Node* scene, int chapter, float mapWidth, float mapHeight) {
     const engine::Size visible = VisibleRect::getVisibleRect().size;
     const float wv = visible.width, vh = visible.height;
-    const int chapter = BigLevel;
     engine::log("SCREEN_WIDTH %f SCREEN_HIGH %f", wv, vh);
 
     char name[32];
@@ -60,7 +59,7 @@ void GameLayer::initBackgrounds() {
     if (background) {
         background->setPosition(wv * 0.5f, vh * 0.5f);
         if (vh > 640) background->setScale(vh / 640);
-        addChild(background, 0);
+        scene->addChild(background, 0);
     }
 
     if (chapter == 1 || chapter == 2) {
@@ -72,7 +71,7 @@ void GameLayer::initBackgrounds() {
             if (!cloud) continue;
             cloud->setAnchorPoint(Vec2(0, 0.5f));
             cloud->setPosition(kCloudPlaces[i].x * wv, kCloudPlaces[i].y * vh);
-            addChild(cloud, 0);
+            scene->addChild(cloud, 0);
         }
     }
 
@@ -80,12 +79,10 @@ void GameLayer::initBackgrounds() {
         if (Sprite* ground = frameSprite("l2_bg_1.png")) {
             ground->setAnchorPoint(Vec2(0.5f, 0));
             ground->setPosition(wv * 0.5f, 50);
-            addChild(ground, 0);
+            scene->addChild(ground, 0);
         }
     }
 
-    float mapWidth = gameMap ? gameMap->getMapWidth() : 0;
-    float mapHeight = gameMap ? gameMap->getMapHeigh() : 0;
     auto addLayers = [&](const LayerRow* rows, size_t count) {
         for (size_t i = 0; i < count; ++i) {
             const LayerRow& row = rows[i];
@@ -94,7 +91,7 @@ void GameLayer::initBackgrounds() {
             layer->initBackgroundChildren(mapWidth, row.factor, chapter);
             layer->verticalFactor = row.verticalFactor < 0 ? (mapHeight > 0 ? 1000 / mapHeight : 0) : row.verticalFactor;
             layer->setPosition(row.position);
-            addChild(layer, row.z);
+            scene->addChild(layer, row.z);
             farBackgrounds.emplace_back(layer);
         }
     };
@@ -102,21 +99,20 @@ void GameLayer::initBackgrounds() {
     else addLayers(kNearChapters, std::size(kNearChapters));
 }
 
-void GameLayer::moveSceneAndBGs(float dt) {
-    if (!myHero || !gameMap) return;
+void LevelBackdrop::follow(GameMap* map, const Vec2& heroPosition, float heroCentreY, float dt) {
     const engine::Size visible = VisibleRect::getVisibleRect().size;
     const float wv = visible.width, vh = visible.height;
-    const float mapWidth = gameMap->getMapWidth();
-    auto followX = [&] { return std::min(std::max(myHero->getPositionX(), wv / 2), mapWidth - wv / 2); };
+    const float mapWidth = map->getMapWidth();
+    auto followX = [&] { return std::min(std::max(heroPosition.x, wv / 2), mapWidth - wv / 2); };
     const float offsetX = wv / 2 - followX();
 
-    gameMap->setViewpointCenter(myHero->getPosition(), dt);
+    map->setViewpointCenter(heroPosition, dt);
 
     for (const auto& layer : farBackgrounds) {
         FarBackgroundType type = layer->getMyFarBackgroundType();
         if (type == Far_Layer_4 || type == Far_Layer_5) {
             float x = followX();
-            float y = std::min(std::max(myHero->getCenterPoint().y * layer->verticalFactor, vh / 2), 1000 - vh / 2);
+            float y = std::min(std::max(heroCentreY * layer->verticalFactor, vh / 2), 1000 - vh / 2);
             Vec2 target((wv / 2 - x) * layer->factor, vh / 2 - y);
             layer->setPosition(MapUtil::smooth(layer->getPosition(), target, 0.003f, dt));
         } else {
@@ -125,15 +121,13 @@ void GameLayer::moveSceneAndBGs(float dt) {
     }
 }
 
-void GameLayer::initMapPos() { moveSceneAndBGs(0); }
-
-void GameLayer::moveBg(FarBackground* layer, float offsetX, float factor, float dt) {
+void LevelBackdrop::moveBg(FarBackground* layer, float offsetX, float factor, float dt) {
     if (!layer) return;
     Vec2 moved = MapUtil::smooth(layer->getPosition(), Vec2(offsetX * factor, 0), 0.005f, dt);
     layer->setPositionX(moved.x);
 }
 
-void GameLayer::moveClouds(float dt) {
+void LevelBackdrop::moveClouds(float dt) {
     for (size_t i = 0; i < clouds.size(); ++i) {
         Sprite* cloud = clouds[i];
         if (!cloud) continue;
@@ -142,7 +136,7 @@ void GameLayer::moveClouds(float dt) {
     }
 }
 
-void GameLayer::resetClouds(Sprite* cloud) {
+void LevelBackdrop::resetClouds(Sprite* cloud) {
     if (!cloud) return;
     if (cloud->getPositionX() < -cloud->getBoundingBox().size.width)
         cloud->setPositionX(VisibleRect::getVisibleRect().size.width * 1.1f);

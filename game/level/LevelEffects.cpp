@@ -1,6 +1,5 @@
-// Short-lived pictures the level puts up on request: damage numbers, sparks, the splash, the red
-// screen-edge warnings, the record banner and the sky showers. None changes the game's state;
-// each removes itself when its animation ends.
+#include "game/level/LevelEffects.h"
+
 #include <cstdio>
 
 #include "engine/action/Animate.h"
@@ -18,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
 #include "game/app/SceneFlow.h"
+#include "game/data/FrameAnimation.h"
 #include "game/level/GameLayer.h"
 #include "game/ui/HudLayer.h"
 #include "game/world/GameMap.h"
@@ -31,7 +31,7 @@ void runThenRemove(engine::Node* node, engine::FiniteTimeAction* action) {
 }
 
 // A sprite that plays pattern % 1..last once at `delay` seconds a frame and is then removed.
-void playOnce(GameLayer* layer, engine::Node* parent, int z, const char* firstFrame, const char* pattern, int last,
+void playOnce(engine::Node* parent, int z, const char* firstFrame, const char* pattern, int last,
               float delay, float scale, const Vec2& position, const Vec2& anchor) {
     if (!parent) return;
     engine::Sprite* s = engine::Sprite::createWithSpriteFrameName(firstFrame);
@@ -40,11 +40,20 @@ void playOnce(GameLayer* layer, engine::Node* parent, int z, const char* firstFr
     s->setAnchorPoint(anchor);
     s->setPosition(position);
     parent->addChild(s, z);
-    runThenRemove(s, layer->getAnimation(last, pattern, delay, 1, false, true));
+    runThenRemove(s, FrameAnimation::getAnimation(last, pattern, delay, 1, false, true));
 }
 }  // namespace
 
-void GameLayer::showHpLabel(const Vec2& position, int value, int type) {
+LevelEffects::LevelEffects(GameLayer& level) : level_(level) {}
+
+void LevelEffects::reset() {
+    hpWarning = nullptr;
+    isHpWarningShown = false;
+    meteorTimer = 0;
+}
+
+void LevelEffects::showHpLabel(const Vec2& position, int value, int type) {
+    GameMap* gameMap = level_.gameMap;
     if (!gameMap) return;
     char text[32];
     std::snprintf(text, sizeof text, "%d", value);
@@ -56,28 +65,29 @@ void GameLayer::showHpLabel(const Vec2& position, int value, int type) {
     runThenRemove(label, engine::MoveBy::create(0.5f, Vec2(0, 50)));
 }
 
-void GameLayer::showCollsionEffect(const Vec2& position) {
-    playOnce(this, gameMap, 100, "hurt1.png", "hurt%d.png", 4, 0.08f, 1.5f, position, Vec2(0.5f, 0.5f));
+void LevelEffects::showCollsionEffect(const Vec2& position) {
+    playOnce(level_.gameMap, 100, "hurt1.png", "hurt%d.png", 4, 0.08f, 1.5f, position, Vec2(0.5f, 0.5f));
 }
 
-void GameLayer::showHeroAttackEffect(const Vec2& position) {
-    playOnce(this, gameMap, 100, "attack_hurt1.png", "attack_hurt%d.png", 4, 0.05f, 1.5f, position, Vec2(0.5f, 0.5f));
+void LevelEffects::showHeroAttackEffect(const Vec2& position) {
+    playOnce(level_.gameMap, 100, "attack_hurt1.png", "attack_hurt%d.png", 4, 0.05f, 1.5f, position, Vec2(0.5f, 0.5f));
 }
 
 // The explosive trap's blast belongs to the attacking enemies; until they exist it shows the spark.
-void GameLayer::showE_TrapBomb(const Vec2& position) { showCollsionEffect(position); }
+void LevelEffects::showE_TrapBomb(const Vec2& position) { showCollsionEffect(position); }
 
-void GameLayer::showWaterFlower() {
+void LevelEffects::showWaterFlower() {
+    Hero* myHero = level_.getMyHero();
     if (!myHero) return;
-    playOnce(this, gameMap, 51, "water_flower1.png", "water_flower%d.png", 5, 0.05f, 1, myHero->getPosition(),
+    playOnce(level_.gameMap, 51, "water_flower1.png", "water_flower%d.png", 5, 0.05f, 1, myHero->getPosition(),
              Vec2(0.5f, 0));
 }
 
-void GameLayer::showHeroHurtWarning() {
+void LevelEffects::showHeroHurtWarning() {
     if (!hpWarning) {
         hpWarning = engine::Node::create();
-        addChild(hpWarning, 90000);
-        const float w = visibleSize.width, h = visibleSize.height;
+        level_.addChild(hpWarning, 90000);
+        const float w = level_.visibleSize.width, h = level_.visibleSize.height;
         for (int i = 0; i < 4; ++i) {
             engine::Sprite* edge = engine::Sprite::createWithSpriteFrameName("red_warning.png");
             if (!edge) continue;
@@ -112,7 +122,7 @@ void GameLayer::showHeroHurtWarning() {
     }
 }
 
-void GameLayer::showHpWarning() {
+void LevelEffects::showHpWarning() {
     isHpWarningShown = true;
     if (!hpWarning) return;
     for (engine::Node* edge : hpWarning->getChildren()) {
@@ -122,7 +132,8 @@ void GameLayer::showHpWarning() {
     }
 }
 
-void GameLayer::updateHp() {
+void LevelEffects::updateHpWarning() {
+    Hero* myHero = level_.getMyHero();
     if (myHero && myHero->hp == 1 && !isHpWarningShown) {
         showHpWarning();
     } else if (isHpWarningShown) {
@@ -133,29 +144,28 @@ void GameLayer::updateHp() {
                 edge->runAction(engine::FadeOut::create(0.2f));
             }
     }
-    if (hud) hud->updateHp();
 }
 
-void GameLayer::showRecordBanner() {
+void LevelEffects::showRecordBanner() {
     engine::Sprite* banner = engine::Sprite::createWithSpriteFrameName("save_record.png");
     if (!banner) return;
-    banner->setPosition(visibleSize.width * 0.5f, visibleSize.height * 0.7f);
+    banner->setPosition(level_.visibleSize.width * 0.5f, level_.visibleSize.height * 0.7f);
     banner->setScale(0);
-    addChild(banner, 9999999);
+    level_.addChild(banner, 9999999);
     auto squash = [](float t, float sx, float sy) { return engine::EaseBackIn::create(engine::ScaleTo::create(t, sx, sy)); };
     runThenRemove(banner, engine::Sequence::create(squash(0.5f, 1.2f, 0.05f), squash(0.3f, 1, 1),
                                                    engine::DelayTime::create(2), squash(0.3f, 1.2f, 0.05f),
                                                    squash(0.3f, 0, 0.05f)));
 }
 
-void GameLayer::addLiuXing() {
+void LevelEffects::addLiuXing() {
     if ((BigLevel != 1 && BigLevel != 2) || meteorTimer < 5) return;
     meteorTimer = 0;
     auto rnd = [](int n) { return engine::gameRandom().rand31() % n; };
     auto frac = [] { return engine::engineRandom().random01(); };
     const bool sand = BigLevel == 1;
     const int count = sand ? 3 + rnd(3) : 2 + rnd(4);
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = level_.visibleSize.width, h = level_.visibleSize.height;
     for (int i = 1; i <= count; ++i) {
         char frame[32];
         std::snprintf(frame, sizeof frame, sand ? "shazi%d.png" : "liuxing%d.png", 1 + rnd(3));
@@ -169,10 +179,10 @@ void GameLayer::addLiuXing() {
         if (sand) {
             duration = frac() * 0.5f + 0.5f;
             piece->setOpacity(static_cast<uint8_t>(100 + rnd(50)));
-            if (hud) hud->addChild(piece, 1);
+            if (level_.hud) level_.hud->addChild(piece, 1);
         } else {
             duration = frac() * 2.5f + 0.5f;
-            if (background) background->addChild(piece);
+            if (level_.background) level_.background->addChild(piece);
         }
         if (!piece->getParent()) continue;
         runThenRemove(piece, engine::Sequence::create(engine::DelayTime::create(static_cast<float>(i)),
