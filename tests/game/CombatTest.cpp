@@ -251,6 +251,26 @@ TEST(Projectiles, ABlastHurtsByItsBoxOnceWhileADirectHitDoesNotHurtTwice) {
     EXPECT_EQ(a.hero->hp, hp - 2);
 }
 
+TEST(Projectiles, AShotThatKillsTheHeroCountsTheBossKillOnlyForABossShooter) {
+    struct Case {
+        BaseArmatureType shooter;
+        ProjectileType type;
+        int counted;
+    } cases[] = {{Computer, Projectile_Computer_Missile, 1}, {Spider, Projectile_Spider_Shot, 1},
+                 {Robot_Warrior, Projectile_Bullet, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shooter);
+        Arena a;
+        ASSERT_TRUE(a.ready());
+        a.hero->hp = 1;
+        engine::RefPtr<ProjectileBase> shot =
+            a.shoot(c.shooter, c.type, a.hero->getCenterPoint() + Vec2(120, 0), Vec2(-400, 0), false);
+        ASSERT_TRUE(shot);
+        ASSERT_TRUE(a.d.stepUntil([&] { return a.hero->hp <= 0; }, 60));
+        EXPECT_EQ(a.g->achievements.at("CJ11")->count, c.counted);
+    }
+}
+
 TEST(Projectiles, TheBoomerangTurnsAtItsRangeComesHomeAndTheSwingKnocksItDown) {
     Arena a;
     ASSERT_TRUE(a.ready());
