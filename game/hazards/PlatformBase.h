@@ -4,7 +4,9 @@
 #include "engine/scene/Node.h"
 #include "game/level/GameTypes.h"
 
-namespace engine { class Sprite; }
+namespace engine {
+class Sprite;
+}
 class LevelServices;
 
 class PlatformBase : public engine::Node {

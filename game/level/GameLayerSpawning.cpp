@@ -97,8 +97,7 @@ BaseArmature* GameLayer::addEnemy(BaseArmatureType type, GameObjectAIType ai, in
     BaseArmature* enemy = factory()->createArmatureObject(type, ai);
     if (!enemy) return nullptr;
     const ArmatureKind* kind = KindTable::armature(type);
-    engine::Node* parent =
-        kind && kind->has(Kind_AboveMap) ? static_cast<engine::Node*>(gameMap) : gameMap->mapLayer;
+    engine::Node* parent = kind && kind->has(Kind_AboveMap) ? static_cast<engine::Node*>(gameMap) : gameMap->mapLayer;
     if (parent) parent->addChild(enemy, 30);
 
     enemy->baseSpeed = KindTable::behaviourHas(ai, Kind_StandsStill) ? Vec2() : speed;

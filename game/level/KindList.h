@@ -29,21 +29,21 @@ enum KindTrait : unsigned {
     // Armatures (BaseArmatureType) and behaviours both.
     Kind_SelfDestructs = 1u << 5,  // explodes on contact: once it marks itself, it vanishes without a burst
     // Armatures.
-    Kind_AboveMap = 1u << 6,       // hangs on the map itself (over every tile layer), not in the map layer
-    Kind_PosedWeaponBox = 1u << 7, // its weapon and attack boxes follow the posed slot at the next position
-    Kind_Harmless = 1u << 8,       // touching it does not hurt the hero
+    Kind_AboveMap = 1u << 6,                 // hangs on the map itself (over every tile layer), not in the map layer
+    Kind_PosedWeaponBox = 1u << 7,           // its weapon and attack boxes follow the posed slot at the next position
+    Kind_Harmless = 1u << 8,                 // touching it does not hurt the hero
     Kind_ArmouredUnlessAttacking = 1u << 9,  // the swing only hurts it while it attacks
     Kind_CountsHeroKills = 1u << 10,         // killing the hero counts towards the achievement for it
     // Traps and platforms.
     Kind_AlwaysActive = 1u << 11,  // runs every frame, also when it is off the hero's screen
     // Traps.
-    Kind_SwingBreaks = 1u << 12,   // a box the hero's swing breaks
-    Kind_SwingOpens = 1u << 13,    // a chest the swing opens, when the hero stands on the ground
-    Kind_DropRow = 1u << 14,       // its name keys a row of the drop table (it drops coins when broken)
+    Kind_SwingBreaks = 1u << 12,  // a box the hero's swing breaks
+    Kind_SwingOpens = 1u << 13,   // a chest the swing opens, when the hero stands on the ground
+    Kind_DropRow = 1u << 14,      // its name keys a row of the drop table (it drops coins when broken)
     // Platforms.
-    Kind_HasSwitch = 1u << 15,     // spawned with its switch sprite
+    Kind_HasSwitch = 1u << 15,  // spawned with its switch sprite
     // Projectiles.
-    Kind_SwingHits = 1u << 16,     // the hero's swing knocks it out of the air
+    Kind_SwingHits = 1u << 16,  // the hero's swing knocks it out of the air
 };
 
 // Which crossfades a skeleton gets when it is built.
@@ -53,6 +53,9 @@ enum KindMixes : int {
     Mixes_WalkAttack = 2,  // walk <-> attack
     Mixes_FourWay = 3,     // attack <-> idle and walk <-> idle
 };
+
+// The rows are laid out by hand, one kind per row.
+// clang-format off
 
 // Armature types: X(value, "name", "skeleton base", mixes, spawn y offset, "hurt sound",
 //                   "contact counter", "kill counter", traits)
@@ -196,3 +199,5 @@ enum KindMixes : int {
       "animations/Boss3_effect/Boss3_effect")                                                                      \
     X(Projectile_Sneak_Attack, "Projectile_Sneak_Attack", ProjectileLineSpine, Kind_SwingHits,                                \
       "animations/Sneakman_enemy/attack_fly")
+
+// clang-format on

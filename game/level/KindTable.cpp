@@ -78,6 +78,7 @@ const ProjectileKind kProjectiles[] = {IRONLEAP_PROJECTILE_KINDS(PROJECTILE_ROW)
 #undef PROJECTILE_ROW
 
 #define NAME_ROW(value, name, ...) {GROUP, name, static_cast<int>(value)},
+// clang-format off
 const KindName kNames[] = {
 #define GROUP "BaseArmatureType"
     IRONLEAP_ARMATURE_KINDS(NAME_ROW)
@@ -101,6 +102,7 @@ const KindName kNames[] = {
     IRONLEAP_PROJECTILE_KINDS(NAME_ROW)
 #undef GROUP
 };
+// clang-format on
 #undef NAME_ROW
 
 // Every row's name is the spelling of its enumerator, so the code, the enum and "names.plist"

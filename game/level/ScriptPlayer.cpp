@@ -46,11 +46,26 @@ void ScriptPlayer::playFrame(GameLayer* layer) {
         case Kind::Release:
             if (layer->hud) layer->hud->releaseControl(toHud(c.control));
             break;
-        case Kind::TouchDown: view->queueTouch(Phase::BEGAN, c.touchId, c.point); queued = true; break;
-        case Kind::TouchMove: view->queueTouch(Phase::MOVED, c.touchId, c.point); queued = true; break;
-        case Kind::TouchUp: view->queueTouch(Phase::ENDED, c.touchId, c.point); queued = true; break;
-        case Kind::KeyDown: view->queueKey(c.key, true); queued = true; break;
-        case Kind::KeyUp: view->queueKey(c.key, false); queued = true; break;
+        case Kind::TouchDown:
+            view->queueTouch(Phase::BEGAN, c.touchId, c.point);
+            queued = true;
+            break;
+        case Kind::TouchMove:
+            view->queueTouch(Phase::MOVED, c.touchId, c.point);
+            queued = true;
+            break;
+        case Kind::TouchUp:
+            view->queueTouch(Phase::ENDED, c.touchId, c.point);
+            queued = true;
+            break;
+        case Kind::KeyDown:
+            view->queueKey(c.key, true);
+            queued = true;
+            break;
+        case Kind::KeyUp:
+            view->queueKey(c.key, false);
+            queued = true;
+            break;
         }
     }
     // Delivered now, before this frame's steps, as a device's input of this frame would be.

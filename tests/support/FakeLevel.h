@@ -88,7 +88,9 @@ public:
     void addLaserPitfall(PitfallType, const engine::Vec2&, const engine::Vec2&, const engine::Vec2&, float) override {
         ++calls["addLaserPitfall"];
     }
-    void addTwokeyPitfall(PitfallType, const engine::Vec2&, const engine::Rect&) override { ++calls["addTwokeyPitfall"]; }
+    void addTwokeyPitfall(PitfallType, const engine::Vec2&, const engine::Rect&) override {
+        ++calls["addTwokeyPitfall"];
+    }
     void addIndicator(PitfallType, const engine::Vec2&, int, DirectionType) override { ++calls["addIndicator"]; }
     Propers* addPropers(PropersType, const engine::Vec2&) override {
         ++calls["addPropers"];

@@ -4,7 +4,6 @@
 // file and line.
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include "support/TestFiles.h"
 
