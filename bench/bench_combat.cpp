@@ -13,13 +13,13 @@
 //
 // BM_BusiestLevelUpdate: the level's update on the real level with the thickest crowd of enemies
 // around an attacker, played by whole frames with the hero standing in that crowd.
-#include <benchmark/benchmark.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <new>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "game/actors/BaseArmature.h"
 #include "game/actors/Hero.h"
@@ -155,8 +155,11 @@ BENCHMARK(BM_CombatFramePlayed)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 bool attacks(const BaseArmature* e) {
     switch (e->myGameObjectAIType) {
-    case Enemy_Ai_Idle_Far_Attack: case Enemy_Ai_Patrol_And_Far_Attack: case Enemy_Ai_Idle_Near_Attack:
-    case Enemy_Ai_Patrol_And_Near_Attack: case Enemy_Ai_Fly_And_Follow_Far_Attack: return true;
+    case Enemy_Ai_Idle_Far_Attack:
+    case Enemy_Ai_Patrol_And_Far_Attack:
+    case Enemy_Ai_Idle_Near_Attack:
+    case Enemy_Ai_Patrol_And_Near_Attack:
+    case Enemy_Ai_Fly_And_Follow_Far_Attack: return true;
     default: return false;
     }
 }

@@ -41,6 +41,5 @@ void EnemyIdleFarAttack::ai(float dt) {
 void EnemyIdleFarAttack::createMissiles() {
     if (getMyBaseArmatureType() == Bomb_Man)
         shoot(Projectile_Bomb_Man_Bomb, muzzle(), straightShotSpeed() * kBombSpeedFactor, false);
-    else
-        shoot(Projectile_Bullet, muzzle(), straightShotSpeed(), false);
+    else shoot(Projectile_Bullet, muzzle(), straightShotSpeed(), false);
 }

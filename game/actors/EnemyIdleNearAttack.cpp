@@ -17,9 +17,7 @@ EnemyIdleNearAttack* EnemyIdleNearAttack::create(BaseArmatureType type) {
     return engine::createAutoreleased<EnemyIdleNearAttack>(type);
 }
 
-bool EnemyIdleNearAttack::hides() const {
-    return myBaseArmatureType == Sneak_Attack || myBaseArmatureType == Cirrus;
-}
+bool EnemyIdleNearAttack::hides() const { return myBaseArmatureType == Sneak_Attack || myBaseArmatureType == Cirrus; }
 
 bool EnemyIdleNearAttack::init(BaseArmatureType type) {
     if (!engine::Node::init()) return false;
@@ -57,8 +55,7 @@ void EnemyIdleNearAttack::ai(float dt) {
         setCurrentFrameType(Frame_None);
         if (getMyBaseArmatureType() == Sneak_Attack)
             shoot(Projectile_Sneak_Attack, muzzle(), straightShotSpeed(), false);
-        else
-            commonAttack();
+        else commonAttack();
     }
 }
 

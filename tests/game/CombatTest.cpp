@@ -48,9 +48,9 @@ struct Arena {
     }
     bool ready() const { return hero && hero->isOnGround; }
 
-    EnemyAttackBase* spawn(BaseArmatureType type, GameObjectAIType ai, const Vec2& offset, float range,
-                           float interval, Vec2 speed = Vec2(), DirectionType dir = Direction_Left,
-                           Vec2 from = Vec2(), Vec2 to = Vec2()) {
+    EnemyAttackBase* spawn(BaseArmatureType type, GameObjectAIType ai, const Vec2& offset, float range, float interval,
+                           Vec2 speed = Vec2(), DirectionType dir = Direction_Left, Vec2 from = Vec2(),
+                           Vec2 to = Vec2()) {
         const Vec2 at = h + offset;
         if (from == Vec2() && to == Vec2()) from = to = at;
         else from = h + from, to = h + to;
@@ -65,7 +65,9 @@ struct Arena {
         d.step(2);
     }
     // Until the hero's invincibility after a hit has run out.
-    bool vulnerable() { return d.stepUntil([&] { return !hero->isInvincible && !hero->isHurting; }, 200); }
+    bool vulnerable() {
+        return d.stepUntil([&] { return !hero->isInvincible && !hero->isHurting; }, 200);
+    }
     bool alive(BaseArmature* e) const {
         return std::any_of(g->enemies.begin(), g->enemies.end(), [e](const auto& x) { return x.get() == e; });
     }
@@ -103,12 +105,48 @@ TEST(FarAttackers, ShootOnlyWithinRangeFacingTheHeroAndTheBombManOnlyOnHisFloor)
         ProjectileType shot;
     };
     const Case cases[] = {
-        {"idle, hero exactly at the range", Robot_Warrior, Enemy_Ai_Idle_Far_Attack, {300, 0}, Direction_Left, false, Projectile_Bullet},
-        {"idle, hero just inside the range", Robot_Warrior, Enemy_Ai_Idle_Far_Attack, {299, 0}, Direction_Right, true, Projectile_Bullet},
-        {"patrol, walking away from the hero", Robot_Warrior, Enemy_Ai_Patrol_And_Far_Attack, {150, 0}, Direction_Right, false, Projectile_Bullet},
-        {"patrol, walking towards the hero", Robot_Warrior, Enemy_Ai_Patrol_And_Far_Attack, {250, 0}, Direction_Left, true, Projectile_Bullet},
-        {"bomb man, hero 128 below", Bomb_Man, Enemy_Ai_Idle_Far_Attack, {200, 128}, Direction_Left, false, Projectile_Bomb_Man_Bomb},
-        {"bomb man, hero 127 below", Bomb_Man, Enemy_Ai_Idle_Far_Attack, {200, 127}, Direction_Left, true, Projectile_Bomb_Man_Bomb},
+        {"idle, hero exactly at the range",
+         Robot_Warrior,
+         Enemy_Ai_Idle_Far_Attack,
+         {300, 0},
+         Direction_Left,
+         false,
+         Projectile_Bullet},
+        {"idle, hero just inside the range",
+         Robot_Warrior,
+         Enemy_Ai_Idle_Far_Attack,
+         {299, 0},
+         Direction_Right,
+         true,
+         Projectile_Bullet},
+        {"patrol, walking away from the hero",
+         Robot_Warrior,
+         Enemy_Ai_Patrol_And_Far_Attack,
+         {150, 0},
+         Direction_Right,
+         false,
+         Projectile_Bullet},
+        {"patrol, walking towards the hero",
+         Robot_Warrior,
+         Enemy_Ai_Patrol_And_Far_Attack,
+         {250, 0},
+         Direction_Left,
+         true,
+         Projectile_Bullet},
+        {"bomb man, hero 128 below",
+         Bomb_Man,
+         Enemy_Ai_Idle_Far_Attack,
+         {200, 128},
+         Direction_Left,
+         false,
+         Projectile_Bomb_Man_Bomb},
+        {"bomb man, hero 127 below",
+         Bomb_Man,
+         Enemy_Ai_Idle_Far_Attack,
+         {200, 127},
+         Direction_Left,
+         true,
+         Projectile_Bomb_Man_Bomb},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,7 +232,8 @@ TEST(Projectiles, TheBombManLobsOntoTheHeroEvenStraightBelow) {
     struct Case {
         const char* what;
         Vec2 from;  // thrower's muzzle, from the hero's feet
-    } cases[] = {{"from the right", {260, 50}}, {"from the left, higher", {-90, 90}}, {"from straight above", {0.3f, 200}}};
+    } cases[] = {
+        {"from the right", {260, 50}}, {"from the left, higher", {-90, 90}}, {"from straight above", {0.3f, 200}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto* bomb = dynamic_cast<ProjectileLineSpine*>(
@@ -254,7 +293,8 @@ TEST(Projectiles, AShotThatKillsTheHeroCountsTheBossKillOnlyForABossShooter) {
         BaseArmatureType shooter;
         ProjectileType type;
         int counted;
-    } cases[] = {{Computer, Projectile_Computer_Missile, 1}, {Spider, Projectile_Spider_Shot, 1},
+    } cases[] = {{Computer, Projectile_Computer_Missile, 1},
+                 {Spider, Projectile_Spider_Shot, 1},
                  {Robot_Warrior, Projectile_Bullet, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shooter);
@@ -273,15 +313,17 @@ TEST(Projectiles, TheBoomerangTurnsAtItsRangeComesHomeAndTheSwingKnocksItDown) {
     Arena a;
     ASSERT_TRUE(a.ready());
     const Vec2 start = a.h + Vec2(-100, 320);
-    auto* star = dynamic_cast<ProjectileLineSpine*>(
-        a.shoot(Sneak_Attack, Projectile_Sneak_Attack, start, Vec2(400, 0), false));
+    auto* star =
+        dynamic_cast<ProjectileLineSpine*>(a.shoot(Sneak_Attack, Projectile_Sneak_Attack, start, Vec2(400, 0), false));
     ASSERT_NE(star, nullptr);
     engine::RefPtr<ProjectileBase> keep(star);
     float maxX = start.x;
-    ASSERT_TRUE(a.d.stepUntil([&] {
+    ASSERT_TRUE(a.d.stepUntil(
+        [&] {
         maxX = std::max(maxX, star->getPositionX());
         return star->isDead;
-    }, 240));
+        },
+        240));
     EXPECT_FLOAT_EQ(maxX, start.x + 600);
     EXPECT_TRUE(star->isReturning);
     EXPECT_LE(star->getPositionX(), start.x);
@@ -303,8 +345,8 @@ TEST(NearAttackers, HiddenOnesShowThemselvesOnlyWithTheHeroNearInBothAxesThenStr
     Arena a;
     ASSERT_TRUE(a.ready());
     // The sneak attacker: range 200; hidden while the hero is farther in either axis.
-    auto* sneak = dynamic_cast<EnemyIdleNearAttack*>(
-        a.spawn(Sneak_Attack, Enemy_Ai_Idle_Near_Attack, {150, 210}, 200, 0.3f));
+    auto* sneak =
+        dynamic_cast<EnemyIdleNearAttack*>(a.spawn(Sneak_Attack, Enemy_Ai_Idle_Near_Attack, {150, 210}, 200, 0.3f));
     ASSERT_NE(sneak, nullptr);
     EXPECT_FALSE(sneak->isVisible());
     a.d.step(40);
@@ -335,7 +377,8 @@ TEST(NearAttackers, HiddenOnesShowThemselvesOnlyWithTheHeroNearInBothAxesThenStr
     ASSERT_TRUE(a.d.stepUntil([&] { return a.hero->hp + a.hero->damages < hp; }, 180));
     EXPECT_TRUE(cloud->isVisible());
     EXPECT_EQ(cloud->getActionState(), State_Attack);
-    EXPECT_FALSE(cloud->getBodyRect(BaseArmature::kBodyBox).intersectsRect(a.hero->getBodyRect(BaseArmature::kBodyBox)));
+    EXPECT_FALSE(
+        cloud->getBodyRect(BaseArmature::kBodyBox).intersectsRect(a.hero->getBodyRect(BaseArmature::kBodyBox)));
 }
 
 TEST(NearAttackers, TheMineAndTheExplodingRobotGoOffOnceAndVanishWithoutBurstOrDrops) {
@@ -348,7 +391,13 @@ TEST(NearAttackers, TheMineAndTheExplodingRobotGoOffOnceAndVanishWithoutBurstOrD
         Vec2 offset, speed, from, to;
     } cases[] = {
         {"the mine under the hero's feet", E_Trap, Enemy_Ai_Idle_Near_Attack, {0, 0}, {}, {}, {}},
-        {"the robot walking up to the hero", E_Robot, Enemy_Ai_Patrol_And_Near_Attack, {160, 0}, {60, 0}, {40, 0}, {400, 0}},
+        {"the robot walking up to the hero",
+         E_Robot,
+         Enemy_Ai_Patrol_And_Near_Attack,
+         {160, 0},
+         {60, 0},
+         {40, 0},
+         {400, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -361,11 +410,13 @@ TEST(NearAttackers, TheMineAndTheExplodingRobotGoOffOnceAndVanishWithoutBurstOrD
         engine::RefPtr<BaseArmature> keep(e);
         int attacks = 0;
         ActionState last = e->getActionState();
-        ASSERT_TRUE(a.d.stepUntil([&] {
+        ASSERT_TRUE(a.d.stepUntil(
+            [&] {
             attacks += e->getActionState() == State_Attack && last != State_Attack;
             last = e->getActionState();
             return !a.alive(e);
-        }, 400));
+            },
+            400));
         EXPECT_EQ(attacks, 1);
         EXPECT_EQ(e->hp, -100);
         EXPECT_EQ(e->getParent(), nullptr);
@@ -379,8 +430,8 @@ TEST(NearAttackers, APatrollingStrikerStopsForTheHeroInFrontAndWalksOnWhenItLeav
     Arena a;
     ASSERT_TRUE(a.ready());
     a.hero->isInvincible = true;
-    EnemyAttackBase* ogre = a.spawn(Ogre, Enemy_Ai_Patrol_And_Near_Attack, {200, 0}, 90, 0.4f, {60, 0},
-                                    Direction_Left, {40, 0}, {600, 0});
+    EnemyAttackBase* ogre =
+        a.spawn(Ogre, Enemy_Ai_Patrol_And_Near_Attack, {200, 0}, 90, 0.4f, {60, 0}, Direction_Left, {40, 0}, {600, 0});
     ASSERT_NE(ogre, nullptr);
     ogre->setPosition(a.h + Vec2(200, 0));
     ASSERT_TRUE(a.d.stepUntil([&] { return ogre->getPositionX() - a.h.x <= 90; }, 200));
@@ -452,7 +503,8 @@ TEST(AttackersBadInput, ASkeletonWithoutItsAttackPiecesIsNamedAndTheEnemyStillPa
     e->localBodyRect = e->currentBodyRect = Rect::ZERO;
     e->initListener();
     const int named = static_cast<int>(std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& l) {
-        return l.find("armature type 2 (Robot_Warrior)") != std::string::npos && l.find("\"attack\"") != std::string::npos;
+        return l.find("armature type 2 (Robot_Warrior)") != std::string::npos &&
+               l.find("\"attack\"") != std::string::npos;
     }));
     EXPECT_EQ(named, 1) << log.all();
     const int hp = a.hero->hp;

@@ -41,7 +41,8 @@ Rect setupBox(const engine::SkeletonAnimation* s, const std::string& slot) {
 ProjectileLineSpine::Files ProjectileLineSpine::filesFor(ProjectileType type) {
     switch (type) {
     case Projectile_Bomber_Bomb:
-        return {"animations/Uav_enemy_effect/Uav_enemy_effect.json", "animations/Uav_enemy_effect/Uav_enemy_effect.atlas"};
+        return {"animations/Uav_enemy_effect/Uav_enemy_effect.json",
+                "animations/Uav_enemy_effect/Uav_enemy_effect.atlas"};
     case Projectile_Bomb_Man_Bomb:
         return {"animations/Bomberman_enemy_effect/Bomberman_enemy_effect.json",
                 "animations/Bomberman_enemy_effect/Bomberman_enemy_effect.atlas"};

@@ -7,7 +7,9 @@
 #pragma once
 #include "game/actors/projectiles/ProjectileBase.h"
 
-namespace engine { class SkeletonAnimation; }
+namespace engine {
+class SkeletonAnimation;
+}
 
 class ProjectileLineSpine : public ProjectileBase {
 public:
