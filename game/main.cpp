@@ -17,6 +17,7 @@
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/RunOptions.h"
 #include "game/level/LevelSession.h"
+#include "game/level/LevelTrace.h"
 
 using engine::CommandLine;
 
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
                  level.recordPath = v;
                  return !v.empty();
              }});
+    cli.add({"--trace", "FILE", "write one tab-separated line per level frame to FILE (columns: see the README)",
+             [&](const std::string& v, Error& e) { return LevelTrace::open(v, e); }});
     cli.add({"--hero", "N", "own and choose hero N (0-3) in the save before starting",
              [&](const std::string& v, Error& e) {
                  e = "expects a hero number from 0 to 3";

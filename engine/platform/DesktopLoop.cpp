@@ -11,9 +11,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/platform/EngineRuntime.h"
-#include "engine/resource/TextureCache.h"
 #include "engine/platform/GLSurface.h"
 #include "engine/platform/PlatformLoop.h"
+#include "engine/resource/TextureCache.h"
 
 namespace engine {
 

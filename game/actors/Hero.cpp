@@ -20,12 +20,13 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/actors/HeroTuning.h"
-#include "game/actors/ProjectileBase.h"
+#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
 #include "game/data/Table.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserData.h"
 #include "game/hazards/Pitfall.h"
+#include "game/actors/projectiles/ProjectileLineSpine.h"
 #include "game/level/KindTable.h"
 #include "game/level/LevelServices.h"
 #include "game/world/GameMap.h"
@@ -376,10 +377,12 @@ void Hero::swingHits() {
         ProjectileBase* shot = projectiles[i].get();
         if (!KindTable::projectileHas(shot->myProjectileType, Kind_SwingHits) || !level.isInSameScreen(this, shot))
             continue;
-        const Rect box = shot->getBoundingBox();
-        if (!weapon.intersectsRect(box)) continue;
+        if (!weapon.intersectsRect(shot->getBoundingBox())) continue;
         shot->isDead = true;
-        level.showHeroAttackEffect(centreOf(intersection(weapon, box)));
+        // The spark sits where the blade meets the star's own body, not its tiny host sprite.
+        auto* star = dynamic_cast<ProjectileLineSpine*>(shot);
+        const Rect body = star ? star->getBodyRect(kBodyBox) : shot->getBoundingBox();
+        level.showHeroAttackEffect(centreOf(intersection(weapon, body)));
     }
 
     auto& pitfalls = level.getPitfalls();

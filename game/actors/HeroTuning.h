@@ -12,10 +12,10 @@ inline constexpr float kAirJumpSpeed = 700;     // the one extra jump in the air
 inline constexpr float kReleasedRiseCap = 500;  // letting go of jump cuts the rise to this
 inline constexpr float kGravity = 2000;         // points/s^2
 inline constexpr float kMaxFallSpeed = 1500;
-inline constexpr float kWaterDrag = 0.9f;       // velocity kept per frame in water
+inline constexpr float kWaterDrag = 0.9f;  // velocity kept per frame in water
 inline constexpr int kBaseMaxHp = 4;
 
-inline constexpr float kTileSize = 32;          // points per map tile
+inline constexpr float kTileSize = 32;  // points per map tile
 
 namespace detail {
 constexpr double sqrt(double x) {

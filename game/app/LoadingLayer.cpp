@@ -51,8 +51,8 @@ void LoadingLayer::initLoading() {
     if (engine::Sprite* spinner = engine::Sprite::createWithSpriteFrameName("loading1.png")) {
         spinner->setPosition(visible.width * 0.5f, visible.height * 0.5f);
         addChild(spinner);
-        spinner->runAction(engine::RepeatForever::create(
-            FrameAnimation::getAnimation(2, "loading%d.png", 0.1f, 1, false, true)));
+        spinner->runAction(
+            engine::RepeatForever::create(FrameAnimation::getAnimation(2, "loading%d.png", 0.1f, 1, false, true)));
     }
 
     const std::vector<std::string>& images = chapterImages(BigLevel);

@@ -3,7 +3,9 @@
 #pragma once
 #include <string>
 
-namespace engine { class Animate; }
+namespace engine {
+class Animate;
+}
 
 class FrameAnimation {
 public:

@@ -34,8 +34,7 @@ void CommonPitfall::breakBox() {
     if (gameContent) {
         if (type == Destroy_All_Box)
             gameContent->destroyAllScreen();
-        else
-            gameContent->dropCoins(KindTable::dropRowOfTrap(type), getPosition());
+        else gameContent->dropCoins(KindTable::dropRowOfTrap(type), getPosition());
     }
     Pitfall::destroy();
 }

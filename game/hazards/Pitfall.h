@@ -21,7 +21,7 @@ public:
     PitfallType type = Ground_Thorns;
     bool isClear = false;             // set once by whoever destroys the trap
     std::string name;                 // a gold chest's unique name from the map
-    LevelServices* gameContent = nullptr; // not owned
+    LevelServices* gameContent = nullptr;  // not owned
     engine::Rect mapRect;             // the rectangle of the trap's map object
     engine::Rect zone;                // hidden area / death zone trigger; the blade's damage box
     engine::Vec2 coverA, coverB;      // hidden area: tile corners (left-top, right-bottom) it covers

@@ -15,7 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
-#include "game/actors/ProjectileBase.h"
+#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SceneTable.h"
@@ -141,6 +141,11 @@ void GameLayer::initUIs() {
 void GameLayer::update(float dt) {
     LevelSession::beforeFrame(this);
     ++framesInLevel;
+    runFrame(dt);
+    LevelSession::afterFrame(this);
+}
+
+void GameLayer::runFrame(float dt) {
     if (isPause) return;
     if (!isOver) {
         meteorTimer += dt;
@@ -193,8 +198,7 @@ void GameLayer::dealPropers() {
 void GameLayer::dealWithOneWayPlatforms(float dt) {
     for (size_t i = 0; i < platforms.size(); ++i) {
         PlatformBase* p = platforms[i].get();
-        if (KindTable::platformHas(p->getMyPlatformAIType(), Kind_AlwaysActive) || isInSameScreen(myHero, p))
-            p->ai(dt);
+        if (KindTable::platformHas(p->getMyPlatformAIType(), Kind_AlwaysActive) || isInSameScreen(myHero, p)) p->ai(dt);
     }
 }
 
@@ -371,7 +375,9 @@ void GameLayer::updateHp() {
 
 // ---- feedback effects and the camera: the level's parts do the work --------------------------------
 
-void GameLayer::showHpLabel(const engine::Vec2& position, int value, int type) { effects.showHpLabel(position, value, type); }
+void GameLayer::showHpLabel(const engine::Vec2& position, int value, int type) {
+    effects.showHpLabel(position, value, type);
+}
 void GameLayer::showCollsionEffect(const engine::Vec2& position) { effects.showCollsionEffect(position); }
 void GameLayer::showHeroAttackEffect(const engine::Vec2& position) { effects.showHeroAttackEffect(position); }
 void GameLayer::showE_TrapBomb(const engine::Vec2& position) { effects.showE_TrapBomb(position); }
@@ -495,8 +501,10 @@ void GameLayer::removeSpriteFrames() {
     auto* frames = engine::SpriteFrameCache::getInstance();
     // The kinds' skeleton pictures come from the table of kinds; the rest are the level's own.
     static const char* const textureFiles[] = {
-        "fonts/score_0.png", "animations/dead_effect/dead_effect.png", "maps/beijing.jpg", "maps/sence.png",
-        "maps/sence_2.png", "maps/sence_3.png", "maps/zhuangshi.png",
+        "fonts/score_0.png",  "animations/dead_effect/dead_effect.png",
+        "maps/beijing.jpg",   "maps/sence.png",
+        "maps/sence_2.png",   "maps/sence_3.png",
+        "maps/zhuangshi.png",
     };
     auto dropSkeleton = [textures](const char* base) {
         if (base) textures->removeTextureForKey(std::string(base) + ".png");

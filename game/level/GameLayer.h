@@ -46,8 +46,8 @@ class FarBackground;
 class GameLayer : public engine::Layer, public LevelServices {
 public:
     // ---- the level's parts ----------------------------------------------------------------------
-    LevelBackdrop backdrop;   // camera, backdrop picture, clouds, parallax layers
-    LevelScore score;         // coins, chests, kills, achievement counters, stars, settling
+    LevelBackdrop backdrop;  // camera, backdrop picture, clouds, parallax layers
+    LevelScore score;        // coins, chests, kills, achievement counters, stars, settling
     LevelEffects effects{*this};
 
     // ---- fields (read and written directly by the level's phases, the HUD and the dialogs) -----
@@ -122,6 +122,7 @@ public:
     bool init() override;
     void onExit() override;
     void update(float dt) override;
+    void runFrame(float dt);  // the frame's phases, unless paused
 
     // ---- overridable steps (the achievement house replaces some) -----------------------------
     virtual void initUIs();

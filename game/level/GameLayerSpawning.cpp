@@ -14,7 +14,7 @@
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/actors/Hero.h"
-#include "game/actors/ProjectileBase.h"
+#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
 #include "game/data/Table.h"
 #include "game/data/TableManager.h"
@@ -100,8 +100,7 @@ BaseArmature* GameLayer::addEnemy(BaseArmatureType type, GameObjectAIType ai, in
     BaseArmature* enemy = factory()->createArmatureObject(type, ai);
     if (!enemy) return nullptr;
     const ArmatureKind* kind = KindTable::armature(type);
-    engine::Node* parent =
-        kind && kind->has(Kind_AboveMap) ? static_cast<engine::Node*>(gameMap) : gameMap->mapLayer;
+    engine::Node* parent = kind && kind->has(Kind_AboveMap) ? static_cast<engine::Node*>(gameMap) : gameMap->mapLayer;
     if (parent) parent->addChild(enemy, 30);
 
     enemy->baseSpeed = KindTable::behaviourHas(ai, Kind_StandsStill) ? Vec2() : speed;

@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "game/actors/BaseArmature.h"
-#include "game/actors/ProjectileBase.h"
+#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
 #include "game/data/FrameAnimation.h"
 #include "game/hazards/platforms/PlatformBase.h"
@@ -44,8 +44,8 @@ PlatformBase* GameObjectFactory::createPlatformObject(PlatformType type, Platfor
         platform->setMyPlatformAIType(ai);
         return platform;
     }
-    engine::log("factory: %s (%d) is not built yet; platform skipped", kind ? kind->name : "an unknown platform AI type",
-                static_cast<int>(ai));
+    engine::log("factory: %s (%d) is not built yet; platform skipped",
+                kind ? kind->name : "an unknown platform AI type", static_cast<int>(ai));
     return nullptr;
 }
 

@@ -29,21 +29,21 @@ enum KindTrait : unsigned {
     // Armatures (BaseArmatureType) and behaviours both.
     Kind_SelfDestructs = 1u << 5,  // explodes on contact: once it marks itself, it vanishes without a burst
     // Armatures.
-    Kind_AboveMap = 1u << 6,       // hangs on the map itself (over every tile layer), not in the map layer
-    Kind_PosedWeaponBox = 1u << 7, // its weapon and attack boxes follow the posed slot at the next position
-    Kind_Harmless = 1u << 8,       // touching it does not hurt the hero
+    Kind_AboveMap = 1u << 6,                 // hangs on the map itself (over every tile layer), not in the map layer
+    Kind_PosedWeaponBox = 1u << 7,           // its weapon and attack boxes follow the posed slot at the next position
+    Kind_Harmless = 1u << 8,                 // touching it does not hurt the hero
     Kind_ArmouredUnlessAttacking = 1u << 9,  // the swing only hurts it while it attacks
     Kind_CountsHeroKills = 1u << 10,         // killing the hero counts towards the achievement for it
     // Traps and platforms.
     Kind_AlwaysActive = 1u << 11,  // runs every frame, also when it is off the hero's screen
     // Traps.
-    Kind_SwingBreaks = 1u << 12,   // a box the hero's swing breaks
-    Kind_SwingOpens = 1u << 13,    // a chest the swing opens, when the hero stands on the ground
-    Kind_DropRow = 1u << 14,       // its name keys a row of the drop table (it drops coins when broken)
+    Kind_SwingBreaks = 1u << 12,  // a box the hero's swing breaks
+    Kind_SwingOpens = 1u << 13,   // a chest the swing opens, when the hero stands on the ground
+    Kind_DropRow = 1u << 14,      // its name keys a row of the drop table (it drops coins when broken)
     // Platforms.
-    Kind_HasSwitch = 1u << 15,     // spawned with its switch sprite
+    Kind_HasSwitch = 1u << 15,  // spawned with its switch sprite
     // Projectiles.
-    Kind_SwingHits = 1u << 16,     // the hero's swing knocks it out of the air
+    Kind_SwingHits = 1u << 16,  // the hero's swing knocks it out of the air
 };
 
 // Which crossfades a skeleton gets when it is built.
@@ -53,6 +53,9 @@ enum KindMixes : int {
     Mixes_WalkAttack = 2,  // walk <-> attack
     Mixes_FourWay = 3,     // attack <-> idle and walk <-> idle
 };
+
+// The rows are laid out by hand, one kind per row.
+// clang-format off
 
 // Armature types: X(value, "name", "skeleton base", mixes, spawn y offset, "hurt sound",
 //                   "contact counter", "kill counter", traits)
@@ -95,18 +98,18 @@ enum KindMixes : int {
       nullptr, Kind_CountsHeroKills)
 
 // Behaviours of armature actors: X(value, "name", Class, traits). The class has
-// `static Class* create(BaseArmatureType)`. The bosses and the attacking enemies come later.
+// `static Class* create(BaseArmatureType)`. The bosses come later.
 #define IRONLEAP_BEHAVIOUR_KINDS(X)                                                                    \
     X(Hero_Ai, "Hero_Ai", Hero, Kind_None)                                                             \
     X(Enemy_Ai_Idle, "Enemy_Ai_Idle", EnemyIdle, Kind_StandsStill)                                     \
     X(Enemy_Ai_Patrol, "Enemy_Ai_Patrol", EnemyPatrol, Kind_Patrols)                                   \
-    X(Enemy_Ai_Idle_Far_Attack, "Enemy_Ai_Idle_Far_Attack", NotBuilt /* EnemyIdleFarAttack */, Kind_StandsStill)                \
-    X(Enemy_Ai_Patrol_And_Far_Attack, "Enemy_Ai_Patrol_And_Far_Attack", NotBuilt /* EnemyPatrolAndFarAttack */, Kind_Patrols)        \
-    X(Enemy_Ai_Idle_Near_Attack, "Enemy_Ai_Idle_Near_Attack", NotBuilt /* EnemyIdleNearAttack */, Kind_StandsStill)              \
-    X(Enemy_Ai_Patrol_And_Near_Attack, "Enemy_Ai_Patrol_And_Near_Attack", NotBuilt /* EnemyPatrolAndNearAttack */, Kind_Patrols)      \
+    X(Enemy_Ai_Idle_Far_Attack, "Enemy_Ai_Idle_Far_Attack", EnemyIdleFarAttack, Kind_StandsStill)                \
+    X(Enemy_Ai_Patrol_And_Far_Attack, "Enemy_Ai_Patrol_And_Far_Attack", EnemyPatrolAndFarAttack, Kind_Patrols)        \
+    X(Enemy_Ai_Idle_Near_Attack, "Enemy_Ai_Idle_Near_Attack", EnemyIdleNearAttack, Kind_StandsStill)              \
+    X(Enemy_Ai_Patrol_And_Near_Attack, "Enemy_Ai_Patrol_And_Near_Attack", EnemyPatrolAndNearAttack, Kind_Patrols)      \
     X(Enemy_Ai_Just_Fly, "Enemy_Ai_Just_Fly", EnemyJustFly, Kind_SelfDestructs)                        \
     X(Enemy_Ai_Fly_And_Follow, "Enemy_Ai_Fly_And_Follow", EnemyFlyAndFollow, Kind_None)                \
-    X(Enemy_Ai_Fly_And_Follow_Far_Attack, "Enemy_Ai_Fly_And_Follow_Far_Attack", NotBuilt /* EnemyFlyAndFollowFarAttack */, Kind_None)   \
+    X(Enemy_Ai_Fly_And_Follow_Far_Attack, "Enemy_Ai_Fly_And_Follow_Far_Attack", EnemyFlyAndFollowFarAttack, Kind_None)   \
     X(Enemy_Ai_Rush, "Enemy_Ai_Rush", EnemyRush, Kind_TileCollision | Kind_SwingProof)                 \
     X(Enemy_Ai_Boss1, "Enemy_Ai_Boss1", NotBuilt /* EnemyBoss1 */, Kind_Patrols | Kind_Boss)                            \
     X(Enemy_Ai_Boss_Spider, "Enemy_Ai_Boss_Spider", NotBuilt /* EnemyBossSpider */, Kind_Patrols | Kind_Boss)                \
@@ -181,17 +184,19 @@ enum KindMixes : int {
     X(Pitfall_Protect, "Pitfall_Protect")     \
     X(FullHp, "FullHp")
 
-// Shots: X(value, "name", Class, traits, "art"). The class has `static Class* create(ProjectileType)`
-// (0 and 1 are sprite bullets, 2 to 5 skeletal missiles). The art is the missile's skeleton base,
-// dropped with the level's textures. The shots come with the shooting enemies.
+// Shots: X(value, "name", Class, traits, "art"). The class has
+// `static Class* createWithType(ProjectileType)` (0 and 1 are sprite bullets, 2 to 5 skeletal
+// missiles). The art is the missile's skeleton base, dropped with the level's textures.
 #define IRONLEAP_PROJECTILE_KINDS(X)                                                                               \
-    X(Projectile_Bullet, "Projectile_Bullet", NotBuilt /* ProjectileLine */, Kind_None, nullptr)                                        \
-    X(Projectile_Spider_Shot, "Projectile_Spider_Shot", NotBuilt /* ProjectileLine */, Kind_None, nullptr)                              \
-    X(Projectile_Bomber_Bomb, "Projectile_Bomber_Bomb", NotBuilt /* ProjectileLineSpine */, Kind_None,                                       \
+    X(Projectile_Bullet, "Projectile_Bullet", ProjectileLine, Kind_None, nullptr)                                        \
+    X(Projectile_Spider_Shot, "Projectile_Spider_Shot", ProjectileLine, Kind_None, nullptr)                              \
+    X(Projectile_Bomber_Bomb, "Projectile_Bomber_Bomb", ProjectileLineSpine, Kind_None,                                       \
       "animations/Uav_enemy_effect/Uav_enemy_effect")                                                              \
-    X(Projectile_Bomb_Man_Bomb, "Projectile_Bomb_Man_Bomb", NotBuilt /* ProjectileLineSpine */, Kind_None,                                   \
+    X(Projectile_Bomb_Man_Bomb, "Projectile_Bomb_Man_Bomb", ProjectileLineSpine, Kind_None,                                   \
       "animations/Bomberman_enemy_effect/Bomberman_enemy_effect")                                                  \
-    X(Projectile_Computer_Missile, "Projectile_Computer_Missile", NotBuilt /* ProjectileLineSpine */, Kind_None,                             \
+    X(Projectile_Computer_Missile, "Projectile_Computer_Missile", ProjectileLineSpine, Kind_None,                             \
       "animations/Boss3_effect/Boss3_effect")                                                                      \
-    X(Projectile_Sneak_Attack, "Projectile_Sneak_Attack", NotBuilt /* ProjectileLineSpine */, Kind_SwingHits,                                \
+    X(Projectile_Sneak_Attack, "Projectile_Sneak_Attack", ProjectileLineSpine, Kind_SwingHits,                                \
       "animations/Sneakman_enemy/attack_fly")
+
+// clang-format on

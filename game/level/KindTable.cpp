@@ -4,13 +4,19 @@
 #include <type_traits>
 
 #include "game/actors/EnemyFlyAndFollow.h"
+#include "game/actors/EnemyFlyAndFollowFarAttack.h"
 #include "game/actors/EnemyFollow.h"
 #include "game/actors/EnemyIdle.h"
+#include "game/actors/EnemyIdleFarAttack.h"
+#include "game/actors/EnemyIdleNearAttack.h"
 #include "game/actors/EnemyJustFly.h"
 #include "game/actors/EnemyPatrol.h"
+#include "game/actors/EnemyPatrolAndFarAttack.h"
+#include "game/actors/EnemyPatrolAndNearAttack.h"
 #include "game/actors/EnemyRush.h"
 #include "game/actors/Hero.h"
-#include "game/actors/ProjectileBase.h"
+#include "game/actors/projectiles/ProjectileLine.h"
+#include "game/actors/projectiles/ProjectileLineSpine.h"
 #include "game/hazards/CommonPitfall.h"
 #include "game/hazards/FireControlPitfall.h"
 #include "game/hazards/FirePitfall.h"
@@ -46,7 +52,7 @@ constexpr Pitfall* (*trapFactory())(PitfallType) {
 template <class T>
 constexpr ProjectileBase* (*projectileFactory())(ProjectileType) {
     if constexpr (std::is_same_v<T, NotBuilt>) return nullptr;
-    else return [](ProjectileType t) -> ProjectileBase* { return T::create(t); };
+    else return [](ProjectileType t) -> ProjectileBase* { return T::createWithType(t); };
 }
 
 #define ARMATURE_ROW(value, name, skeleton, mixes, dy, hurt, contact, kill, traits) \
@@ -79,6 +85,7 @@ const ProjectileKind kProjectiles[] = {IRONLEAP_PROJECTILE_KINDS(PROJECTILE_ROW)
 #undef PROJECTILE_ROW
 
 #define NAME_ROW(value, name, ...) {GROUP, name, static_cast<int>(value)},
+// clang-format off
 const KindName kNames[] = {
 #define GROUP "BaseArmatureType"
     IRONLEAP_ARMATURE_KINDS(NAME_ROW)
@@ -102,6 +109,7 @@ const KindName kNames[] = {
     IRONLEAP_PROJECTILE_KINDS(NAME_ROW)
 #undef GROUP
 };
+// clang-format on
 #undef NAME_ROW
 
 // Every row's name is the spelling of its enumerator, so the code, the enum and "names.plist"

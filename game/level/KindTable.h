@@ -16,7 +16,7 @@ class ProjectileBase;
 struct ArmatureKind {
     BaseArmatureType type;
     const char* name;
-    const char* skeleton;        // base of the .json/.atlas/.png files
+    const char* skeleton;  // base of the .json/.atlas/.png files
     KindMixes mixes;
     float spawnYOffset;          // added to the spawn position's y
     const char* hurtSound;       // the hero's cry when hit; null for enemies
@@ -52,7 +52,7 @@ struct TrapKind {
     const char* name;
     Pitfall* (*create)(PitfallType);  // null: not built yet
     unsigned traits;
-    const char* art[2];               // skeleton bases dropped with the level's textures
+    const char* art[2];  // skeleton bases dropped with the level's textures
     bool has(KindTrait t) const { return (traits & t) != 0; }
 };
 

@@ -31,8 +31,8 @@ void runThenRemove(engine::Node* node, engine::FiniteTimeAction* action) {
 }
 
 // A sprite that plays pattern % 1..last once at `delay` seconds a frame and is then removed.
-void playOnce(engine::Node* parent, int z, const char* firstFrame, const char* pattern, int last,
-              float delay, float scale, const Vec2& position, const Vec2& anchor) {
+void playOnce(engine::Node* parent, int z, const char* firstFrame, const char* pattern, int last, float delay,
+              float scale, const Vec2& position, const Vec2& anchor) {
     if (!parent) return;
     engine::Sprite* s = engine::Sprite::createWithSpriteFrameName(firstFrame);
     if (!s) return;
@@ -95,7 +95,10 @@ void LevelEffects::showHeroHurtWarning() {
             edge->setScaleX(s.width > 0 ? w / s.width : 1);
             edge->setOpacity(0);
             switch (i) {
-            case 0: edge->setPosition(w * 0.5f, h - s.height * 0.5f); hpWarning->addChild(edge); break;
+            case 0:
+                edge->setPosition(w * 0.5f, h - s.height * 0.5f);
+                hpWarning->addChild(edge);
+                break;
             case 1:
                 edge->setFlippedY(true);
                 edge->setPosition(w * 0.5f, s.height * 0.5f);
@@ -152,10 +155,12 @@ void LevelEffects::showRecordBanner() {
     banner->setPosition(level_.visibleSize.width * 0.5f, level_.visibleSize.height * 0.7f);
     banner->setScale(0);
     level_.addChild(banner, 9999999);
-    auto squash = [](float t, float sx, float sy) { return engine::EaseBackIn::create(engine::ScaleTo::create(t, sx, sy)); };
-    runThenRemove(banner, engine::Sequence::create(squash(0.5f, 1.2f, 0.05f), squash(0.3f, 1, 1),
-                                                   engine::DelayTime::create(2), squash(0.3f, 1.2f, 0.05f),
-                                                   squash(0.3f, 0, 0.05f)));
+    auto squash = [](float t, float sx, float sy) {
+        return engine::EaseBackIn::create(engine::ScaleTo::create(t, sx, sy));
+    };
+    runThenRemove(banner,
+                  engine::Sequence::create(squash(0.5f, 1.2f, 0.05f), squash(0.3f, 1, 1), engine::DelayTime::create(2),
+                                           squash(0.3f, 1.2f, 0.05f), squash(0.3f, 0, 0.05f)));
 }
 
 void LevelEffects::addLiuXing() {

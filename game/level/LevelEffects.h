@@ -5,7 +5,9 @@
 #pragma once
 #include "engine/base/Types.h"
 
-namespace engine { class Node; }
+namespace engine {
+class Node;
+}
 class GameLayer;
 
 class LevelEffects {

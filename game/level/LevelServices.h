@@ -42,14 +42,14 @@ public:
 
     // ---- the cast and the stage -------------------------------------------------------------
     virtual Hero* getMyHero() = 0;
-    virtual TileCollider* getHeroBody() = 0;     // the hero as the map's collision passes see it
+    virtual TileCollider* getHeroBody() = 0;  // the hero as the map's collision passes see it
     virtual GameMap* getGameMap() = 0;
-    virtual engine::Node* getBackground() = 0;   // the backdrop sprite (the screen shake moves it)
+    virtual engine::Node* getBackground() = 0;  // the backdrop sprite (the screen shake moves it)
     virtual engine::Size getVisibleSize() const = 0;
-    virtual List<BaseArmature>& getEnemies() = 0;           // live enemies and bosses
+    virtual List<BaseArmature>& getEnemies() = 0;  // live enemies and bosses
     virtual List<ProjectileBase>& getProjectiles() = 0;
-    virtual List<PlatformBase>& getPlatforms() = 0;         // what the hero stands on besides tiles
-    virtual List<Pitfall>& getPitfalls() = 0;               // every trap but water and hidden areas
+    virtual List<PlatformBase>& getPlatforms() = 0;  // what the hero stands on besides tiles
+    virtual List<Pitfall>& getPitfalls() = 0;        // every trap but water and hidden areas
     virtual List<Pitfall>& getWaters() = 0;
     virtual List<Pitfall>& getHiddenAreas() = 0;
     virtual List<TwoKeyPitfall>& getTwoKeyPitfalls() = 0;
@@ -60,11 +60,10 @@ public:
     // ---- spawning (positions in map points) --------------------------------------------------
     virtual void addBornPos(const engine::Vec2& position) = 0;
     virtual BaseArmature* addEnemy(BaseArmatureType type, GameObjectAIType ai, int hp, float attackRange,
-                                   float interval, const engine::Vec2& position, engine::Vec2 start,
-                                   engine::Vec2 end, const engine::Vec2& speed, DirectionType direction) = 0;
+                                   float interval, const engine::Vec2& position, engine::Vec2 start, engine::Vec2 end,
+                                   const engine::Vec2& speed, DirectionType direction) = 0;
     virtual PlatformBase* addPlatform(PlatformType type, PlatformAIType ai, const engine::Vec2& start,
-                                      const engine::Vec2& end, const engine::Vec2& speed,
-                                      const engine::Rect& rect) = 0;
+                                      const engine::Vec2& end, const engine::Vec2& speed, const engine::Rect& rect) = 0;
     virtual PlatformBase* addControlPlatform(PlatformType type, PlatformAIType ai, const engine::Vec2& start,
                                              const engine::Vec2& end, const engine::Vec2& speed,
                                              const engine::Vec2& switchPosition, const engine::Rect& rect) = 0;
@@ -73,16 +72,15 @@ public:
                                      const engine::Rect& rect) = 0;
     virtual void addHiddenPitfall(PitfallType type, const engine::Vec2& position, const engine::Rect& rect,
                                   const engine::Vec2& leftTop, const engine::Vec2& rightBottom) = 0;
-    virtual void addFirePitfall(PitfallType type, const engine::Vec2& position, DirectionType direction,
-                                float idleTime, float attackTime, const engine::Rect& rect) = 0;
+    virtual void addFirePitfall(PitfallType type, const engine::Vec2& position, DirectionType direction, float idleTime,
+                                float attackTime, const engine::Rect& rect) = 0;
     virtual void addFireControlPitfall(PitfallType type, const engine::Vec2& position, DirectionType direction,
                                        float attackPoint, float attackTime, float loopTime,
                                        const engine::Rect& rect) = 0;
     virtual void addLaserPitfall(PitfallType type, const engine::Vec2& position, const engine::Vec2& endPoint,
                                  const engine::Vec2& anotherPoint, float waitTime) = 0;
     virtual void addTwokeyPitfall(PitfallType type, const engine::Vec2& position, const engine::Rect& rect) = 0;
-    virtual void addIndicator(PitfallType type, const engine::Vec2& position, int variant,
-                              DirectionType direction) = 0;
+    virtual void addIndicator(PitfallType type, const engine::Vec2& position, int variant, DirectionType direction) = 0;
     virtual Propers* addPropers(PropersType type, const engine::Vec2& position) = 0;
     virtual void dropCoins(const std::string& name, const engine::Vec2& position) = 0;
     virtual void addProjectile(BaseArmatureType shooterType, ProjectileType type, const engine::Vec2& position,
@@ -91,12 +89,12 @@ public:
     // ---- counters and the HUD's displays ------------------------------------------------------
     virtual void addCoins(int n) = 0;
     virtual int getLevelCoins() const = 0;
-    virtual void addShakenCoinPicked() = 0;      // a coin the hero shook out of a chest was picked up
+    virtual void addShakenCoinPicked() = 0;  // a coin the hero shook out of a chest was picked up
     virtual int getGoldChestCount() const = 0;
-    virtual void addGoldChestCount() = 0;        // one more gold chest opened in this play
+    virtual void addGoldChestCount() = 0;  // one more gold chest opened in this play
     virtual void setGoldChestName(const std::string& name) = 0;
     virtual void addAchievementDataCount(const std::string& name, int n) = 0;
-    virtual void addZhaoHuanNum() = 0;           // a boss summoned one more enemy
+    virtual void addZhaoHuanNum() = 0;  // a boss summoned one more enemy
     virtual void subZHaoHuanNum() = 0;
     virtual int getSummonedCount() const = 0;
     virtual void updateCoins() = 0;
@@ -106,11 +104,11 @@ public:
 
     // ---- level events -------------------------------------------------------------------------
     virtual void win() = 0;
-    virtual void record() = 0;                   // the hero reached the record point
+    virtual void record() = 0;  // the hero reached the record point
     virtual void destroyAllScreen() = 0;
     virtual void openAcc() = 0;
     virtual void closeAcc() = 0;
-    virtual void setResultPending() = 0;         // the hero's death burst has finished
+    virtual void setResultPending() = 0;  // the hero's death burst has finished
     virtual bool isPaused() const = 0;
     virtual void showPauseDialog() = 0;
 

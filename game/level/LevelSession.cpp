@@ -11,6 +11,7 @@
 #include "game/app/SceneRoutes.h"
 #include "game/data/UserData.h"
 #include "game/level/GameLayer.h"
+#include "game/level/LevelTrace.h"
 #include "game/level/PlayRecorder.h"
 #include "game/level/ResultReport.h"
 #include "game/level/ScriptPlayer.h"
@@ -57,6 +58,7 @@ void LevelSession::reset() {
     s.report = ResultReport();
     s.choicesApplied = s.levelRequested = false;
     s.current = nullptr;
+    LevelTrace::close();
 }
 
 bool LevelSession::parseLevel(const std::string& text, int& chapter, int& level, std::string& error) {
@@ -148,6 +150,8 @@ void LevelSession::beforeFrame(GameLayer* layer) {
     s.player.playFrame(layer);
 }
 
+void LevelSession::afterFrame(GameLayer* layer) { LevelTrace::write(layer); }
+
 uint64_t LevelSession::stateHash(GameLayer* layer) { return ResultReport::stateHash(layer); }
 
 std::string LevelSession::resultLine(GameLayer* layer) { return ResultReport::resultLine(layer); }
@@ -168,5 +172,6 @@ void LevelSession::levelDestroyed(GameLayer* layer) {
 void LevelSession::finishRun() {
     State& s = st();
     s.recorder.close();
+    LevelTrace::close();
     s.report.finish(s.levelRequested);
 }

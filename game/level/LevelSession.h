@@ -44,6 +44,7 @@ public:
     static void levelStarted(GameLayer* layer);
     static void hudCreated(HudLayer* hud);
     static void beforeFrame(GameLayer* layer);  // plays the script's commands of this frame
+    static void afterFrame(GameLayer* layer);   // the frame's line of the trace (--trace)
     static void levelEnded(GameLayer* layer);   // prints the result line; a headless run ends
     static void levelDestroyed(GameLayer* layer);
 

@@ -47,11 +47,26 @@ void ScriptPlayer::playFrame(GameLayer* layer) {
         case Kind::Release:
             if (layer->hud) layer->hud->releaseControl(toHud(c.control));
             break;
-        case Kind::TouchDown: view->queueTouch(Phase::BEGAN, c.touchId, c.point); queued = true; break;
-        case Kind::TouchMove: view->queueTouch(Phase::MOVED, c.touchId, c.point); queued = true; break;
-        case Kind::TouchUp: view->queueTouch(Phase::ENDED, c.touchId, c.point); queued = true; break;
-        case Kind::KeyDown: view->queueKey(c.key, true); queued = true; break;
-        case Kind::KeyUp: view->queueKey(c.key, false); queued = true; break;
+        case Kind::TouchDown:
+            view->queueTouch(Phase::BEGAN, c.touchId, c.point);
+            queued = true;
+            break;
+        case Kind::TouchMove:
+            view->queueTouch(Phase::MOVED, c.touchId, c.point);
+            queued = true;
+            break;
+        case Kind::TouchUp:
+            view->queueTouch(Phase::ENDED, c.touchId, c.point);
+            queued = true;
+            break;
+        case Kind::KeyDown:
+            view->queueKey(c.key, true);
+            queued = true;
+            break;
+        case Kind::KeyUp:
+            view->queueKey(c.key, false);
+            queued = true;
+            break;
         case Kind::Tap: queued = NodeFinder::queueTap(c.target) || queued; break;
         }
     }

@@ -41,7 +41,7 @@ public:
     static constexpr uint8_t kPressed = 255;
 
     // ---- fields ------------------------------------------------------------------------------
-    LevelServices* delegate = nullptr;               // not owned
+    LevelServices* delegate = nullptr;  // not owned
     engine::ClippingNode* miniMapClip = nullptr;
     engine::DrawNode* debugDraw = nullptr;
     engine::Label* coinsLabel = nullptr;

@@ -52,7 +52,7 @@ public:
     engine::Layer* mapHolder = nullptr;     // child (tag 2001) holding tiledMap (tag 101)
     LevelServices* delegate = nullptr;
     Hero* hero = nullptr;
-    TileCollider* heroBody = nullptr;       // the hero as the collision passes see it
+    TileCollider* heroBody = nullptr;  // the hero as the collision passes see it
     MapUtil* mapUtil = nullptr;
 
     // ---- set-up ---------------------------------------------------------------------------------

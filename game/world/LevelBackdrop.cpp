@@ -63,7 +63,8 @@ void LevelBackdrop::init(engine::Node* scene, int chapter, float mapWidth, float
     }
 
     if (chapter == 1 || chapter == 2) {
-        static constexpr Vec2 kCloudPlaces[5] = {{0.3f, 0.8f}, {0.7f, 0.75f}, {0.7f, 0.7f}, {0.4f, 0.6f}, {0.5f, 0.55f}};
+        static constexpr Vec2 kCloudPlaces[5] = {
+            {0.3f, 0.8f}, {0.7f, 0.75f}, {0.7f, 0.7f}, {0.4f, 0.6f}, {0.5f, 0.55f}};
         for (int i = 0; i < 5; ++i) {
             std::snprintf(name, sizeof name, chapter == 1 ? "cloud_%d.png" : "l2_cloud_%d.png", i + 1);
             Sprite* cloud = frameSprite(name);
@@ -89,7 +90,8 @@ void LevelBackdrop::init(engine::Node* scene, int chapter, float mapWidth, float
             FarBackground* layer = FarBackground::createWithType(row.type);
             if (!layer) continue;
             layer->initBackgroundChildren(mapWidth, row.factor, chapter);
-            layer->verticalFactor = row.verticalFactor < 0 ? (mapHeight > 0 ? 1000 / mapHeight : 0) : row.verticalFactor;
+            layer->verticalFactor =
+                row.verticalFactor < 0 ? (mapHeight > 0 ? 1000 / mapHeight : 0) : row.verticalFactor;
             layer->setPosition(row.position);
             scene->addChild(layer, row.z);
             farBackgrounds.emplace_back(layer);

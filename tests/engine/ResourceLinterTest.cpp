@@ -1,12 +1,13 @@
 // The resource linter on the hand-written fixtures, on broken copies of them, and through the
 // program's --lint flag.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "engine/core/Director.h"
 #include "engine/lint/ResourceLinter.h"

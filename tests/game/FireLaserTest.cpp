@@ -12,6 +12,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
+#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/hazards/FireControlPitfall.h"
 #include "game/hazards/FirePitfall.h"
 #include "game/hazards/LaserPitfall.h"
@@ -161,6 +162,11 @@ TEST(FireTraps, ALaserTurnsAtItsEndsAndGoesDarkAfterEveryThirdTurnGlowingFasterA
     ASSERT_EQ(laser->axis, LaserPitfall::kHorizontal);
     ASSERT_FLOAT_EQ(laser->waitTime, 3);
     Hero* hero = layer->getMyHero();
+    // Only the laser may hurt: the level's shooters and their shots go.
+    for (auto& e : layer->enemies) e->removeFromParent();
+    layer->enemies.clear();
+    for (auto& p : layer->projectiles) p->removeFromParent();
+    layer->projectiles.clear();
     const Vec2 aside(laser->getEndPos().x + 200, laser->getPositionY());  // clear of the sweep
     const float step = LaserPitfall::kSweepSpeed * GameDriver::kFrame + 1e-3f;
 

@@ -1,9 +1,10 @@
 // The tile-map and skeleton demos boot headless on the baked resources and draw something.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include "engine/resource/Image.h"
 #include "support/RunBinary.h"

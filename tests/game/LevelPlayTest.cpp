@@ -3,13 +3,13 @@
 // command-line side (--level, --script, --record, --hero, --weapon).
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+
+#include <stdlib.h>
+#include <unistd.h>
 
 #include "engine/scene/Scene.h"
 #include "game/actors/BaseArmature.h"
@@ -26,8 +26,8 @@
 #include "support/RunBinary.h"
 #include "support/TestFiles.h"
 
-using testsupport::GameDriver;
 using testsupport::enterNextLevel;
+using testsupport::GameDriver;
 using testsupport::runIronleap;
 using testsupport::TempDir;
 using testsupport::writeFile;
@@ -130,13 +130,14 @@ TEST(LevelPlay, SameSeedLevelAndScriptGiveTheSameHashAndARecordingReplaysIt) {
 // whole frame intervals, not by the measured time (which differs on every machine and run).
 TEST(LevelPlay, AWindowedRecordingReplaysExactlyHeadless) {
     TempDir t;
-    std::string script = fileIn(t, "drive.script", "0 press right\n40 press jump\n41 release jump\n"
-                                                 "70 press attack\n71 release attack\n120 press jump\n121 release jump\n");
+    std::string script = fileIn(t, "drive.script",
+                                "0 press right\n40 press jump\n41 release jump\n"
+                                "70 press attack\n71 release attack\n120 press jump\n121 release jump\n");
     std::string rec = fileIn(t, "window.rec");
     setenv("SDL_VIDEODRIVER", "offscreen", 1);  // a real window loop, on a surface nobody sees
     // On the offscreen driver the steady-stepped window does not wait for real time between frames.
-    auto w = runIronleap({"--save", t / "save", "--level", "1-3", "--script", script, "--record", rec,
-                          "--frames", "760", "--seed", "5", "--window", "160x90"});
+    auto w = runIronleap({"--save", t / "save", "--level", "1-3", "--script", script, "--record", rec, "--frames",
+                          "760", "--seed", "5", "--window", "160x90"});
     unsetenv("SDL_VIDEODRIVER");
     fs::remove_all(t / "save");
     // The same frame budget headless, so that both runs stop at the same point whatever happens.
@@ -149,8 +150,7 @@ TEST(LevelPlay, AWindowedRecordingReplaysExactlyHeadless) {
 
 TEST(LevelPlay, FramesRunningOutPrintsResultNone) {
     TempDir t;
-    auto r = runIronleap({"--headless", "--no-render", "--save", t / "save", "--level", "1-1",
-                          "--frames", "200"});
+    auto r = runIronleap({"--headless", "--no-render", "--save", t / "save", "--level", "1-1", "--frames", "200"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(r.out, m, std::regex("(^|\n)result none frames=(\\d+)\n"))) << r.out;
@@ -161,7 +161,8 @@ TEST(LevelPlay, FramesRunningOutPrintsResultNone) {
 
 TEST(LevelPlay, BadLevelOrScriptStopsWithStatusTwoNamingTheProblem) {
     TempDir t;
-    struct Case { std::vector<std::string> args; std::string mentions; } cases[] = {
+    struct Case { std::vector<std::string> args; std::string mentions;
+    } cases[] = {
         {{"--level", "4-1"}, "chapter 4"},
         {{"--level", "1-18"}, "levels 1 to 17"},
         {{"--level", "one"}, "C-L"},

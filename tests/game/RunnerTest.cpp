@@ -24,8 +24,8 @@ TEST(Runner, HeadlessRunLogsTheSceneAndWritesANonBlankScreenshot) {
         SCOPED_TRACE(c.scene);
         TempDir tmp;
         std::string shot = tmp / "a.png";
-        std::vector<std::string> args = {"--headless", "--frames", "120", "--seed", "7",
-                                         "--save", tmp / "save", "--screenshot", shot};
+        std::vector<std::string> args = {"--headless", "--frames",   "120",          "--seed", "7",
+                                         "--save",     tmp / "save", "--screenshot", shot};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         auto r = runIronleap(args);
         ASSERT_EQ(r.status, 0) << r.err;

@@ -1,11 +1,12 @@
 // The GLES2 backend on an offscreen context: placement, texture orientation, batching, stencil
 // clipping, custom programs, context recreation and capture, checked by probing pixels.
 #include <SDL2/SDL_image.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "OffscreenFixture.h"
 #include "engine/core/Director.h"
@@ -189,7 +190,8 @@ TEST_F(GLRender, RecreatedContextRaisesTheEventAndProgramsStillDraw) {
 
 TEST_F(GLRender, CaptureSavesTheFrameAndReportsOnce) {
     testsupport::TempDir tmp;
-    struct Case { std::string path; bool ok; } cases[] = {
+    struct Case { std::string path; bool ok;
+    } cases[] = {
         {tmp / "capture.png", true},
         {tmp / "capture.jpg", true},
         {tmp / "capture.bmp", false},  // not a format we write

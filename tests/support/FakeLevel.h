@@ -8,7 +8,7 @@
 
 #include "engine/base/Ref.h"
 #include "game/actors/BaseArmature.h"
-#include "game/actors/ProjectileBase.h"
+#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
 #include "game/data/FrameAnimation.h"
 #include "game/hazards/Pitfall.h"
@@ -88,7 +88,9 @@ public:
     void addLaserPitfall(PitfallType, const engine::Vec2&, const engine::Vec2&, const engine::Vec2&, float) override {
         ++calls["addLaserPitfall"];
     }
-    void addTwokeyPitfall(PitfallType, const engine::Vec2&, const engine::Rect&) override { ++calls["addTwokeyPitfall"]; }
+    void addTwokeyPitfall(PitfallType, const engine::Vec2&, const engine::Rect&) override {
+        ++calls["addTwokeyPitfall"];
+    }
     void addIndicator(PitfallType, const engine::Vec2&, int, DirectionType) override { ++calls["addIndicator"]; }
     Propers* addPropers(PropersType, const engine::Vec2&) override {
         ++calls["addPropers"];

@@ -5,7 +5,6 @@
 // generator rejects a malformed source with file and line.
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include "support/TestFiles.h"
 

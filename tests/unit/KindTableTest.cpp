@@ -55,6 +55,6 @@ TEST(KindTable, EveryKindIsInNamesPlistWithItsCodeAndEveryPlistNameIsAKind) {
         EXPECT_EQ(it->second, std::to_string(k.value)) << k.group << " " << k.name;
     }
     for (const auto& [key, value] : plist)
-        EXPECT_TRUE(tableNames.count(key)) << key.first << " " << key.second << " = " << value
-                                           << " in names.plist is no kind of the table";
+        EXPECT_TRUE(tableNames.count(key))
+            << key.first << " " << key.second << " = " << value << " in names.plist is no kind of the table";
 }

@@ -27,21 +27,27 @@ namespace {
 const fs::path kRoot = fs::path(IRONLEAP_TEST_DATA).parent_path().parent_path();
 
 const std::set<std::string> kContracts = {
-    "game/level/GameTypes.h",     "game/level/KindList.h",         "game/level/KindTable.h",
-    "game/level/LevelServices.h", "game/level/LevelServices.cpp",  "game/level/StringToEnumUtil.h",
-    "game/level/StringToEnumUtil.cpp", "game/hazards/Pitfall.h",   "game/hazards/platforms/PlatformBase.h",
-    "game/app/VisibleRect.h",     "game/app/VisibleRect.cpp",      "game/app/SceneFlow.h",
-    "game/app/SceneFlow.cpp",     "game/app/SceneRoutes.h",
-    // The stand-in scenes' base, which the level's stand-in dialogs build on until the real
-    // dialogs replace them.
-    "game/app/PlaceholderLayer.h",
+    "game/level/GameTypes.h",
+    "game/level/KindList.h",
+    "game/level/KindTable.h",
+    "game/level/LevelServices.h",
+    "game/level/LevelServices.cpp",
+    "game/level/StringToEnumUtil.h",
+    "game/level/StringToEnumUtil.cpp",
+    "game/hazards/Pitfall.h",
+    "game/hazards/platforms/PlatformBase.h",
+    "game/app/VisibleRect.h",
+    "game/app/VisibleRect.cpp",
+    "game/app/SceneFlow.h",
+    "game/app/SceneFlow.cpp",
+    "game/app/SceneRoutes.h",
 };
 const char* kContractRoom = "contracts";
 
 struct Include {
     std::string from;  // repository-relative file
     int line;
-    std::string to;    // as written: "engine/base/Log.h"
+    std::string to;  // as written: "engine/base/Log.h"
 };
 
 std::vector<Include> includesUnder(const std::string& dir) {

@@ -12,7 +12,6 @@
 #include "engine/resource/UserDefault.h"
 #include "game/app/SaveInspector.h"
 #include "game/data/UserData.h"
-
 #include "support/TestFiles.h"
 
 namespace fs = std::filesystem;

@@ -1,11 +1,12 @@
 // The sound service's lists and paths on the recording backend, and the text list.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Log.h"

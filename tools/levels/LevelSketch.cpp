@@ -42,7 +42,7 @@ const std::map<std::string, std::string> kEnemyAi = {
 // AIs that walk their path on the ground (they ignore tiles, so the ground under the path must be
 // there or they would walk on air): the patrolling kinds of the game's table of kinds.
 #define WALKING_AI(value, name, Class, traits) \
-  if ((traits) & Kind_Patrols) v.push_back(name);
+  if (Kind_Patrols & (traits)) v.push_back(name);
 const std::vector<std::string> kWalkingAi = [] {
   std::vector<std::string> v;
   IRONLEAP_BEHAVIOUR_KINDS(WALKING_AI)
@@ -78,7 +78,7 @@ const std::vector<std::string> kPickups = [] {
 }();
 #undef PICKUP
 #define BOX(value, name, Class, traits, ...) \
-  if ((traits) & Kind_SwingBreaks) v.push_back(name);
+  if (Kind_SwingBreaks & (traits)) v.push_back(name);
 const std::vector<std::string> kBoxes = [] {
   std::vector<std::string> v;
   IRONLEAP_TRAP_KINDS(BOX)
@@ -270,7 +270,8 @@ void Builder::segment(Words& w, std::vector<std::pair<int, std::string>>& blockL
   } else if (kind == "up" || kind == "down") {
     int k = w.integer("height");
     if (k < 1) w.fail("a step is at least 1 tile");
-    if (kind == "up" && k > kMaxStep) w.fail("a step up of " + std::to_string(k) + " is out of reach (at most " + std::to_string(kMaxStep) + ")");
+    if (kind == "up" && k > kMaxStep)
+      w.fail("a step up of " + std::to_string(k) + " is out of reach (at most " + std::to_string(kMaxStep) + ")");
     ground_ += kind == "up" ? k : -k;
     if (ground_ < 2) w.fail("the ground would sink into the bottom frame");
     if (surfaceRow(ground_) - kHeadroom - std::max(ceiling_ > 0 ? 1 : 0, 0) < 1)
@@ -280,7 +281,8 @@ void Builder::segment(Words& w, std::vector<std::pair<int, std::string>>& blockL
     int n = w.integer("width");
     std::string how = w.empty() ? "death" : w.word("pit kind");
     if (how == "death") {
-      if (n > kMaxDoubleGap) w.fail("a pit " + std::to_string(n) + " wide cannot be jumped (at most " + std::to_string(kMaxDoubleGap) + ")");
+      if (n > kMaxDoubleGap)
+        w.fail("a pit " + std::to_string(n) + " wide cannot be jumped (at most " + std::to_string(kMaxDoubleGap) + ")");
       int keep = ceiling_;
       ceiling_ = 0;
       run(n, 1);
@@ -667,7 +669,8 @@ void Builder::check(int line) {
     });
     if (!bridged && level_.chapter == 1)
       throw SketchError(g.line, "a pit " + std::to_string(g.to - g.from + 1) +
-                                    " wide needs a double jump; chapter 1 keeps pits to " + std::to_string(kMaxPlainGap) + " or bridges them");
+                                    " wide needs a double jump; chapter 1 keeps pits to " +
+                                    std::to_string(kMaxPlainGap) + " or bridges them");
   }
   // Walking enemies need ground along their whole path.
   for (auto [index, ln] : walkChecks_) {

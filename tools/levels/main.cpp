@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
-    if (!testLevels && !level.house && !levels::MiniMap::writePng((res / "minmaps" / (level.name + ".png")).string(), level, error)) {
+    if (!testLevels && !level.house &&
+        !levels::MiniMap::writePng((res / "minmaps" / (level.name + ".png")).string(), level, error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       ++failures;
     }

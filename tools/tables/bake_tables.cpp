@@ -91,6 +91,7 @@ struct TypeName {
     int value;
 };
 #define TYPE_NAME(value, name, ...) {GROUP, name, static_cast<int>(value)},
+// clang-format off
 const TypeName kTypeNames[] = {
 #define GROUP "BaseArmatureType"
     IRONLEAP_ARMATURE_KINDS(TYPE_NAME)
@@ -114,6 +115,7 @@ const TypeName kTypeNames[] = {
     IRONLEAP_PROJECTILE_KINDS(TYPE_NAME)
 #undef GROUP
 };
+// clang-format on
 #undef TYPE_NAME
 
 // The enemy kinds (armature codes from 0): each keys a drop row and a row of every enemy table.
@@ -131,7 +133,7 @@ const std::vector<std::string> kEnemies = enemyNames();
 std::vector<std::string> trapDropRows() {
     std::vector<std::string> v;
 #define DROP_ROW(value, name, Class, traits, ...) \
-    if ((traits) & Kind_DropRow) v.push_back(name);
+    if (Kind_DropRow & (traits)) v.push_back(name);
     IRONLEAP_TRAP_KINDS(DROP_ROW)
 #undef DROP_ROW
     return v;
@@ -271,11 +273,11 @@ void checkNames(const fs::path& path) {
     for (const TypeName& t : kTypeNames) {
         known.insert(t.name);
         auto it = seen.find(t.name);
-        if (it == seen.end())
-            fail(file, 0, std::string("missing type name \"") + t.name + "\" (" + t.group + ")");
+        if (it == seen.end()) fail(file, 0, std::string("missing type name \"") + t.name + "\" (" + t.group + ")");
         else if (it->second != t.value)
-            fail(file, 0, std::string("\"") + t.name + "\" is " + std::to_string(it->second) + ", the game's code is " +
-                              std::to_string(t.value));
+            fail(file, 0,
+                 std::string("\"") + t.name + "\" is " + std::to_string(it->second) + ", the game's code is " +
+                     std::to_string(t.value));
     }
     for (const auto& [name, value] : seen)
         if (!known.count(name)) fail(file, 0, "\"" + name + "\" is no kind of the game's table of kinds");
