@@ -1,6 +1,7 @@
 // Traps and the HUD: every trap's frame of behaviour on the trap-richest chapter-1 level (all of
-// them, as if the hero shared every screen), and the HUD's touch handling plus its per-frame
-// mini-map step with two fingers moving.
+// them, as if the hero shared every screen), the platforms with the fire and laser traps of the
+// level that has the most of them (each stepped, and the whole level's frame), and the HUD's
+// touch handling plus its per-frame mini-map step with two fingers moving.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -8,8 +9,10 @@
 #include "engine/core/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
+#include "game/app/SceneFlow.h"
 #include "game/app/VisibleRect.h"
 #include "game/hazards/Pitfall.h"
+#include "game/hazards/platforms/PlatformBase.h"
 #include "game/level/GameLayer.h"
 #include "game/ui/HudLayer.h"
 #include "support/GameDriver.h"
@@ -17,6 +20,7 @@
 
 using testsupport::GameDriver;
 using testsupport::enterLevel;
+using testsupport::enterNextLevel;
 
 namespace {
 void BM_EveryTrapOneFrame(benchmark::State& state) {
@@ -36,6 +40,65 @@ void BM_EveryTrapOneFrame(benchmark::State& state) {
     state.counters["traps"] = static_cast<double>(traps.size());
 }
 BENCHMARK(BM_EveryTrapOneFrame)->Unit(benchmark::kMicrosecond);
+
+bool isFireOrLaser(const Pitfall* p) {
+    const PitfallType t = p->getMyPitfallType();
+    return t == H_Thorns || t == Fire || t == New_Fire || t == Laser;
+}
+
+size_t platformsAndFires(GameLayer* l) {
+    size_t n = l->platforms.size();
+    for (auto& p : l->pitfalls) n += isFireOrLaser(p.get());
+    return n;
+}
+
+// Into the level with the most platforms and fire and laser traps; its hero cannot be worn down.
+GameLayer* enterPlatformRichestLevel(GameDriver& d, benchmark::State& state) {
+    std::pair<int, int> best{1, 1};
+    size_t most = 0;
+    for (int c = 1; c <= 3; ++c)
+        for (int l = 1; l <= levelsInChapter(c); ++l)
+            if (GameLayer* layer = enterNextLevel(d, c, l); layer && platformsAndFires(layer) > most) {
+                most = platformsAndFires(layer);
+                best = {c, l};
+            }
+    GameLayer* layer = enterNextLevel(d, best.first, best.second);
+    if (!layer || !layer->getMyHero()) {
+        state.SkipWithError("no level");
+        return nullptr;
+    }
+    layer->getMyHero()->maxHp = layer->getMyHero()->hp = 1 << 30;
+    state.SetLabel("level " + std::to_string(best.first) + "-" + std::to_string(best.second));
+    return layer;
+}
+
+// Every platform and every fire and laser trap of that level, one frame each, as if the hero
+// shared every screen.
+void BM_PlatformsAndFireTrapsOneFrame(benchmark::State& state) {
+    GameDriver d;
+    GameLayer* layer = enterPlatformRichestLevel(d, state);
+    if (!layer) return;
+    std::vector<Pitfall*> fires;
+    for (auto& p : layer->pitfalls)
+        if (isFireOrLaser(p.get())) fires.push_back(p.get());
+    for (auto _ : state) {
+        for (auto& p : layer->platforms) p->ai(1.0f / 60);
+        for (Pitfall* t : fires) t->ai(1.0f / 60);
+    }
+    state.counters["platforms"] = static_cast<double>(layer->platforms.size());
+    state.counters["fires"] = static_cast<double>(fires.size());
+}
+BENCHMARK(BM_PlatformsAndFireTrapsOneFrame)->Unit(benchmark::kMicrosecond);
+
+// The whole frame of that level (everything but drawing).
+void BM_PlatformRichestLevelFrame(benchmark::State& state) {
+    GameDriver d;
+    GameLayer* layer = enterPlatformRichestLevel(d, state);
+    if (!layer) return;
+    for (auto _ : state) layer->update(1.0f / 60);
+    if (layer->isOver || layer->isPause) state.SkipWithError("the level ended during the run");
+}
+BENCHMARK(BM_PlatformRichestLevelFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_HudTwoFingersMoveAndUpdate(benchmark::State& state) {
     GameDriver d;

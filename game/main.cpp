@@ -9,6 +9,7 @@
 #include "engine/platform/EngineRuntime.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/SaveInspector.h"
+#include "game/app/SceneTable.h"
 #include "game/demo/ContactSheet.h"
 #include "game/demo/DemoApp.h"
 #include "game/app/demo/FormatsDemo.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/RunOptions.h"
 #include "game/level/LevelSession.h"
+#include "game/level/LevelTrace.h"
 
 using engine::CommandLine;
 
@@ -90,6 +92,8 @@ int main(int argc, char** argv) {
                  LevelSession::requestLevel(c, l);
                  return true;
              }});
+    cli.add({"--scene", "NAME", "start at a named scene instead of the logo: " + SceneTable::names(),
+             [&](const std::string& v, Error& e) { return SceneTable::request(v, e); }});
     cli.add({"--script", "FILE", "drive the HUD from FILE: lines '<frame> <command> [args]' (press, release, touch, key)",
              [&](const std::string& v, Error& e) { return LevelSession::loadScript(v, e); }});
     cli.add({"--record", "FILE", "write the HUD commands of the play to FILE in the --script format",
@@ -98,6 +102,8 @@ int main(int argc, char** argv) {
                  level.recordPath = v;
                  return !v.empty();
              }});
+    cli.add({"--trace", "FILE", "write one tab-separated line per level frame to FILE (columns: see the README)",
+             [&](const std::string& v, Error& e) { return LevelTrace::open(v, e); }});
     cli.add({"--hero", "N", "own and choose hero N (0-3) in the save before starting",
              [&](const std::string& v, Error& e) {
                  e = "expects a hero number from 0 to 3";

@@ -6,6 +6,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/render/Renderer.h"
 #include "engine/resource/TextureCache.h"
+#include "engine/resource/UserDefault.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -101,6 +102,12 @@ void Director::startScene(Scene* scene) {
     scene->onEnterTransitionDidFinish();
     ++scenesStarted_;
     log("scene %s", scene->getSceneName().c_str());
+    // What the scene starts with in texture memory (its set-up has loaded its sheets by now), so a
+    // run's log shows each scene's budget.
+    if (textureCache_) {
+        TextureCache::Usage u = textureCache_->getUsage();
+        log("textures %zu resident: %zu bytes (%zu as RGBA8888)", u.textures, u.bytes, u.rgba8888Bytes);
+    }
     if (sceneStartedHook_) sceneStartedHook_(scene);
 }
 
@@ -126,6 +133,7 @@ void Director::step(float dt) {
         actionManager_->update(dt);
     }
     drawScene();
+    UserDefault::retryPendingWrites();  // saves a locked or full store could not take yet
     AutoreleasePool::getInstance().clear();
     if (nextScene_) setNextScene();
     ++totalFrames_;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "engine/platform/EngineRuntime.h"
 #include "engine/platform/GLSurface.h"
 #include "engine/platform/PlatformLoop.h"
+#include "engine/resource/TextureCache.h"
 
 namespace engine {
 
@@ -153,6 +155,13 @@ int DesktopLoop::run(Application& app, const RunOptions& o) {
     }
     bool running = status == 0, background = false;
     int64_t frames = 0;
+    // A steady-stepped window on the offscreen driver is seen by nobody (a recording made by a
+    // script or a test): it runs as fast as it can instead of at the frame rate.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool unpaced = o.steadyStep && driver && std::strcmp(driver, "offscreen") == 0;
+    // Like a headless run it then finishes every started image load before the next frame, so
+    // that a loading scene takes as many frames as it takes headless.
+    if (unpaced) director->getTextureCache()->setDeterministic(true);
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (running) {
@@ -244,6 +253,7 @@ int DesktopLoop::run(Application& app, const RunOptions& o) {
         }
         surface->swapBuffers();
         // Without vsync, keep to the frame interval instead of spinning.
+        if (unpaced) continue;
         double spent = (SDL_GetPerformanceCounter() - now) / freq;
         double wait = director->getAnimationInterval() - spent;
         if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000) - 1);

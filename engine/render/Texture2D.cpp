@@ -27,16 +27,18 @@ Texture2D* Texture2D::createWithData(const uint8_t* rgba, int width, int height,
 Texture2D::~Texture2D() { destroyGL(); }
 
 bool Texture2D::initWithImage(const Image& image) {
-    return initWithData(image.getData(), image.getWidth(), image.getHeight(), image.hasPremultipliedAlpha());
+    return initWithData(image.getData(), image.getWidth(), image.getHeight(), image.hasPremultipliedAlpha(),
+                        image.getPixelFormat());
 }
 
-bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool premultiplied) {
+bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool premultiplied, PixelFormat format) {
     if (!rgba || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
         logError("texture", "bad texture data (%dx%d)", width, height);
         return false;
     }
     width_ = width;
     height_ = height;
+    format_ = format;
     if (premultiplied) return upload(rgba);
     std::vector<uint8_t> pm(rgba, rgba + size_t(width) * size_t(height) * 4);
     for (size_t i = 0; i < pm.size(); i += 4) {
@@ -63,7 +65,26 @@ bool Texture2D::upload(const uint8_t* rgba) {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows go in top first, so v = 0 is the image's top edge.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (format_ == PixelFormat::RGBA8888) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    } else {
+        // Packed words, first channel in the high bits. Texels that came from a 16-bit file are
+        // bit-replicated, so rounding gives back exactly the stored values.
+        const size_t n = size_t(width_) * size_t(height_);
+        std::vector<uint16_t> packed(n);
+        auto q = [](unsigned v, unsigned steps) { return (v * steps + 127) / 255; };
+        for (size_t i = 0; i < n; ++i) {
+            const uint8_t* p = rgba + 4 * i;
+            packed[i] = format_ == PixelFormat::RGB565
+                            ? uint16_t(q(p[0], 31) << 11 | q(p[1], 63) << 5 | q(p[2], 31))
+                            : uint16_t(q(p[0], 15) << 12 | q(p[1], 15) << 8 | q(p[2], 15) << 4 | q(p[3], 15));
+        }
+        if (format_ == PixelFormat::RGB565)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width_, height_, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, packed.data());
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4,
+                         packed.data());
+    }
     // NPOT textures in GLES2 allow only clamping and no mipmaps.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

@@ -1,15 +1,15 @@
-// Texture2D: an RGBA8888 texture with premultiplied alpha. The pixels are uploaded to GL when a
-// context is current (the name stays 0 under the null backend); the size is known either way, so
-// layout and batching behave the same with and without GL.
+// Texture2D: a texture with premultiplied alpha, kept in GL as RGBA8888 or, for pictures baked in
+// 16 bits, as RGBA4444 / RGB565. The pixels are uploaded to GL when a context is current (the name
+// stays 0 under the null backend); the size and format are known either way, so layout, batching
+// and the memory count behave the same with and without GL.
 #pragma once
 #include <cstdint>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/resource/Image.h"
 
 namespace engine {
-
-class Image;
 
 class Texture2D : public Ref {
 public:
@@ -20,13 +20,18 @@ public:
     ~Texture2D() override;
 
     bool initWithImage(const Image& image);
-    bool initWithData(const uint8_t* rgba, int width, int height, bool premultiplied);
+    // `format` is how GL keeps the texels; the bytes given are RGBA8888 either way.
+    bool initWithData(const uint8_t* rgba, int width, int height, bool premultiplied,
+                      PixelFormat format = PixelFormat::RGBA8888);
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     // Points: pixels divided by the Director's content scale factor.
     Size getContentSize() const;
     Size getContentSizeInPixels() const { return Size(float(width_), float(height_)); }
+    PixelFormat getPixelFormat() const { return format_; }
+    // What the texels take in texture memory (whether or not a GL context holds them now).
+    size_t getBytes() const { return size_t(width_) * size_t(height_) * size_t(bytesPerPixel(format_)); }
     // Always true once initialised: straight-alpha sources are converted at upload.
     bool hasPremultipliedAlpha() const { return true; }
 
@@ -45,6 +50,7 @@ private:
     void destroyGL();
 
     int width_ = 0, height_ = 0;
+    PixelFormat format_ = PixelFormat::RGBA8888;
     unsigned name_ = 0;
     uint64_t generation_ = 0;
     bool antiAlias_ = true;

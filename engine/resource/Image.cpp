@@ -152,6 +152,8 @@ bool Image::decodeWithSdl(const uint8_t* data, size_t len, std::string& error) {
     return true;
 }
 
+int bytesPerPixel(PixelFormat f) { return f == PixelFormat::RGBA8888 ? 4 : 2; }
+
 bool Image::initWithImageData(const uint8_t* data, size_t len, const std::string& name) {
     *this = Image();
     path_ = name;
@@ -179,6 +181,7 @@ bool Image::initWithImageData(const uint8_t* data, size_t len, const std::string
             height_ = px.height;
             pixels_ = std::move(px.rgba);
             premultiplied_ = px.premultiplied;
+            pixelFormat_ = px.format;
             break;
         }
         default:

@@ -12,6 +12,11 @@
 
 namespace engine {
 
+// How a texture keeps its texels in GL: RGBA8888, or 16 bits for pictures baked that way (a PVR
+// stored as RGBA4444 or RGB565 loses nothing when uploaded in its own layout, in half the memory).
+enum class PixelFormat { RGBA8888, RGBA4444, RGB565 };
+int bytesPerPixel(PixelFormat f);
+
 class Image {
 public:
     // Sides beyond this are refused before anything is allocated for them.
@@ -29,6 +34,8 @@ public:
     const uint8_t* getData() const { return pixels_.empty() ? nullptr : pixels_.data(); }
     size_t getDataLen() const { return pixels_.size(); }
     bool hasPremultipliedAlpha() const { return premultiplied_; }
+    // The layout the file stored its texels in, when a texture can keep it (else RGBA8888).
+    PixelFormat getPixelFormat() const { return pixelFormat_; }
     bool isValid() const { return !pixels_.empty(); }
     Format getFileType() const { return format_; }
     const std::string& getFilePath() const { return path_; }
@@ -48,6 +55,7 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
     bool premultiplied_ = false;
+    PixelFormat pixelFormat_ = PixelFormat::RGBA8888;
     Format format_ = Format::UNKNOWN;
     std::string path_;
     std::string error_;

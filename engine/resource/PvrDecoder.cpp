@@ -122,6 +122,9 @@ bool convert(Layout layout, uint32_t w, uint32_t h, const uint8_t* src, size_t a
     }
     out.width = int(w);
     out.height = int(h);
+    out.format = layout == Layout::RGBA4444 ? PixelFormat::RGBA4444
+                 : layout == Layout::RGB565 ? PixelFormat::RGB565
+                                            : PixelFormat::RGBA8888;
     out.rgba.resize(size_t(w) * h * 4);
     const size_t rowIn = size_t(w) * bpp, rowOut = size_t(w) * 4;
     for (uint32_t y = 0; y < h; ++y) {

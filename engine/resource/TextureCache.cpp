@@ -158,6 +158,16 @@ void TextureCache::removeTextureForKey(const std::string& key) {
     if (!full.empty()) textures_.erase(full);
 }
 
+TextureCache::Usage TextureCache::getUsage() const {
+    Usage u;
+    for (const auto& [key, tex] : textures_) {
+        ++u.textures;
+        u.bytes += tex->getBytes();
+        u.rgba8888Bytes += size_t(tex->getPixelsWide()) * size_t(tex->getPixelsHigh()) * 4;
+    }
+    return u;
+}
+
 void TextureCache::removeAllTextures() { textures_.clear(); }
 
 void TextureCache::removeUnusedTextures() {

@@ -44,6 +44,12 @@ public:
     // Drops textures nobody but the cache holds.
     void removeUnusedTextures();
     size_t getTextureCount() const { return textures_.size(); }
+    // Texture memory of everything cached: as kept (16-bit textures at 2 bytes a texel) and as it
+    // would be were every texture RGBA8888.
+    struct Usage {
+        size_t textures = 0, bytes = 0, rgba8888Bytes = 0;
+    };
+    Usage getUsage() const;
 
     void processAsyncCompletions();
     // Blocks until every started decode has finished (its completion still waits for

@@ -10,7 +10,8 @@
 #include "engine/base/Log.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tilemap/TMXTiledMap.h"
-#include "game/level/GameLayer.h"
+#include "game/level/KindTable.h"
+#include "game/level/LevelServices.h"
 #include "game/world/GameMap.h"
 
 using engine::Rect;
@@ -38,7 +39,7 @@ struct Mix {
     const char* to;
 };
 
-// Crossfades set when an enemy's skeleton is built.
+// Crossfades set when an enemy's skeleton is built, as its row of the table of kinds names them.
 void setEnemyMixes(engine::SkeletonAnimation* s, BaseArmatureType type) {
     static const Mix attackIdle[] = {{"attack", "idle"}, {"idle", "attack"}};
     static const Mix walkAttack[] = {{"walk", "attack"}, {"attack", "walk"}};
@@ -46,12 +47,12 @@ void setEnemyMixes(engine::SkeletonAnimation* s, BaseArmatureType type) {
     auto apply = [s](const Mix* m, size_t n) {
         for (size_t i = 0; i < n; ++i) s->setMix(m[i].from, m[i].to, kMixSeconds);
     };
-    switch (type) {
-    case Robot_Warrior: case Sneak_Attack: case Bomb_Man: case Ogre: case Cirrus:
-    case Computer: apply(attackIdle, 2); break;
-    case Monsters: apply(walkAttack, 2); break;
-    case Spider: case Orc_Boss: apply(fourWay, 4); break;
-    default: break;
+    const ArmatureKind* kind = KindTable::armature(type);
+    switch (kind ? kind->mixes : Mixes_None) {
+    case Mixes_AttackIdle: apply(attackIdle, 2); break;
+    case Mixes_WalkAttack: apply(walkAttack, 2); break;
+    case Mixes_FourWay: apply(fourWay, 4); break;
+    case Mixes_None: break;
     }
 }
 
@@ -70,41 +71,16 @@ Rect boxFromCorners(const Vec2 corners[4]) {
 }  // namespace
 
 BaseArmature::SkeletonFiles BaseArmature::skeletonFilesFor(BaseArmatureType type) {
-    switch (type) {
-    case Hero_1: return {"animations/zhujiao1/zhujiao1.json", "animations/zhujiao1/zhujiao1.atlas"};
-    case Hero_2: return {"animations/zhujiao2/zhujiao2.json", "animations/zhujiao2/zhujiao2.atlas"};
-    case Hero_3: return {"animations/zhujiao3/zhujiao3.json", "animations/zhujiao3/zhujiao3.atlas"};
-    case Hero_4: return {"animations/zhujiao4/zhujiao4.json", "animations/zhujiao4/zhujiao4.atlas"};
-    case E_Robot: return {"animations/Explosiveman/Explosiveman_enemy.json",
-                     "animations/Explosiveman/Explosiveman_enemy.atlas"};
-    case Mouse: return {"animations/Mouse_enemy/Mouse_enemy.json", "animations/Mouse_enemy/Mouse_enemy.atlas"};
-    case Robot_Warrior: return {"animations/Soldiers_enemy/Soldiers_enemy.json",
-                     "animations/Soldiers_enemy/Soldiers_enemy.atlas"};
-    case Air_Robot: return {"animations/Air_Robot/Air_Robot.json", "animations/Air_Robot/Air_Robot.atlas"};
-    case Sneak_Attack: return {"animations/Sneakman_enemy/Sneakman_enemy.json",
-                     "animations/Sneakman_enemy/Sneakman_enemy.atlas"};
-    case Bomb_Man: return {"animations/Bomberman_enemy/Bomberman_enemy.json",
-                     "animations/Bomberman_enemy/Bomberman_enemy.atlas"};
-    case Bomber: return {"animations/Uav_enemy/Uav_enemy.json", "animations/Uav_enemy/Uav_enemy.atlas"};
-    case Ogre: return {"animations/Orc_enemy/Orc_enemy.json", "animations/Orc_enemy/Orc_enemy.atlas"};
-    case Cirrus: return {"animations/Cirrus_enemy/Cirrus_enemy.json", "animations/Cirrus_enemy/Cirrus_enemy.atlas"};
-    case Monsters: return {"animations/Monster_boss2/Monster_boss2.json",
-                     "animations/Monster_boss2/Monster_boss2.atlas"};
-    case Spider: return {"animations/Spiders_boss/Spiders_boss.json", "animations/Spiders_boss/Spiders_boss.atlas"};
-    case Computer: return {"animations/Spaceship_boss3/Spaceship_boss3.json",
-                     "animations/Spaceship_boss3/Spaceship_boss3.atlas"};
-    case E_Trap: return {"animations/Explosivetrap_enemy/Explosivetrap_enemy.json",
-                     "animations/Explosivetrap_enemy/Explosivetrap_enemy.atlas"};
-    case Orc_Boss: return {"animations/Orc_enemy_boss/Orc_enemy_boss.json",
-                     "animations/Orc_enemy_boss/Orc_enemy_boss.atlas"};
-    }
-    return {};
+    const ArmatureKind* kind = KindTable::armature(type);
+    if (!kind || !kind->skeleton) return {};
+    const std::string base = kind->skeleton;
+    return {base + ".json", base + ".atlas"};
 }
 
 void BaseArmature::loadDatas(BaseArmatureType type) {
     setMyBaseArmatureType(type);
     const SkeletonFiles files = skeletonFilesFor(type);
-    if (!files.json) {
+    if (files.json.empty()) {
         engine::log("BaseArmature: no skeleton for armature type %d", static_cast<int>(type));
         return;
     }
@@ -197,7 +173,7 @@ Rect BaseArmature::getBodyRect(const std::string& name) {
         if (currentBodyRect.equals(Rect::ZERO)) refreshCurrentBodyRect();
         return currentBodyRect;
     }
-    if (getMyBaseArmatureType() >= Mouse) {
+    if (!KindTable::armatureHas(getMyBaseArmatureType(), Kind_PosedWeaponBox)) {
         const Rect r = mirrored(slotSetupBox(name));
         return Rect(getPosition() + r.origin, r.size);
     }
@@ -254,12 +230,53 @@ Vec2 BaseArmature::getCenterPoint() {
 }
 
 float BaseArmature::mapHeight() const {
-    return gameContent && gameContent->gameMap ? gameContent->gameMap->getMapHeigh() : 0;
+    GameMap* map = gameContent ? gameContent->getGameMap() : nullptr;
+    return map ? map->getMapHeigh() : 0;
 }
 
 float BaseArmature::mapWidth() const {
-    return gameContent && gameContent->gameMap ? gameContent->gameMap->getMapWidth() : 0;
+    GameMap* map = gameContent ? gameContent->getGameMap() : nullptr;
+    return map ? map->getMapWidth() : 0;
 }
+
+// ---- what the level asks of a kind ---------------------------------------------------------------
+
+bool BaseArmature::usesTileCollision() { return KindTable::behaviourHas(getMyGameObjectAIType(), Kind_TileCollision); }
+
+bool BaseArmature::canBeHitBySwing() { return !KindTable::behaviourHas(getMyGameObjectAIType(), Kind_SwingProof); }
+
+bool BaseArmature::isArmouredNow() {
+    return KindTable::armatureHas(getMyBaseArmatureType(), Kind_ArmouredUnlessAttacking) &&
+           getActionState() != State_Attack;
+}
+
+bool BaseArmature::isBossKind() { return KindTable::behaviourHas(getMyGameObjectAIType(), Kind_Boss); }
+
+// ---- a body of the map's collision passes ---------------------------------------------------------
+
+TileBody BaseArmature::getTileBody() {
+    TileBody b;
+    b.position = getPosition();
+    b.nextPosition = nextPosition;
+    b.velocity = velocity;
+    Rect box = getNextPostionBodyRect(kBodyBox);
+    b.boxOffset = box.origin - nextPosition;
+    b.boxSize = box.size;
+    b.isOnGround = isOnGround;
+    b.isOnPlatform = isOnPlatform;
+    b.isSteering = isMoveLeft || isMoveRight;
+    return b;
+}
+
+void BaseArmature::setTileBody(const TileBody& b) {
+    nextPosition = b.nextPosition;
+    velocity = b.velocity;
+    if (b.landed) landOnGround();
+    isOnGround = b.isOnGround;
+    setPosition(b.position);
+}
+
+Rect BaseArmature::getCollisionBox() { return getNextPostionBodyRect(kBodyBox); }
 
 void BaseArmature::playEffect(const std::string& file) {
     if (gameContent) gameContent->playEffect(file);
@@ -302,14 +319,14 @@ void BaseArmature::dead() {
     const BaseArmatureType type = getMyBaseArmatureType();
     // Already dead, or an exploding enemy that has marked itself: no burst and no coins.
     if (getActionState() == State_Dead || hp == -100) {
-        if (type == E_Trap || type == E_Robot || getMyGameObjectAIType() == Enemy_Ai_Just_Fly)
+        if (KindTable::armatureHas(type, Kind_SelfDestructs) ||
+            KindTable::behaviourHas(getMyGameObjectAIType(), Kind_SelfDestructs))
             removeFromParentAndCleanup(true);
         return;
     }
     engine::Node* mapNode = nullptr;
-    if (gameContent && gameContent->gameMap)
-        mapNode = gameContent->gameMap->tiledMap ? static_cast<engine::Node*>(gameContent->gameMap->tiledMap)
-                                                 : static_cast<engine::Node*>(gameContent->gameMap);
+    if (GameMap* map = gameContent ? gameContent->getGameMap() : nullptr)
+        mapNode = map->tiledMap ? static_cast<engine::Node*>(map->tiledMap) : static_cast<engine::Node*>(map);
     if (!mapNode) mapNode = getParent();
     if (auto* burst = engine::SkeletonAnimation::createWithJsonFile(kDeadEffectJson, kDeadEffectAtlas, 1.0f)) {
         burst->setPosition(getPosition());
@@ -319,18 +336,18 @@ void BaseArmature::dead() {
         if (burstW > 0 && bodyW > burstW) burst->setScale(bodyW / burstW);
         burst->setAnimation(0, "dead_effect", false);
         if (mapNode) mapNode->addChild(burst, 10000);
-        GameLayer* level = gameContent;
+        LevelServices* level = gameContent;
         const bool hero = isHeroType();
         burst->runAction(engine::Sequence::create(
             engine::DelayTime::create(getCurrentAnimationLastTime()), engine::CallFunc::create([burst, level, hero] {
                 burst->removeFromParentAndCleanup(true);
-                if (hero && level) level->isResultPending = true;
+                if (hero && level) level->setResultPending();
             })));
     } else if (isHeroType() && gameContent) {
-        gameContent->isResultPending = true;  // no burst to wait for: end the level all the same
+        gameContent->setResultPending();  // no burst to wait for: end the level all the same
     }
     if (type >= 0) {
-        if (gameContent) gameContent->dropCoins(GameLayer::getBaseArmatureTypeName(type), getPosition());
+        if (gameContent) gameContent->dropCoins(KindTable::dropRowOfArmature(type), getPosition());
         removeFromParentAndCleanup(true);
     }
     playEffect(kDeathSound);

@@ -16,11 +16,12 @@
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
 #include "game/level/GameTypes.h"
+#include "game/world/TileCollider.h"
 
 namespace engine { class SkeletonAnimation; }
-class GameLayer;
+class LevelServices;
 
-class BaseArmature : public engine::Node {
+class BaseArmature : public engine::Node, public TileCollider {
 public:
     // The slot names the game looks up in every skeleton.
     static const std::string kBodyBox;     // "Body_Box"
@@ -29,10 +30,11 @@ public:
     static const std::string kWeaponSlot;  // "weapon"
     static const std::string kMoneySlot;   // "money"
 
-    // The skeleton JSON and atlas of each armature type (null for a value without one).
+    // The skeleton JSON and atlas of each armature type (empty for a value without one), from the
+    // table of kinds.
     struct SkeletonFiles {
-        const char* json = nullptr;
-        const char* atlas = nullptr;
+        std::string json;
+        std::string atlas;
     };
     static SkeletonFiles skeletonFilesFor(BaseArmatureType type);
 
@@ -61,7 +63,7 @@ public:
     engine::Rect currentBodyRect;
     DirectionType myDirection = Direction_Right;
     engine::Vec2 speed;          // an enemy's current speed (bosses change it)
-    GameLayer* gameContent = nullptr;
+    LevelServices* gameContent = nullptr;
     engine::Rect localBodyRect;  // body box relative to the position, before mirroring; cached
 
     BaseArmature() = default;
@@ -92,6 +94,22 @@ public:
     virtual DirectionType getMyDirection() { return myDirection; }
     virtual void setMyDirection(DirectionType d) { myDirection = d; }
 
+    // ---- what the level asks of a kind (the table of kinds answers unless a class knows better) --
+    // Whether the level runs it through the tiles each frame, as it does the hero.
+    virtual bool usesTileCollision();
+    // After the level's tile pass of a frame (sub-stepped or not).
+    virtual void afterTileCollision(bool subStepped) { (void)subStepped; }
+    // Whether the hero's swing can touch it at all, and whether a touch hurts it now.
+    virtual bool canBeHitBySwing();
+    virtual bool isArmouredNow();
+    // Whether its kill counts towards the boss achievement.
+    virtual bool isBossKind();
+
+    // ---- a body of the map's collision passes -----------------------------------------------
+    TileBody getTileBody() override;
+    void setTileBody(const TileBody& body) override;
+    engine::Rect getCollisionBox() override;
+
     // ---- plain operations ---------------------------------------------------------------------
     // Builds the skeleton of `type` with its crossfades and hangs it under this node. A type
     // without a skeleton file leaves the actor without one.
@@ -117,8 +135,8 @@ public:
     void checkPos(float dt);
     void dealDamages();
 
-    void setGameContent(GameLayer* layer) { gameContent = layer; }
-    GameLayer* getGameContent() const { return gameContent; }
+    void setGameContent(LevelServices* layer) { gameContent = layer; }
+    LevelServices* getGameContent() const { return gameContent; }
 
     bool isHeroType() const { return myBaseArmatureType < 0; }
 

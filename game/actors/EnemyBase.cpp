@@ -3,13 +3,14 @@
 #include "engine/base/Log.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/actors/Hero.h"
-#include "game/level/GameLayer.h"
+#include "game/level/KindTable.h"
+#include "game/level/LevelServices.h"
 
 EnemyBase::~EnemyBase() {
     if (!isSummoned) return;
     // The level clears `gameLayer` when it goes away, before its lists release their enemies, so
     // an enemy outliving its level tells nobody.
-    if (gameLayer && gameLayer == gameContent) gameLayer->subZHaoHuanNum();
+    if (LevelServices* level = LevelServices::running(); level && level == gameContent) level->subZHaoHuanNum();
     engine::log("subzhaohuan");
 }
 
@@ -26,16 +27,17 @@ void EnemyBase::setFaceLeft(bool left) { setScaleX(left ? 1.0f : -1.0f); }
 void EnemyBase::checkKillHero() {
     Hero* h = hero();
     if (!h || h->hp + h->damages > 0) return;
-    const BaseArmatureType t = getMyBaseArmatureType();
-    if (t == Spider || t == Computer || t == Orc_Boss) gameContent->addAchievementDataCount("CJ11", 1);
+    if (KindTable::armatureHas(getMyBaseArmatureType(), Kind_CountsHeroKills))
+        gameContent->addAchievementDataCount("CJ11", 1);
 }
 
 void EnemyBase::ai(float) {
     refreshCurrentBodyRect();
     Hero* h = hero();
-    if (getMyBaseArmatureType() == E_Trap || !h || h->isInvincible) return;
+    const ArmatureKind* kind = KindTable::armature(getMyBaseArmatureType());
+    if ((kind && kind->has(Kind_Harmless)) || !h || h->isInvincible) return;
     if (!getBodyRect(kBodyBox).intersectsRect(h->getBodyRect(kBodyBox))) return;
-    if (getMyBaseArmatureType() == E_Robot) gameContent->addAchievementDataCount("CJ1", 1);
+    if (kind && kind->contactCounter) gameContent->addAchievementDataCount(kind->contactCounter, 1);
     h->dealHurt(ATTACK);
     checkKillHero();
 }

@@ -1,8 +1,11 @@
 #include "game/actors/EnemyRush.h"
 
+#include "game/actors/HeroTuning.h"
+
 namespace {
-constexpr float kGravity = 2000;
-constexpr float kMaxFallSpeed = 1500;
+// It falls as the hero does.
+using HeroTuning::kGravity;
+using HeroTuning::kMaxFallSpeed;
 }  // namespace
 
 EnemyRush* EnemyRush::create(BaseArmatureType type) { return engine::createAutoreleased<EnemyRush>(type); }
@@ -28,3 +31,7 @@ void EnemyRush::ai(float dt) {
 
 // The level moves it: tile collision turns nextPosition into the new position.
 void EnemyRush::updatePos(float dt) { ai(dt); }
+
+void EnemyRush::afterTileCollision(bool subStepped) {
+    if (!subStepped && velocity.x == 0) hp = 0;
+}

@@ -1,5 +1,5 @@
 // Runs in one direction under gravity until a wall stops it; the level runs it through the tiles
-// and kills it when it has stopped. The hero's swing cannot hit it.
+// (its kind's row says so) and it dies when it has stopped. The hero's swing cannot hit it.
 #pragma once
 #include "game/actors/EnemyBase.h"
 
@@ -12,4 +12,6 @@ public:
     void updatePos(float dt) override;
     void attack() override {}
     void move() override {}
+    // Stopped against a wall after an unsplit pass: it dies.
+    void afterTileCollision(bool subStepped) override;
 };

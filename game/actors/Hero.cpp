@@ -19,31 +19,31 @@
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tilemap/TMXTiledMap.h"
-#include "game/actors/EnemyBase.h"
-#include "game/actors/EnemyRush.h"
+#include "game/actors/HeroTuning.h"
+#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
 #include "game/data/Table.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserData.h"
-#include "game/hazards/CommonPitfall.h"
 #include "game/hazards/Pitfall.h"
-#include "game/level/GameLayer.h"
-#include "game/level/ProjectileBase.h"
+#include "game/actors/projectiles/ProjectileLineSpine.h"
+#include "game/level/KindTable.h"
+#include "game/level/LevelServices.h"
 #include "game/world/GameMap.h"
 
 using engine::Rect;
 using engine::Vec2;
 
-// ---- movement tuning (level design relies on these numbers: keep /work/shared/levels.md true) ---
+// ---- movement tuning (level design relies on these: HeroTuning.h, shared with the level baker) ---
 namespace {
-constexpr float kRunSpeed = 340;          // points/s; the level sets the same through baseSpeed
-constexpr float kJumpSpeed = 950;         // first jump, from the ground
-constexpr float kAirJumpSpeed = 700;      // the one extra jump in the air
-constexpr float kReleasedRiseCap = 500;   // letting go of jump cuts the rise to this
-constexpr float kGravity = 2000;          // points/s^2
-constexpr float kMaxFallSpeed = 1500;
-constexpr float kWaterDrag = 0.9f;        // velocity kept per frame in water
-constexpr int kBaseMaxHp = 4;
+using HeroTuning::kAirJumpSpeed;
+using HeroTuning::kBaseMaxHp;
+using HeroTuning::kGravity;
+using HeroTuning::kJumpSpeed;
+using HeroTuning::kMaxFallSpeed;
+using HeroTuning::kReleasedRiseCap;
+using HeroTuning::kRunSpeed;
+using HeroTuning::kWaterDrag;
 
 // ---- the rest of the hero's numbers ------------------------------------------------------------
 constexpr float kMixSeconds = 0.2f;
@@ -84,13 +84,8 @@ const MixPair kHeroMixes[] = {
 };
 
 const char* hurtSoundFor(BaseArmatureType type) {
-    switch (type) {
-    case Hero_1: return "zhujue1_hurt.wav";
-    case Hero_2: return "zhujue2_hurt.wav";
-    case Hero_3: return "zhujue3_hurt.mp3";
-    case Hero_4: return "zhujue4_hurt.wav";
-    default: return nullptr;
-    }
+    const ArmatureKind* kind = KindTable::armature(type);
+    return kind ? kind->hurtSound : nullptr;
 }
 
 Rect intersection(const Rect& a, const Rect& b) {
@@ -189,6 +184,13 @@ void Hero::goDirectionAni() {
     if (s == State_Idle || s == State_Move || isOnGround || isOnPlatform) move();
 }
 
+TileBody Hero::getTileBody() {
+    TileBody b = BaseArmature::getTileBody();
+    b.isHero = true;
+    b.isJumpHeld = isJumpHeld;
+    return b;
+}
+
 void Hero::updateStates() {
     isSecondJumpUsed = 0;
     isFirstJumpUsed = 1;
@@ -252,9 +254,8 @@ void Hero::pitfallWudi() {
     protectIcon->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::ScaleTo::create(kShieldPulseSeconds, kShieldPulseScale),
                                  engine::ScaleTo::create(kShieldPulseSeconds, 1.0f))));
-    engine::Node* map = gameContent && gameContent->gameMap && gameContent->gameMap->tiledMap
-                            ? static_cast<engine::Node*>(gameContent->gameMap->tiledMap)
-                            : getParent();
+    GameMap* gameMap = gameContent ? gameContent->getGameMap() : nullptr;
+    engine::Node* map = gameMap && gameMap->tiledMap ? static_cast<engine::Node*>(gameMap->tiledMap) : getParent();
     if (map) map->addChild(protectIcon, getLocalZOrder() + 1);
 
     char text[16];
@@ -278,7 +279,7 @@ void Hero::startShakeGolds() {
     isMoveLeft = isMoveRight = false;
     shakeTime = 0;
     if (gameContent) {
-        ++gameContent->goldChestCount;
+        gameContent->addGoldChestCount();
         gameContent->updateBaoXiang();
     }
     if (skeleton) skeleton->setSkin("skin09");
@@ -302,7 +303,8 @@ void Hero::coinsExport() {
     const Rect spoutBox = getBodyRect(kMoneySlot);
     const Vec2 spout(spoutBox.getMidX(), spoutBox.getMaxY());
 
-    engine::Node* layer = gameContent && gameContent->gameMap ? gameContent->gameMap->mapLayer : nullptr;
+    GameMap* gameMap = gameContent ? gameContent->getGameMap() : nullptr;
+    engine::Node* layer = gameMap ? gameMap->mapLayer : nullptr;
     if (!layer) layer = getParent();
     engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("turntable000.png");
     if (!coin) coin = engine::Sprite::create();
@@ -314,7 +316,7 @@ void Hero::coinsExport() {
     const float r = engine::engineRandom().random01();
     const Vec2 target(getPositionX() + (2 * r - 1) * kCoinSpread, getPositionY());
     const float height = engine::engineRandom().random01() * kCoinJumpRange + kCoinMinJump;
-    GameLayer* level = gameContent;
+    LevelServices* level = gameContent;
     coin->runAction(engine::Sequence::create(
         engine::JumpTo::create(height / kCoinJumpSpeed, target, height, 1), engine::CallFunc::create([coin, level] {
             const Vec2 at(coin->getPositionX() - coin->getContentSize().width / 2, coin->getPositionY());
@@ -345,45 +347,50 @@ void Hero::endShake() {
 void Hero::swingHits() {
     setCurrentFrameType(Frame_None);
     if (!gameContent) return;
-    GameLayer& level = *gameContent;
+    LevelServices& level = *gameContent;
     const Rect weapon = getBodyRect(kWeaponSlot);
 
-    for (size_t i = 0; i < level.enemies.size(); ++i) {
-        BaseArmature* e = level.enemies[i].get();
-        if (!level.isInSameScreen(this, e) || !e->isVisible() || dynamic_cast<EnemyRush*>(e)) continue;
+    auto& enemies = level.getEnemies();
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        BaseArmature* e = enemies[i].get();
+        if (!level.isInSameScreen(this, e) || !e->isVisible() || !e->canBeHitBySwing()) continue;
         const Rect body = e->getBodyRect(kBodyBox);
         if (!weapon.intersectsRect(body)) continue;
         level.showHeroAttackEffect(centreOf(intersection(weapon, body)));
-        // The computer boss is armoured except while it attacks.
-        if (e->getMyBaseArmatureType() == Computer && e->getActionState() != State_Attack) continue;
+        if (e->isArmouredNow()) continue;
         e->dealHurt(ATTACK);
         if (e->hp + e->damages > 0) continue;
-        auto* enemy = dynamic_cast<EnemyBase*>(e);
-        if (enemy && enemy->isBoss) {
+        const ArmatureKind* kind = KindTable::armature(e->getMyBaseArmatureType());
+        if (e->isBossKind()) {
             level.addAchievementDataCount("CJ12", 1);
-        } else if (e->getMyBaseArmatureType() == E_Robot) {
-            level.addAchievementDataCount("CJ2", 1);
+        } else if (kind && kind->killCounter) {
+            level.addAchievementDataCount(kind->killCounter, 1);
         } else {
             level.addAchievementDataCount("CJ15", 1);
             level.addAchievementDataCount("CJ16", 1);
         }
     }
 
-    // The sneak attacker's boomerang is the one shot a swing can knock out of the air.
-    for (size_t i = 0; i < level.projectiles.size(); ++i) {
-        ProjectileBase* shot = level.projectiles[i].get();
-        if (shot->myProjectileType != Projectile_Sneak_Attack || !level.isInSameScreen(this, shot)) continue;
-        const Rect box = shot->getBoundingBox();
-        if (!weapon.intersectsRect(box)) continue;
+    // Some shots (the sneak attacker's boomerang) can be knocked out of the air.
+    auto& projectiles = level.getProjectiles();
+    for (size_t i = 0; i < projectiles.size(); ++i) {
+        ProjectileBase* shot = projectiles[i].get();
+        if (!KindTable::projectileHas(shot->myProjectileType, Kind_SwingHits) || !level.isInSameScreen(this, shot))
+            continue;
+        if (!weapon.intersectsRect(shot->getBoundingBox())) continue;
         shot->isDead = true;
-        level.showHeroAttackEffect(centreOf(intersection(weapon, box)));
+        // The spark sits where the blade meets the star's own body, not its tiny host sprite.
+        auto* star = dynamic_cast<ProjectileLineSpine*>(shot);
+        const Rect body = star ? star->getBodyRect(kBodyBox) : shot->getBoundingBox();
+        level.showHeroAttackEffect(centreOf(intersection(weapon, body)));
     }
 
-    for (size_t i = 0; i < level.pitfalls.size(); ++i) {
-        Pitfall* trap = level.pitfalls[i].get();
+    auto& pitfalls = level.getPitfalls();
+    for (size_t i = 0; i < pitfalls.size(); ++i) {
+        Pitfall* trap = pitfalls[i].get();
         const PitfallType type = trap->getMyPitfallType();
-        const bool boxKind = type >= Break_Box1 && type <= Destroy_All_Box;
-        if (!boxKind && type != GoldChest) continue;
+        const bool boxKind = KindTable::trapHas(type, Kind_SwingBreaks);
+        if (!boxKind && !KindTable::trapHas(type, Kind_SwingOpens)) continue;
         if (!level.isInSameScreen(this, trap)) continue;
         const Rect box = trap->getBoundingBox();
         if (!weapon.intersectsRect(box)) continue;
@@ -498,42 +505,42 @@ void Hero::updatePos(float dt) {
 void Hero::dealPropers() {
     if (!gameContent) return;
     const Rect body = getBodyRect(kBodyBox);
-    for (size_t i = 0; i < gameContent->propers.size(); ++i) {
-        Propers* p = gameContent->propers[i].get();
+    auto& propers = gameContent->getPropers();
+    for (size_t i = 0; i < propers.size(); ++i) {
+        Propers* p = propers[i].get();
         if (p->isDead || !gameContent->isInSameScreen(this, p)) continue;
         if (p->getBoundingBox().intersectsRect(body)) p->dealCollsion();
     }
 }
 
 void Hero::revealHiddenAreas() {
-    GameLayer& level = *gameContent;
+    LevelServices& level = *gameContent;
     const Rect body = getBodyRect(kBodyBox);
     isInHiddenArea = false;
     auto revealed = [this](Pitfall* a) {
         return std::any_of(revealedAreas.begin(), revealedAreas.end(),
                            [a](const engine::RefPtr<Pitfall>& r) { return r.get() == a; });
     };
-    for (auto& area : level.hiddenAreas) {
-        auto* c = dynamic_cast<CommonPitfall*>(area.get());
-        if (!c || !body.intersectsRect(c->zone)) continue;
+    for (auto& area : level.getHiddenAreas()) {
+        Pitfall* c = area.get();
+        if (!body.intersectsRect(c->zone)) continue;
         isInHiddenArea = true;
         if (!revealed(c)) revealedAreas.push_back(area);
     }
 
     // Areas whose covers touch a revealed one open with it (one pass).
     const float mapH = mapHeight();
-    auto coverRect = [mapH](const CommonPitfall* c) {
+    auto coverRect = [mapH](const Pitfall* c) {
         return Rect(c->coverA.x, mapH - c->coverA.y, c->coverB.x - c->coverA.x, c->coverB.y - c->coverA.y);
     };
     if (!revealedAreas.empty()) {
         std::vector<engine::RefPtr<Pitfall>> joined;
         for (auto& r : revealedAreas) {
-            auto* rc = dynamic_cast<CommonPitfall*>(r.get());
-            if (!rc) continue;
+            Pitfall* rc = r.get();
             const Rect rr = coverRect(rc);
-            for (auto& other : level.hiddenAreas) {
-                auto* oc = dynamic_cast<CommonPitfall*>(other.get());
-                if (!oc || oc == rc || revealed(oc)) continue;
+            for (auto& other : level.getHiddenAreas()) {
+                Pitfall* oc = other.get();
+                if (oc == rc || revealed(oc)) continue;
                 const bool already = std::any_of(joined.begin(), joined.end(),
                                                  [oc](const engine::RefPtr<Pitfall>& j) { return j.get() == oc; });
                 if (!already && coverRect(oc).intersectsRect(rr)) joined.push_back(other);
@@ -542,8 +549,8 @@ void Hero::revealHiddenAreas() {
         revealedAreas.insert(revealedAreas.end(), joined.begin(), joined.end());
     }
 
-    GameMap* map = level.gameMap;
-    auto setCover = [map](CommonPitfall* c, uint8_t opacity) {
+    GameMap* map = level.getGameMap();
+    auto setCover = [map](Pitfall* c, uint8_t opacity) {
         if (map && map->hiddenLayer)
             map->setMyOpacity(map->hiddenLayer, opacity, static_cast<int>(c->coverA.x), static_cast<int>(c->coverA.y),
                               static_cast<int>(c->coverB.x), static_cast<int>(c->coverB.y));
@@ -552,8 +559,8 @@ void Hero::revealHiddenAreas() {
         const float stencilH = clipSprite->getContentSize().height;
         clipSprite->setScale(stencilH > 0 ? body.size.height / stencilH * kHiddenCutScale : 0);
         for (auto& r : revealedAreas) {
-            auto* c = dynamic_cast<CommonPitfall*>(r.get());
-            if (c && !c->revealed) {
+            Pitfall* c = r.get();
+            if (!c->revealed) {
                 c->revealed = true;
                 setCover(c, kHiddenShownOpacity);
             }
@@ -561,8 +568,8 @@ void Hero::revealHiddenAreas() {
     } else {
         clipSprite->setScale(0);
         for (auto& r : revealedAreas) {
-            auto* c = dynamic_cast<CommonPitfall*>(r.get());
-            if (c && c->revealed) {
+            Pitfall* c = r.get();
+            if (c->revealed) {
                 c->revealed = false;
                 setCover(c, 255);
             }
@@ -575,7 +582,7 @@ void Hero::revealHiddenAreas() {
 void Hero::wade() {
     const Rect body = getBodyRect(kBodyBox);
     bool inWater = false;
-    for (auto& water : gameContent->waters) {
+    for (auto& water : gameContent->getWaters()) {
         const bool here = body.intersectsRect(water->getBoundingBox());
         inWater = inWater || here;
         for (engine::Node* child : water->getChildren()) {

@@ -73,6 +73,11 @@ public:
     void updateClip();
     void updatePos(float dt) override;
 
+    // The hero's side of the map's collision passes: the jump flag goes with the body, and a
+    // landing resets the jumps.
+    TileBody getTileBody() override;
+    void landOnGround() override { updateStates(); }
+
 private:
     void installListeners();
     void removeShield();

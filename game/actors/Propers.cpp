@@ -5,9 +5,9 @@
 #include "engine/action/Animate.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "game/actors/Hero.h"
+#include "game/data/FrameAnimation.h"
 #include "game/data/UserData.h"
-#include "game/level/GameLayer.h"
-#include "game/level/GameObjectFactory.h"
+#include "game/level/LevelServices.h"
 
 namespace {
 constexpr int kChestBonusCoins = 50;
@@ -44,19 +44,19 @@ bool Propers::initPropers(PropersType type) {
     // A missing frame is a content error the frame cache has logged; the pickup still works.
     if (!(frame ? engine::Sprite::initWithSpriteFrame(frame) : engine::Sprite::init())) return false;
     if (type == Gold && frame)
-        runAction(GameObjectFactory::getAnimation(7, "turntable00%d.png", kCoinSpinDelay, 0, true, true));
+        runAction(FrameAnimation::getAnimation(7, "turntable00%d.png", kCoinSpinDelay, 0, true, true));
     setMyPropersType(type);
     return true;
 }
 
 void Propers::dealCollsion() {
-    GameLayer* level = gameContent;
+    LevelServices* level = gameContent;
     Hero* hero = level ? level->getMyHero() : nullptr;
     if (level) {
         switch (getMyPropersType()) {
         case Gold:
             level->addCoins(1);
-            if (isFromChest) ++level->shakenCoinsPicked;
+            if (isFromChest) level->addShakenCoinPicked();
             break;
         case Hp:
             if (hero) {

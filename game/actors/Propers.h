@@ -6,14 +6,14 @@
 #include "engine/scene/Sprite.h"
 #include "game/level/GameTypes.h"
 
-class GameLayer;
+class LevelServices;
 
 class Propers : public engine::Sprite {
 public:
     PropersType myPropersType = Gold;
     bool isDead = false;        // collected: the level removes it
     bool isFromChest = false;   // spilled by a gold chest
-    GameLayer* gameContent = nullptr;
+    LevelServices* gameContent = nullptr;
 
     static Propers* createWithType(PropersType type);
     using engine::Sprite::init;
@@ -22,8 +22,8 @@ public:
 
     virtual PropersType getMyPropersType() { return myPropersType; }
     virtual void setMyPropersType(PropersType t) { myPropersType = t; }
-    void setGameContent(GameLayer* layer) { gameContent = layer; }
-    GameLayer* getGameContent() const { return gameContent; }
+    void setGameContent(LevelServices* layer) { gameContent = layer; }
+    LevelServices* getGameContent() const { return gameContent; }
 
     // Applies the effect of this kind and marks the pickup dead (kinds outside the table only
     // get marked).

@@ -8,7 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/resource/FileUtils.h"
-#include "game/app/LogoLayer.h"
+#include "game/app/SceneRoutes.h"
 #include "game/data/CSVReader.h"
 #include "game/data/UserData.h"
 #include "host/Analytics.h"
@@ -75,7 +75,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     UserData::getInstance()->setInGameWorldMenu(1);
     giveFirstRunGrants();
 
-    director->runWithScene(LogoLayer::createScene());
+    director->runWithScene(createFirstScene());
     return true;
 }
 
@@ -95,6 +95,9 @@ void AppDelegate::loadWeaponsTable() {
 bool AppDelegate::giveFirstRunGrants() {
     UserData* data = UserData::getInstance();
     if (data->isPassTheLevel("c1_level1")) return false;
+    // All four or none: the open first level is the marker, so a grant cut short by a kill would
+    // never be given again.
+    UserData::Transaction grants;
     data->setPassLevel("c1_level1");
     data->buyWeaponIndex(0);
     data->setLastTimeSecond(UserData::now());

@@ -13,7 +13,7 @@
 #include "game/app/SceneFlow.h"
 #include "game/app/SceneRoutes.h"
 #include "game/audio/MyAudioManager.h"
-#include "game/level/GameObjectFactory.h"
+#include "game/data/FrameAnimation.h"
 
 engine::Scene* LoadingLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -51,8 +51,8 @@ void LoadingLayer::initLoading() {
     if (engine::Sprite* spinner = engine::Sprite::createWithSpriteFrameName("loading1.png")) {
         spinner->setPosition(visible.width * 0.5f, visible.height * 0.5f);
         addChild(spinner);
-        spinner->runAction(engine::RepeatForever::create(
-            GameObjectFactory::getAnimation(2, "loading%d.png", 0.1f, 1, false, true)));
+        spinner->runAction(
+            engine::RepeatForever::create(FrameAnimation::getAnimation(2, "loading%d.png", 0.1f, 1, false, true)));
     }
 
     const std::vector<std::string>& images = chapterImages(BigLevel);

@@ -1,9 +1,39 @@
 #include "game/app/SceneRoutes.h"
 
-#include "game/level/GameLayer.h"
-#include "game/level/TapPlaceholder.h"
+#include <cstdio>
 
-// Until the menus exist, the level menu placeholder offers level 1-1 (and starts --level).
-engine::Scene* createMainMenuScene() { return TapPlaceholder::createMenuScene(); }
+#include "game/app/LoadingLayer.h"
+#include "game/app/LogoLayer.h"
+#include "game/app/SceneFlow.h"
+#include "game/app/SceneTable.h"
+#include "game/level/GameLayer.h"
+#include "game/level/LevelSession.h"
+#include "game/menus/GameMainMenu.h"
+
+engine::Scene* createFirstScene() {
+    LevelSession::applySaveChoices();
+    if (engine::Scene* named = SceneTable::takeRequested()) return named;
+    return LogoLayer::createScene();
+}
+
+engine::Scene* createMainMenuScene() {
+    LevelSession::applySaveChoices();
+    LevelSession::Options& o = LevelSession::options();
+    if (o.chapter <= 0) return GameMainMenu::createScene();
+    // --level: straight into the level, as if it had been chosen in its panel (only the first
+    // time; the way back from it shows the menus).
+    BigLevel = o.chapter;
+    SmallLevel = o.level;
+    o.chapter = o.level = 0;
+    char map[64];
+    std::snprintf(map, sizeof map, "maps/c%d_level_%d.tmx", BigLevel, SmallLevel);
+    currentMapName = map;
+    isGointoGame = true;
+    isStartFromRecord = false;
+    GameMainMenu::loadSharedSheets();  // what the title would have loaded on the way
+    return LoadingLayer::createScene();
+}
 
 engine::Scene* createLevelScene() { return GameLayer::createScene(); }
+
+engine::Scene* createLoadingScene() { return LoadingLayer::createScene(); }

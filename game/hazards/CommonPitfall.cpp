@@ -18,7 +18,7 @@
 #include "game/app/SceneFlow.h"
 #include "game/data/UserData.h"
 #include "game/hazards/PitfallArt.h"
-#include "game/level/GameLayer.h"
+#include "game/level/LevelServices.h"
 
 using engine::Rect;
 using engine::Size;
@@ -59,7 +59,7 @@ void CommonPitfall::initSprites(const char* frameName) {
 
 // ---- pictures ------------------------------------------------------------------------------------
 
-void CommonPitfall::setGameContent(GameLayer* layer) {
+void CommonPitfall::setGameContent(LevelServices* layer) {
     Pitfall::setGameContent(layer);
     switch (type) {
     case Ground_Thorns:

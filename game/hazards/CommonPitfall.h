@@ -14,18 +14,15 @@ namespace engine { class Sprite; }
 class CommonPitfall : public Pitfall {
 public:
     engine::Vec2 pivot;                    // the blade's far end in the map layer; (0, 0) until first turn
-    engine::Rect zone;                     // hidden area / death zone trigger; the blade's damage box
     engine::Sprite* spikeSprite = nullptr; // spikes: the blades picture (bloody after a touch)
     int direction = 0;                     // signs: DirectionType
     int variant = 0;                       // signs and decorations: 1 or another look
-    engine::Vec2 coverA, coverB;           // hidden area: tile corners (left-top, right-bottom) it covers
-    bool revealed = false;                 // hidden area: shown by the hero
 
     static CommonPitfall* createWithType(PitfallType type);
     bool init() override { return Node::init(); }
     bool initPitfall(PitfallType type);
 
-    void setGameContent(GameLayer* layer) override;
+    void setGameContent(LevelServices* layer) override;
     void ai(float dt) override;
     void destroy() override;
 

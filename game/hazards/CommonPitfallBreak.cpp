@@ -13,7 +13,8 @@
 #include "game/actors/Hero.h"
 #include "game/hazards/CommonPitfall.h"
 #include "game/hazards/PitfallArt.h"
-#include "game/level/GameLayer.h"
+#include "game/level/KindTable.h"
+#include "game/level/LevelServices.h"
 
 namespace {
 // Runs `action` on `sprite`, then takes it away.
@@ -33,8 +34,7 @@ void CommonPitfall::breakBox() {
     if (gameContent) {
         if (type == Destroy_All_Box)
             gameContent->destroyAllScreen();
-        else
-            gameContent->dropCoins(GameLayer::getPitfallTypeName(type), getPosition());
+        else gameContent->dropCoins(KindTable::dropRowOfTrap(type), getPosition());
     }
     Pitfall::destroy();
 }

@@ -7,7 +7,7 @@
 #include "game/actors/Hero.h"
 #include "game/hazards/CommonPitfall.h"
 #include "game/hazards/PitfallArt.h"
-#include "game/level/GameLayer.h"
+#include "game/level/LevelServices.h"
 
 void CommonPitfall::initRotator() {
     engine::Sprite* left = pitfallart::frameSprite("rot_left.png");

@@ -13,7 +13,7 @@
 #include "engine/scene/Node.h"
 #include "game/level/GameTypes.h"
 
-class GameLayer;
+class LevelServices;
 
 class Pitfall : public engine::Node {
 public:
@@ -21,8 +21,11 @@ public:
     PitfallType type = Ground_Thorns;
     bool isClear = false;             // set once by whoever destroys the trap
     std::string name;                 // a gold chest's unique name from the map
-    GameLayer* gameContent = nullptr; // not owned
+    LevelServices* gameContent = nullptr;  // not owned
     engine::Rect mapRect;             // the rectangle of the trap's map object
+    engine::Rect zone;                // hidden area / death zone trigger; the blade's damage box
+    engine::Vec2 coverA, coverB;      // hidden area: tile corners (left-top, right-bottom) it covers
+    bool revealed = false;            // hidden area: shown by the hero
     float height = 0, width = 0;      // the trap's real size, from its pictures
 
     virtual void ai(float dt) = 0;
@@ -30,13 +33,13 @@ public:
     virtual void setATTACK(int value) { attack = value; }
     virtual PitfallType getMyPitfallType() const { return type; }
     virtual void setMyPitfallType(PitfallType t) { type = t; }
-    virtual void setGameContent(GameLayer* layer) { gameContent = layer; }
+    virtual void setGameContent(LevelServices* layer) { gameContent = layer; }
     // Takes the trap out of the scene; kinds that break or open play their effect first.
     virtual void destroy();
 
     // The hit rectangle, in the parent's (map layer's) space.
     engine::Rect getBoundingBox() const override;
-    GameLayer* getGameContent() const { return gameContent; }
+    LevelServices* getGameContent() const { return gameContent; }
     engine::Vec2 getCenterPos() const;
     void setMapRect(const engine::Rect& rect) { mapRect = rect; }
 };

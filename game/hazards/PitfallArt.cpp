@@ -6,7 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "game/level/GameObjectFactory.h"
+#include "game/data/FrameAnimation.h"
 
 namespace pitfallart {
 
@@ -30,7 +30,7 @@ engine::Size frameSize(const std::string& frameName) {
 }
 
 engine::Animate* frames(const std::string& pattern, int first, int last, float delay, bool forever, bool restore) {
-    return GameObjectFactory::getAnimation(last, pattern, delay, first, forever, restore);
+    return FrameAnimation::getAnimation(last, pattern, delay, first, forever, restore);
 }
 
 engine::SkeletonAnimation* skeleton(const std::string& json, const std::string& atlas, const std::string& animation) {

@@ -8,7 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
 #include "game/hazards/PitfallArt.h"
-#include "game/level/GameLayer.h"
+#include "game/level/LevelServices.h"
 #include "game/world/GameMap.h"
 
 TwoKeyPitfall* TwoKeyPitfall::createWithType(PitfallType t) {
@@ -51,7 +51,7 @@ void TwoKeyPitfall::ai(float) {
     if (!hero || !hero->getBodyRect("Body_Box").intersectsRect(keyRect)) return;
     isActivated = true;
     if (indicator) indicator->runAction(engine::FadeIn::create(0.5f));
-    auto& keys = gameContent->twoKeyPitfalls;
+    auto& keys = gameContent->getTwoKeyPitfalls();
     size_t active = 0;
     for (auto& k : keys) active += k->isActivated ? 1 : 0;
     if (active < keys.size()) return;
@@ -60,7 +60,7 @@ void TwoKeyPitfall::ai(float) {
 }
 
 void TwoKeyPitfall::destroy() {
-    if (gameContent && gameContent->gameMap) gameContent->gameMap->removeTiles(keyRect);
+    if (GameMap* map = gameContent ? gameContent->getGameMap() : nullptr) map->removeTiles(keyRect);
     engine::Sprite* shown = indicator;
     indicator = nullptr;
     runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this, shown] {

@@ -14,24 +14,27 @@
 #include "engine/resource/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/actors/EnemyBase.h"
-#include "game/actors/EnemyRush.h"
 #include "game/actors/Hero.h"
+#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
 #include "game/app/SceneFlow.h"
+#include "game/app/SceneTable.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/CSVReader.h"
 #include "game/data/Table.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserData.h"
 #include "game/hazards/Pitfall.h"
+#include "game/hazards/platforms/PlatformBase.h"
 #include "game/hazards/TwoKeyPitfall.h"
 #include "game/level/GameObjectFactory.h"
+#include "game/level/KindTable.h"
 #include "game/level/LevelSession.h"
-#include "game/level/PlatformBase.h"
-#include "game/level/ProjectileBase.h"
 #include "game/level/StringToEnumUtil.h"
 #include "game/ui/HudLayer.h"
+#include "game/ui/OverDialog.h"
+#include "game/ui/PauseDialog.h"
+#include "game/ui/SelectResetDialog.h"
 #include "game/world/FarBackground.h"
 #include "game/world/GameMap.h"
 #include "host/HostActivity.h"
@@ -39,8 +42,6 @@
 GameLayer* gameLayer = nullptr;
 
 namespace {
-constexpr int kAchievementCount = 19;
-
 template <class List, class T>
 bool contains(const List& list, T* item) {
     return std::any_of(list.begin(), list.end(), [&](const auto& p) { return p.get() == item; });
@@ -67,6 +68,7 @@ GameLayer::GameLayer() = default;
 bool GameLayer::init() {
     if (!engine::Layer::init()) return false;
     gameLayer = this;
+    LevelServices::setRunning(this);
     showAd("colseBannerAd");
     musicName = MyAudioManager::chapterMusic(BigLevel);
     initDatas();
@@ -92,9 +94,7 @@ bool GameLayer::init() {
 void GameLayer::initDatas() {
     isShareRequested = dropTexturesOnExit = isPause = false;
     levelCoins = shakenCoinsPicked = killedEnemies = 0;
-    hpWarning = nullptr;
-    isHpWarningShown = false;
-    meteorTimer = 0;
+    effects.reset();
     isWin = isOver = isResultPending = false;
     goldChestCount = summonedCount = 0;
     goldChestNames = {};
@@ -122,13 +122,7 @@ void GameLayer::initDatas() {
     if (TableManager::Instance()->FindTable("achievement") ||
         reader->LoadCSV("achievement", "tables/achievement.csv"))
         std::printf("Load achievement.csv succed!\n");
-    Table* table = TableManager::Instance()->FindTable("achievement");
-    achievements.clear();
-    for (int i = 1; i <= kAchievementCount; ++i) {
-        std::string name = "CJ" + std::to_string(i);
-        int target = table ? table->GetDataAsInt(name, "MaxCount") : 0;
-        achievements[name] = AchievementData::create(name, target);
-    }
+    score.reset(TableManager::Instance()->FindTable("achievement"));
     if (TableManager::Instance()->FindTable("drops") || reader->LoadCSV("drops", "tables/drops.csv"))
         std::printf("Load drops.csv succed!\n");
     MyAudioManager::getInstance()->playMusic(musicName, true);
@@ -147,6 +141,11 @@ void GameLayer::initUIs() {
 void GameLayer::update(float dt) {
     LevelSession::beforeFrame(this);
     ++framesInLevel;
+    runFrame(dt);
+    LevelSession::afterFrame(this);
+}
+
+void GameLayer::runFrame(float dt) {
     if (isPause) return;
     if (!isOver) {
         meteorTimer += dt;
@@ -164,6 +163,7 @@ void GameLayer::update(float dt) {
         checkGameOver();
     } else if (isResultPending) {
         isResultPending = false;
+        UserData::Transaction save;  // the life lost and the level's tally are one save
         if (!isWin) {
             addAchievementDataCount("CJ13", 1);
             UserData::getInstance()->addCurrentLife(-1);
@@ -186,12 +186,8 @@ void GameLayer::dealTraps(float dt) {
     size_t count = pitfalls.size();
     for (size_t i = 0; i < count && i < pitfalls.size(); ++i) {
         Pitfall* trap = pitfalls[i].get();
-        switch (trap->getMyPitfallType()) {
-        case H_Thorns: case Fire: case Laser: case Rotator: case New_Fire: trap->ai(dt); break;
-        default:
-            if (isInSameScreen(myHero, trap)) trap->ai(dt);
-            break;
-        }
+        if (KindTable::trapHas(trap->getMyPitfallType(), Kind_AlwaysActive) || isInSameScreen(myHero, trap))
+            trap->ai(dt);
     }
 }
 
@@ -202,10 +198,7 @@ void GameLayer::dealPropers() {
 void GameLayer::dealWithOneWayPlatforms(float dt) {
     for (size_t i = 0; i < platforms.size(); ++i) {
         PlatformBase* p = platforms[i].get();
-        PlatformAIType ai = p->getMyPlatformAIType();
-        if (ai == Platform_Ai_Normal_And_Break || ai == Platform_Ai_Control_Left_And_Right ||
-            ai == Platform_Ai_Control_Up_And_Down || isInSameScreen(myHero, p))
-            p->ai(dt);
+        if (KindTable::platformHas(p->getMyPlatformAIType(), Kind_AlwaysActive) || isInSameScreen(myHero, p)) p->ai(dt);
     }
 }
 
@@ -229,21 +222,21 @@ void GameLayer::checkCollsions(float dt) {
     myHero->refreshCurrentBodyRect();
     myHero->updateClip();
 
+    // Enemies whose kind moves through the tiles (the rushing kind) get the same pass.
     for (size_t i = 0; i < enemies.size(); ++i) {
-        auto* rush = dynamic_cast<EnemyRush*>(enemies[i].get());
-        if (!rush) continue;
+        BaseArmature* e = enemies[i].get();
+        if (!e->usesTileCollision()) continue;
         if (split) {
             for (float r = dt; r >= 0; r -= kCollisionStep) {
                 float s = r - kCollisionStep >= 0 ? kCollisionStep : r;
-                rush->checkPos(s);
-                gameMap->checkCollisionsForEnemy(rush);
+                e->checkPos(s);
+                gameMap->checkCollisionsForEnemy(e);
             }
         } else {
-            gameMap->checkCollisionsForEnemy(rush);
-            // A rushing enemy that has stopped against a wall dies.
-            if (rush->velocity.x == 0) rush->hp = 0;
+            gameMap->checkCollisionsForEnemy(e);
         }
-        rush->refreshCurrentBodyRect();
+        e->afterTileCollision(split);
+        e->refreshCurrentBodyRect();
     }
 }
 
@@ -317,56 +310,26 @@ void GameLayer::gameover() {
     if (gameMap)
         for (engine::Node* child : gameMap->getChildren()) child->pause();
     checkAchievements();
-    LevelSession::levelEnded(this);
     showOverDialog();
+    LevelSession::levelEnded(this);
 }
 
 void GameLayer::showOverDialog() {
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([this] {
+    auto open = [this] {
         isShareRequested = false;
         pauseGame();
-        LevelSession::showResult(this);
+        OverDialog::showOn(this);
         showAd("gamegift");
-    })));
+    };
+    // A headless run ends with the level: the dialog is built at once, so what it stores (stars,
+    // the next level) is in the save before the result line.
+    if (LevelSession::options().headless) open();
+    else runAction(engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create(open)));
 }
 
-void GameLayer::checkAchievements() {
-    UserData* data = UserData::getInstance();
-    if (isWin) {
-        if (myHero && myHero->isNeverHurt) addAchievementDataCount("CJ3", 1);
-        for (const std::string& name : goldChestNames) {
-            if (name.empty()) continue;
-            data->setGoldChest(name);
-            addAchievementDataCount("CJ5", 1);
-        }
-        for (auto& [name, counter] : achievements) {
-            int total = data->getAchievementCount(name) + counter->count;
-            if (total >= counter->target) {
-                engine::log("finish %s", name.c_str());
-                data->setAchievementCount(name, counter->target);
-            } else {
-                data->setAchievementCount(name, total);
-            }
-        }
-        int n = getCoinsCount();
-        engine::log("win addcoins %d", n);
-        data->addCurrentCoins(n);
-        if (goldChestCount > 0) data->setAchievementCount("CJ4", 1);
-        engine::log("current coins %d", data->getCurrentCoins());
-    } else {
-        int n = static_cast<int>((getCoinsCount() - shakenCoinsPicked) * 0.5);
-        engine::log("fail addcoins %d", n);
-        data->addCurrentCoins(n);
-        engine::log("current coins %d", data->getCurrentCoins());
-    }
-}
+void GameLayer::checkAchievements() { score.settle(isWin, myHero && myHero->isNeverHurt); }
 
-int GameLayer::getStarCount() {
-    int stars = isWin ? 1 : 0;
-    if (goldChestCount == 3) ++stars;
-    if (myHero && myHero->hp == myHero->maxHp) ++stars;
-    return stars;
-}
+int GameLayer::getStarCount() { return score.getStarCount(isWin, myHero && myHero->hp == myHero->maxHp); }
 
 void GameLayer::startFromRecord() {
     if (!recordPoint || !myHero) return;
@@ -391,33 +354,54 @@ void GameLayer::record() {
 // ---- counters -------------------------------------------------------------------------------------
 
 void GameLayer::addCoins(int n) {
-    levelCoins += n;
+    score.addCoins(n);
     updateCoins();
-    addAchievementDataCount("CJ10", n);
-    addAchievementDataCount("CJ9", n);
 }
 
-int GameLayer::getCoinsCount() const {
-    auto it = achievements.find("CJ9");
-    return it == achievements.end() ? 0 : it->second->count;
-}
+int GameLayer::getCoinsCount() const { return score.getCoinsCount(); }
 
-void GameLayer::setGoldChestName(const std::string& name) {
-    for (std::string& slot : goldChestNames)
-        if (slot.empty()) {
-            slot = name;
-            return;
-        }
-}
+void GameLayer::setGoldChestName(const std::string& name) { score.setGoldChestName(name); }
 
 void GameLayer::updateCoins() { if (hud) hud->updateCoins(); }
 void GameLayer::updateBaoXiang() { if (hud) hud->updateBaoXiang(); }
 void GameLayer::updateLife() { if (hud) hud->updateLife(); }
 
-void GameLayer::addAchievementDataCount(const std::string& name, int n) {
-    auto it = achievements.find(name);
-    if (it != achievements.end()) it->second->count += n;
+void GameLayer::addAchievementDataCount(const std::string& name, int n) { score.addAchievementDataCount(name, n); }
+
+void GameLayer::updateHp() {
+    effects.updateHpWarning();
+    if (hud) hud->updateHp();
 }
+
+// ---- feedback effects and the camera: the level's parts do the work --------------------------------
+
+void GameLayer::showHpLabel(const engine::Vec2& position, int value, int type) {
+    effects.showHpLabel(position, value, type);
+}
+void GameLayer::showCollsionEffect(const engine::Vec2& position) { effects.showCollsionEffect(position); }
+void GameLayer::showHeroAttackEffect(const engine::Vec2& position) { effects.showHeroAttackEffect(position); }
+void GameLayer::showE_TrapBomb(const engine::Vec2& position) { effects.showE_TrapBomb(position); }
+void GameLayer::showWaterFlower() { effects.showWaterFlower(); }
+void GameLayer::showHeroHurtWarning() { effects.showHeroHurtWarning(); }
+void GameLayer::showHpWarning() { effects.showHpWarning(); }
+void GameLayer::showRecordBanner() { effects.showRecordBanner(); }
+void GameLayer::addLiuXing() { effects.addLiuXing(); }
+
+void GameLayer::initBackgrounds() {
+    backdrop.init(this, BigLevel, gameMap ? gameMap->getMapWidth() : 0, gameMap ? gameMap->getMapHeigh() : 0);
+}
+
+void GameLayer::moveSceneAndBGs(float dt) {
+    if (!myHero || !gameMap) return;
+    backdrop.follow(gameMap, myHero->getPosition(), myHero->getCenterPoint().y, dt);
+}
+
+void GameLayer::initMapPos() { moveSceneAndBGs(0); }
+void GameLayer::moveBg(FarBackground* layer, float offsetX, float factor, float dt) {
+    backdrop.moveBg(layer, offsetX, factor, dt);
+}
+void GameLayer::moveClouds(float dt) { backdrop.moveClouds(dt); }
+void GameLayer::resetClouds(engine::Sprite* cloud) { backdrop.resetClouds(cloud); }
 
 void GameLayer::addZhaoHuanNum() { summonedCount = std::min(summonedCount + 1, 10); }
 void GameLayer::subZHaoHuanNum() { summonedCount = std::max(summonedCount - 1, 0); }
@@ -450,6 +434,8 @@ void GameLayer::openAcc() {
 void GameLayer::closeAcc() {}
 
 Hero* GameLayer::getMyHero() { return myHero; }
+TileCollider* GameLayer::getHeroBody() { return myHero; }
+engine::Node* GameLayer::getBackground() { return background; }
 void GameLayer::setMyHero(Hero* hero) { myHero = hero; }
 
 // ---- sounds, animations, names ----------------------------------------------------------------
@@ -462,16 +448,9 @@ engine::Animate* GameLayer::getAnimation(int lastIndex, const std::string& patte
     return GameObjectFactory::getAnimation(lastIndex, pattern, delay, firstIndex, loopForever, restoreOriginalFrame);
 }
 
-std::string GameLayer::getBaseArmatureTypeName(int type) {
-    static const char* const names[] = {"E_Robot", "Mouse",    "Robot_Warrior", "Air_Robot", "Sneak_Attack",
-                                        "Bomb_Man", "Bomber",  "Ogre",          "Cirrus",    "Monsters",
-                                        "Spider",   "Computer", "E_Trap",       "Orc_Boss"};
-    return type >= 0 && type <= 13 ? names[type] : "";
-}
+std::string GameLayer::getBaseArmatureTypeName(int type) { return KindTable::dropRowOfArmature(type); }
 
-std::string GameLayer::getPitfallTypeName(int type) {
-    return type >= Break_Box1 && type <= Break_Box4 ? "Break_Box" + std::to_string(type - Break_Box1 + 1) : "";
-}
+std::string GameLayer::getPitfallTypeName(int type) { return KindTable::dropRowOfTrap(type); }
 
 // ---- pause, dialogs, share, host ------------------------------------------------------------------
 
@@ -488,14 +467,19 @@ void GameLayer::resumeGame() {
 void GameLayer::showPauseDialog() {
     if (isOver) return;
     pauseGame();
-    LevelSession::showPause(this);
+    PauseDialog::showOn(this);
     showAd("gamepause");
 }
 
-// The record-point restart dialog and the shop are later rooms; until they exist the buttons that
-// open them do nothing.
-void GameLayer::showSelectResetDialog() { engine::log("level: the record-point dialog is not built yet"); }
-void GameLayer::showShopLayer() { engine::log("level: the shop is not built yet"); }
+void GameLayer::showSelectResetDialog() { SelectResetDialog::showOn(this); }
+
+// The shop opens over the level when it exists; until then its buttons only click.
+void GameLayer::showShopLayer() {
+    if (engine::Node* shop = SceneTable::createLayer("ShopLayer")) {
+        shop->setPosition(0, visibleSize.height * 0.1f);
+        addChild(shop, 1000001);
+    }
+}
 
 void GameLayer::share() {
     isShareRequested = true;
@@ -515,26 +499,20 @@ void GameLayer::showAd(const std::string& name) { host::HostActivity::call(name)
 void GameLayer::removeSpriteFrames() {
     auto* textures = engine::Director::getInstance()->getTextureCache();
     auto* frames = engine::SpriteFrameCache::getInstance();
+    // The kinds' skeleton pictures come from the table of kinds; the rest are the level's own.
     static const char* const textureFiles[] = {
-        "fonts/score_0.png",
-        "animations/Indicator/Indicator_1.png", "animations/Indicator/Indicator_2.png",
-        "animations/Indicator/Indicator_Dead1.png", "animations/Indicator/Indicator_dead2.png",
-        "animations/Hidden_Enemy/Hidden_Enemy1.png", "animations/Hidden_Enemy/Hidden_Enemy2.png",
-        "animations/zhujiao1/zhujiao1.png", "animations/zhujiao2/zhujiao2.png",
-        "animations/zhujiao3/zhujiao3.png", "animations/zhujiao4/zhujiao4.png",
-        "animations/Explosiveman/Explosiveman_enemy.png", "animations/Mouse_enemy/Mouse_enemy.png",
-        "animations/Soldiers_enemy/Soldiers_enemy.png", "animations/Air_Robot/Air_Robot.png",
-        "animations/Sneakman_enemy/Sneakman_enemy.png", "animations/Bomberman_enemy/Bomberman_enemy.png",
-        "animations/Uav_enemy/Uav_enemy.png", "animations/Orc_enemy/Orc_enemy.png",
-        "animations/Cirrus_enemy/Cirrus_enemy.png", "animations/Monster_boss2/Monster_boss2.png",
-        "animations/Spiders_boss/Spiders_boss.png", "animations/Spaceship_boss3/Spaceship_boss3.png",
-        "animations/Explosivetrap_enemy/Explosivetrap_enemy.png", "animations/Orc_enemy_boss/Orc_enemy_boss.png",
-        "animations/Uav_enemy_effect/Uav_enemy_effect.png",
-        "animations/Bomberman_enemy_effect/Bomberman_enemy_effect.png",
-        "animations/Boss3_effect/Boss3_effect.png", "animations/Sneakman_enemy/attack_fly.png",
-        "animations/dead_effect/dead_effect.png", "animations/pass/pass.png",
-        "maps/beijing.jpg", "maps/sence.png", "maps/sence_2.png", "maps/sence_3.png", "maps/zhuangshi.png",
+        "fonts/score_0.png",  "animations/dead_effect/dead_effect.png",
+        "maps/beijing.jpg",   "maps/sence.png",
+        "maps/sence_2.png",   "maps/sence_3.png",
+        "maps/zhuangshi.png",
     };
+    auto dropSkeleton = [textures](const char* base) {
+        if (base) textures->removeTextureForKey(std::string(base) + ".png");
+    };
+    for (const ArmatureKind& k : KindTable::armatures()) dropSkeleton(k.skeleton);
+    for (const TrapKind& k : KindTable::traps())
+        for (const char* art : k.art) dropSkeleton(art);
+    for (const ProjectileKind& k : KindTable::projectiles()) dropSkeleton(k.art);
     for (const char* t : textureFiles) textures->removeTextureForKey(t);
     static const char* const sheets[][2] = {
         {"game_ui/game_ui.plist", "game_ui/game_ui.pvr.ccz"},
@@ -568,4 +546,5 @@ GameLayer::~GameLayer() {
     showAd("showBannerAd");
     LevelSession::levelDestroyed(this);
     if (gameLayer == this) gameLayer = nullptr;
+    if (LevelServices::running() == this) LevelServices::setRunning(nullptr);
 }

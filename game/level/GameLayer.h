@@ -3,9 +3,9 @@
 // order, decides the end of the level, counts coins, chests and stars, keeps the record point,
 // pauses and resumes, and forwards requests to the host activity.
 //
-// Actors, traps, platforms, pickups and projectiles keep a pointer to their GameLayer and call the
-// services below; they never remove themselves from its lists but mark themselves, and the
-// clearing pass removes them.
+// Actors, traps, platforms, pickups, projectiles, the map reader and the HUD see it only as the
+// LevelServices it implements; they never remove themselves from its lists but mark themselves,
+// and the clearing pass removes them.
 #pragma once
 #include <array>
 #include <map>
@@ -17,6 +17,10 @@
 #include "engine/scene/Layer.h"
 #include "game/level/AchievementData.h"
 #include "game/level/GameTypes.h"
+#include "game/level/LevelEffects.h"
+#include "game/level/LevelScore.h"
+#include "game/level/LevelServices.h"
+#include "game/world/LevelBackdrop.h"
 
 namespace engine {
 class Scene;
@@ -39,9 +43,14 @@ class HudLayer;
 class GameMap;
 class FarBackground;
 
-class GameLayer : public engine::Layer {
+class GameLayer : public engine::Layer, public LevelServices {
 public:
-    // ---- fields (read and written directly by actors, traps, the HUD and the dialogs) ----------
+    // ---- the level's parts ----------------------------------------------------------------------
+    LevelBackdrop backdrop;  // camera, backdrop picture, clouds, parallax layers
+    LevelScore score;        // coins, chests, kills, achievement counters, stars, settling
+    LevelEffects effects{*this};
+
+    // ---- fields (read and written directly by the level's phases, the HUD and the dialogs) -----
     std::vector<engine::RefPtr<BaseArmature>> enemies;        // live enemies and bosses
     std::vector<engine::RefPtr<BaseArmature>> deadEnemies;    // found dead in this frame's clearing
     std::vector<engine::RefPtr<ProjectileBase>> projectiles;
@@ -54,33 +63,54 @@ public:
     std::vector<engine::RefPtr<TwoKeyPitfall>> twoKeyPitfalls;
     std::vector<engine::RefPtr<Pitfall>> hiddenAreas;         // type 11
     std::vector<engine::RefPtr<Pitfall>> waters;              // type 7
-    std::map<std::string, engine::RefPtr<AchievementData>> achievements;  // "CJ1".."CJ19" of this play
+    std::map<std::string, engine::RefPtr<AchievementData>>& achievements = score.achievements;  // "CJ1".."CJ19"
     Hero* myHero = nullptr;
     HudLayer* hud = nullptr;
     GameMap* gameMap = nullptr;
     engine::Vec2 recordPos;
-    engine::Sprite* background = nullptr;
+    engine::Sprite*& background = backdrop.background;
     bool isOver = false;
     bool isResultPending = false;
     bool dropTexturesOnExit = false;
-    int killedEnemies = 0;
+    int& killedEnemies = score.killedEnemies;
     bool isWin = false;
-    int levelCoins = 0;
-    int shakenCoinsPicked = 0;
-    int goldChestCount = 0;
+    int& levelCoins = score.levelCoins;
+    int& shakenCoinsPicked = score.shakenCoinsPicked;
+    int& goldChestCount = score.goldChestCount;
     int summonedCount = 0;
-    engine::Node* hpWarning = nullptr;
-    bool isHpWarningShown = false;
+    engine::Node*& hpWarning = effects.hpWarning;
+    bool& isHpWarningShown = effects.isHpWarningShown;
     engine::Size visibleSize;
     Pitfall* recordPoint = nullptr;
     Pitfall* passPitfall = nullptr;
     std::string musicName;
-    std::array<std::string, 3> goldChestNames;
-    std::vector<engine::RefPtr<FarBackground>> farBackgrounds;
-    std::array<engine::Sprite*, 5> clouds{};
-    float meteorTimer = 0;
+    std::array<std::string, 3>& goldChestNames = score.goldChestNames;
+    std::vector<engine::RefPtr<FarBackground>>& farBackgrounds = backdrop.farBackgrounds;
+    std::array<engine::Sprite*, 5>& clouds = backdrop.clouds;
+    float& meteorTimer = effects.meteorTimer;
     bool isPause = false;
     bool isShareRequested = false;
+
+    // ---- the level's services as actors, traps and the HUD see them (LevelServices) ------------
+    TileCollider* getHeroBody() override;
+    GameMap* getGameMap() override { return gameMap; }
+    engine::Node* getBackground() override;
+    engine::Size getVisibleSize() const override { return visibleSize; }
+    List<BaseArmature>& getEnemies() override { return enemies; }
+    List<ProjectileBase>& getProjectiles() override { return projectiles; }
+    List<PlatformBase>& getPlatforms() override { return platforms; }
+    List<Pitfall>& getPitfalls() override { return pitfalls; }
+    List<Pitfall>& getWaters() override { return waters; }
+    List<Pitfall>& getHiddenAreas() override { return hiddenAreas; }
+    List<TwoKeyPitfall>& getTwoKeyPitfalls() override { return twoKeyPitfalls; }
+    List<Propers>& getPropers() override { return propers; }
+    int getLevelCoins() const override { return levelCoins; }
+    void addShakenCoinPicked() override { ++shakenCoinsPicked; }
+    int getGoldChestCount() const override { return goldChestCount; }
+    void addGoldChestCount() override { ++goldChestCount; }
+    int getSummonedCount() const override { return summonedCount; }
+    void setResultPending() override { isResultPending = true; }
+    bool isPaused() const override { return isPause; }
 
     // ---- creation -------------------------------------------------------------------------------
     static engine::Scene* createScene();
@@ -92,6 +122,7 @@ public:
     bool init() override;
     void onExit() override;
     void update(float dt) override;
+    void runFrame(float dt);  // the frame's phases, unless paused
 
     // ---- overridable steps (the achievement house replaces some) -----------------------------
     virtual void initUIs();
@@ -181,7 +212,7 @@ public:
     void showHpWarning();
     void addLiuXing();
 
-    // ---- camera and backdrop (written by the world room: game/world) --------------------------
+    // ---- camera and backdrop (LevelBackdrop, game/world) ----------------------------------------
     void initBackgrounds();                         // the chapter's backdrop, clouds and parallax layers
     void moveSceneAndBGs(float dt);                 // the camera step
     void initMapPos();                              // moveSceneAndBGs(0)

@@ -13,18 +13,21 @@
 #include "engine/scene/Sprite.h"
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXTiledMap.h"
-#include "game/actors/EnemyBase.h"
 #include "game/actors/Hero.h"
+#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
 #include "game/data/Table.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserData.h"
 #include "game/hazards/CommonPitfall.h"
+#include "game/hazards/FireControlPitfall.h"
+#include "game/hazards/FirePitfall.h"
+#include "game/hazards/LaserPitfall.h"
+#include "game/hazards/platforms/PlatformBase.h"
 #include "game/hazards/TwoKeyPitfall.h"
 #include "game/level/GameLayer.h"
 #include "game/level/GameObjectFactory.h"
-#include "game/level/PlatformBase.h"
-#include "game/level/ProjectileBase.h"
+#include "game/level/KindTable.h"
 #include "game/level/StringToEnumUtil.h"
 #include "game/world/GameMap.h"
 
@@ -96,11 +99,11 @@ BaseArmature* GameLayer::addEnemy(BaseArmatureType type, GameObjectAIType ai, in
                                   DirectionType direction) {
     BaseArmature* enemy = factory()->createArmatureObject(type, ai);
     if (!enemy) return nullptr;
-    engine::Node* parent = type == Bomber ? static_cast<engine::Node*>(gameMap) : gameMap->mapLayer;
+    const ArmatureKind* kind = KindTable::armature(type);
+    engine::Node* parent = kind && kind->has(Kind_AboveMap) ? static_cast<engine::Node*>(gameMap) : gameMap->mapLayer;
     if (parent) parent->addChild(enemy, 30);
 
-    const bool idleKind = ai == Enemy_Ai_Idle || ai == Enemy_Ai_Idle_Far_Attack || ai == Enemy_Ai_Idle_Near_Attack;
-    enemy->baseSpeed = idleKind ? Vec2() : speed;
+    enemy->baseSpeed = KindTable::behaviourHas(ai, Kind_StandsStill) ? Vec2() : speed;
     enemy->speed = enemy->baseSpeed;
     enemy->maxHp = hp;
     enemy->attackRange = attackRange;
@@ -117,12 +120,7 @@ BaseArmature* GameLayer::addEnemy(BaseArmatureType type, GameObjectAIType ai, in
         enemy->endPos = end;
     }
 
-    switch (ai) {
-    case Enemy_Ai_Idle: case Enemy_Ai_Idle_Far_Attack: case Enemy_Ai_Idle_Near_Attack: case Enemy_Ai_Just_Fly:
-    case Enemy_Ai_Fly_And_Follow: case Enemy_Ai_Fly_And_Follow_Far_Attack: case Enemy_Ai_Rush:
-    case Enemy_Ai_Boss_Monster: case Enemy_Ai_Boss_Computer: enemy->canPatrol = false; break;
-    default: enemy->canPatrol = true; break;
-    }
+    enemy->canPatrol = KindTable::behaviourHas(ai, Kind_Patrols);
     enemy->isMoveLeft = enemy->isMoveRight = enemy->isMoveUp = enemy->isMoveDown = false;
     const Vec2 v = enemy->speed;
     if (enemy->canPatrol) {
@@ -148,7 +146,7 @@ BaseArmature* GameLayer::addEnemy(BaseArmatureType type, GameObjectAIType ai, in
     enemy->faceTo(direction);
     enemy->setMyDirection(direction);
     enemy->setGameContent(this);
-    if (type == Computer) enemy->setPositionY(enemy->getPositionY() - 5);
+    if (kind && kind->spawnYOffset != 0) enemy->setPositionY(enemy->getPositionY() + kind->spawnYOffset);
     enemies.push_back(enemy);
     return enemy;
 }
@@ -159,6 +157,9 @@ PlatformBase* GameLayer::addPlatform(PlatformType type, PlatformAIType ai, const
     if (!p) return nullptr;
     p->setMapRect(rect);
     p->setSpeed(speed);
+    // Ends that coincide on both axes leave the travel empty at the start, not at the map's origin.
+    p->setStartPos(start);
+    p->setEndPos(end);
     if (start.x > end.x) {
         p->setStartPos(end);
         p->setEndPos(start);
@@ -189,12 +190,11 @@ PlatformBase* GameLayer::addControlPlatform(PlatformType type, PlatformAIType ai
                                             const Rect& rect) {
     PlatformBase* p = addPlatform(type, ai, start, end, speed, rect);
     if (!p) return nullptr;
-    if (p->getMyPlatformAIType() == Platform_Ai_Control_Left_And_Right ||
-        p->getMyPlatformAIType() == Platform_Ai_Control_Up_And_Down) {
+    if (KindTable::platformHas(p->getMyPlatformAIType(), Kind_HasSwitch)) {
         if (engine::Sprite* sw = engine::Sprite::createWithSpriteFrameName("button_no.png")) {
             engine::Size s = sw->getContentSize();
             sw->setPosition(switchPosition.x + s.width * 0.5f, switchPosition.y + s.height * 0.5f);
-            p->switchSprite = sw;
+            p->setSwitchSprite(sw);
             if (gameMap->mapLayer) gameMap->mapLayer->addChild(sw, 20);
         }
     }
@@ -232,7 +232,7 @@ void GameLayer::addGoldChestPitfall(PitfallType type, const std::string& name, c
 
 void GameLayer::addHiddenPitfall(PitfallType type, const Vec2& position, const Rect& rect, const Vec2& leftTop,
                                  const Vec2& rightBottom) {
-    auto* trap = dynamic_cast<CommonPitfall*>(factory()->createPitfallObject(type));
+    Pitfall* trap = factory()->createPitfallObject(type);
     if (!trap) return;
     trap->coverA = leftTop;
     trap->coverB = rightBottom;
@@ -245,19 +245,54 @@ void GameLayer::addHiddenPitfall(PitfallType type, const Vec2& position, const R
     (type == HiddenArea ? hiddenAreas : pitfalls).push_back(trap);
 }
 
-void GameLayer::addFirePitfall(PitfallType type, const Vec2& position, DirectionType, float, float,
-                               const Rect& rect) {
-    // Flame jets and moving spikes come with the fire and laser traps; the factory names the kind.
-    addCommonPitfall(type, position, rect);
+void GameLayer::addFirePitfall(PitfallType type, const Vec2& position, DirectionType direction, float idleTime,
+                               float attackTime, const Rect& rect) {
+    auto* trap = dynamic_cast<FirePitfall*>(factory()->createPitfallObject(type));
+    if (!trap) return;
+    trap->direction = direction;
+    trap->mapRect = rect;
+    trap->setPosition(position);
+    trap->setTimes(idleTime, attackTime);
+    if (gameMap->mapLayer) gameMap->mapLayer->addChild(trap, 10);
+    trap->setGameContent(this);
+    trap->resetRot();
+    pitfalls.push_back(trap);
 }
 
-void GameLayer::addFireControlPitfall(PitfallType type, const Vec2& position, DirectionType, float, float, float,
-                                      const Rect& rect) {
-    addCommonPitfall(type, position, rect);
+void GameLayer::addFireControlPitfall(PitfallType type, const Vec2& position, DirectionType direction,
+                                      float attackPoint, float attackTime, float loopTime, const Rect& rect) {
+    auto* trap = dynamic_cast<FireControlPitfall*>(factory()->createPitfallObject(type));
+    if (!trap) return;
+    trap->direction = direction;
+    trap->mapRect = rect;
+    trap->setPosition(position);
+    trap->setTimes(attackPoint, attackTime, loopTime);
+    if (gameMap->mapLayer) gameMap->mapLayer->addChild(trap, 10);
+    trap->setGameContent(this);
+    trap->resetRot();
+    pitfalls.push_back(trap);
 }
 
-void GameLayer::addLaserPitfall(PitfallType type, const Vec2& position, const Vec2&, const Vec2&, float) {
-    addCommonPitfall(type, position, Rect());
+void GameLayer::addLaserPitfall(PitfallType type, const Vec2& position, const Vec2& endPoint,
+                                const Vec2& anotherPoint, float waitTime) {
+    auto* trap = dynamic_cast<LaserPitfall*>(factory()->createPitfallObject(type));
+    if (!trap) return;
+    trap->setPosition(position);
+    trap->setWaitTime(waitTime);
+    trap->setStartPos(position);
+    trap->setEndPos(endPoint);
+    trap->setAnotherPos(anotherPoint);
+    // A beam has to sweep along its row or its column; one whose end point lies on neither has
+    // no way to go and is left out.
+    if (!trap->initSweep(position, endPoint)) {
+        engine::log("Laser at (%g, %g): \"EP\" (%g, %g) is on neither its row nor its column; skipped", position.x,
+                    position.y, endPoint.x, endPoint.y);
+        return;
+    }
+    if (gameMap->mapLayer) gameMap->mapLayer->addChild(trap, 10);
+    trap->setGameContent(this);
+    trap->resetRot();
+    pitfalls.push_back(trap);
 }
 
 void GameLayer::addTwokeyPitfall(PitfallType type, const Vec2& position, const Rect& rect) {

@@ -1,21 +1,12 @@
 #include "game/level/GameObjectFactory.h"
 
-#include <cstdio>
-
-#include "engine/action/Animate.h"
-#include "engine/action/Animation.h"
 #include "engine/base/Log.h"
-#include "engine/resource/SpriteFrameCache.h"
-#include "game/actors/EnemyFlyAndFollow.h"
-#include "game/actors/EnemyFollow.h"
-#include "game/actors/EnemyIdle.h"
-#include "game/actors/EnemyJustFly.h"
-#include "game/actors/EnemyPatrol.h"
-#include "game/actors/EnemyRush.h"
-#include "game/actors/Hero.h"
+#include "game/actors/BaseArmature.h"
+#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
-#include "game/hazards/CommonPitfall.h"
-#include "game/hazards/TwoKeyPitfall.h"
+#include "game/data/FrameAnimation.h"
+#include "game/hazards/platforms/PlatformBase.h"
+#include "game/level/KindTable.h"
 
 GameObjectFactory* GameObjectFactory::instance_ = nullptr;
 
@@ -31,107 +22,47 @@ void GameObjectFactory::destroy() {
 
 engine::Animate* GameObjectFactory::getAnimation(int lastIndex, const std::string& pattern, float delay,
                                                  int firstIndex, bool loopForever, bool restoreOriginalFrame) {
-    engine::Animation* animation = engine::Animation::create();
-    auto* frames = engine::SpriteFrameCache::getInstance();
-    for (int i = firstIndex; i <= lastIndex; ++i) {
-        char name[100];
-        std::snprintf(name, sizeof name, pattern.c_str(), i);
-        if (engine::SpriteFrame* frame = frames->getSpriteFrameByName(name)) animation->addSpriteFrame(frame);
-    }
-    animation->setDelayPerUnit(delay);
-    animation->setRestoreOriginalFrame(restoreOriginalFrame);
-    animation->setLoops(loopForever ? -1 : 1);
-    return engine::Animate::create(animation);
+    return FrameAnimation::getAnimation(lastIndex, pattern, delay, firstIndex, loopForever, restoreOriginalFrame);
 }
 
-namespace {
-// Names of the kinds not built yet, for the one line that says an object was skipped.
-const char* aiName(int ai) {
-    static const char* const names[] = {
-        "Hero_Ai", "Enemy_Ai_Idle", "Enemy_Ai_Patrol", "Enemy_Ai_Idle_Far_Attack", "Enemy_Ai_Patrol_And_Far_Attack",
-        "Enemy_Ai_Idle_Near_Attack", "Enemy_Ai_Patrol_And_Near_Attack", "Enemy_Ai_Just_Fly", "Enemy_Ai_Fly_And_Follow",
-        "Enemy_Ai_Fly_And_Follow_Far_Attack", "Enemy_Ai_Rush", "Enemy_Ai_Boss1", "Enemy_Ai_Boss_Spider",
-        "Enemy_Ai_Follow", "Enemy_Ai_Boss_Orc", "Enemy_Ai_Boss_Monster", "Enemy_Ai_Boss_Computer"};
-    return ai >= -1 && ai <= 15 ? names[ai + 1] : "an unknown AI type";
-}
-const char* platformAiName(int ai) {
-    static const char* const names[] = {"Platform_Ai_Normal", "Platform_Ai_Left_And_Right", "Platform_Ai_Up_And_Down",
-                                        "Platform_Ai_Normal_And_Break", "Platform_Ai_Round_Move",
-                                        "Platform_Ai_Control_Left_And_Right", "Platform_Ai_Control_Up_And_Down"};
-    return ai >= 0 && ai <= 6 ? names[ai] : "an unknown platform AI type";
-}
-const char* trapName(int type) {
-    switch (type) {
-    case H_Thorns: return "H_Thorns";
-    case Fire: return "Fire";
-    case Laser: return "Laser";
-    case New_Fire: return "New_Fire";
-    default: return "an unknown trap type";
-    }
-}
-}  // namespace
-
-// The builders below are filled in as the actor, trap, platform and projectile classes arrive; a
-// kind without its class yet builds nothing and is named once per request.
+// Every builder reads the class of its kind from the table of kinds; a kind whose class has not
+// been built yet, or a code without a kind, builds nothing and is named once per request.
 BaseArmature* GameObjectFactory::createArmatureObject(BaseArmatureType type, GameObjectAIType ai) {
-    BaseArmature* actor = nullptr;
-    switch (ai) {
-    case Hero_Ai: actor = Hero::create(type); break;
-    case Enemy_Ai_Idle: actor = EnemyIdle::create(type); break;
-    case Enemy_Ai_Patrol: actor = EnemyPatrol::create(type); break;
-    case Enemy_Ai_Just_Fly: actor = EnemyJustFly::create(type); break;
-    case Enemy_Ai_Fly_And_Follow: actor = EnemyFlyAndFollow::create(type); break;
-    case Enemy_Ai_Rush: actor = EnemyRush::create(type); break;
-    case Enemy_Ai_Follow: actor = EnemyFollow::create(type); break;
-    default: break;
-    }
-    if (actor) {
+    const BehaviourKind* kind = KindTable::behaviour(ai);
+    if (BaseArmature* actor = kind && kind->create ? kind->create(type) : nullptr) {
         actor->setMyGameObjectAIType(ai);
         return actor;
     }
-    engine::log("factory: %s (%d) is not built yet; actor of armature type %d skipped", aiName(ai),
-                static_cast<int>(ai), static_cast<int>(type));
+    engine::log("factory: %s (%d) is not built yet; actor of armature type %d skipped",
+                kind ? kind->name : "an unknown AI type", static_cast<int>(ai), static_cast<int>(type));
     return nullptr;
 }
 
 PlatformBase* GameObjectFactory::createPlatformObject(PlatformType type, PlatformAIType ai) {
-    engine::log("factory: %s (%d) is not built yet; platform skipped", platformAiName(ai), static_cast<int>(ai));
+    const PlatformKind* kind = KindTable::platform(ai);
+    if (PlatformBase* platform = kind && kind->create ? kind->create(type) : nullptr) {
+        platform->setMyPlatformAIType(ai);
+        return platform;
+    }
+    engine::log("factory: %s (%d) is not built yet; platform skipped",
+                kind ? kind->name : "an unknown platform AI type", static_cast<int>(ai));
     return nullptr;
 }
 
 Pitfall* GameObjectFactory::createPitfallObject(PitfallType type) {
-    switch (type) {
-    case Ground_Thorns:
-    case Gas:
-    case Ground_Thorns_2:
-    case Bounce:
-    case Water:
-    case Born:
-    case Pass:
-    case Rotator:
-    case HiddenArea:
-    case Death:
-    case Break_Box1:
-    case Break_Box2:
-    case Break_Box3:
-    case Break_Box4:
-    case Destroy_All_Box:
-    case Light:
-    case Indicator:
-    case Hidden_Enemy:
-    case Indicator_Death:
-    case Record_Point:
-    case GoldChest: return CommonPitfall::createWithType(type);
-    case TwoKey: return TwoKeyPitfall::createWithType(type);
-    default: break;
-    }
-    engine::log("factory: %s (%d) is not built yet; trap skipped", trapName(type), static_cast<int>(type));
+    const TrapKind* kind = KindTable::trap(type);
+    if (kind && kind->create) return kind->create(type);
+    engine::log("factory: %s (%d) is not built yet; trap skipped", kind ? kind->name : "an unknown trap type",
+                static_cast<int>(type));
     return nullptr;
 }
 
 Propers* GameObjectFactory::createPropersObject(PropersType type) { return Propers::createWithType(type); }
 
 ProjectileBase* GameObjectFactory::createProjectileObject(ProjectileType type) {
-    engine::log("factory: projectile type %d is not built yet; shot skipped", static_cast<int>(type));
+    const ProjectileKind* kind = KindTable::projectile(type);
+    if (kind && kind->create) return kind->create(type);
+    engine::log("factory: %s (%d) is not built yet; shot skipped", kind ? kind->name : "an unknown projectile type",
+                static_cast<int>(type));
     return nullptr;
 }

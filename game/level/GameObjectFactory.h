@@ -1,6 +1,6 @@
-// Builds the level's objects by type code (the codes of GameTypes.h): one explicit table per kind
-// of object, so that what a map names is exactly what gets built. It also holds the
-// frame-animation builder that every scene uses.
+// Builds the level's objects by type code (the codes of GameTypes.h) with the class the table of
+// kinds (KindList.h) names for the code, so that what a map names is exactly what gets built. It
+// also holds the frame-animation builder that every scene uses.
 //
 // Kinds whose classes the game does not have yet build nothing and say so in one log line naming
 // the kind; the level then skips the object.

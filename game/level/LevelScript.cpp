@@ -21,6 +21,7 @@ const KeyEntry kKeys[] = {
     {"dpad_down", KeyCode::KEY_DPAD_DOWN},   {"pad_a", KeyCode::KEY_GAMEPAD_A},
     {"pad_b", KeyCode::KEY_GAMEPAD_B},       {"pad_x", KeyCode::KEY_GAMEPAD_X},
     {"pad_y", KeyCode::KEY_GAMEPAD_Y},       {"pad_start", KeyCode::KEY_GAMEPAD_START},
+    {"tab", KeyCode::KEY_TAB},               {"backspace", KeyCode::KEY_BACKSPACE},
 };
 
 const char* const kControls[] = {"left", "right", "jump", "attack", "pause"};
@@ -123,8 +124,12 @@ bool LevelScript::parse(const std::string& text, const std::string& source, std:
             else if (w[2] == "up") c.kind = Command::Kind::KeyUp;
             else return fail("key expects down or up, not \"" + w[2] + "\"");
             if (!keyFromName(w[3], c.key)) return fail("unknown key \"" + w[3] + "\"");
+        } else if (cmd == "tap") {
+            if (w.size() != 3) return fail("tap expects the name of a button");
+            c.kind = Command::Kind::Tap;
+            c.target = w[2];
         } else {
-            return fail("unknown command \"" + cmd + "\" (press, release, touch or key)");
+            return fail("unknown command \"" + cmd + "\" (press, release, touch, key or tap)");
         }
         lastFrame = c.frame;
         commands_.push_back(c);

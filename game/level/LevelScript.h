@@ -4,6 +4,8 @@
 //   press left|right|jump|attack|pause      release left|right|jump|attack
 //   touch down|move|up <x> <y> [id]        (design points; id defaults to 0)
 //   key down|up <name>                      (see keyName / keyFromName)
+//   tap <name>                              a tap on the front-most shown node of that name
+//                                           (a dialog's or menu's button: "continue", "next", ...)
 // --record writes press/release lines in this format, so a recorded play replays exactly.
 #pragma once
 #include <string>
@@ -16,13 +18,14 @@ class LevelScript {
 public:
     enum class Control { Left, Right, Jump, Attack, Pause };
     struct Command {
-        enum class Kind { Press, Release, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp };
+        enum class Kind { Press, Release, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Tap };
         long frame = 0;
         Kind kind = Kind::Press;
         Control control = Control::Left;
         engine::Vec2 point;
         int touchId = 0;
         engine::KeyCode key = engine::KeyCode::KEY_NONE;
+        std::string target;  // tap
     };
 
     // Parses a whole script. On a malformed line: false, and `error` = "<source>:<line>: <what>".

@@ -1,37 +1,32 @@
 #include "game/level/LevelSession.h"
 
-#include <cinttypes>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/GLView.h"
 #include "engine/scene/Scene.h"
 #include "game/actors/Hero.h"
-#include "game/app/LoadingLayer.h"
 #include "game/app/SceneFlow.h"
+#include "game/app/SceneRoutes.h"
 #include "game/data/UserData.h"
 #include "game/level/GameLayer.h"
-#include "game/level/TapPlaceholder.h"
+#include "game/level/LevelTrace.h"
+#include "game/level/PlayRecorder.h"
+#include "game/level/ResultReport.h"
+#include "game/level/ScriptPlayer.h"
 #include "game/ui/HudLayer.h"
 
 namespace {
+// The run's parts: what the command line asked for, the script player, the recorder and the
+// result report.
 struct State {
     LevelSession::Options options;
-    LevelScript script;
-    bool scriptLoaded = false;
-    size_t scriptCursor = 0;
-    bool scriptDone = false;          // the script drives the first level of the run only
-    GameLayer* scriptLayer = nullptr;
+    ScriptPlayer player;
+    PlayRecorder recorder;
+    ResultReport report;
     bool choicesApplied = false;
-    std::ofstream record;
-    bool recordOpen = false;
     GameLayer* current = nullptr;
-    long lastFrames = -1;             // frames of the latest level, -1: no level ran
-    bool resultPrinted = false;
     bool levelRequested = false;      // --level was given
 };
 State& st() {
@@ -39,16 +34,6 @@ State& st() {
     return s;
 }
 
-HudLayer::Control toHud(LevelScript::Control c) {
-    switch (c) {
-    case LevelScript::Control::Left: return HudLayer::Control::Left;
-    case LevelScript::Control::Right: return HudLayer::Control::Right;
-    case LevelScript::Control::Jump: return HudLayer::Control::Jump;
-    case LevelScript::Control::Attack: return HudLayer::Control::Attack;
-    case LevelScript::Control::Pause: break;
-    }
-    return HudLayer::Control::Pause;
-}
 LevelScript::Control fromHud(HudLayer::Control c) {
     switch (c) {
     case HudLayer::Control::Left: return LevelScript::Control::Left;
@@ -59,36 +44,21 @@ LevelScript::Control fromHud(HudLayer::Control c) {
     }
     return LevelScript::Control::Pause;
 }
-
-void fnv(uint64_t& h, const void* data, size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
-    }
-}
-void fnvActor(uint64_t& h, const BaseArmature* a) {
-    engine::Vec2 p = a->getPosition();
-    fnv(h, &p.x, sizeof p.x);
-    fnv(h, &p.y, sizeof p.y);
-    fnv(h, &a->hp, sizeof a->hp);
-}
 }  // namespace
 
 LevelSession::Options& LevelSession::options() { return st().options; }
-const LevelScript& LevelSession::script() { return st().script; }
-bool LevelSession::resultPrinted() { return st().resultPrinted; }
+const LevelScript& LevelSession::script() { return st().player.script(); }
+bool LevelSession::resultPrinted() { return st().report.printed(); }
 
 void LevelSession::reset() {
     State& s = st();
     s.options = Options();
-    s.script = LevelScript();
-    s.scriptLoaded = s.scriptDone = s.choicesApplied = s.resultPrinted = s.levelRequested = false;
-    s.scriptCursor = 0;
-    s.scriptLayer = s.current = nullptr;
-    if (s.recordOpen) s.record.close();
-    s.recordOpen = false;
-    s.lastFrames = -1;
+    s.player = ScriptPlayer();
+    s.recorder.close();
+    s.report = ResultReport();
+    s.choicesApplied = s.levelRequested = false;
+    s.current = nullptr;
+    LevelTrace::close();
 }
 
 bool LevelSession::parseLevel(const std::string& text, int& chapter, int& level, std::string& error) {
@@ -119,9 +89,9 @@ void LevelSession::requestLevel(int chapter, int level) {
 
 bool LevelSession::loadScript(const std::string& path, std::string& error) {
     State& s = st();
-    s.scriptLoaded = s.script.loadFile(path, error);
-    s.options.scriptPath = s.scriptLoaded ? path : "";
-    return s.scriptLoaded;
+    const bool loaded = s.player.load(path, error);
+    s.options.scriptPath = loaded ? path : "";
+    return loaded;
 }
 
 void LevelSession::applySaveChoices() {
@@ -129,6 +99,7 @@ void LevelSession::applySaveChoices() {
     if (s.choicesApplied) return;
     s.choicesApplied = true;
     UserData* data = UserData::getInstance();
+    UserData::Transaction save;
     if (s.options.hero >= 0) {
         data->buyRoleIndex(s.options.hero);
         data->setUseRoleIndex(s.options.hero);
@@ -140,27 +111,26 @@ void LevelSession::applySaveChoices() {
 }
 
 void LevelSession::startLevel(int chapter, int level) {
-    BigLevel = chapter;
-    SmallLevel = level;
     char map[64];
     std::snprintf(map, sizeof map, "maps/c%d_level_%d.tmx", chapter, level);
-    currentMapName = map;
+    startMap(chapter, level, map);
+}
+
+void LevelSession::startMap(int chapter, int level, const std::string& mapFile) {
+    BigLevel = chapter;
+    SmallLevel = level;
+    currentMapName = mapFile;
     isGointoGame = true;
     isStartFromRecord = false;
-    engine::Director::getInstance()->replaceScene(LoadingLayer::createScene());
+    engine::Director::getInstance()->replaceScene(createLoadingScene());
 }
 
 void LevelSession::levelStarted(GameLayer* layer) {
     State& s = st();
     s.current = layer;
-    s.lastFrames = 0;
-    if (!s.scriptDone && !s.scriptLayer) s.scriptLayer = layer;
-    if (!s.options.recordPath.empty() && !s.recordOpen) {
-        s.record.open(s.options.recordPath, std::ios::trunc);
-        s.recordOpen = static_cast<bool>(s.record);
-        if (!s.recordOpen) engine::logError("record", "\"%s\" cannot be written", s.options.recordPath.c_str());
-        else s.record << "# " << currentMapName << "\n";
-    }
+    s.report.levelStarted();
+    s.player.levelStarted(layer);
+    s.recorder.open(s.options.recordPath, currentMapName);
 }
 
 void LevelSession::hudCreated(HudLayer* hud) {
@@ -168,102 +138,40 @@ void LevelSession::hudCreated(HudLayer* hud) {
     // frame the level is about to run.
     hud->onControl = [](HudLayer::Control c, bool pressed) {
         State& s = st();
-        if (!s.recordOpen || !s.current) return;
+        if (!s.recorder.isOpen() || !s.current) return;
         if (!pressed && c == HudLayer::Control::Pause) return;
-        s.record << LevelScript::formatControl(s.current->framesInLevel, fromHud(c), pressed) << "\n";
-        s.record.flush();
+        s.recorder.record(s.current->framesInLevel, fromHud(c), pressed);
     };
 }
 
 void LevelSession::beforeFrame(GameLayer* layer) {
     State& s = st();
-    s.lastFrames = layer->framesInLevel + 1;
-    if (!s.scriptLoaded || s.scriptDone || layer != s.scriptLayer) return;
-    const auto& cmds = s.script.commands();
-    const long frame = layer->framesInLevel;
-    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    bool queued = false;
-    using Kind = LevelScript::Command::Kind;
-    using Phase = engine::GLView::TouchPhase;
-    while (s.scriptCursor < cmds.size() && cmds[s.scriptCursor].frame <= frame) {
-        const LevelScript::Command& c = cmds[s.scriptCursor++];
-        if (c.frame < frame) continue;  // frames the level did not run (it started later)
-        switch (c.kind) {
-        case Kind::Press:
-            if (layer->hud) layer->hud->pressControl(toHud(c.control));
-            else if (c.control == LevelScript::Control::Pause) layer->showPauseDialog();
-            break;
-        case Kind::Release:
-            if (layer->hud) layer->hud->releaseControl(toHud(c.control));
-            break;
-        case Kind::TouchDown: view->queueTouch(Phase::BEGAN, c.touchId, c.point); queued = true; break;
-        case Kind::TouchMove: view->queueTouch(Phase::MOVED, c.touchId, c.point); queued = true; break;
-        case Kind::TouchUp: view->queueTouch(Phase::ENDED, c.touchId, c.point); queued = true; break;
-        case Kind::KeyDown: view->queueKey(c.key, true); queued = true; break;
-        case Kind::KeyUp: view->queueKey(c.key, false); queued = true; break;
-        }
-    }
-    // Delivered now, before this frame's steps, as a device's input of this frame would be.
-    if (queued) view->dispatchQueuedInput(engine::Director::getInstance()->getEventDispatcher());
-    if (s.scriptCursor >= cmds.size()) s.scriptDone = true;
+    s.report.frameStarted(layer->framesInLevel);
+    s.player.playFrame(layer);
 }
 
-uint64_t LevelSession::stateHash(GameLayer* layer) {
-    uint64_t h = 14695981039346656037ull;
-    if (layer->myHero) fnvActor(h, layer->myHero);
-    for (auto& e : layer->enemies) fnvActor(h, e.get());
-    return h;
-}
+void LevelSession::afterFrame(GameLayer* layer) { LevelTrace::write(layer); }
 
-std::string LevelSession::resultLine(GameLayer* layer) {
-    char line[256];
-    std::snprintf(line, sizeof line, "result won=%d stars=%d coins=%d chests=%d lives=%d frames=%ld hash=%016" PRIx64,
-                  layer->isWin ? 1 : 0, layer->getStarCount(), layer->levelCoins, layer->goldChestCount,
-                  UserData::getInstance()->getCurrentLife(), layer->framesInLevel, stateHash(layer));
-    return line;
-}
+uint64_t LevelSession::stateHash(GameLayer* layer) { return ResultReport::stateHash(layer); }
+
+std::string LevelSession::resultLine(GameLayer* layer) { return ResultReport::resultLine(layer); }
 
 void LevelSession::levelEnded(GameLayer* layer) {
     State& s = st();
-    if (s.resultPrinted) return;
-    std::printf("%s\n", resultLine(layer).c_str());
-    std::fflush(stdout);
-    s.resultPrinted = true;
-    if (layer == s.scriptLayer) s.scriptDone = true;
+    if (!s.report.printResult(layer)) return;
+    s.player.levelEnded(layer);
     if (s.options.headless) engine::Director::getInstance()->end();
-}
-
-void LevelSession::showResult(GameLayer* layer) {
-    if (st().options.headless) return;
-    engine::Director::getInstance()->replaceScene(
-        TapPlaceholder::createResultScene(layer->isWin, layer->getStarCount(), layer->levelCoins));
-}
-
-void LevelSession::showPause(GameLayer* layer) {
-    auto self = std::make_shared<engine::Node*>(nullptr);
-    auto* overlay = TapPlaceholder::create("paused", "tap to continue", [layer, self] {
-        layer->resumeGame();
-        if (*self) (*self)->removeFromParent();
-    }, true);
-    if (!overlay) return;
-    *self = overlay;
-    layer->addChild(overlay, 999999);
 }
 
 void LevelSession::levelDestroyed(GameLayer* layer) {
     State& s = st();
     if (s.current == layer) s.current = nullptr;
-    if (s.scriptLayer == layer) {
-        s.scriptLayer = nullptr;
-        s.scriptDone = true;
-    }
+    s.player.levelDestroyed(layer);
 }
 
 void LevelSession::finishRun() {
     State& s = st();
-    if (s.recordOpen) s.record.close();
-    s.recordOpen = false;
-    if (s.resultPrinted || (s.lastFrames < 0 && !s.levelRequested)) return;
-    std::printf("result none frames=%ld\n", s.lastFrames < 0 ? 0 : s.lastFrames);
-    std::fflush(stdout);
+    s.recorder.close();
+    LevelTrace::close();
+    s.report.finish(s.levelRequested);
 }

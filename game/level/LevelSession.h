@@ -1,6 +1,7 @@
 // One run of the program as far as levels are concerned: what the command line asked for
-// (--level, --script, --record, --hero, --weapon), the script being played into the HUD, the
-// recording, and the result line a headless run ends with:
+// (--level, --script, --record, --hero, --weapon), and its parts: the script being played into the
+// HUD (ScriptPlayer), the recording (PlayRecorder), and the result line a headless run ends with
+// (ResultReport):
 //   result won=<0|1> stars=<n> coins=<levelCoins> chests=<goldChestCount> lives=<lives> frames=<n> hash=<16 hex>
 // or, when --frames runs out first, "result none frames=<n>".
 #pragma once
@@ -36,14 +37,15 @@ public:
     static void applySaveChoices();
     // Chooses chapter and level and replaces the running scene by the loading scene.
     static void startLevel(int chapter, int level);
+    // The same with the map file given (a level that is none of the chapters' own, as tests use).
+    static void startMap(int chapter, int level, const std::string& mapFile);
 
     // Hooks of the level scene.
     static void levelStarted(GameLayer* layer);
     static void hudCreated(HudLayer* hud);
     static void beforeFrame(GameLayer* layer);  // plays the script's commands of this frame
+    static void afterFrame(GameLayer* layer);   // the frame's line of the trace (--trace)
     static void levelEnded(GameLayer* layer);   // prints the result line; a headless run ends
-    static void showResult(GameLayer* layer);   // the result scene (until the dialogs exist)
-    static void showPause(GameLayer* layer);    // the pause overlay (until the dialogs exist)
     static void levelDestroyed(GameLayer* layer);
 
     // After the platform loop: "result none frames=<n>" when a level was asked for and did not end.

@@ -24,7 +24,7 @@
 #include "game/app/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/UserData.h"
-#include "game/level/GameLayer.h"
+#include "game/level/LevelServices.h"
 
 using engine::Sprite;
 using engine::Vec2;
@@ -275,7 +275,7 @@ void HudLayer::initMiniMap() {
 void HudLayer::updateCoins() {
     if (!coinsLabel || !delegate) return;
     char text[32];
-    std::snprintf(text, sizeof text, "x %d", delegate->levelCoins);
+    std::snprintf(text, sizeof text, "x %d", delegate->getLevelCoins());
     coinsLabel->setString(text);
 }
 
@@ -297,7 +297,7 @@ void HudLayer::updateHp() {
 void HudLayer::updateBaoXiang() {
     if (!delegate) return;
     // The level holds at most three chests; a count outside 1..3 lights nothing.
-    const int n = delegate->goldChestCount;
+    const int n = delegate->getGoldChestCount();
     if (n < 1 || n > static_cast<int>(chestIcons.size())) return;
     Sprite* icon = chestIcons[n - 1].get();
     icon->setSpriteFrame("hud_baoxiang.png");

@@ -28,7 +28,7 @@ class MenuItemSprite;
 class Sprite;
 class Touch;
 }  // namespace engine
-class GameLayer;
+class LevelServices;
 class Hero;
 
 class HudLayer : public engine::Layer {
@@ -41,7 +41,7 @@ public:
     static constexpr uint8_t kPressed = 255;
 
     // ---- fields ------------------------------------------------------------------------------
-    GameLayer* delegate = nullptr;               // not owned
+    LevelServices* delegate = nullptr;  // not owned
     engine::ClippingNode* miniMapClip = nullptr;
     engine::DrawNode* debugDraw = nullptr;
     engine::Label* coinsLabel = nullptr;
@@ -78,7 +78,7 @@ public:
     virtual void initUIs();
     virtual void initDatas();
     virtual void initSpecails();
-    virtual void setDelegate(GameLayer* layer) { delegate = layer; }
+    virtual void setDelegate(LevelServices* layer) { delegate = layer; }
     virtual void initTopBanner();
     virtual void initBottomBanner();
     void initMiniMap();

@@ -8,7 +8,7 @@
 #include "game/actors/Hero.h"
 #include "game/app/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
-#include "game/level/GameLayer.h"
+#include "game/level/LevelServices.h"
 #include "game/ui/HudLayer.h"
 
 using engine::KeyCode;
@@ -226,7 +226,7 @@ bool HudLayer::keyEvent(KeyCode key, bool down) {
     if (down) {
         if (it != held.end()) return true;  // already down (a repeat)
         // While the pause overlay is up the controls under it cannot be reached, as with a finger.
-        if (delegate && delegate->isPause) return true;
+        if (delegate && delegate->isPaused()) return true;
         held.push_back(key);
         if (c == Control::Pause) {
             if (pauseItem) pauseItem->selected();  // lit while the key is down, like a held finger

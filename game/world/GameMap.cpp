@@ -8,7 +8,7 @@
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/data/DbManager.h"
-#include "game/level/GameLayer.h"
+#include "game/level/LevelServices.h"
 #include "game/level/StringToEnumUtil.h"
 #include "game/world/MapObjectGroupUtil.h"
 #include "game/world/Shark.h"
@@ -101,6 +101,49 @@ const engine::ValueVector* objectsOf(engine::TMXTiledMap* map, const std::string
     return &group->getObjects();
 }
 
+// Whether a property's text is one finite number (blanks around it allowed).
+bool isNumberText(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(begin, &end);
+    if (end == begin) return false;
+    while (*end == ' ' || *end == '\t') ++end;
+    return *end == '\0' && std::isfinite(v);
+}
+
+bool isVectorText(const std::string& text) {
+    const size_t space = text.find(' ');
+    if (space == std::string::npos) return isNumberText(text);
+    return isNumberText(text.substr(0, space)) && isNumberText(text.substr(space + 1));
+}
+
+void logBadProperty(const GameMap::SpawnCall& c, const char* key, const std::string& text, const char* outcome) {
+    engine::log("map: %s at (%g, %g): \"%s\" is \"%s\", not a number; %s", c.id.c_str(), c.position.x, c.position.y,
+                key, text.c_str(), outcome);
+}
+
+// A number property of an object whose position and ID are read: missing reads as 0 (the map's
+// rule); text that is no number reads as 0 too, and says so in one line.
+float numberOf(const MapObjectGroupUtil* util, const ValueMap& o, const char* key, const GameMap::SpawnCall& c) {
+    if (o.find(key) == o.end()) return 0;
+    const Value v = util->getValue(o, key);
+    const std::string text = v.asString();
+    if (isNumberText(text)) return v.asFloat();
+    logBadProperty(c, key, text, "0 used");
+    return 0;
+}
+
+// The same for a vector property; null when it is missing or is no vector (then with one line,
+// whose outcome the caller names).
+bool hasVector(const MapObjectGroupUtil* util, const ValueMap& o, const char* key, const GameMap::SpawnCall& c,
+               const char* outcome) {
+    if (o.find(key) == o.end()) return false;
+    const std::string text = util->getValue(o, key).asString();
+    if (isVectorText(text)) return true;
+    logBadProperty(c, key, text, outcome);
+    return false;
+}
+
 }  // namespace
 
 void GameMap::initEnemyGroup(engine::TMXTiledMap* map, const std::string& name) {
@@ -136,7 +179,14 @@ void GameMap::initPlatformGroup(engine::TMXTiledMap* map, const std::string& nam
         c.call = controlled ? "addControlPlatform" : "addPlatform";
         c.position = groupUtil->getObjectPos(o);
         c.endPoint = MapUtil::tileCoordToPosition(groupUtil->getVectorsByKey(o, "EP"), mapSize, tileSize);
-        c.speed = groupUtil->getVectorsByKey(o, "V");
+        const bool moving = c.ai != "Platform_Ai_Normal" && c.ai != "Platform_Ai_Normal_And_Break";
+        if (moving && !hasVector(groupUtil, o, "EP", c, "it stands still")) {
+            // Without its end a shuttle would head for the map's corner: it stays where it is.
+            if (o.find("EP") == o.end()) engine::log("map: %s at (%g, %g) has no \"EP\"; it stands still", c.id.c_str(),
+                                                     c.position.x, c.position.y);
+            c.endPoint = c.position;
+        }
+        c.speed = hasVector(groupUtil, o, "V", c, "it stands still") ? groupUtil->getVectorsByKey(o, "V") : Vec2();
         if (controlled)
             c.otherPoint = MapUtil::tileCoordToPosition(groupUtil->getVectorsByKey(o, "CP"), mapSize, tileSize);
         c.rect = groupUtil->getObjectRect(o);
@@ -166,8 +216,6 @@ void GameMap::initObjectsGroup(engine::TMXTiledMap* map, const std::string& name
         SpawnCall c;
         c.id = groupUtil->getValue(o, "ID").asString();
         c.ai = groupUtil->getValue(o, "AI").asString();
-        c.attackTime = groupUtil->getValue(o, "AT_TIME").asFloat();
-        c.idleTime = groupUtil->getValue(o, "IDLE_TIME").asFloat();
         c.name = groupUtil->getValue(o, "NAME").asString();
         std::string rt = groupUtil->getValue(o, "RT").asString();
         if (rt == "L") direction = 0;
@@ -179,14 +227,27 @@ void GameMap::initObjectsGroup(engine::TMXTiledMap* map, const std::string& name
         c.rect = groupUtil->getObjectRect(o);
         c.endPoint = MapUtil::tileCoordToPosition(groupUtil->getVectorsByKey(o, "EP"), mapSize, tileSize);
         c.otherPoint = MapUtil::tileCoordToPosition(groupUtil->getVectorsByKey(o, "AP"), mapSize, tileSize);
+        const bool timed = c.id == "Fire" || c.id == "H_Thorns" || c.id == "New_Fire" || c.id == "Laser";
+        c.attackTime = timed ? numberOf(groupUtil, o, "AT_TIME", c) : groupUtil->getValue(o, "AT_TIME").asFloat();
+        c.idleTime = timed ? numberOf(groupUtil, o, "IDLE_TIME", c) : groupUtil->getValue(o, "IDLE_TIME").asFloat();
 
         if (c.id == "Fire" || c.id == "H_Thorns") {
             c.call = "addFirePitfall";
         } else if (c.id == "New_Fire") {
             c.call = "addFireControlPitfall";
-            c.attackPoint = groupUtil->getValue(o, "AT_POINT").asFloat();
-            c.loopTime = groupUtil->getValue(o, "LOOP_TIME").asFloat();
+            c.attackPoint = numberOf(groupUtil, o, "AT_POINT", c);
+            c.loopTime = numberOf(groupUtil, o, "LOOP_TIME", c);
         } else if (c.id == "Laser") {
+            // A beam needs both its points; without one it would reach for the map's corner.
+            bool complete = true;
+            for (const char* key : {"EP", "AP"}) {
+                if (hasVector(groupUtil, o, key, c, "skipped")) continue;
+                if (o.find(key) == o.end())
+                    engine::log("map: Laser at (%g, %g) has no \"%s\"; skipped", c.position.x, c.position.y, key);
+                complete = false;
+                break;
+            }
+            if (!complete) continue;
             c.call = "addLaserPitfall";
         } else if (c.id == "Born") {
             c.call = "addCommonPitfall";
@@ -235,7 +296,7 @@ void GameMap::initObjectsInHomeMap(engine::TMXTiledMap* map, const std::string& 
 
 void GameMap::spawn(const SpawnCall& c) {
     if (onSpawn) onSpawn(c);
-    GameLayer* level = delegate;
+    LevelServices* level = delegate;
     if (!level) return;
     StringToEnumUtil* names = StringToEnumUtil::getInstance();
     auto dir = static_cast<DirectionType>(c.direction);
@@ -387,6 +448,7 @@ bool GameMap::checkIsNeedShakeScreen(bool onGround, bool jumpHeld, float heroY) 
 }
 
 void GameMap::shakeScreen() {
-    if (delegate && delegate->background) delegate->background->runAction(Shark::create(0.1f, 2));
+    if (engine::Node* background = delegate ? delegate->getBackground() : nullptr)
+        background->runAction(Shark::create(0.1f, 2));
     if (tiledMap) tiledMap->runAction(Shark::create(0.1f, 7));
 }

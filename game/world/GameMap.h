@@ -20,9 +20,9 @@ class TMXLayer;
 class TMXTiledMap;
 }  // namespace engine
 
-class BaseArmature;
 class Hero;
-class GameLayer;
+class LevelServices;
+class TileCollider;
 class MapObjectGroupUtil;
 
 class GameMap : public engine::Layer {
@@ -50,8 +50,9 @@ public:
     engine::Vec2 jumpPeak;                  // highest hero position of the current jump
     engine::Vec2 homeBornPos;               // the house's start; its y is the house floor
     engine::Layer* mapHolder = nullptr;     // child (tag 2001) holding tiledMap (tag 101)
-    GameLayer* delegate = nullptr;
+    LevelServices* delegate = nullptr;
     Hero* hero = nullptr;
+    TileCollider* heroBody = nullptr;  // the hero as the collision passes see it
     MapUtil* mapUtil = nullptr;
 
     // ---- set-up ---------------------------------------------------------------------------------
@@ -61,7 +62,7 @@ public:
     // Loads the map file; false (one log line) when it cannot be read, leaving the map empty.
     bool addMap(const std::string& file);
     void initGame();
-    void setDelegate(GameLayer* level);
+    void setDelegate(LevelServices* level);
     void loadDatas();
     void initTable(const std::string& groupName);
     void initEnemyGroup(engine::TMXTiledMap* map, const std::string& name);
@@ -80,12 +81,12 @@ public:
     // ---- collision --------------------------------------------------------------------------------
     // The hero against the tiles (the flag is not used): resolves its next position, moves it
     // there, tracks the jump's peak and shakes the screen after a long fall.
-    void checkCollisionsForPlayer(BaseArmature* body, int flag);
+    void checkCollisionsForPlayer(TileCollider* body, int flag);
     // A rushing enemy against the tiles; one pushed back to where it was stops completely.
-    void checkCollisionsForEnemy(BaseArmature* body);
+    void checkCollisionsForEnemy(TileCollider* body);
     // True when a tile around the projectile's bounding box touches it, or it is near the map edge.
     bool checkCollisionsForBullet(engine::Node* projectile);
-    void checkCollisionsInHomeMap(BaseArmature* body);
+    void checkCollisionsInHomeMap(TileCollider* body);
     void removeTiles(const engine::Rect& rect);
 
     // The passes themselves on a plain body, so that they can run without an actor.
@@ -96,7 +97,7 @@ public:
 
     // ---- camera, shake, hidden layer ------------------------------------------------------------
     void setViewpointCenter(const engine::Vec2& position, float dt);
-    void checkIsNeedShakeScreen(BaseArmature* body);
+    void checkIsNeedShakeScreen(TileCollider* body);
     // After a player pass: the landing test of a jump; true when it shook the screen.
     bool checkIsNeedShakeScreen(bool onGround, bool jumpHeld, float heroY);
     // Every existing tile of `layer` in the inclusive block of columns and rows gets `opacity`.

@@ -1,93 +1,60 @@
-// The collision and camera entries that take actors: each copies what the pass needs out of the
-// actor into a TileBody, runs the pass on it and writes the result back.
+// The collision and camera entries that take bodies: each asks the body for what the pass needs
+// (a TileBody), runs the pass on it and hands the result back.
 #include "engine/base/Log.h"
-#include "game/actors/BaseArmature.h"
-#include "game/actors/Hero.h"
 #include "game/app/VisibleRect.h"
-#include "game/level/GameLayer.h"
+#include "game/level/LevelServices.h"
 #include "game/world/GameMap.h"
+#include "game/world/TileCollider.h"
 
 using engine::Rect;
 using engine::Vec2;
 
-namespace {
+Rect MapUtil::getCollisionBoundingBox(TileCollider* body) { return body ? body->getCollisionBox() : Rect::ZERO; }
 
-TileBody bodyOf(BaseArmature* a) {
-    TileBody b;
-    b.position = a->getPosition();
-    b.nextPosition = a->nextPosition;
-    b.velocity = a->velocity;
-    Rect box = a->getNextPostionBodyRect(BaseArmature::kBodyBox);
-    b.boxOffset = box.origin - a->nextPosition;
-    b.boxSize = box.size;
-    b.isOnGround = a->isOnGround;
-    b.isOnPlatform = a->isOnPlatform;
-    b.isSteering = a->isMoveLeft || a->isMoveRight;
-    if (auto* hero = dynamic_cast<Hero*>(a)) {
-        b.isHero = true;
-        b.isJumpHeld = hero->isJumpHeld;
-    }
-    return b;
+void MapUtil::setStatusWhenOnGround(TileCollider* body) {
+    if (body) body->landOnGround();
 }
 
-void writeBack(BaseArmature* a, const TileBody& b) {
-    a->nextPosition = b.nextPosition;
-    a->velocity = b.velocity;
-    if (b.landed) {
-        if (auto* hero = dynamic_cast<Hero*>(a)) hero->updateStates();
-    }
-    a->isOnGround = b.isOnGround;
-    a->setPosition(b.position);
-}
-
-}  // namespace
-
-Rect MapUtil::getCollisionBoundingBox(BaseArmature* body) {
-    return body ? body->getNextPostionBodyRect(BaseArmature::kBodyBox) : Rect::ZERO;
-}
-
-void MapUtil::setStatusWhenOnGround(BaseArmature* body) {
-    if (auto* hero = dynamic_cast<Hero*>(body)) hero->updateStates();
-}
-
-void GameMap::setDelegate(GameLayer* level) {
+void GameMap::setDelegate(LevelServices* level) {
     delegate = level;
     Hero* h = level ? level->getMyHero() : nullptr;
     setMyHero(h);
     hero = h;
-    if (h) jumpPeak = h->getPosition();
+    heroBody = level ? level->getHeroBody() : nullptr;
+    if (heroBody) jumpPeak = heroBody->getTileBody().position;
 }
 
-void GameMap::checkCollisionsForPlayer(BaseArmature* body, int) {
+void GameMap::checkCollisionsForPlayer(TileCollider* body, int) {
     if (!body) return;
-    TileBody b = bodyOf(body);
+    TileBody b = body->getTileBody();
     resolvePlayer(b);
-    writeBack(body, b);
+    body->setTileBody(b);
     checkIsNeedShakeScreen(body);
 }
 
-void GameMap::checkCollisionsForEnemy(BaseArmature* body) {
+void GameMap::checkCollisionsForEnemy(TileCollider* body) {
     if (!body) return;
-    TileBody b = bodyOf(body);
+    TileBody b = body->getTileBody();
     b.isHero = false;
     resolveEnemy(b);
-    writeBack(body, b);
+    body->setTileBody(b);
 }
 
-void GameMap::checkCollisionsInHomeMap(BaseArmature* body) {
+void GameMap::checkCollisionsInHomeMap(TileCollider* body) {
     if (!body) return;
-    TileBody b = bodyOf(body);
+    TileBody b = body->getTileBody();
     resolveInHomeMap(b);
-    writeBack(body, b);
+    body->setTileBody(b);
 }
 
-void GameMap::checkIsNeedShakeScreen(BaseArmature* body) {
-    auto* h = dynamic_cast<Hero*>(body);
-    if (!h) return;
-    checkIsNeedShakeScreen(h->isOnGround, h->isJumpHeld, h->getPositionY());
+void GameMap::checkIsNeedShakeScreen(TileCollider* body) {
+    if (!body) return;
+    const TileBody b = body->getTileBody();
+    if (!b.isHero) return;
+    checkIsNeedShakeScreen(b.isOnGround, b.isJumpHeld, b.position.y);
 }
 
 void GameMap::setViewpointCenter(const Vec2& position, float dt) {
-    float h = hero ? MapUtil::getCollisionBoundingBox(hero).size.height : 0;
+    float h = heroBody ? MapUtil::getCollisionBoundingBox(heroBody).size.height : 0;
     MapUtil::setViewPoint(h, VisibleRect::getVisibleRect().size, position, mapSize, tileSize, this, dt);
 }

@@ -13,8 +13,8 @@ class TMXLayer;
 class TMXTiledMap;
 }  // namespace engine
 
-class BaseArmature;
 class GameMap;
+class TileCollider;
 
 // One entry of a surrounding-tile list.
 struct TileRecord {
@@ -63,7 +63,7 @@ public:
     static engine::Rect getRectIntersection(const engine::Rect& a, const engine::Rect& b);
 
     // The body's box at its next position.
-    static engine::Rect getCollisionBoundingBox(BaseArmature* body);
+    static engine::Rect getCollisionBoundingBox(TileCollider* body);
 
     // Lists the tiles that the edges of a box of size `box` centred on `centre` cross, in the order
     // bottom edge, top edge, left edge, right edge, then the corners TL, TR, BL, BR (a corner that
@@ -81,7 +81,7 @@ public:
                                          const engine::Size& objectSize, const engine::Vec2& position);
     // The hero's landing (its jump state reset, on the ground, jump flag cleared); nothing for others.
     static void setStatusWhenOnGround(TileBody& body);
-    static void setStatusWhenOnGround(BaseArmature* body);
+    static void setStatusWhenOnGround(TileCollider* body);
     static void checkIsOnGroundInHomeMap(TileBody& body, float floorY);
 
     static void removeOneTile(engine::TMXTiledMap* map, const engine::Vec2& tile);

@@ -1,16 +1,18 @@
 // The resource linter on the hand-written fixtures, on broken copies of them, and through the
 // program's --lint flag.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "engine/core/Director.h"
 #include "engine/lint/ResourceLinter.h"
 #include "support/RunBinary.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
 
@@ -18,17 +20,11 @@ namespace {
 
 const std::string kData = IRONLEAP_TEST_DATA;
 
-// One directory per process: suites of several checkouts or users may run at once on one machine.
-std::filesystem::path tempDir() {
-    return std::filesystem::temp_directory_path() / ("ironleap_lint_test_" + std::to_string(::getpid()));
-}
-
+// The test's files, in a directory of its own that goes with the process's last test.
 std::string tempFile(const std::string& name, const std::string& text) {
-    auto dir = tempDir();
-    std::filesystem::create_directories(dir);
-    std::string path = (dir / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    static testsupport::TempDir dir;
+    testsupport::writeFile(dir / name, text);
+    return dir / name;
 }
 
 }  // namespace
@@ -58,7 +54,6 @@ TEST(ResourceLinter, OneLinePerFileAndTheExitStatus) {
     std::ostringstream out;
     EXPECT_EQ(lintFiles({kData + "/tilemap/small.tmx", "nowhere.tmx"}, out), 1);
     Director::destroyInstance();
-    std::filesystem::remove_all(tempDir());
 }
 
 TEST(ResourceLinter, ProgramFlag) {

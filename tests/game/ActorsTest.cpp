@@ -27,11 +27,11 @@ namespace {
 constexpr float kFrame = GameDriver::kFrame;
 constexpr float kGravityPerFrame = 2000 * kFrame;
 
-// A hero standing on the ground of level 1-1, at rest.
+// A hero standing on the floor of the flat test level, at rest.
 Hero* heroAtRest(GameDriver& d, GameLayer*& layer) {
     // The weapon strengths are read at start-up, which these runs skip.
     CSVReader::Instance()->LoadCSV("weapons", "tables/weapons.csv");
-    layer = testsupport::enterLevel(d, 1, 1);
+    layer = testsupport::enterTestLevel(d, "t_flat");
     if (!layer || !layer->getMyHero()) return nullptr;
     Hero* hero = layer->getMyHero();
     d.stepUntil([&] { return hero->isOnGround && hero->velocity.x == 0; }, 300);

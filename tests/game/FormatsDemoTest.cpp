@@ -1,18 +1,21 @@
 // The tile-map and skeleton demos boot headless on the baked resources and draw something.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/resource/Image.h"
 #include "support/RunBinary.h"
+#include "support/TestFiles.h"
 
 TEST(FormatsDemo, BothDemosDrawAHeadlessFrame) {
     for (const char* which : {"tilemap", "skeleton"}) {
-        std::string shot = (std::filesystem::temp_directory_path() / (std::string("ironleap_demo_") + which + "_" + std::to_string(::getpid()) + ".png")).string();
-        std::filesystem::remove(shot);
-        auto r = testsupport::runIronleap({"--demo", which, "--headless", "--frames", "20", "--screenshot", shot});
+        testsupport::TempDir tmp;
+        const std::string shot = tmp / "demo.png";
+        auto r = testsupport::runIronleap(
+            {"--demo", which, "--headless", "--frames", "20", "--save", tmp / "save", "--screenshot", shot});
         ASSERT_EQ(r.status, 0) << which << ": " << r.err;
         engine::Image img;
         ASSERT_TRUE(img.initWithImageFile(shot)) << which << ": " << img.getError();
@@ -21,7 +24,6 @@ TEST(FormatsDemo, BothDemosDrawAHeadlessFrame) {
         size_t n = static_cast<size_t>(img.getWidth()) * img.getHeight(), differing = 0;
         for (size_t i = 1; i < n; ++i) differing += p[i * 4] != p[0] || p[i * 4 + 1] != p[1] || p[i * 4 + 2] != p[2];
         EXPECT_GT(differing, n / 50) << which;
-        std::filesystem::remove(shot);
     }
     auto bad = testsupport::runIronleap({"--demo", "teapot"});
     EXPECT_EQ(bad.status, 2);

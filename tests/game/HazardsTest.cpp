@@ -98,7 +98,7 @@ TEST(Traps, SpikesAndDeathZonesHurtAndKillByTheirRules) {
 
 TEST(Traps, TouchingTheExitWinsTheLevel) {
     GameDriver d;
-    GameLayer* layer = enterLevel(d, 1, 1);
+    GameLayer* layer = testsupport::enterTestLevel(d, "t_objects");
     ASSERT_NE(layer, nullptr);
     ASSERT_NE(layer->passPitfall, nullptr);
     const Rect exit = layer->passPitfall->getBoundingBox();
@@ -173,7 +173,7 @@ TEST(Traps, BoxesBreakUnderTheWeapon) {
 
 TEST(Traps, AGoldChestSpillsExactlyOneHundredCoins) {
     GameDriver d;
-    GameLayer* layer = enterLevel(d, 1, 1);
+    GameLayer* layer = testsupport::enterTestLevel(d, "t_objects");
     ASSERT_NE(layer, nullptr);
     Hero* hero = layer->getMyHero();
     engine::RefPtr<CommonPitfall> chest = findTrap(layer, GoldChest);
@@ -257,7 +257,7 @@ TEST(Traps, TheBladeTurnsAndOnlyItsEndHurtsEvenThroughTheShield) {
 
 TEST(Traps, TheRecordPointSalutesOnceAndRecordsTheLevel) {
     GameDriver d;
-    GameLayer* layer = enterLevel(d, 1, 1);
+    GameLayer* layer = testsupport::enterTestLevel(d, "t_objects");
     ASSERT_NE(layer, nullptr);
     ASSERT_NE(layer->recordPoint, nullptr);
     ASSERT_FALSE(UserData::getInstance()->isRecordLevel(currentMapName));

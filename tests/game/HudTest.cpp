@@ -188,7 +188,8 @@ TEST(HudKeys, KeysAndGamepadPressTheSameControls) {
     hero->isJumpHeld = false;
 
     // The pause keys fire the pause button; while paused the controls cannot be pressed, and the
-    // key that dismisses the pause overlay (a pause key, or Space) presses nothing under it.
+    // key that closes the pause dialog (a pause key going back, or Space pressing its focused
+    // continue button) presses nothing under it.
     struct Pause { KeyCode pause, resume; } pauses[] = {
         {KeyCode::KEY_ESCAPE, KeyCode::KEY_ESCAPE}, {KeyCode::KEY_P, KeyCode::KEY_SPACE},
         {KeyCode::KEY_GAMEPAD_START, KeyCode::KEY_GAMEPAD_START}};
@@ -198,13 +199,16 @@ TEST(HudKeys, KeysAndGamepadPressTheSameControls) {
         d.keyDown(k.pause);
         d.step();
         EXPECT_TRUE(layer->isPause);
-        d.keyDown(KeyCode::KEY_LEFT_ARROW);
+        // (The arrows move the dialog's focus now; an action key stands for the controls.)
+        d.keyDown(KeyCode::KEY_J);
         d.step();
         EXPECT_EQ(lit(hud), "");
-        d.keyUp(KeyCode::KEY_LEFT_ARROW);
+        d.keyUp(KeyCode::KEY_J);
         d.keyUp(k.pause);
         d.step();
         d.keyDown(k.resume);
+        d.step();
+        d.keyUp(k.resume);
         d.step();
         EXPECT_FALSE(layer->isPause);
         EXPECT_EQ(lit(hud), "");

@@ -3,13 +3,13 @@
 // command-line side (--level, --script, --record, --hero, --weapon).
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+
+#include <stdlib.h>
+#include <unistd.h>
 
 #include "engine/scene/Scene.h"
 #include "game/actors/BaseArmature.h"
@@ -24,26 +24,21 @@
 #include "support/GameDriver.h"
 #include "support/LevelEntry.h"
 #include "support/RunBinary.h"
+#include "support/TestFiles.h"
 
-using testsupport::GameDriver;
 using testsupport::enterNextLevel;
+using testsupport::GameDriver;
 using testsupport::runIronleap;
+using testsupport::TempDir;
+using testsupport::writeFile;
 namespace fs = std::filesystem;
 
 namespace {
-struct TempDir {
-    fs::path path;
-    explicit TempDir(const std::string& tag)
-        : path(fs::temp_directory_path() / ("ironleap-level-" + tag + "-" + std::to_string(::getpid()))) {
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string file(const std::string& name, const std::string& text = "") const {
-        std::string p = (path / name).string();
-        if (!text.empty()) std::ofstream(p) << text;
-        return p;
-    }
-};
+// A file in the test's directory, written when text is given.
+std::string fileIn(const TempDir& t, const std::string& name, const std::string& text = "") {
+    if (!text.empty()) writeFile(t / name, text);
+    return t / name;
+}
 
 // Runs right from the start and presses jump every `period` frames, holding it `hold` frames.
 std::string runAndJump(int frames, int period, int hold) {
@@ -80,7 +75,7 @@ Result parseResult(const std::string& out) {
 
 std::vector<std::string> levelRun(const TempDir& t, const std::string& level, const std::string& script,
                                   const std::vector<std::string>& more = {}) {
-    std::vector<std::string> args = {"--headless", "--no-render", "--save", (t.path / "save").string(), "--level",
+    std::vector<std::string> args = {"--headless", "--no-render", "--save", t / "save", "--level",
                                      level,        "--script",    script,   "--frames", "4000"};
     args.insert(args.end(), more.begin(), more.end());
     return args;
@@ -90,8 +85,8 @@ std::vector<std::string> levelRun(const TempDir& t, const std::string& level, co
 }  // namespace
 
 TEST(LevelPlay, ScriptedRunThroughLevelOneOneReachesTheExitAndWins) {
-    TempDir t("win");
-    auto r = runIronleap(levelRun(t, "1-1", t.file("win.script", runAndJump(3000, 60, 20))));
+    TempDir t;
+    auto r = runIronleap(levelRun(t, "1-1", fileIn(t, "win.script", runAndJump(3000, 60, 20))));
     ASSERT_EQ(r.status, 0) << r.err;
     Result res = parseResult(r.out);
     ASSERT_TRUE(res.ended) << r.out << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
@@ -103,9 +98,9 @@ TEST(LevelPlay, ScriptedRunThroughLevelOneOneReachesTheExitAndWins) {
 }
 
 TEST(LevelPlay, JumpingBlindlyIntoTheFirstPitOfLevelOneThreeLosesALife) {
-    TempDir t("lose");
+    TempDir t;
     // Running right without ever jumping drops the hero into the death zone of the first pit.
-    auto r = runIronleap(levelRun(t, "1-3", t.file("lose.script", "0 press right\n")));
+    auto r = runIronleap(levelRun(t, "1-3", fileIn(t, "lose.script", "0 press right\n")));
     ASSERT_EQ(r.status, 0) << r.err;
     Result res = parseResult(r.out);
     ASSERT_TRUE(res.ended) << r.out;
@@ -117,13 +112,13 @@ TEST(LevelPlay, JumpingBlindlyIntoTheFirstPitOfLevelOneThreeLosesALife) {
 }
 
 TEST(LevelPlay, SameSeedLevelAndScriptGiveTheSameHashAndARecordingReplaysIt) {
-    TempDir t("det");
-    std::string script = t.file("play.script", runAndJump(3000, 60, 20));
-    std::string rec = t.file("rec.script");
+    TempDir t;
+    std::string script = fileIn(t, "play.script", runAndJump(3000, 60, 20));
+    std::string rec = fileIn(t, "rec.script");
     auto a = runIronleap(levelRun(t, "1-1", script, {"--seed", "42", "--record", rec}));
-    fs::remove_all(t.path / "save");
+    fs::remove_all(t / "save");
     auto b = runIronleap(levelRun(t, "1-1", script, {"--seed", "42"}));
-    fs::remove_all(t.path / "save");
+    fs::remove_all(t / "save");
     auto c = runIronleap(levelRun(t, "1-1", rec, {"--seed", "42"}));
     Result ra = parseResult(a.out), rb = parseResult(b.out), rc = parseResult(c.out);
     ASSERT_TRUE(ra.ended) << a.out << a.err;
@@ -134,25 +129,28 @@ TEST(LevelPlay, SameSeedLevelAndScriptGiveTheSameHashAndARecordingReplaysIt) {
 // A play recorded in a window replays exactly headless: while recording, the window advances by
 // whole frame intervals, not by the measured time (which differs on every machine and run).
 TEST(LevelPlay, AWindowedRecordingReplaysExactlyHeadless) {
-    TempDir t("window");
-    std::string script = t.file("drive.script", "0 press right\n40 press jump\n41 release jump\n"
-                                                 "70 press attack\n71 release attack\n120 press jump\n121 release jump\n");
-    std::string rec = t.file("window.rec");
+    TempDir t;
+    std::string script = fileIn(t, "drive.script",
+                                "0 press right\n40 press jump\n41 release jump\n"
+                                "70 press attack\n71 release attack\n120 press jump\n121 release jump\n");
+    std::string rec = fileIn(t, "window.rec");
     setenv("SDL_VIDEODRIVER", "offscreen", 1);  // a real window loop, on a surface nobody sees
-    auto w = runIronleap({"--save", (t.path / "save").string(), "--level", "1-3", "--script", script, "--record", rec,
-                          "--frames", "760", "--seed", "5", "--window", "160x90"});
+    // On the offscreen driver the steady-stepped window does not wait for real time between frames.
+    auto w = runIronleap({"--save", t / "save", "--level", "1-3", "--script", script, "--record", rec, "--frames",
+                          "760", "--seed", "5", "--window", "160x90"});
     unsetenv("SDL_VIDEODRIVER");
-    fs::remove_all(t.path / "save");
-    auto h = runIronleap(levelRun(t, "1-3", rec, {"--seed", "5"}));
+    fs::remove_all(t / "save");
+    // The same frame budget headless, so that both runs stop at the same point whatever happens.
+    auto h = runIronleap({"--headless", "--no-render", "--save", t / "save", "--level", "1-3", "--script", rec,
+                          "--frames", "760", "--seed", "5"});
     Result rw = parseResult(w.out), rh = parseResult(h.out);
     ASSERT_TRUE(rw.ended) << w.out << w.err;
     EXPECT_EQ(rw.line, rh.line);
 }
 
 TEST(LevelPlay, FramesRunningOutPrintsResultNone) {
-    TempDir t("none");
-    auto r = runIronleap({"--headless", "--no-render", "--save", (t.path / "save").string(), "--level", "1-1",
-                          "--frames", "200"});
+    TempDir t;
+    auto r = runIronleap({"--headless", "--no-render", "--save", t / "save", "--level", "1-1", "--frames", "200"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(r.out, m, std::regex("(^|\n)result none frames=(\\d+)\n"))) << r.out;
@@ -162,13 +160,14 @@ TEST(LevelPlay, FramesRunningOutPrintsResultNone) {
 }
 
 TEST(LevelPlay, BadLevelOrScriptStopsWithStatusTwoNamingTheProblem) {
-    TempDir t("bad");
-    struct Case { std::vector<std::string> args; std::string mentions; } cases[] = {
+    TempDir t;
+    struct Case { std::vector<std::string> args; std::string mentions;
+    } cases[] = {
         {{"--level", "4-1"}, "chapter 4"},
         {{"--level", "1-18"}, "levels 1 to 17"},
         {{"--level", "one"}, "C-L"},
-        {{"--script", t.file("bad.script", "0 press right\n# ok\n12 press sideways\n")}, "bad.script:3:"},
-        {{"--script", (t.path / "missing.script").string()}, "cannot be read"},
+        {{"--script", fileIn(t, "bad.script", "0 press right\n# ok\n12 press sideways\n")}, "bad.script:3:"},
+        {{"--script", t / "missing.script"}, "cannot be read"},
         {{"--hero", "4"}, "0 to 3"},
         {{"--weapon", "8"}, "0 to 7"},
     };
@@ -182,7 +181,7 @@ TEST(LevelPlay, BadLevelOrScriptStopsWithStatusTwoNamingTheProblem) {
 
 TEST(LevelScene, LongFramesAreSplitIntoCollisionSubSteps) {
     GameDriver d;
-    GameLayer* layer = enterNextLevel(d, 1, 1);
+    GameLayer* layer = testsupport::enterTestLevel(d, "t_flat");
     ASSERT_NE(layer, nullptr);
     struct Case { float dt; int steps; } cases[] = {{0.05f, 3}, {0.02f, 1}, {1 / 60.f, 1}, {0.021f, 2}};
     for (const Case& c : cases) {
@@ -289,20 +288,19 @@ TEST(LevelSessionFlags, HeroAndWeaponAreOwnedAndChosenBeforeStart) {
     LevelSession::reset();
 }
 
-TEST(LevelScene, PauseStopsTheFrameLoopUntilATapOnTheOverlay) {
+TEST(LevelScene, PauseStopsTheFrameLoopUntilContinueIsPressed) {
     GameDriver d;
-    GameLayer* layer = enterNextLevel(d, 1, 1);
+    GameLayer* layer = testsupport::enterTestLevel(d, "t_flat");
     ASSERT_NE(layer, nullptr);
     layer->hud->pressControl(HudLayer::Control::Pause);
     ASSERT_TRUE(layer->isPause);
-    engine::Node* overlay = d.findByName("paused");
-    ASSERT_NE(overlay, nullptr);
+    ASSERT_NE(d.findByName("PauseDialog"), nullptr);
     const engine::Vec2 heroAt = layer->getMyHero()->getPosition();
     d.step(30);
     EXPECT_EQ(layer->getMyHero()->getPosition(), heroAt) << "nothing moves while paused";
-    d.tap(GameDriver::centreOf(overlay));
+    d.tap(GameDriver::centreOf(d.findByName("continue")));
     EXPECT_FALSE(layer->isPause);
-    EXPECT_EQ(d.findByName("paused"), nullptr);
+    EXPECT_EQ(d.findByName("PauseDialog"), nullptr);
     layer->showPauseDialog();
     layer->resumeGame();
     layer->isOver = true;
@@ -310,23 +308,25 @@ TEST(LevelScene, PauseStopsTheFrameLoopUntilATapOnTheOverlay) {
     EXPECT_FALSE(layer->isPause);
 }
 
-TEST(LevelScene, OutsideHeadlessRunsTheResultSceneShowsTheOutcomeAndATapReturnsToTheMenu) {
+TEST(LevelScene, OutsideHeadlessRunsTheResultDialogShowsTheOutcomeAndHomeReturnsToTheChapters) {
     GameDriver d;
     GameLayer* layer = enterNextLevel(d, 1, 1);
     ASSERT_NE(layer, nullptr);
     layer->win();
-    ASSERT_TRUE(d.stepUntil([&] { return d.findByName("level won") != nullptr; }, 60));
+    ASSERT_TRUE(d.stepUntil([&] { return d.findByName("OverDialog") != nullptr; }, 60));
     EXPECT_TRUE(d.logContains("gameover"));
-    d.tap(GameDriver::centreOf(d.findByName("level won")));
+    EXPECT_TRUE(layer->isPause);
+    d.step(30);
+    d.tap(GameDriver::centreOf(d.findByName("home")));
     d.step(2);
-    EXPECT_NE(d.findByName("Ironleap"), nullptr) << "back at the level menu";
+    EXPECT_NE(d.findByName("GameWorldMenu"), nullptr) << "back at the chapter menu";
     d.step(5);
-    EXPECT_NE(d.findByName("Ironleap"), nullptr) << "the menu does not start a level by itself";
+    EXPECT_NE(d.findByName("GameWorldMenu"), nullptr) << "the menu does not start a level by itself";
 }
 
 TEST(LevelScene, ServicesKeepTheirLimits) {
     GameDriver d;
-    GameLayer* layer = enterNextLevel(d, 1, 1);
+    GameLayer* layer = testsupport::enterTestLevel(d, "t_flat");
     ASSERT_NE(layer, nullptr);
     // The record point: saved and announced once per level.
     d.clearLog();

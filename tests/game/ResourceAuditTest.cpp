@@ -36,6 +36,7 @@
 #include "engine/skeleton/Timeline.h"
 #include "engine/tilemap/TMXMapInfo.h"
 #include "game/data/CSVReader.h"
+#include "game/level/KindTable.h"
 
 namespace fs = std::filesystem;
 using engine::FileUtils;
@@ -180,6 +181,8 @@ const std::map<std::string, std::function<std::vector<std::string>()>>& knownPat
         // the sky showers of chapters 1 and 2
         {"shazi%d.png", [] { return numbered("shazi%d.png", 1, 3); }},
         {"liuxing%d.png", [] { return numbered("liuxing%d.png", 1, 3); }},
+        // the level panel's shooting stars
+        {"sl_lx_%d.png", [] { return numbered("sl_lx_%d.png", 1, 3); }},
     };
     return table;
 }
@@ -192,11 +195,32 @@ std::vector<std::string> demoRigs(const char* ext) {
     return out;
 }
 
+// The files named "<skeleton base><ext>" for every skeleton base of the table of kinds that the
+// picked columns give.
+std::vector<std::string> kindFiles(const char* ext, bool armatures, bool art) {
+    std::vector<std::string> out;
+    auto add = [&](const char* base) {
+        if (base) out.push_back(std::string(base) + ext);
+    };
+    if (armatures)
+        for (const ArmatureKind& k : KindTable::armatures()) add(k.skeleton);
+    if (art) {
+        for (const TrapKind& k : KindTable::traps())
+            for (const char* a : k.art) add(a);
+        for (const ProjectileKind& k : KindTable::projectiles()) add(k.art);
+    }
+    return out;
+}
+
 // Literals that are only the end of a name the code builds around them ("tables/" + name + ".csv"),
 // by file: the names they end up in.
 const std::map<std::pair<std::string, std::string>, std::function<std::vector<std::string>()>>& knownFragments() {
     static const std::map<std::pair<std::string, std::string>, std::function<std::vector<std::string>()>> table = {
         {{"game/data/DbManager.cpp", ".csv"}, [] { return numbered("tables/enemy_config%d.csv", 1, 3); }},
+        // skeletons and their pictures named by the table of kinds
+        {{"game/actors/BaseArmature.cpp", ".json"}, [] { return kindFiles(".json", true, false); }},
+        {{"game/actors/BaseArmature.cpp", ".atlas"}, [] { return kindFiles(".atlas", true, false); }},
+        {{"game/level/GameLayer.cpp", ".png"}, [] { return kindFiles(".png", true, true); }},
         {{"game/audio/MyAudioManager.cpp", ".mp3"}, [] { return numbered("audio/sence_m_%d.mp3", 1, 3); }},
         {{"game/hazards/CommonPitfall.cpp", ".jpg"}, [] { return numbered("projectiles/water%d.jpg", 1, 5); }},
         {{"game/app/demo/FormatsDemo.cpp", ".json"}, [] { return demoRigs(".json"); }},
@@ -208,6 +232,14 @@ const std::map<std::pair<std::string, std::string>, std::function<std::vector<st
         {{"game/demo/ContactSheet.cpp", ".atlas"}, [] { return std::vector<std::string>(); }},
         // the share button's screenshot is written, not read: no resource
         {{"game/level/GameLayer.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
+        {{"game/menus/GameMainMenu.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
+        // the pop-ups' item pictures: "hero" or "heroShadow", and "weapon", joined with the number
+        {{"game/menus/HeroSelectLayer.cpp", ".png"}, [] {
+             std::vector<std::string> out = numbered("hero_%d.png", 1, 4), shadows = numbered("heroShadow_%d.png", 1, 4);
+             out.insert(out.end(), shadows.begin(), shadows.end());
+             return out;
+         }},
+        {{"game/menus/WeaponSelectLayer.cpp", ".png"}, [] { return numbered("weapon_%d.png", 1, 8); }},
         // the runner's check of the --screenshot file name: no resource
         {{"game/main.cpp", ".png"}, [] { return std::vector<std::string>(); }},
         {{"game/main.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
@@ -329,31 +361,23 @@ struct SkeletonNeeds {
     std::set<std::string> regionSkins;                       // skins under which every slot shows a region
 };
 
+// Enemy kind name -> skeleton base, from the table of kinds.
 const std::map<std::string, std::string>& enemySkeletons() {
-    static const std::map<std::string, std::string> m = {
-        {"E_Robot", "animations/Explosiveman/Explosiveman_enemy"},
-        {"Mouse", "animations/Mouse_enemy/Mouse_enemy"},
-        {"Robot_Warrior", "animations/Soldiers_enemy/Soldiers_enemy"},
-        {"Air_Robot", "animations/Air_Robot/Air_Robot"},
-        {"Sneak_Attack", "animations/Sneakman_enemy/Sneakman_enemy"},
-        {"Bomb_Man", "animations/Bomberman_enemy/Bomberman_enemy"},
-        {"Bomber", "animations/Uav_enemy/Uav_enemy"},
-        {"Ogre", "animations/Orc_enemy/Orc_enemy"},
-        {"Cirrus", "animations/Cirrus_enemy/Cirrus_enemy"},
-        {"Monsters", "animations/Monster_boss2/Monster_boss2"},
-        {"Spider", "animations/Spiders_boss/Spiders_boss"},
-        {"Computer", "animations/Spaceship_boss3/Spaceship_boss3"},
-        {"E_Trap", "animations/Explosivetrap_enemy/Explosivetrap_enemy"},
-        {"Orc_Boss", "animations/Orc_enemy_boss/Orc_enemy_boss"},
-    };
+    static const std::map<std::string, std::string> m = [] {
+        std::map<std::string, std::string> m;
+        for (const ArmatureKind& k : KindTable::armatures())
+            if (k.type >= 0 && k.skeleton) m[k.name] = k.skeleton;
+        return m;
+    }();
     return m;
 }
 
 // What every skeleton needs whatever the maps place.
 std::map<std::string, SkeletonNeeds> fixedNeeds() {
     std::map<std::string, SkeletonNeeds> n;
-    for (int i = 1; i <= 4; ++i) {
-        auto& h = n["animations/zhujiao" + std::to_string(i) + "/zhujiao" + std::to_string(i)];
+    for (const ArmatureKind& k : KindTable::armatures()) {
+        if (k.type >= 0) continue;
+        auto& h = n[k.skeleton];
         h.slots = {"Body_Box", "weapon", "money"};
         h.anims = {"idle", "walk", "attack", "jump", "fall", "idle2"};
         h.events = {{"attack", "event_attack"}, {"attack", "event_speed"}, {"attack", "event_sound"}};
@@ -364,8 +388,9 @@ std::map<std::string, SkeletonNeeds> fixedNeeds() {
         n[path].anims.insert({"idle", "walk", "attack"});
     }
     // Skeletal missiles: "idle" in flight, "attack" the explosion; the bomb's blast box.
-    for (const char* p : {"animations/Uav_enemy_effect/Uav_enemy_effect", "animations/Boss3_effect/Boss3_effect",
-                          "animations/Sneakman_enemy/attack_fly", "animations/Bomberman_enemy_effect/Bomberman_enemy_effect"}) {
+    for (const ProjectileKind& k : KindTable::projectiles()) {
+        if (!k.art) continue;
+        const char* p = k.art;
         n[p].slots = {"Body_Box"};
         n[p].anims = {"idle", "attack"};
     }

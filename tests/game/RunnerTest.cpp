@@ -7,18 +7,13 @@
 
 #include "engine/resource/Image.h"
 #include "support/RunBinary.h"
+#include "support/TestFiles.h"
 
 using testsupport::runIronleap;
 
 namespace fs = std::filesystem;
 
-namespace {
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("ironleap-runner-" + std::to_string(::getpid()));
-    TempDir() { fs::create_directories(path); }
-    ~TempDir() { fs::remove_all(path); }
-};
-}  // namespace
+using testsupport::TempDir;
 
 TEST(Runner, HeadlessRunLogsTheSceneAndWritesANonBlankScreenshot) {
     struct Case { std::vector<std::string> extra; const char* scene; } cases[] = {
@@ -28,14 +23,14 @@ TEST(Runner, HeadlessRunLogsTheSceneAndWritesANonBlankScreenshot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         TempDir tmp;
-        std::string shot = (tmp.path / "a.png").string();
-        std::vector<std::string> args = {"--headless", "--frames", "120", "--seed", "7",
-                                         "--save", (tmp.path / "save").string(), "--screenshot", shot};
+        std::string shot = tmp / "a.png";
+        std::vector<std::string> args = {"--headless", "--frames",   "120",          "--seed", "7",
+                                         "--save",     tmp / "save", "--screenshot", shot};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         auto r = runIronleap(args);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.err.find(c.scene), std::string::npos) << r.err;
-        EXPECT_TRUE(fs::is_directory(tmp.path / "save"));
+        EXPECT_TRUE(fs::is_directory(tmp / "save"));
 
         std::ifstream in(shot, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -79,7 +79,7 @@ TEST(Startup, TablesGrantsOnceAndTheLogoHandsOverToTheMenu) {
         d.step(35);  // 0.58 s
         EXPECT_EQ(sceneName(d), "LogoLayer");
         d.step(3);
-        EXPECT_EQ(sceneName(d), "TapPlaceholder");  // the level menu, until the menus exist
+        EXPECT_EQ(sceneName(d), "GameMainMenu");
     }
     UserData* data = UserData::getInstance();
     EXPECT_EQ(data->getCurrentCoins(), 1000);
@@ -138,8 +138,8 @@ TEST(Startup, HostExitEndsTheRunAfterTheEndHandler) {
 }
 
 TEST(Startup, HeadlessRunsOfTheProgramGrantOnceAndShowTheSave) {
-    std::string dir = (std::filesystem::temp_directory_path() / ("ironleap-boot-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
+    testsupport::TempDir tmp;
+    const std::string dir = tmp / "save";
     auto empty = testsupport::runIronleap({"--save", dir, "--print-save"});
     EXPECT_EQ(empty.status, 0) << empty.err;
     EXPECT_EQ(empty.out, "");
@@ -151,7 +151,7 @@ TEST(Startup, HeadlessRunsOfTheProgramGrantOnceAndShowTheSave) {
         ASSERT_EQ(r.status, 0) << r.err;
         size_t logo = r.err.find("scene LogoLayer");
         ASSERT_NE(logo, std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("scene TapPlaceholder", logo), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("scene GameMainMenu", logo), std::string::npos) << r.err;
 
         auto save = testsupport::runIronleap({"--save", dir, "--print-save"});
         ASSERT_EQ(save.status, 0) << save.err;
@@ -164,5 +164,4 @@ TEST(Startup, HeadlessRunsOfTheProgramGrantOnceAndShowTheSave) {
     ASSERT_EQ(journal.size(), 4u);  // start and end of each run
     EXPECT_EQ(journal[0], R"({"call":"start","key":"","channel":"KESTRA"})");
     EXPECT_EQ(journal[1], R"({"call":"end"})");
-    std::filesystem::remove_all(dir);
 }

@@ -1,11 +1,12 @@
 // The GLES2 backend on an offscreen context: placement, texture orientation, batching, stencil
 // clipping, custom programs, context recreation and capture, checked by probing pixels.
 #include <SDL2/SDL_image.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "OffscreenFixture.h"
 #include "engine/core/Director.h"
@@ -14,6 +15,7 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramState.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -187,13 +189,14 @@ TEST_F(GLRender, RecreatedContextRaisesTheEventAndProgramsStillDraw) {
 }
 
 TEST_F(GLRender, CaptureSavesTheFrameAndReportsOnce) {
-    struct Case { std::string path; bool ok; } cases[] = {
-        {::testing::TempDir() + "ironleap_capture_" + std::to_string(::getpid()) + ".png", true},
-        {::testing::TempDir() + "ironleap_capture_" + std::to_string(::getpid()) + ".jpg", true},
-        {::testing::TempDir() + "ironleap_capture_" + std::to_string(::getpid()) + ".bmp", false},  // not a format we write
+    testsupport::TempDir tmp;
+    struct Case { std::string path; bool ok;
+    } cases[] = {
+        {tmp / "capture.png", true},
+        {tmp / "capture.jpg", true},
+        {tmp / "capture.bmp", false},  // not a format we write
     };
     for (const Case& c : cases) {
-        std::remove(c.path.c_str());
         int calls = 0;
         bool ok = !c.ok;
         renderer->captureScreen([&](bool success, const std::string& path) { ++calls; ok = success; EXPECT_EQ(path, c.path); },
@@ -215,7 +218,6 @@ TEST_F(GLRender, CaptureSavesTheFrameAndReportsOnce) {
         EXPECT_GT(right[2], 200);
         SDL_FreeSurface(rgba);
         SDL_FreeSurface(img);
-        std::remove(c.path.c_str());
     }
 }
 

@@ -1,11 +1,17 @@
 // Sprites on the offscreen context: where the quad lands (trimmed, rotated, flipped frames),
 // colour and opacity, culling and batching.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "OffscreenFixture.h"
 #include "engine/base/Log.h"
 #include "engine/render/null/NullBackend.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/resource/Image.h"
+#include "engine/resource/SpriteFrameCache.h"
+#include "engine/resource/SpriteSheetParser.h"
+#include "engine/resource/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
@@ -93,6 +99,73 @@ TEST_F(SpriteRender, TrimmedRotatedFrameLandsAtItsOffsetAndFlipsMirrorIt) {
         EXPECT_EQ(at(int(x0 + 4), 12), kBlue);  // inside the content size, outside the trimmed quad
         EXPECT_EQ(at(int(x0 + 4), 24), kBlue);
     }
+}
+
+// The art tool stores frames turned a quarter clockwise where that packs tighter. Frames of the
+// baked sheets (an opaque RGB565 sky, kept 16-bit in GL, and a soft-edged RGBA8888 button) drawn
+// through the frame cache at 1:1 show their picture upright: each pixel of a 64 x 64 window in the
+// middle of the frame is the texel the sheet's convention puts there, read from the decoded file.
+TEST_F(SpriteRender, TurnedFramesOfTheBakedSheetsDrawUpright) {
+    struct Case { const char* plist; const char* frame; PixelFormat format; } cases[] = {
+        {"backgrounds/level3_res.plist", "l3_bg.jpg", PixelFormat::RGB565},
+        {"game_ui/game_ui.plist", "button_a.png", PixelFormat::RGBA8888},
+    };
+    RefPtr<TextureCache> textures(new TextureCache());
+    textures->release();
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    frames->setTextureCache(textures.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        ASSERT_TRUE(frames->addSpriteFramesWithFile(c.plist));
+        SpriteFrame* f = frames->getSpriteFrameByName(c.frame);
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(f->isRotated());
+        // a 16-bit sheet stays 16-bit in texture memory
+        EXPECT_EQ(f->getTexture()->getPixelFormat(), c.format);
+        EXPECT_EQ(f->getTexture()->getBytes(), size_t(f->getTexture()->getPixelsWide()) *
+                                                   size_t(f->getTexture()->getPixelsHigh()) * size_t(bytesPerPixel(c.format)));
+        // the texture as the file holds it (premultiplied RGBA, top row first)
+        Image tex;
+        std::vector<uint8_t> plistBytes;
+        ASSERT_TRUE(FileUtils::readFile(FileUtils::getInstance()->fullPathForFilename(c.plist), plistBytes));
+        SpriteSheetData sheet;
+        std::string error;
+        ASSERT_TRUE(SpriteSheetParser::parseData(reinterpret_cast<const char*>(plistBytes.data()), plistBytes.size(),
+                                                 sheet, error)) << error;
+        ASSERT_TRUE(tex.initWithImageFile(FileUtils::dirname(c.plist) + sheet.textureFileName));
+        const Rect r = f->getRectInPixels();
+        const int w = int(r.size.width), h = int(r.size.height), rx = int(r.origin.x), ry = int(r.origin.y);
+        ASSERT_GE(w, W);
+        ASSERT_GE(h, H);
+
+        RefPtr<Node> root = Node::create();
+        Sprite* s = Sprite::createWithSpriteFrame(f);
+        ASSERT_TRUE(s);
+        s->getTexture()->setAliasTexParameters();
+        s->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+        // picture pixel (u, v from the top) lands on design pixel (x, y up) with u = u0 + x,
+        // v = h - 1 - (v0 + y): the window starts u0, v0 into the trimmed picture
+        const int u0 = w / 2 - W / 2, v0 = h / 2 - H / 2;
+        Vec2 q0 = s->getQuad()[0].vertices;
+        s->setPosition(-(q0.x + float(u0)), -(q0.y + float(v0)));
+        root->addChild(s);
+        frame(root);
+        auto pixels = surface->readPixels(0, 0, W, H);  // top row first
+        int wrong = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                int u = u0 + x, v = h - 1 - (v0 + y);
+                int tx = f->isRotated() ? rx + (h - 1 - v) : rx + u, ty = f->isRotated() ? ry + u : ry + v;
+                const uint8_t* t = tex.getData() + (size_t(ty) * tex.getWidth() + tx) * 4;
+                const uint8_t* p = pixels.data() + (size_t(H - 1 - y) * W + x) * 4;
+                // premultiplied texel over the blue ground
+                int want[3] = {t[0], t[1], t[2] + (255 - t[3])};
+                for (int k = 0; k < 3; ++k) wrong += std::abs(int(p[k]) - want[k]) > 2;
+            }
+        EXPECT_EQ(wrong, 0) << "of " << W * H * 3 << " channels";
+        frames->removeSpriteFramesFromFile(c.plist);
+    }
+    frames->setTextureCache(nullptr);
 }
 
 TEST_F(SpriteRender, FiveThousandSpritesOfOneTextureAreOneDrawCallOnBothBackends) {

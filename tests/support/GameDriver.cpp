@@ -21,9 +21,9 @@ GameDriver::GameDriver() { boot(Options()); }
 GameDriver::GameDriver(const Options& options) { boot(options); }
 
 void GameDriver::boot(const Options& o) {
-    namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / "ironleap-test-XXXXXX").string();
-    if (char* made = mkdtemp(tmpl.data())) saveDir_ = std::string(made) + "/";
+    // The caller's directory is kept; without one the driver's own temporary one is used.
+    if (!o.saveDir.empty()) saveDir_ = o.saveDir.back() == '/' ? o.saveDir : o.saveDir + "/";
+    else saveDir_ = ownSave_.path();
 
     setLogToStderr(!o.quietLog);
     setLogSink([this](const std::string& line) { log_.push_back(line); });
@@ -59,8 +59,6 @@ GameDriver::~GameDriver() {
     SimpleAudioEngine::useSilentBackend(false);
     setLogSink(nullptr);
     setLogToStderr(true);
-    std::error_code ec;
-    if (!saveDir_.empty()) std::filesystem::remove_all(saveDir_, ec);
 }
 
 void GameDriver::run(Scene* scene) { director()->runWithScene(scene); }

@@ -12,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/core/KeyCode.h"
+#include "support/TestFiles.h"
 
 namespace engine {
 class GLSurface;
@@ -30,6 +31,7 @@ public:
         bool offscreenGL = false;       // a real GLES2 context (SDL offscreen driver) instead of null
         bool quietLog = true;           // keep engine lines off stderr (they are still captured)
         uint64_t seed = 1;
+        std::string saveDir;            // the caller's, kept; empty: a fresh temporary one, removed
     };
 
     GameDriver();
@@ -76,7 +78,8 @@ public:
 
 private:
     void boot(const Options& options);
-    std::string saveDir_;
+    TempDir ownSave_;       // the save store when the caller gives none, removed with the driver
+    std::string saveDir_;   // the store in use, with a trailing '/'
     std::unique_ptr<engine::GLSurface> surface_;
     std::vector<std::string> log_;
 };

@@ -13,6 +13,13 @@ GameLayer* enterLevel(GameDriver& d, int chapter, int level) {
     return gameLayer;
 }
 
+GameLayer* enterTestLevel(GameDriver& d, const std::string& name, int chapter) {
+    LevelSession::reset();
+    LevelSession::startMap(chapter, 1, std::string(IRONLEAP_TEST_LEVELS) + "/maps/" + name + ".tmx");
+    d.stepUntil([] { return gameLayer != nullptr && gameLayer->getMyHero() != nullptr; }, 600);
+    return gameLayer;
+}
+
 GameLayer* enterNextLevel(GameDriver& d, int chapter, int level) {
     const uint64_t started = d.director()->getScenesStarted();
     LevelSession::reset();

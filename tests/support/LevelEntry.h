@@ -1,6 +1,7 @@
 // Going into a level the way the level select does (a fresh session, then the loading scene),
 // for the tests and benchmarks that play inside the real level scene.
 #pragma once
+#include <string>
 
 #include "support/GameDriver.h"
 
@@ -16,5 +17,9 @@ GameLayer* enterLevel(GameDriver& d, int chapter, int level);
 // The same for a driver that may be in a level already: in once a new scene runs with the level
 // scene in it (with warm caches the loading scene may give way within the frame it was asked for).
 GameLayer* enterNextLevel(GameDriver& d, int chapter, int level);
+
+// Enters one of the test levels sketched in tests/data/levels (baked with the tests), by name
+// ("t_flat"), as level 1 of `chapter`; like enterLevel otherwise.
+GameLayer* enterTestLevel(GameDriver& d, const std::string& name, int chapter = 1);
 
 }  // namespace testsupport

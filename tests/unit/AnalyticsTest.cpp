@@ -19,9 +19,8 @@ using testsupport::readLines;
 TEST(DesktopAnalytics, JournalsEveryCallAndReadsTheKeySetting) {
     auto* files = engine::FileUtils::getInstance();
     std::string savedWritable = files->getWritablePath();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ironleap_analytics_test_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    testsupport::TempDir tmp;
+    const std::filesystem::path dir = tmp.path();
     files->setWritablePath(dir.string());
 
     unsetenv("IRONLEAP_ANALYTICS_KEY");
@@ -51,5 +50,4 @@ TEST(DesktopAnalytics, JournalsEveryCallAndReadsTheKeySetting) {
                   R"({"call":"end"})",
               }));
     files->setWritablePath(savedWritable);
-    std::filesystem::remove_all(dir);
 }

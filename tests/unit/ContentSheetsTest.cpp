@@ -1,10 +1,10 @@
 // The baked sprite sheets and pictures: every frame the game loads by name is in the sheet it
-// loads, every frame lies inside its texture, no name is in two sheets (removing one sheet's frames
-// would otherwise take the other's away), and the art generator rejects a malformed source with
-// file and line.
+// loads (or, for sheets only ever loaded together, in one of them), every frame lies inside its
+// texture, no name is in two sheets (removing one sheet's frames would otherwise take the other's
+// away), every sheet fits a phone's GL (at most 2048 a side) and is mostly picture, and the art
+// generator rejects a malformed source with file and line.
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -17,6 +17,9 @@
 #include <vector>
 
 #include <unistd.h>
+#include <zlib.h>
+
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -39,10 +42,22 @@ pugi::xml_node valueOf(pugi::xml_node dict, const std::string& key) {
 
 struct SheetInfo {
   int texW = 0, texH = 0;
-  std::map<std::string, std::vector<int>> frames;  // name -> x, y, w, h
+  std::map<std::string, std::vector<int>> frames;  // name -> x, y, w, h as they lie in the texture
 };
 
-// Reads a plist frame list and checks its texture: CCZ!, zlib, PVR v3 RGBA8888 of the stated size.
+// PVR v3 channel names and bit counts of the plist's pixelFormat, and bytes per texel.
+struct Layout {
+  uint32_t order, bits, bytes;
+};
+Layout layoutOf(const std::string& pixelFormat) {
+  if (pixelFormat == "RGBA4444") return {0x61626772u, 0x04040404u, 2};
+  if (pixelFormat == "RGB565") return {0x00626772u, 0x00050605u, 2};
+  EXPECT_EQ(pixelFormat, "RGBA8888");
+  return {0x61626772u, 0x08080808u, 4};
+}
+
+// Reads a plist frame list and checks its texture: CCZ!, zlib, PVR v3 of the stated size and pixel
+// format. A rotated frame's rect gives its upright size; it lies turned, h wide and w high.
 SheetInfo loadSheet(const std::string& plist) {
   SheetInfo s;
   pugi::xml_document doc;
@@ -59,17 +74,19 @@ SheetInfo loadSheet(const std::string& plist) {
     EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(pvr.data()), &len, reinterpret_cast<const Bytef*>(tex.data() + 16),
                          uLong(tex.size() - 16)), Z_OK) << plist;
     auto u32 = [&](size_t o) { uint32_t v; std::memcpy(&v, pvr.data() + o, 4); return v; };
+    Layout l = layoutOf(valueOf(meta, "pixelFormat").text().get());
     EXPECT_EQ(u32(0), 0x03525650u) << plist;
-    EXPECT_EQ(u32(8), 0x61626772u) << plist;  // r g b a
-    EXPECT_EQ(u32(12), 0x08080808u) << plist;
+    EXPECT_EQ(u32(8), l.order) << plist;
+    EXPECT_EQ(u32(12), l.bits) << plist;
     EXPECT_EQ(int(u32(24)), s.texH) << plist;
     EXPECT_EQ(int(u32(28)), s.texW) << plist;
-    EXPECT_EQ(pvr.size(), 52u + size_t(s.texW) * s.texH * 4) << plist;
+    EXPECT_EQ(pvr.size(), 52u + size_t(s.texW) * s.texH * l.bytes) << plist;
   }
   pugi::xml_node frames = valueOf(top, "frames");
   for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {
     int x, y, w, h;
     EXPECT_EQ(std::sscanf(valueOf(k.next_sibling(), "frame").text().get(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h), 4);
+    if (std::string(valueOf(k.next_sibling(), "rotated").name()) == "true") std::swap(w, h);
     s.frames[k.text().get()] = {x, y, w, h};
   }
   return s;
@@ -103,15 +120,15 @@ std::vector<Expect> expectedSheets() {
       {"startRes/startRes.plist",
        {"start_bg.jpg", "left_role.png", "right_role.png", "titiel.png", "startBT_up.png", "startBT_p.png"}},
       {"selectLevel/selectLevel1.plist",
-       {"select_biglevel_bg.jpg", "select_biglevel_shadow.png", "select_biglevel1_open.png",
+       {"select_biglevel_shadow.png", "select_biglevel1_open.png",
         "select_biglevel2_open.png", "select_biglevel2_closed.png", "select_biglevel3_open.png",
         "select_biglevel3_closed.png", "select_biglevel_continued.png", "big_lock.png", "honor_up.png", "honor_p.png",
-        "shop_up.png", "shop_p.png", "weapon_up.png", "weapon_p.png", "role_up.png", "role_p.png"}},
-      {"selectLevel/selectLevel2.plist",
-       cat(numbered("smalllevel%d_bg.png", 1, 3),
-           {"select_smalllevel_bg.png", "select_x1.png", "select_x2.png", "select_dir.png", "select_circile_up.png",
-            "select_circile_p.png", "smalllevel_squar.png", "smalllevel_star.png", "small_lock.png", "sl_lx_1.png",
-            "sl_lx_2.png", "sl_lx_3.png"})},
+        "shop_up.png", "shop_p.png", "weapon_up.png", "weapon_p.png", "role_up.png", "role_p.png",
+        "select_smalllevel_bg.png", "select_x1.png", "select_x2.png", "select_dir.png", "select_circile_up.png",
+        "select_circile_p.png", "smalllevel_squar.png", "smalllevel_star.png", "small_lock.png", "sl_lx_1.png",
+        "sl_lx_2.png", "sl_lx_3.png"}},
+      // the opaque skies of the chapter selection (always loaded with selectLevel1)
+      {"selectLevel/selectLevel2.plist", cat(numbered("smalllevel%d_bg.png", 1, 3), {"select_biglevel_bg.jpg"})},
       {"shop/shop.plist",
        cat(cat(cat(numbered("weapon_%d.png", 1, 8), numbered("hero_%d.png", 1, 4)),
                cat(numbered("heroShadow_%d.png", 1, 4), numbered("decoration_%d.png", 0, 9))),
@@ -146,10 +163,11 @@ std::vector<Expect> expectedSheets() {
       {"backgrounds/level2_res2.plist",
        cat(cat(numbered("l2_building_%d.png", 1, 5), numbered("l2_tree_%d.png", 1, 4)),
            numbered("l2_stone_%d.png", 1, 5))},
-      {"backgrounds/level3_res.plist", {"l3_bg.jpg", "l3_1.jpg", "l3_2.png", "l3_dn1.png", "l3_dn2.png", "l3_dn3.png"}},
+      // chapter 3 loads its two sheets together: the opaque backdrops have one of their own
+      {"backgrounds/level3_res.plist", {"l3_bg.jpg", "l3_1.jpg", "l3_2.png"}},
       {"backgrounds/level3_res2.plist",
        {"l3_behand1.png", "l3_behand2.png", "l3_building1.png", "l3_building2.png", "l3_front1.png",
-        "l3_front2.png"}},
+        "l3_front2.png", "l3_dn1.png", "l3_dn2.png", "l3_dn3.png"}},
   };
 }
 
@@ -165,6 +183,27 @@ TEST(ContentSheets, EverySheetHoldsTheFramesTheGameLoadsFromIt) {
       auto [it, fresh] = owner.emplace(name, e.plist);
       EXPECT_TRUE(fresh) << name << " is in both " << it->second << " and " << e.plist;
     }
+  }
+}
+
+// Many phones' GLES2 refuses textures over 2048, and a sheet's empty corners are texture memory all
+// the same: every baked sheet is at most 2048 x 2048 and at least 80 % covered by its frames.
+TEST(ContentSheets, EverySheetFitsAPhoneAndIsMostlyPicture) {
+  std::vector<std::string> plists;
+  for (auto& e : fs::recursive_directory_iterator(kRes))
+    if (e.path().extension() == ".plist" && readAll(e.path()).find("<key>textureFileName</key>") != std::string::npos)
+      plists.push_back(fs::relative(e.path(), kRes).string());
+  EXPECT_GE(plists.size(), expectedSheets().size());
+  for (const std::string& plist : plists) {
+    SCOPED_TRACE(plist);
+    SheetInfo s = loadSheet(plist);
+    EXPECT_LE(s.texW, 2048);
+    EXPECT_LE(s.texH, 2048);
+    std::set<std::vector<int>> places;  // an alias shares its frame's place
+    long covered = 0;
+    for (auto& [name, r] : s.frames)
+      if (places.insert(r).second) covered += long(r[2]) * r[3];
+    EXPECT_GE(double(covered) / (double(s.texW) * s.texH), 0.80) << s.texW << "x" << s.texH;
   }
 }
 
@@ -223,28 +262,31 @@ TEST(ContentSheets, MalformedSourceStopsTheGeneratorWithFileAndLine) {
       {"sheet t/t\nframe a.png coin w=eight h=8\n", "case.art:2: w: \"eight\" is not a number"},
       {"sheet t/t\nframe a.png icon w=8 h=8 icon=dot color=blurple\n", "case.art:2: color: unknown colour \"blurple\""},
       {"sheet t/t\nframe a.png coin w=8 h=8\nframe a.png coin w=8 h=8\n", "case.art:3: frame a.png appears twice"},
+      {"sheet t/t pixels=RGB555\n", "case.art:1: pixels must be RGBA8888, RGBA4444 or RGB565"},
+      // RGB565 has no alpha: a soft-edged picture would get a black box round it
+      {"sheet t/t pixels=RGB565\nframe a.png coin w=16 h=16\n", "t/t: frame a.png is not opaque"},
+      {"sheet t/t\nframe a.png solid w=2100 h=8 color=#ff0000\n", "t/t: frames do not fit in a 2048 x 2048 texture"},
   };
-  fs::path dir = fs::temp_directory_path() / ("ironleap_art_bad_" + std::to_string(getpid()));
+  testsupport::TempDir tmp;
+  const fs::path dir = tmp.path();
   for (const Case& c : cases) {
     auto [status, text] = runArt(c.source, dir);
     EXPECT_NE(status, 0) << c.source;
     EXPECT_NE(text.find(c.message), std::string::npos) << "got: " << text;
     EXPECT_FALSE(fs::exists(dir / "stamp"));
   }
-  fs::remove_all(dir);
 }
 
 TEST(ContentSheets, BakingIsDeterministic) {
   const char* src = "sheet t/t\nframes c%d.png 0 3 coin w=32 h=32\nframe b.png button w=90 h=90 icon=home\n";
-  fs::path a = fs::temp_directory_path() / ("ironleap_art_a_" + std::to_string(getpid())), b = fs::temp_directory_path() / ("ironleap_art_b_" + std::to_string(getpid()));
+  testsupport::TempDir ta, tb;
+  const fs::path a = ta.path(), b = tb.path();
   ASSERT_EQ(runArt(src, a).first, 0);
   ASSERT_EQ(runArt(src, b).first, 0);
   for (const char* f : {"res/t/t.plist", "res/t/t.pvr.ccz"}) {
     EXPECT_FALSE(readAll(a / f).empty()) << f;
     EXPECT_EQ(readAll(a / f), readAll(b / f)) << f;
   }
-  fs::remove_all(a);
-  fs::remove_all(b);
 }
 
 }  // namespace

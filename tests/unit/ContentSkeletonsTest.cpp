@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "support/TestFiles.h"
+
 namespace {
 
 const std::string kRes = IRONLEAP_DEFAULT_RES_DIR;
@@ -114,8 +116,8 @@ TEST(ContentSkeletons, MalformedRigReportsFileAndLine) {
       {"skeleton a/a\nbone root\nanim idle\n  ev 0.1 event_boom\n", "case.rig:4: event event_boom is not declared"},
       {"skeleton a/a\nbone root\nanim idle\n  rot root 0.5:1 0.2:3\n", "case.rig:4: key times must not go back"},
   };
-  auto dir = std::filesystem::temp_directory_path() / ("ironleap_rig_bad_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  testsupport::TempDir tmp;
+  const std::filesystem::path dir = tmp.path();
   for (const Case& c : cases) {
     std::ofstream((dir / "case.rig").string()) << c.rig;
     std::string cmd = "tools/art/ironleap_art rig " + (dir / "case.rig").string() + " " + (dir / "res").string() + " " +
@@ -127,7 +129,6 @@ TEST(ContentSkeletons, MalformedRigReportsFileAndLine) {
     EXPECT_NE(p ? pclose(p) : -1, 0);
     EXPECT_NE(out.find(c.message), std::string::npos) << "got: " << out;
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

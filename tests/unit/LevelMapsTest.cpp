@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/level/KindTable.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -46,7 +48,7 @@ std::string prop(const pugi::xml_node& object, const char* key) {
 }
 
 // The type names the game resolves through "names.plist". When the data tables are baked, the
-// plist is the authority; before that, the names the type catalogue fixes.
+// plist is the authority; before that, the names of the table of kinds.
 std::set<std::string> knownNames() {
   std::set<std::string> names;
   pugi::xml_document plist;
@@ -54,21 +56,7 @@ std::set<std::string> knownNames() {
     for (auto key : plist.select_nodes("//dict/dict/key")) names.insert(key.node().text().get());
     if (!names.empty()) return names;
   }
-  for (const char* n :
-       {"E_Robot", "Mouse", "Robot_Warrior", "Air_Robot", "Sneak_Attack", "Bomb_Man", "Bomber", "Ogre", "Cirrus",
-        "Monsters", "Spider", "Computer", "E_Trap", "Orc_Boss", "Enemy_Ai_Idle", "Enemy_Ai_Patrol",
-        "Enemy_Ai_Idle_Far_Attack", "Enemy_Ai_Patrol_And_Far_Attack", "Enemy_Ai_Idle_Near_Attack",
-        "Enemy_Ai_Patrol_And_Near_Attack", "Enemy_Ai_Just_Fly", "Enemy_Ai_Fly_And_Follow",
-        "Enemy_Ai_Fly_And_Follow_Far_Attack", "Enemy_Ai_Rush", "Enemy_Ai_Boss1", "Enemy_Ai_Boss_Spider",
-        "Enemy_Ai_Follow", "Enemy_Ai_Boss_Orc", "Enemy_Ai_Boss_Monster", "Enemy_Ai_Boss_Computer",
-        "Platform_Type_0", "Platform_Type_1", "Platform_Type_2", "Platform_Ai_Normal", "Platform_Ai_Left_And_Right",
-        "Platform_Ai_Up_And_Down", "Platform_Ai_Normal_And_Break", "Platform_Ai_Round_Move",
-        "Platform_Ai_Control_Left_And_Right", "Platform_Ai_Control_Up_And_Down", "Ground_Thorns", "H_Thorns", "Gas",
-        "Fire", "Ground_Thorns_2", "Bounce", "Laser", "Water", "Born", "Pass", "Rotator", "HiddenArea", "TwoKey",
-        "Death", "Break_Box1", "Break_Box2", "Break_Box3", "Break_Box4", "Destroy_All_Box", "Light", "New_Fire",
-        "Indicator", "Hidden_Enemy", "Indicator_Death", "Record_Point", "GoldChest", "Gold", "Hp", "Chest",
-        "Energy", "R_Gem", "B_Gem", "Y_Gem", "Diamond", "Pitfall_Protect", "FullHp"})
-    names.insert(n);
+  for (const KindName& k : KindTable::names()) names.insert(k.name);
   return names;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/resource/UserDefault.h"
 #include "game/app/SaveInspector.h"
 #include "game/data/UserData.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -46,9 +47,8 @@ std::string bytesOf(const fs::path& p) {
 }  // namespace
 
 TEST(SaveInspector, PrintsSortedDecodedEntriesAndRefusesADamagedStore) {
-    fs::path dir = fs::temp_directory_path() / ("ironleap_inspect_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    testsupport::TempDir tmp;
+    const fs::path dir = tmp.path();
 
     Printed none = inspect(dir);
     EXPECT_EQ(none.status, 0);
@@ -84,5 +84,4 @@ TEST(SaveInspector, PrintsSortedDecodedEntriesAndRefusesADamagedStore) {
     EXPECT_EQ(bad.out, "");
     EXPECT_NE(bad.err.find("damaged"), std::string::npos) << bad.err;
     EXPECT_EQ(bytesOf(store), before);
-    fs::remove_all(dir);
 }

@@ -1,11 +1,12 @@
 // The sound service's lists and paths on the recording backend, and the text list.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Log.h"
@@ -13,6 +14,7 @@
 #include "game/app/SceneFlow.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/TextFactory.h"
+#include "support/TestFiles.h"
 
 using engine::SimpleAudioEngine;
 
@@ -88,10 +90,9 @@ TEST(TextFactory, BakedTextsAndAMalformedFile) {
 
     auto* files = engine::FileUtils::getInstance();
     std::string savedRoot = files->getDefaultResourceRootPath();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ironleap_text_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "tables");
-    std::ofstream(dir / "tables" / "text.plist") << "<plist><dict><key>ensure</key><string>unclosed";
-    files->setDefaultResourceRootPath(dir.string());
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir / "tables/text.plist", "<plist><dict><key>ensure</key><string>unclosed");
+    files->setDefaultResourceRootPath(dir.path());
     std::vector<std::string> lines;
     engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
     engine::setLogToStderr(false);
@@ -101,7 +102,6 @@ TEST(TextFactory, BakedTextsAndAMalformedFile) {
     engine::setLogToStderr(true);
     files->setDefaultResourceRootPath(savedRoot);
     TextFactory::destroy();
-    std::filesystem::remove_all(dir);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("tables/text.plist"), std::string::npos) << lines[0];
 }

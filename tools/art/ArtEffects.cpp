@@ -68,6 +68,19 @@ void orb(cairo_t* cr, const Line& p, double w, double h) {
   flat(cr, [&](cairo_t* k) { pathEllipse(k, w * 0.44, h * 0.42, w * 0.08, h * 0.07); }, withAlpha(kWhite, 0.9), 0);
 }
 
+// A plain shot pointing right: a hot slug with a fading streak behind it.
+void bullet(cairo_t* cr, const Line& p, double w, double h) {
+  Rgb c = p.color("color", "danger.hot");
+  for (int k = 0; k < 3; ++k) {
+    double x = w * (0.12 + 0.14 * k);
+    setColor(cr, withAlpha(c, 0.18 + 0.14 * k));
+    pathEllipse(cr, x + w * 0.1, h / 2, w * 0.12, h * (0.18 + 0.05 * k));
+    cairo_fill(cr);
+  }
+  toon(cr, [&](cairo_t* k) { pathEllipse(k, w * 0.68, h / 2, w * 0.28, h / 2 - 1.5); }, c, 1.5);
+  flat(cr, [&](cairo_t* k) { pathEllipse(k, w * 0.74, h * 0.4, w * 0.1, h * 0.12); }, withAlpha(kWhite, 0.9), 0);
+}
+
 void nothing(cairo_t*, const Line&, double, double) {}
 
 void bubbleShield(cairo_t* cr, const Line& p, double w, double h) {
@@ -119,6 +132,7 @@ void addEffectKinds(Kinds& k) {
   k["slash"] = slash;
   k["splash"] = splash;
   k["orb"] = orb;
+  k["bullet"] = bullet;
   k["nothing"] = nothing;
   k["bubbleshield"] = bubbleShield;
   k["rays"] = rays;

@@ -270,9 +270,22 @@ void chaptercard(cairo_t* cr, const Line& p, double w, double h) {
   if (!t.empty()) text(cr, t, w / 2, h * 0.86, h * 0.11);
 }
 
+// The result dialog's info board: a dark plate with the icons of its four counts (gold chests,
+// enemies beaten, score, coins); the counts are labels the dialog puts beside them. Icon places are
+// given in points from the board's bottom-left, as the dialog places its labels.
+void infoboard(cairo_t* cr, const Line& p, double w, double h) {
+  panel(cr, p, w, h);
+  struct Mark { const char* glyph; double x, y; } marks[] = {
+      {"chest", p.num("chestx", 52), p.num("chesty", 115)}, {"sword", p.num("killx", 44), p.num("killy", 28)},
+      {"star", p.num("scorex", 246), p.num("scorey", 115)}, {"coin", p.num("coinx", 204), p.num("coiny", 27)}};
+  const double s = p.num("iconsize", 42);
+  for (const Mark& m : marks) glyph(cr, m.glyph, m.x, h - m.y, s, kWhite);
+}
+
 }  // namespace
 
 void addUiKinds(Kinds& k) {
+  k["infoboard"] = infoboard;
   k["button"] = button;
   k["panel"] = panel;
   k["gear"] = gear;

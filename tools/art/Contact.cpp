@@ -92,8 +92,9 @@ void writeContactSheets(const std::string& contentDir, const std::string& resDir
       std::sscanf(plistValue(d, "frame").c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h);
       std::sscanf(plistValue(d, "sourceColorRect").c_str(), "{{%d,%d},{%d,%d}}", &cx, &cy, &cw, &chh);
       std::sscanf(plistValue(d, "sourceSize").c_str(), "{%d,%d}", &W, &H);
+      bool rotated = std::string(plistNode(d, "rotated").name()) == "true";
       Image full(W, H);
-      blit(full, crop(tex, {x, y, w, h}), cx, cy);
+      blit(full, rotated ? turnBack(crop(tex, {x, y, h, w})) : crop(tex, {x, y, w, h}), cx, cy);
       cells.push_back({k.text().get(), std::move(full)});
     }
     std::string rel = fs::relative(p, resDir).replace_extension("").string();

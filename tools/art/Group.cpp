@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -62,11 +64,11 @@ std::string plistText(const Sheet& sheet) {
         << "      <key>spriteSize</key>\n      <string>{" << t.w << "," << t.h << "}</string>\n"
         << "      <key>spriteSourceSize</key>\n      <string>" << src << "</string>\n"
         << "      <key>textureRect</key>\n      <string>" << rect << "</string>\n"
-        << "      <key>textureRotated</key>\n      <false/>\n";
+        << "      <key>textureRotated</key>\n      <" << (f.rotated ? "true" : "false") << "/>\n";
     } else {
       o << "      <key>frame</key>\n      <string>" << rect << "</string>\n"
         << "      <key>offset</key>\n      <string>" << off << "</string>\n"
-        << "      <key>rotated</key>\n      <false/>\n"
+        << "      <key>rotated</key>\n      <" << (f.rotated ? "true" : "false") << "/>\n"
         << "      <key>sourceColorRect</key>\n      <string>" << color << "</string>\n"
         << "      <key>sourceSize</key>\n      <string>" << src << "</string>\n";
     }
@@ -74,7 +76,7 @@ std::string plistText(const Sheet& sheet) {
   }
   o << "  </dict>\n  <key>metadata</key>\n  <dict>\n"
     << "    <key>format</key>\n    <integer>" << sheet.format << "</integer>\n"
-    << "    <key>pixelFormat</key>\n    <string>RGBA8888</string>\n"
+    << "    <key>pixelFormat</key>\n    <string>" << pixelFormatName(sheet.pixels) << "</string>\n"
     << "    <key>premultiplyAlpha</key>\n    <false/>\n"
     << "    <key>realTextureFileName</key>\n    <string>" << tex << "</string>\n"
     << "    <key>size</key>\n    <string>{" << sheet.texture.w << "," << sheet.texture.h << "}</string>\n"
@@ -87,9 +89,22 @@ std::string plistText(const Sheet& sheet) {
 static void checkSheet(const Sheet& sheet, const std::string& plistPath, const std::string& texPath) {
   pugi::xml_document doc;
   if (!doc.load_file(plistPath.c_str())) throw std::runtime_error(plistPath + ": written plist does not parse");
-  Image tex = readPvrCcz(texPath);
-  if (tex.w != sheet.texture.w || tex.h != sheet.texture.h || tex.px != sheet.texture.px)
+  PixelFormat written;
+  Image tex = readPvrCcz(texPath, &written);
+  if (tex.w != sheet.texture.w || tex.h != sheet.texture.h || tex.px != sheet.texture.px || written != sheet.pixels)
     throw std::runtime_error(texPath + ": texture does not read back");
+  // Every frame, turned back upright, is its picture (within one step of a 16-bit format).
+  const int tolerance = sheet.pixels == PixelFormat::RGBA4444 ? 17 : sheet.pixels == PixelFormat::RGB565 ? 9 : 0;
+  for (const SheetFrame& f : sheet.frames) {
+    if (!f.aliasOf.empty()) continue;
+    Trim region{f.x, f.y, f.rotated ? f.trim.h : f.trim.w, f.rotated ? f.trim.w : f.trim.h};
+    Image got = crop(tex, region);
+    if (f.rotated) got = turnBack(got);
+    Image want = crop(f.full, f.trim);
+    for (size_t i = 0; i < want.px.size(); ++i)
+      if (std::abs(int(got.px[i]) - int(want.px[i])) > tolerance)
+        throw std::runtime_error(texPath + ": frame " + f.name + " does not read back as its picture");
+  }
   std::set<std::string> names;
   pugi::xml_node top = doc.child("plist").child("dict");
   pugi::xml_node framesDict;
@@ -98,14 +113,18 @@ static void checkSheet(const Sheet& sheet, const std::string& plistPath, const s
   for (pugi::xml_node k = framesDict.child("key"); k; k = k.next_sibling("key")) {
     names.insert(k.text().get());
     pugi::xml_node d = k.next_sibling();
+    int x = 0, y = 0, w = 0, h = 0;
+    bool rotated = false, haveRect = false;
     for (pugi::xml_node fk = d.child("key"); fk; fk = fk.next_sibling("key")) {
       std::string key = fk.text().get();
+      if (key == "rotated" || key == "textureRotated") rotated = std::string(fk.next_sibling().name()) == "true";
       if (key != "frame" && key != "textureRect") continue;
-      int x, y, w, h;
-      if (std::sscanf(fk.next_sibling().text().get(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) != 4 || x < 0 || y < 0 ||
-          x + w > tex.w || y + h > tex.h)
-        throw std::runtime_error(plistPath + ": frame " + k.text().get() + " lies outside the texture");
+      haveRect = std::sscanf(fk.next_sibling().text().get(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) == 4;
     }
+    // the rect gives the upright size; a rotated frame lies h wide and w high
+    if (rotated) std::swap(w, h);
+    if (!haveRect || x < 0 || y < 0 || x + w > tex.w || y + h > tex.h)
+      throw std::runtime_error(plistPath + ": frame " + k.text().get() + " lies outside the texture");
   }
   for (auto& f : sheet.frames)
     if (!names.count(f.name)) throw std::runtime_error(plistPath + ": frame " + f.name + " missing after writing");
@@ -119,17 +138,47 @@ void writeSheet(Sheet& sheet, const std::string& resDir) {
     items.push_back({sheet.frames[i].trim.w, sheet.frames[i].trim.h});
     owners.push_back(i);
   }
-  PackResult r = pack(items, 2);
-  if (!r.ok) throw std::runtime_error(sheet.path + ": frames do not fit in a 4096 x 4096 texture");
+  PackResult r = packSheet(items, 2, kMaxSheetSide, sheet.rotation);
+  if (!r.ok)
+    throw std::runtime_error(sheet.path + ": frames do not fit in a " + std::to_string(kMaxSheetSide) + " x " +
+                             std::to_string(kMaxSheetSide) + " texture; split the sheet");
   sheet.texture = Image(r.width, r.height);
   for (size_t k = 0; k < items.size(); ++k) {
     SheetFrame& f = sheet.frames[owners[k]];
-    f.x = items[k].x, f.y = items[k].y;
-    blit(sheet.texture, crop(f.full, f.trim), f.x, f.y);
+    f.x = items[k].x, f.y = items[k].y, f.rotated = items[k].rotated;
+    Image picture = crop(f.full, f.trim);
+    if (sheet.pixels == PixelFormat::RGB565)
+      for (size_t i = 3; i < picture.px.size(); i += 4)
+        if (picture.px[i] != 255)
+          throw std::runtime_error(sheet.path + ": frame " + f.name + " is not opaque, RGB565 cannot hold it");
+    blit(sheet.texture, f.rotated ? turnClockwise(picture) : picture, f.x, f.y);
   }
+  // aliases share their frame's place
+  for (SheetFrame& f : sheet.frames)
+    if (!f.aliasOf.empty())
+      for (const SheetFrame& o : sheet.frames)
+        if (o.name == f.aliasOf) f.x = o.x, f.y = o.y, f.rotated = o.rotated;
+  // An opaque sheet has no transparent gutter to fade into: repeat each frame's edge one pixel out,
+  // so smooth filtering at a frame's edge never pulls in black from the gutter (its neighbour's
+  // extension takes the other gutter pixel).
+  if (sheet.pixels == PixelFormat::RGB565)
+    for (size_t k = 0; k < items.size(); ++k) {
+      const SheetFrame& f = sheet.frames[owners[k]];
+      int w = f.rotated ? f.trim.h : f.trim.w, h = f.rotated ? f.trim.w : f.trim.h;
+      Image& t = sheet.texture;
+      auto copy = [&](int dx, int dy, int sx, int sy) {
+        if (dx >= 0 && dy >= 0 && dx < t.w && dy < t.h) std::memcpy(t.at(dx, dy), t.at(sx, sy), 4);
+      };
+      for (int y = f.y; y < f.y + h; ++y) copy(f.x - 1, y, f.x, y), copy(f.x + w, y, f.x + w - 1, y);
+      for (int x = f.x - 1; x <= f.x + w; ++x) {
+        int sx = std::clamp(x, f.x, f.x + w - 1);
+        copy(x, f.y - 1, sx, f.y), copy(x, f.y + h, sx, f.y + h - 1);
+      }
+    }
+  quantize(sheet.texture, sheet.pixels, sheet.dither);
   std::string base = resDir + "/" + sheet.path;
   writeFile(base + ".plist", plistText(sheet));
-  writePvrCcz(base + ".pvr.ccz", sheet.texture);
+  writePvrCcz(base + ".pvr.ccz", sheet.texture, sheet.pixels);
   checkSheet(sheet, base + ".plist", base + ".pvr.ccz");
 }
 
@@ -171,6 +220,9 @@ std::string bakeGroup(const std::string& groupFile, const std::string& resDir) {
       s.path = line.word(1, "sheet path");
       s.format = line.integer("format", 2);
       if (s.format != 2 && s.format != 3) line.fail("format must be 2 or 3");
+      if (!parsePixelFormat(line.str("pixels", "RGBA8888"), s.pixels)) line.fail("pixels must be RGBA8888, RGBA4444 or RGB565");
+      s.rotation = line.integer("rotate", 1) != 0;
+      s.dither = line.integer("dither", 1) != 0;
       sheets.push_back(std::move(s));
     } else if (what == "frame") {
       addFrame(line, line.word(1, "frame name"), render(line, line.word(2, "picture kind")));

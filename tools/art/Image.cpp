@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -85,6 +86,20 @@ void blit(Image& dst, const Image& src, int x, int y) {
       int dx = x + i, dy = y + j;
       if (dx >= 0 && dy >= 0 && dx < dst.w && dy < dst.h) std::memcpy(dst.at(dx, dy), src.at(i, j), 4);
     }
+}
+
+Image turnClockwise(const Image& img) {
+  Image out(img.h, img.w);
+  for (int y = 0; y < img.h; ++y)
+    for (int x = 0; x < img.w; ++x) std::memcpy(out.at(img.h - 1 - y, x), img.at(x, y), 4);
+  return out;
+}
+
+Image turnBack(const Image& img) {
+  Image out(img.h, img.w);
+  for (int y = 0; y < out.h; ++y)
+    for (int x = 0; x < out.w; ++x) std::memcpy(out.at(x, y), img.at(out.h - 1 - y, x), 4);
+  return out;
 }
 
 void paintImage(cairo_t* cr, const Image& img, double x, double y, double alpha) {
@@ -190,14 +205,84 @@ static void putBE32(std::string& s, uint32_t v) {
   for (int i = 3; i >= 0; --i) s.push_back(char((v >> (8 * i)) & 255));
 }
 
-void writePvrCcz(const std::string& path, const Image& img) {
+namespace {
+
+struct Layout {
+  uint32_t order, bits;  // PVR v3 channel names and bit counts, low byte first
+  int bytes;
+};
+
+Layout layoutOf(PixelFormat f) {
+  switch (f) {
+    case PixelFormat::RGBA4444: return {0x61626772, 0x04040404, 2};
+    case PixelFormat::RGB565: return {0x00626772, 0x00050605, 2};
+    default: return {0x61626772, 0x08080808, 4};
+  }
+}
+
+// Bits per channel, r g b a.
+void channelBits(PixelFormat f, int bits[4]) {
+  int b4[4] = {4, 4, 4, 4}, b565[4] = {5, 6, 5, 8}, b8[4] = {8, 8, 8, 8};
+  const int* b = f == PixelFormat::RGBA4444 ? b4 : f == PixelFormat::RGB565 ? b565 : b8;
+  for (int i = 0; i < 4; ++i) bits[i] = b[i];
+}
+
+unsigned narrow(unsigned v, int bits) { return (v * ((1u << bits) - 1) + 127) / 255; }
+// bit replication, as the engine's texture reader widens
+unsigned widen(unsigned v, int bits) { return (v << (8 - bits)) | (v >> (2 * bits - 8)); }
+
+}  // namespace
+
+const char* pixelFormatName(PixelFormat f) {
+  switch (f) {
+    case PixelFormat::RGBA4444: return "RGBA4444";
+    case PixelFormat::RGB565: return "RGB565";
+    default: return "RGBA8888";
+  }
+}
+
+bool parsePixelFormat(const std::string& name, PixelFormat& out) {
+  for (PixelFormat f : {PixelFormat::RGBA8888, PixelFormat::RGBA4444, PixelFormat::RGB565})
+    if (name == pixelFormatName(f)) return out = f, true;
+  return false;
+}
+
+void quantize(Image& img, PixelFormat f, bool dither) {
+  if (f == PixelFormat::RGBA8888) return;
+  // Bayer 8 x 8 thresholds (64 levels between two steps, so a slow gradient changes its pattern in
+  // steps too fine to see), centred on zero, in units of one output step
+  static const int bayer[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},   {48, 16, 56, 24, 50, 18, 58, 26},
+                                  {12, 44, 4, 36, 14, 46, 6, 38},  {60, 28, 52, 20, 62, 30, 54, 22},
+                                  {3, 35, 11, 43, 1, 33, 9, 41},   {51, 19, 59, 27, 49, 17, 57, 25},
+                                  {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21}};
+  int bits[4];
+  channelBits(f, bits);
+  for (int y = 0; y < img.h; ++y)
+    for (int x = 0; x < img.w; ++x) {
+      uint8_t* p = img.at(x, y);
+      double t = dither ? (bayer[y & 7][x & 7] + 0.5) / 64.0 - 0.5 : 0;
+      for (int c = 0; c < 4; ++c) {
+        if (bits[c] == 8) continue;
+        double steps = (1 << bits[c]) - 1;
+        // a fully transparent or fully opaque alpha stays exact: no speckles round the pictures
+        double d = (c == 3 && (p[3] == 0 || p[3] == 255)) ? 0 : t;
+        long q = std::lround(p[c] / 255.0 * steps + d);
+        q = std::clamp(q, 0L, long(steps));
+        p[c] = uint8_t(widen(unsigned(q), bits[c]));
+      }
+      if (f == PixelFormat::RGB565) p[3] = 255;
+    }
+}
+
+void writePvrCcz(const std::string& path, const Image& img, PixelFormat f) {
+  Layout l = layoutOf(f);
   std::string pvr;
   putLE32(pvr, 0x03525650);             // version
   putLE32(pvr, 0);                      // flags: straight alpha
-  putLE32(pvr, 0x61626772);             // 'r','g','b','a'
-  putLE32(pvr, 0x08080808);             // 8 bits each
+  putLE32(pvr, l.order);                // channel names
+  putLE32(pvr, l.bits);                 // bits per channel
   putLE32(pvr, 0);                      // colour space: linear
-  putLE32(pvr, 0);                      // channel type: unsigned byte normalised
+  putLE32(pvr, f == PixelFormat::RGBA8888 ? 0 : 4);  // unsigned byte / unsigned short, normalised
   putLE32(pvr, uint32_t(img.h));
   putLE32(pvr, uint32_t(img.w));
   putLE32(pvr, 1);                      // depth
@@ -205,7 +290,22 @@ void writePvrCcz(const std::string& path, const Image& img) {
   putLE32(pvr, 1);                      // faces
   putLE32(pvr, 1);                      // MIP levels, top level included
   putLE32(pvr, 0);                      // metadata size
-  pvr.append(reinterpret_cast<const char*>(img.px.data()), img.px.size());
+  if (f == PixelFormat::RGBA8888) {
+    pvr.append(reinterpret_cast<const char*>(img.px.data()), img.px.size());
+  } else {
+    // little-endian words, the first channel in the high bits (GL's packed 16-bit types)
+    int bits[4];
+    channelBits(f, bits);
+    pvr.reserve(pvr.size() + size_t(img.w) * img.h * 2);
+    for (size_t i = 0; i < img.px.size(); i += 4) {
+      const uint8_t* p = &img.px[i];
+      unsigned v = f == PixelFormat::RGBA4444
+                       ? narrow(p[0], 4) << 12 | narrow(p[1], 4) << 8 | narrow(p[2], 4) << 4 | narrow(p[3], 4)
+                       : narrow(p[0], 5) << 11 | narrow(p[1], 6) << 5 | narrow(p[2], 5);
+      pvr.push_back(char(v & 255));
+      pvr.push_back(char(v >> 8));
+    }
+  }
 
   uLongf packedSize = compressBound(uLong(pvr.size()));
   std::string packed(packedSize, '\0');
@@ -222,7 +322,7 @@ void writePvrCcz(const std::string& path, const Image& img) {
   writeFile(path, out);
 }
 
-Image readPvrCcz(const std::string& path) {
+Image readPvrCcz(const std::string& path, PixelFormat* format) {
   std::ifstream f(path, std::ios::binary);
   std::stringstream ss;
   ss << f.rdbuf();
@@ -241,12 +341,32 @@ Image readPvrCcz(const std::string& path) {
     return uint32_t(uint8_t(pvr[o])) | uint32_t(uint8_t(pvr[o + 1])) << 8 | uint32_t(uint8_t(pvr[o + 2])) << 16 |
            uint32_t(uint8_t(pvr[o + 3])) << 24;
   };
-  if (le32(0) != 0x03525650 || le32(8) != 0x61626772 || le32(12) != 0x08080808)
-    throw std::runtime_error(path + ": not an RGBA8888 PVR v3 texture");
+  if (pvr.size() < 52 || le32(0) != 0x03525650) throw std::runtime_error(path + ": not a PVR v3 texture");
+  PixelFormat pf = PixelFormat::RGBA8888;
+  bool known = false;
+  for (PixelFormat c : {PixelFormat::RGBA8888, PixelFormat::RGBA4444, PixelFormat::RGB565})
+    if (le32(8) == layoutOf(c).order && le32(12) == layoutOf(c).bits) pf = c, known = true;
+  if (!known) throw std::runtime_error(path + ": not an RGBA8888, RGBA4444 or RGB565 PVR v3 texture");
+  if (format) *format = pf;
   Image img(int(le32(28)), int(le32(24)));
   size_t data = 52 + le32(48);
-  if (pvr.size() < data + img.px.size()) throw std::runtime_error(path + ": texture data too short");
-  std::memcpy(img.px.data(), pvr.data() + data, img.px.size());
+  size_t texels = size_t(img.w) * img.h;
+  if (pvr.size() < data + texels * size_t(layoutOf(pf).bytes)) throw std::runtime_error(path + ": texture data too short");
+  if (pf == PixelFormat::RGBA8888) {
+    std::memcpy(img.px.data(), pvr.data() + data, img.px.size());
+    return img;
+  }
+  for (size_t i = 0; i < texels; ++i) {
+    unsigned v = unsigned(uint8_t(pvr[data + 2 * i])) | unsigned(uint8_t(pvr[data + 2 * i + 1])) << 8;
+    uint8_t* p = &img.px[4 * i];
+    if (pf == PixelFormat::RGBA4444) {
+      p[0] = uint8_t(widen(v >> 12, 4)), p[1] = uint8_t(widen((v >> 8) & 15, 4));
+      p[2] = uint8_t(widen((v >> 4) & 15, 4)), p[3] = uint8_t(widen(v & 15, 4));
+    } else {
+      p[0] = uint8_t(widen(v >> 11, 5)), p[1] = uint8_t(widen((v >> 5) & 63, 6));
+      p[2] = uint8_t(widen(v & 31, 5)), p[3] = 255;
+    }
+  }
   return img;
 }
 

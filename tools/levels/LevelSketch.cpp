@@ -7,14 +7,17 @@
 #include <sstream>
 #include <vector>
 
+#include "game/actors/HeroTuning.h"
+#include "game/level/KindList.h"
+
 namespace levels {
 
 namespace {
 
-// Jump limits from the hero's movement (see levels.md), with the margins the notes ask for.
-constexpr int kMaxPlainGap = 8;     // a full jump clears 10 tiles; ask for at most 8
-constexpr int kMaxDoubleGap = 12;   // with the air jump, 15; ask for at most 12
-constexpr int kMaxStep = 9;         // a ledge reached with a double jump is at most 9 tiles up
+// Jump limits from the hero's movement (HeroTuning.h).
+constexpr int kMaxPlainGap = HeroTuning::maxPlainGap();
+constexpr int kMaxDoubleGap = HeroTuning::maxDoubleGap();
+constexpr int kMaxStep = HeroTuning::maxStep();
 constexpr int kHeadroom = 4;        // the hero's body needs 4 free tiles over any path
 
 const std::map<std::string, std::string> kEnemyAi = {
@@ -37,10 +40,15 @@ const std::map<std::string, std::string> kEnemyAi = {
 };
 
 // AIs that walk their path on the ground (they ignore tiles, so the ground under the path must be
-// there or they would walk on air).
-const char* const kWalkingAi[] = {"Enemy_Ai_Patrol", "Enemy_Ai_Patrol_And_Far_Attack",
-                                  "Enemy_Ai_Patrol_And_Near_Attack", "Enemy_Ai_Follow",
-                                  "Enemy_Ai_Boss1", "Enemy_Ai_Boss_Spider", "Enemy_Ai_Boss_Orc"};
+// there or they would walk on air): the patrolling kinds of the game's table of kinds.
+#define WALKING_AI(value, name, Class, traits) \
+  if (Kind_Patrols & (traits)) v.push_back(name);
+const std::vector<std::string> kWalkingAi = [] {
+  std::vector<std::string> v;
+  IRONLEAP_BEHAVIOUR_KINDS(WALKING_AI)
+  return v;
+}();
+#undef WALKING_AI
 
 const std::map<std::string, std::string> kPlatformAi = {
     {"normal", "Platform_Ai_Normal"},
@@ -52,18 +60,34 @@ const std::map<std::string, std::string> kPlatformAi = {
     {"control_up_down", "Platform_Ai_Control_Up_And_Down"},
 };
 
-const char* const kEnemyTypes[] = {"E_Robot", "Mouse",   "Robot_Warrior", "Air_Robot", "Sneak_Attack",
-                                   "Bomb_Man", "Bomber", "Ogre",          "Cirrus",    "Monsters",
-                                   "Spider",  "Computer", "E_Trap",       "Orc_Boss"};
-const char* const kPickups[] = {"Gold",  "Hp",       "Chest",   "Energy",          "R_Gem",
-                                "B_Gem", "Y_Gem",    "Diamond", "Pitfall_Protect", "FullHp"};
-const char* const kBoxes[] = {"Break_Box1", "Break_Box2", "Break_Box3", "Break_Box4",
-                              "Destroy_All_Box"};
+// The enemy kinds (armature codes from 0), the pickups and the boxes a swing breaks, from the
+// game's table of kinds.
+#define ENEMY_TYPE(value, name, ...) \
+  if (static_cast<int>(value) >= 0) v.push_back(name);
+const std::vector<std::string> kEnemyTypes = [] {
+  std::vector<std::string> v;
+  IRONLEAP_ARMATURE_KINDS(ENEMY_TYPE)
+  return v;
+}();
+#undef ENEMY_TYPE
+#define PICKUP(value, name) v.push_back(name);
+const std::vector<std::string> kPickups = [] {
+  std::vector<std::string> v;
+  IRONLEAP_PROPERS_KINDS(PICKUP)
+  return v;
+}();
+#undef PICKUP
+#define BOX(value, name, Class, traits, ...) \
+  if (Kind_SwingBreaks & (traits)) v.push_back(name);
+const std::vector<std::string> kBoxes = [] {
+  std::vector<std::string> v;
+  IRONLEAP_TRAP_KINDS(BOX)
+  return v;
+}();
+#undef BOX
 
-template <size_t N>
-bool oneOf(const std::string& s, const char* const (&list)[N]) {
-  return std::find_if(std::begin(list), std::end(list), [&](const char* x) { return s == x; }) !=
-         std::end(list);
+bool oneOf(const std::string& s, const std::vector<std::string>& list) {
+  return std::find(list.begin(), list.end(), s) != list.end();
 }
 
 std::string num(double v) {
@@ -246,7 +270,8 @@ void Builder::segment(Words& w, std::vector<std::pair<int, std::string>>& blockL
   } else if (kind == "up" || kind == "down") {
     int k = w.integer("height");
     if (k < 1) w.fail("a step is at least 1 tile");
-    if (kind == "up" && k > kMaxStep) w.fail("a step up of " + std::to_string(k) + " is out of reach (at most 9)");
+    if (kind == "up" && k > kMaxStep)
+      w.fail("a step up of " + std::to_string(k) + " is out of reach (at most " + std::to_string(kMaxStep) + ")");
     ground_ += kind == "up" ? k : -k;
     if (ground_ < 2) w.fail("the ground would sink into the bottom frame");
     if (surfaceRow(ground_) - kHeadroom - std::max(ceiling_ > 0 ? 1 : 0, 0) < 1)
@@ -256,7 +281,8 @@ void Builder::segment(Words& w, std::vector<std::pair<int, std::string>>& blockL
     int n = w.integer("width");
     std::string how = w.empty() ? "death" : w.word("pit kind");
     if (how == "death") {
-      if (n > kMaxDoubleGap) w.fail("a pit " + std::to_string(n) + " wide cannot be jumped (at most 12)");
+      if (n > kMaxDoubleGap)
+        w.fail("a pit " + std::to_string(n) + " wide cannot be jumped (at most " + std::to_string(kMaxDoubleGap) + ")");
       int keep = ceiling_;
       ceiling_ = 0;
       run(n, 1);
@@ -295,7 +321,7 @@ void Builder::segment(Words& w, std::vector<std::pair<int, std::string>>& blockL
     int n = w.integer("width");
     if (!w.take("height")) w.fail("a wall needs \"height K\"");
     int k = w.integer("height");
-    if (k < 1 || k > kMaxStep) w.fail("a wall is 1 to 9 tiles high");
+    if (k < 1 || k > kMaxStep) w.fail("a wall is 1 to " + std::to_string(kMaxStep) + " tiles high");
     run(n, ground_ + k);
   } else if (kind == "ceiling") {
     if (w.take("off")) {
@@ -643,7 +669,8 @@ void Builder::check(int line) {
     });
     if (!bridged && level_.chapter == 1)
       throw SketchError(g.line, "a pit " + std::to_string(g.to - g.from + 1) +
-                                    " wide needs a double jump; chapter 1 keeps pits to 8 or bridges them");
+                                    " wide needs a double jump; chapter 1 keeps pits to " +
+                                    std::to_string(kMaxPlainGap) + " or bridges them");
   }
   // Walking enemies need ground along their whole path.
   for (auto [index, ln] : walkChecks_) {

@@ -206,11 +206,11 @@ std::string TmxWriter::write(const Level& l) const {
   const char* image = l.house ? "sence_3.png" : imageFor(l.chapter);
   std::string setName = std::string(image).substr(0, std::string(image).size() - 4);
   x << " <tileset firstgid=\"1\" name=\"" << setName << "\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"64\" columns=\"8\">\n";
-  x << "  <image source=\"" << image << "\" width=\"256\" height=\"256\"/>\n";
+  x << "  <image source=\"" << imageDir << image << "\" width=\"256\" height=\"256\"/>\n";
   x << " </tileset>\n";
   if (l.house) {
     x << " <tileset firstgid=\"65\" name=\"zhuangshi\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"64\" columns=\"8\">\n";
-    x << "  <image source=\"zhuangshi.png\" width=\"256\" height=\"256\"/>\n";
+    x << "  <image source=\"" << imageDir << "zhuangshi.png\" width=\"256\" height=\"256\"/>\n";
     x << " </tileset>\n";
   }
   layer("midView", mid);

@@ -13,8 +13,10 @@ namespace levels {
 class TmxWriter {
  public:
   explicit TmxWriter(const TileSet& tiles) : tiles_(tiles) {}
-  // The TMX text of the level; the tile-set image sits next to the map in maps/.
+  // The TMX text of the level; the tile-set image sits next to the map in maps/, or in
+  // `imageDir` when one is given (test levels baked outside the resource tree use the tree's).
   std::string write(const Level& level) const;
+  std::string imageDir;
   // Tile name for the "map" layer cell, chosen from its neighbours (exposed edges get outlines).
   std::string solidTile(const Level& level, int col, int row) const;
 

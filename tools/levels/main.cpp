@@ -54,7 +54,9 @@ void preview(const levels::Level& l) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: ironleap_levels SKETCH_DIR TILESET_TXT RES_DIR [STAMP]\n");
+  std::fprintf(stderr,
+               "usage: ironleap_levels SKETCH_DIR TILESET_TXT RES_DIR [STAMP]\n"
+               "       ironleap_levels --tests SKETCH_DIR TILESET_TXT OUT_DIR IMAGE_DIR [STAMP]\n");
   return 2;
 }
 
@@ -73,8 +75,15 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (argc < 4) return usage();
-  fs::path sketches = argv[1], tilesTable = argv[2], res = argv[3];
+  // Test levels: tiny sketches for the tests, baked without the rules of a shipped level (size,
+  // chests, record point) and without mini-maps; their maps take the tile pictures from IMAGE_DIR.
+  const bool testLevels = argc > 1 && std::string(argv[1]) == "--tests";
+  std::vector<std::string> args(argv + (testLevels ? 2 : 1), argv + argc);
+  if (args.size() < (testLevels ? 4u : 3u)) return usage();
+  fs::path sketches = args[0], tilesTable = args[1], res = args[2];
+  const std::string imageDir = testLevels ? args[3] : "";
+  const size_t stampAt = testLevels ? 4 : 3;
+  const std::string stamp = args.size() > stampAt ? args[stampAt] : "";
   levels::TileSet tiles;
   std::string error;
   if (!tiles.load(tilesTable.string(), error)) {
@@ -94,6 +103,8 @@ int main(int argc, char** argv) {
   fs::create_directories(res / "minmaps");
 
   levels::TmxWriter writer(tiles);
+  writer.imageDir = imageDir;
+  if (!imageDir.empty() && imageDir.back() != '/') writer.imageDir += '/';
   std::set<std::string> chestNames;
   int failures = 0;
   for (auto& file : files) {
@@ -108,7 +119,7 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
-    auto problems = levels::LevelCheck::run(level);
+    auto problems = testLevels ? std::vector<levels::CheckProblem>() : levels::LevelCheck::run(level);
     if (level.name != file.stem().string())
       problems.push_back({0, "the sketch says \"map " + level.name + "\" but the file is " + file.filename().string()});
     for (auto& o : level.objects)
@@ -124,7 +135,8 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
-    if (!level.house && !levels::MiniMap::writePng((res / "minmaps" / (level.name + ".png")).string(), level, error)) {
+    if (!testLevels && !level.house &&
+        !levels::MiniMap::writePng((res / "minmaps" / (level.name + ".png")).string(), level, error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       ++failures;
     }
@@ -134,6 +146,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("levels: baked %zu maps and their mini-maps\n", files.size());
-  if (argc > 4) std::ofstream(argv[4]) << files.size() << "\n";
+  if (!stamp.empty()) std::ofstream(stamp) << files.size() << "\n";
   return 0;
 }

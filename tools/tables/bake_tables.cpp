@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "game/level/KindList.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -82,9 +84,60 @@ std::vector<std::string> numbered(int n) {
     return v;
 }
 
-const std::vector<std::string> kEnemies = {"E_Robot", "Mouse", "Robot_Warrior", "Air_Robot", "Sneak_Attack",
-                                           "Bomb_Man", "Bomber", "Ogre", "Cirrus", "Monsters", "Spider",
-                                           "Computer", "E_Trap", "Orc_Boss"};
+// Every type name with its group and code, from the game's table of kinds.
+struct TypeName {
+    const char* group;
+    const char* name;
+    int value;
+};
+#define TYPE_NAME(value, name, ...) {GROUP, name, static_cast<int>(value)},
+// clang-format off
+const TypeName kTypeNames[] = {
+#define GROUP "BaseArmatureType"
+    IRONLEAP_ARMATURE_KINDS(TYPE_NAME)
+#undef GROUP
+#define GROUP "GameObjectAIType"
+    IRONLEAP_BEHAVIOUR_KINDS(TYPE_NAME)
+#undef GROUP
+#define GROUP "PlatformType"
+    IRONLEAP_PLATFORM_LOOKS(TYPE_NAME)
+#undef GROUP
+#define GROUP "PlatformAIType"
+    IRONLEAP_PLATFORM_KINDS(TYPE_NAME)
+#undef GROUP
+#define GROUP "PitfallType"
+    IRONLEAP_TRAP_KINDS(TYPE_NAME)
+#undef GROUP
+#define GROUP "PropersType"
+    IRONLEAP_PROPERS_KINDS(TYPE_NAME)
+#undef GROUP
+#define GROUP "ProjectileType"
+    IRONLEAP_PROJECTILE_KINDS(TYPE_NAME)
+#undef GROUP
+};
+// clang-format on
+#undef TYPE_NAME
+
+// The enemy kinds (armature codes from 0): each keys a drop row and a row of every enemy table.
+std::vector<std::string> enemyNames() {
+    std::vector<std::string> v;
+#define ENEMY(value, name, ...) \
+    if (static_cast<int>(value) >= 0) v.push_back(name);
+    IRONLEAP_ARMATURE_KINDS(ENEMY)
+#undef ENEMY
+    return v;
+}
+const std::vector<std::string> kEnemies = enemyNames();
+
+// Traps whose name keys a drop row (the breakable boxes).
+std::vector<std::string> trapDropRows() {
+    std::vector<std::string> v;
+#define DROP_ROW(value, name, Class, traits, ...) \
+    if (Kind_DropRow & (traits)) v.push_back(name);
+    IRONLEAP_TRAP_KINDS(DROP_ROW)
+#undef DROP_ROW
+    return v;
+}
 
 std::map<std::string, Expect> expectations() {
     std::map<std::string, Expect> e;
@@ -98,7 +151,7 @@ std::map<std::string, Expect> expectations() {
     for (int i = 1; i <= 19; ++i) cj.push_back("CJ" + std::to_string(i));
     e["achievement"] = {cj, {{"MaxCount", Kind::Int}, {"Reward", Kind::Int}, {"Name", Kind::Text}, {"Descript", Kind::Text}}};
     std::vector<std::string> dropRows = kEnemies;
-    for (int i = 1; i <= 4; ++i) dropRows.push_back("Break_Box" + std::to_string(i));
+    for (const std::string& box : trapDropRows()) dropRows.push_back(box);
     Expect drops{dropRows, {}};
     for (const char* c : {"Gold", "R_Gem", "B_Gem", "Diamond", "Y_Gem", "Hp", "Energy", "Chest", "FullHp"})
         drops.cols[c] = Kind::Number;
@@ -205,17 +258,29 @@ void checkNames(const fs::path& path) {
     pugi::xml_document doc;
     pugi::xml_node top;
     if (!loadPlistDict(path, doc, top)) return;
-    std::set<std::string> seen;
+    std::map<std::string, long> seen;
     forEachEntry(file, top, [&](const std::string& group, pugi::xml_node v) {
         if (std::string(v.name()) != "dict") return fail(file, 0, "group \"" + group + "\" is not a <dict>");
         forEachEntry(file, v, [&](const std::string& name, pugi::xml_node value) {
             if (std::string(value.name()) != "string" || !isInteger(value.text().get()))
-                fail(file, 0, "\"" + name + "\" must map to a <string> holding a decimal integer");
-            if (!seen.insert(name).second) fail(file, 0, "\"" + name + "\" appears twice");
+                return fail(file, 0, "\"" + name + "\" must map to a <string> holding a decimal integer");
+            if (!seen.emplace(name, std::strtol(value.text().get(), nullptr, 10)).second)
+                fail(file, 0, "\"" + name + "\" appears twice");
         });
     });
-    for (const std::string& n : kEnemies)
-        if (!seen.count(n)) fail(file, 0, "missing type name \"" + n + "\"");
+    // Both ways against the table of kinds: every kind's name with its code, and no other names.
+    std::set<std::string> known;
+    for (const TypeName& t : kTypeNames) {
+        known.insert(t.name);
+        auto it = seen.find(t.name);
+        if (it == seen.end()) fail(file, 0, std::string("missing type name \"") + t.name + "\" (" + t.group + ")");
+        else if (it->second != t.value)
+            fail(file, 0,
+                 std::string("\"") + t.name + "\" is " + std::to_string(it->second) + ", the game's code is " +
+                     std::to_string(t.value));
+    }
+    for (const auto& [name, value] : seen)
+        if (!known.count(name)) fail(file, 0, "\"" + name + "\" is no kind of the game's table of kinds");
 }
 
 void checkTexts(const fs::path& path) {

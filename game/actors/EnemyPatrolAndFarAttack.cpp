@@ -1,0 +1,30 @@
+#include "game/actors/EnemyPatrolAndFarAttack.h"
+
+#include <cmath>
+
+EnemyPatrolAndFarAttack* EnemyPatrolAndFarAttack::create(BaseArmatureType type) {
+    return engine::createAutoreleased<EnemyPatrolAndFarAttack>(type);
+}
+
+bool EnemyPatrolAndFarAttack::init(BaseArmatureType type) {
+    if (!engine::Node::init()) return false;
+    loadDatas(type);
+    initListener();
+    idle();
+    return true;
+}
+
+void EnemyPatrolAndFarAttack::ai(float dt) {
+    EnemyBase::ai(dt);
+    if (!hero()) return;
+    attackTimer += dt;
+    if (getCurrentFrameType() == Frame_Attack) {
+        setCurrentFrameType(Frame_None);
+        createMissiles();
+        return;  // no patrol turn on the frame of the shot
+    }
+    if (attackTimer >= attackInterval && std::fabs(heroOffset().x) < attackRange && isHeroInFront()) attack();
+    moveAction();
+}
+
+void EnemyPatrolAndFarAttack::createMissiles() { shoot(Projectile_Bullet, muzzle(), straightShotSpeed(), false); }

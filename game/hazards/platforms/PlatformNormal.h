@@ -1,0 +1,9 @@
+// A still ledge: only the base step runs (landing and standing, no travel).
+#pragma once
+#include "game/hazards/platforms/PlatformBase.h"
+
+class PlatformNormal : public PlatformBase {
+public:
+    static PlatformNormal* create(PlatformType type);
+
+};

@@ -1,0 +1,22 @@
+#include "game/level/PlayRecorder.h"
+
+#include "engine/base/Log.h"
+
+void PlayRecorder::open(const std::string& path, const std::string& mapName) {
+    if (path.empty() || open_) return;
+    out_.open(path, std::ios::trunc);
+    open_ = static_cast<bool>(out_);
+    if (!open_) engine::logError("record", "\"%s\" cannot be written", path.c_str());
+    else out_ << "# " << mapName << "\n";
+}
+
+void PlayRecorder::record(long frame, LevelScript::Control control, bool pressed) {
+    if (!open_) return;
+    out_ << LevelScript::formatControl(frame, control, pressed) << "\n";
+    out_.flush();
+}
+
+void PlayRecorder::close() {
+    if (open_) out_.close();
+    open_ = false;
+}

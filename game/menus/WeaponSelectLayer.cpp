@@ -1,0 +1,25 @@
+#include "game/menus/WeaponSelectLayer.h"
+
+#include "game/data/GameUtil.h"
+#include "game/data/UserData.h"
+
+std::array<engine::Vec2, 8> g_WeaponItemPos{};
+
+WeaponSelectLayer* WeaponSelectLayer::create() {
+    WeaponSelectLayer* layer = engine::createAutoreleased<WeaponSelectLayer>();
+    if (layer) layer->setName("WeaponSelectLayer");
+    return layer;
+}
+
+bool WeaponSelectLayer::isOwned(int index) const { return UserData::getInstance()->isBoughtWeaponIndex(index); }
+int WeaponSelectLayer::inUse() const { return UserData::getInstance()->getEquipedWeaponIndex(); }
+void WeaponSelectLayer::use(int index) { UserData::getInstance()->setEquipedWeaponIndex(index); }
+
+std::string WeaponSelectLayer::picture(int n) const {
+    return GameUtil::getInstance()->stringCat("weapon", n) + ".png";
+}
+
+engine::Vec2 WeaponSelectLayer::itemPosition(int index, const engine::Size& bg) const {
+    const int r = index / 4, c = index % 4;
+    return engine::Vec2(150 + bg.width * 0.8f * 1.3f * static_cast<float>(c), 135 + bg.height * 0.8f * 1.1f * static_cast<float>(r));
+}

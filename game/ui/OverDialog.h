@@ -1,0 +1,34 @@
+// The result of a level, won or lost: the outcome, the level's counts and score, on a win the
+// stars (stored, with the next level opened), and the ways on: more games, rate, retry, the
+// record-point restart, home, share, next level and shop. Modal.
+#pragma once
+#include <string>
+
+#include "engine/scene/Node.h"
+
+class FocusNavigator;
+class GameLayer;
+
+class OverDialog : public engine::Node {
+public:
+    static constexpr const char* kNoLifeMessage = "no enough life, please go to shop to get";
+
+    static OverDialog* create();
+    bool init() override;
+    void initUis();
+    void showMsg(const std::string& text);
+    // What the level does when it ends: the dialog on top of the level, built (and its stars stored).
+    static OverDialog* showOn(GameLayer* layer);
+
+    // What a won level stores: the stars when they beat the stored count, and the next level(s).
+    static void storeWin(int chapter, int level, int stars);
+    // The score and the coins line of the info board.
+    static int scoreOf(GameLayer* layer);
+    static int coinsShown(GameLayer* layer);
+
+    GameLayer* gameLayer = nullptr;
+    FocusNavigator* navigator = nullptr;
+
+private:
+    void retry();
+};

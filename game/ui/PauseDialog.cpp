@@ -1,0 +1,99 @@
+#include "game/ui/PauseDialog.h"
+
+#include "engine/core/KeyCode.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/SceneFlow.h"
+#include "game/app/VisibleRect.h"
+#include "game/audio/MyAudioManager.h"
+#include "game/level/GameLayer.h"
+#include "game/ui/FocusNavigator.h"
+#include "game/ui/LevelExits.h"
+#include "game/ui/UiKit.h"
+
+using engine::Vec2;
+
+PauseDialog* PauseDialog::create() { return engine::createAutoreleased<PauseDialog>(); }
+
+bool PauseDialog::init() {
+    if (!Node::init()) return false;
+    setName("PauseDialog");
+    UiKit::swallowTouches(this);
+    return true;
+}
+
+PauseDialog* PauseDialog::showOn(GameLayer* layer) {
+    PauseDialog* dialog = create();
+    if (!dialog || !layer) return dialog;
+    layer->addChild(dialog, 999999);
+    dialog->initUis();
+    return dialog;
+}
+
+void PauseDialog::initUis() {
+    gameLayer = dynamic_cast<GameLayer*>(getParent());
+    const engine::Rect v = VisibleRect::getVisibleRect();
+    const Vec2 c(v.getMidX(), v.getMidY());
+    engine::Sprite* shade = UiKit::sprite("empty.png");
+    const engine::Size es = shade->getContentSize();
+    if (es.width > 0 && es.height > 0) shade->setScale(v.size.width / es.width, v.size.height / es.height);
+    shade->setOpacity(0);
+    shade->setPosition(c);
+    addChild(shade, 1000);
+
+    engine::Sprite* panel = UiKit::sprite("over_bg.png");
+    panel->setPosition(c);
+    panel->setScale(0.7f);
+    addChild(panel, 1001);
+
+    auto click = [] { MyAudioManager::getInstance()->playEffect("click_02.wav"); };
+    auto resume = [this, click] {
+        click();
+        if (gameLayer) gameLayer->resumeGame();
+        removeFromParent();
+    };
+    struct Button {
+        const char* frame;
+        Vec2 offset;
+        float turn;
+        std::function<void()> action;
+    } buttons[] = {
+        {"reset.png", {-140, 0}, 150, [click] {
+             isStartFromRecord = false;
+             click();
+             LevelExits::restartLevel();
+         }},
+        {"home.png", {-10, 0}, -150, [this, click] {
+             click();
+             LevelExits::goHome(gameLayer);
+         }},
+        {"continue.png", {110, 0}, -150, resume},
+    };
+    navigator = FocusNavigator::attachTo(this, true);
+    engine::MenuItemSprite* last = nullptr;
+    for (const Button& b : buttons) {
+        // Placed on the screen, then drawn at their own size inside the shrunk panel.
+        const Vec2 at = panel->convertToNodeSpace(convertToWorldSpace(c + b.offset));
+        engine::Sprite* gear = UiKit::gear(b.turn);
+        gear->setPosition(at);
+        gear->setScale(1 / 0.7f);
+        panel->addChild(gear, 1);
+        std::string name(b.frame);
+        auto action = b.action;
+        engine::MenuItemSprite* item = UiKit::button(b.frame, b.frame, name.substr(0, name.size() - 4),
+                                                     [action](engine::MenuItemSprite*) { action(); });
+        item->setScale(1 / 0.7f);
+        engine::Menu* menu = UiKit::menuOf(item);
+        menu->setPosition(at);
+        panel->addChild(menu, 2);
+        navigator->add(item);
+        last = item;
+    }
+    navigator->focus(last);
+    navigator->setBack(resume);
+    // The keys that paused the game close the dialog again.
+    navigator->addBackKey(engine::KeyCode::KEY_P);
+    navigator->addBackKey(engine::KeyCode::KEY_GAMEPAD_START);
+    UiKit::popIn(panel, Vec2(0.8f, 0.5f), Vec2(0.5f, 0.8f), Vec2(0.7f, 0.7f));
+}

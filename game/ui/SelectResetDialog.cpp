@@ -1,0 +1,108 @@
+#include "game/ui/SelectResetDialog.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemLabel.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/SceneFlow.h"
+#include "game/app/SceneTable.h"
+#include "game/app/VisibleRect.h"
+#include "game/audio/MyAudioManager.h"
+#include "game/data/UserData.h"
+#include "game/level/GameLayer.h"
+#include "game/ui/FocusNavigator.h"
+#include "game/ui/LevelExits.h"
+#include "game/ui/UiKit.h"
+
+using engine::Vec2;
+
+SelectResetDialog* SelectResetDialog::create() { return engine::createAutoreleased<SelectResetDialog>(); }
+
+bool SelectResetDialog::init() {
+    if (!Node::init()) return false;
+    setName("SelectResetDialog");
+    price = kPrice;
+    UiKit::swallowTouches(this);
+    return true;
+}
+
+SelectResetDialog* SelectResetDialog::showOn(GameLayer* layer) {
+    SelectResetDialog* dialog = create();
+    if (!dialog || !layer) return dialog;
+    layer->addChild(dialog, 1000000);
+    dialog->initUis();
+    return dialog;
+}
+
+void SelectResetDialog::initUis() {
+    gameLayer = dynamic_cast<GameLayer*>(getParent());
+    const engine::Rect v = VisibleRect::getVisibleRect();
+    const Vec2 c(v.getMidX(), v.getMidY());
+    engine::Sprite* shade = UiKit::sprite("empty.png");
+    const engine::Size es = shade->getContentSize();
+    if (es.width > 0 && es.height > 0) shade->setScale(v.size.width / es.width, v.size.height / es.height);
+    shade->setOpacity(200);
+    shade->setPosition(c);
+    addChild(shade);
+
+    engine::Sprite* panel = UiKit::sprite("chengjiu_bg.png");
+    panel->setPosition(c);
+    panel->setScaleX(2);
+    addChild(panel);
+
+    char question[100];
+    // Shown as none when an edited save holds a balance below zero.
+    std::snprintf(question, sizeof question,
+                  "Do you wang to start from record point? \n cost %d coins! \n(you have %d coins) \n", price,
+                  std::max(0, UserData::getInstance()->getCurrentCoins()));
+    engine::Label* text = UiKit::label(question, 35);
+    text->setAlignment(engine::TextHAlignment::CENTER);
+    text->setPosition(panel->getPositionX(), panel->getPositionY() + 20);
+    text->setName("question");
+    addChild(text);
+
+    engine::MenuItemLabel* yes = UiKit::labelButton("Yes", 45, "yes", [this] { onYes(); });
+    engine::MenuItemLabel* no = UiKit::labelButton("No", 45, "no", [this] { onNo(); });
+    engine::Menu* menu = engine::Menu::create(yes, no);
+    menu->alignItemsHorizontallyWithPadding(100);
+    menu->setPosition(text->getPositionX(), text->getPositionY() - text->getContentSize().height + 10);
+    addChild(menu);
+
+    navigator = FocusNavigator::attachTo(this, true);
+    navigator->add(yes);
+    navigator->add(no);
+    navigator->focus(no);
+    navigator->setBack([this] { onNo(); });
+}
+
+void SelectResetDialog::onYes() {
+    UserData* data = UserData::getInstance();
+    MyAudioManager* audio = MyAudioManager::getInstance();
+    if (data->getCurrentCoins() - price > 0) {
+        data->addCurrentCoins(-price);
+        isStartFromRecord = true;
+        audio->playEffect("click_02.wav");
+        audio->stopMusic();
+        LevelExits::restartLevel();
+        return;
+    }
+    audio->playEffect("click_02.wav");
+    if (gameLayer)
+        if (engine::Node* shop = SceneTable::createLayer("ShopLayer")) {
+            shop->setPosition(0, VisibleRect::getVisibleRect().size.height * 0.1f);
+            gameLayer->addChild(shop, 1000001);
+        }
+    showMsg(kNoGoldMessage);
+    removeFromParent();
+}
+
+void SelectResetDialog::onNo() { removeFromParent(); }
+
+void SelectResetDialog::showMsg(const std::string& text) {
+    const engine::Size vs = VisibleRect::getVisibleRect().size;
+    UiKit::fadingMessage(gameLayer ? static_cast<engine::Node*>(gameLayer) : this, text, 40,
+                         Vec2(vs.width * 0.5f, vs.height * 0.1f - 10), 1000001, true);
+}

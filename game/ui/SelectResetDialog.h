@@ -1,0 +1,29 @@
+// Asks whether to play the lost level again from its record point, for a price in coins. Modal;
+// the result dialog stays under it.
+#pragma once
+#include <string>
+
+#include "engine/scene/Node.h"
+
+class FocusNavigator;
+class GameLayer;
+
+class SelectResetDialog : public engine::Node {
+public:
+    static constexpr int kPrice = 200;
+    static constexpr const char* kNoGoldMessage = "no enough gold, please go to shop to get";
+
+    static SelectResetDialog* create();
+    bool init() override;
+    void initUis();
+    void showMsg(const std::string& text);
+    static SelectResetDialog* showOn(GameLayer* layer);
+
+    // "Yes": restarts at the record point when the coins exceed the price; the shop otherwise.
+    void onYes();
+    void onNo();
+
+    int price = kPrice;
+    GameLayer* gameLayer = nullptr;
+    FocusNavigator* navigator = nullptr;
+};

@@ -1,0 +1,98 @@
+#include "game/ui/UiKit.h"
+
+#include "engine/action/CallFunc.h"
+#include "engine/action/FadeOut.h"
+#include "engine/action/RepeatForever.h"
+#include "engine/action/RotateBy.h"
+#include "engine/action/ScaleTo.h"
+#include "engine/action/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemLabel.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Sprite.h"
+
+using engine::Vec2;
+
+engine::Sprite* UiKit::sprite(const std::string& frame) {
+    if (engine::Sprite* s = engine::Sprite::createWithSpriteFrameName(frame)) return s;
+    engine::log("ui: sprite frame \"%s\" is not loaded; drawn empty", frame.c_str());
+    return engine::Sprite::create();
+}
+
+engine::MenuItemSprite* UiKit::button(const std::string& normal, const std::string& pressed, const std::string& name,
+                                      std::function<void(engine::MenuItemSprite*)> onPress) {
+    engine::MenuItemSprite* item = nullptr;
+    item = engine::MenuItemSprite::create(sprite(normal), sprite(pressed), sprite(pressed),
+                                          [onPress](engine::Ref* sender) {
+                                              if (onPress) onPress(static_cast<engine::MenuItemSprite*>(sender));
+                                          });
+    // The pressed picture is drawn larger: centre both on the item so it grows in place.
+    engine::Size size = item->getNormalImage()->getContentSize();
+    for (engine::Node* image : {item->getNormalImage(), item->getSelectedImage(), item->getDisabledImage()}) {
+        if (!image) continue;
+        image->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+        image->setPosition(size.width * 0.5f, size.height * 0.5f);
+    }
+    item->setName(name);
+    return item;
+}
+
+engine::Menu* UiKit::menuOf(engine::MenuItemSprite* item) {
+    engine::Menu* menu = engine::Menu::create(item);
+    menu->setPosition(Vec2::ZERO);
+    return menu;
+}
+
+engine::Label* UiKit::label(const std::string& text, float size) {
+    engine::Label* l = engine::Label::createWithTTF(text, kFont, size);
+    if (!l) return engine::createAutoreleased<engine::Label>();  // no font: an empty, harmless node
+    l->setAlignment(engine::TextHAlignment::CENTER);
+    l->enableOutline(engine::Color4B(28, 32, 48, 255), 2);
+    return l;
+}
+
+engine::MenuItemLabel* UiKit::labelButton(const std::string& text, float size, const std::string& name,
+                                          std::function<void()> onPress) {
+    auto* item = engine::MenuItemLabel::create(label(text, size), [onPress](engine::Ref*) {
+        if (onPress) onPress();
+    });
+    item->setName(name);
+    return item;
+}
+
+engine::Label* UiKit::fadingMessage(engine::Node* parent, const std::string& text, float size, const Vec2& at, int z,
+                                    bool removeWhenFaded) {
+    engine::Label* l = label(text, size);
+    l->setPosition(at);
+    l->setName("message");
+    if (removeWhenFaded)
+        l->runAction(engine::Sequence::create(engine::FadeOut::create(2), engine::CallFunc::create([l] { l->removeFromParent(); })));
+    else
+        l->runAction(engine::FadeOut::create(2));
+    if (parent) parent->addChild(l, z);
+    return l;
+}
+
+engine::Sprite* UiKit::gear(float degreesPerSecond) {
+    engine::Sprite* g = sprite("chilun.png");
+    g->runAction(engine::RepeatForever::create(engine::RotateBy::create(1, degreesPerSecond)));
+    return g;
+}
+
+void UiKit::popIn(engine::Node* node, Vec2 a, Vec2 b, Vec2 rest) {
+    node->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, a.x, a.y), engine::ScaleTo::create(0.1f, b.x, b.y),
+                                             engine::ScaleTo::create(0.2f, rest.x, rest.y)));
+}
+
+void UiKit::swallowTouches(engine::Node* node) {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    listener->onTouchMoved = [](engine::Touch*, engine::Event*) {};
+    listener->onTouchEnded = [](engine::Touch*, engine::Event*) {};
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+}

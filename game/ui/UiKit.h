@@ -1,0 +1,45 @@
+// The small pieces every menu and dialog is made of: pictures from the loaded sheets (never null,
+// so a missing frame leaves a hole instead of a crash), sprite buttons that play the click, labels
+// in the game's font, the fading message, the turning gear under round buttons and the
+// squash-and-stretch pop-in of panels.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/base/Types.h"
+
+namespace engine {
+class Label;
+class Menu;
+class MenuItemLabel;
+class MenuItemSprite;
+class Node;
+class Sprite;
+}  // namespace engine
+
+class UiKit {
+public:
+    static constexpr const char* kFont = "fonts/pro-b.ttf";
+
+    // The frame as a sprite; an empty sprite (and one log line) when no loaded sheet has it.
+    static engine::Sprite* sprite(const std::string& frame);
+    // A button of two frames (normal, pressed; the pressed one doubles as disabled). `name` lets
+    // tests and scripts find it. The handler gets the item as sender.
+    static engine::MenuItemSprite* button(const std::string& normal, const std::string& pressed,
+                                          const std::string& name, std::function<void(engine::MenuItemSprite*)> onPress);
+    // A menu holding one item, at the origin of its parent.
+    static engine::Menu* menuOf(engine::MenuItemSprite* item);
+    // A TTF label in the game's font, white with a dark outline; an empty label when the font is missing.
+    static engine::Label* label(const std::string& text, float size);
+    static engine::MenuItemLabel* labelButton(const std::string& text, float size, const std::string& name,
+                                              std::function<void()> onPress);
+    // A white message that fades out over 2 s and is left in the tree (or removed, when asked).
+    static engine::Label* fadingMessage(engine::Node* parent, const std::string& text, float size,
+                                        const engine::Vec2& at, int z, bool removeWhenFaded);
+    // "chilun.png" turning `degreesPerSecond` forever.
+    static engine::Sprite* gear(float degreesPerSecond);
+    // Scale to a, then b in 0.1 s each, then to `rest` in 0.2 s.
+    static void popIn(engine::Node* node, engine::Vec2 a, engine::Vec2 b, engine::Vec2 rest);
+    // Makes `node` swallow every touch (a modal layer: nothing under it is reached).
+    static void swallowTouches(engine::Node* node);
+};
