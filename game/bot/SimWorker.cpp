@@ -38,12 +38,32 @@ struct Play {
 };
 Play play;
 
+// Presses wait for the level's own input point of the frame (where a --script's commands are
+// played), so that the lines written here replay in the program exactly as they were played.
+struct Pending {
+    long frame;
+    HudLayer::Control control;
+    const char* name;
+    bool down;
+};
+std::vector<Pending> pending;
+
+void applyPending(GameLayer* layer) {
+    if (pending.empty()) return;
+    const long frame = layer->framesInLevel;
+    for (const Pending& p : pending) {
+        if (p.frame != frame || !layer->hud) continue;
+        if (p.down) layer->hud->pressControl(p.control);
+        else layer->hud->releaseControl(p.control);
+        play.lines.push_back(std::to_string(frame) + (p.down ? " press " : " release ") + p.name);
+    }
+    pending.clear();
+}
+
 void control(HudLayer::Control c, const char* name, bool down) {
     GameLayer* layer = gameLayer;
     if (!layer || !layer->hud) return;
-    if (down) layer->hud->pressControl(c);
-    else layer->hud->releaseControl(c);
-    play.lines.push_back(std::to_string(layer->framesInLevel) + (down ? " press " : " release ") + name);
+    pending.push_back({layer->framesInLevel, c, name, down});
 }
 
 void setHeld(bool& held, HudLayer::Control c, const char* name, bool want) {
@@ -189,6 +209,7 @@ bool SimWorker::boot(const Options& o) {
     LevelSession::reset();
     LevelSession::requestLevel(o.chapter, o.level);
     LevelSession::options().headless = true;
+    LevelSession::setFrameInput(applyPending);
     static AppDelegate app;  // lives as long as the process: the engine calls back into it
     if (!app.applicationDidFinishLaunching()) return false;
     // Into the level: the loading scene finishes within a few hundred frames.
@@ -256,10 +277,11 @@ void SimWorker::traceScript(const Options& o, const std::string& scriptPath, int
         const long frame = gameLayer->framesInLevel;
         while (cursor < cmds.size() && cmds[cursor].frame <= frame) {
             const LevelScript::Command& c = cmds[cursor++];
-            if (c.frame < frame || !gameLayer->hud) continue;
-            HudLayer::Control hc = static_cast<HudLayer::Control>(static_cast<int>(c.control));
-            if (c.kind == LevelScript::Command::Kind::Press) gameLayer->hud->pressControl(hc);
-            else if (c.kind == LevelScript::Command::Kind::Release) gameLayer->hud->releaseControl(hc);
+            if (c.frame < frame) continue;
+            const bool down = c.kind == LevelScript::Command::Kind::Press;
+            if (down || c.kind == LevelScript::Command::Kind::Release)
+                control(static_cast<HudLayer::Control>(static_cast<int>(c.control)), LevelScript::controlName(c.control),
+                        down);
         }
         stepFrame();
         LevelState s = readState(gameLayer);
@@ -294,10 +316,11 @@ bool SimWorker::recordPath(const Options& o, const std::string& script, int ever
             const long frame = gameLayer->framesInLevel;
             while (cursor < cmds.size() && cmds[cursor].frame <= frame) {
                 const LevelScript::Command& c = cmds[cursor++];
-                if (c.frame < frame || !gameLayer->hud) continue;
-                const auto hc = static_cast<HudLayer::Control>(static_cast<int>(c.control));
-                if (c.kind == LevelScript::Command::Kind::Press) gameLayer->hud->pressControl(hc);
-                else if (c.kind == LevelScript::Command::Kind::Release) gameLayer->hud->releaseControl(hc);
+                if (c.frame < frame) continue;
+                const bool down = c.kind == LevelScript::Command::Kind::Press;
+                if (down || c.kind == LevelScript::Command::Kind::Release)
+                    control(static_cast<HudLayer::Control>(static_cast<int>(c.control)),
+                            LevelScript::controlName(c.control), down);
             }
             stepFrame();
             LevelState s = readState(gameLayer);

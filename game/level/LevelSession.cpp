@@ -28,6 +28,7 @@ struct State {
     bool choicesApplied = false;
     GameLayer* current = nullptr;
     bool levelRequested = false;      // --level was given
+    std::function<void(GameLayer*)> frameInput;
 };
 State& st() {
     static State s;
@@ -57,6 +58,7 @@ void LevelSession::reset() {
     s.recorder.close();
     s.report = ResultReport();
     s.choicesApplied = s.levelRequested = false;
+    s.frameInput = nullptr;
     s.current = nullptr;
     LevelTrace::close();
 }
@@ -148,7 +150,10 @@ void LevelSession::beforeFrame(GameLayer* layer) {
     State& s = st();
     s.report.frameStarted(layer->framesInLevel);
     s.player.playFrame(layer);
+    if (s.frameInput) s.frameInput(layer);
 }
+
+void LevelSession::setFrameInput(std::function<void(GameLayer*)> input) { st().frameInput = std::move(input); }
 
 void LevelSession::afterFrame(GameLayer* layer) { LevelTrace::write(layer); }
 

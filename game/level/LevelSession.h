@@ -6,6 +6,7 @@
 // or, when --frames runs out first, "result none frames=<n>".
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "game/level/LevelScript.h"
@@ -43,7 +44,10 @@ public:
     // Hooks of the level scene.
     static void levelStarted(GameLayer* layer);
     static void hudCreated(HudLayer* hud);
-    static void beforeFrame(GameLayer* layer);  // plays the script's commands of this frame
+    static void beforeFrame(GameLayer* layer);
+    // Another source of HUD commands than --script (the level bot): called in every level frame
+    // right after the script's commands, so what it presses replays exactly from a script.
+    static void setFrameInput(std::function<void(GameLayer*)> input);  // plays the script's commands of this frame
     static void afterFrame(GameLayer* layer);   // the frame's line of the trace (--trace)
     static void levelEnded(GameLayer* layer);   // prints the result line; a headless run ends
     static void levelDestroyed(GameLayer* layer);
