@@ -29,6 +29,7 @@ LevelState readState(GameLayer* layer) {
     s.frame = static_cast<int32_t>(layer->framesInLevel);
     s.chests = layer->goldChestCount;
     s.coins = layer->levelCoins;
+    s.killed = layer->killedEnemies;
     s.over = layer->isOver ? 1 : 0;
     s.won = layer->isWin ? 1 : 0;
     if (Hero* h = layer->myHero) {

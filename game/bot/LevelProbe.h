@@ -21,6 +21,7 @@ struct LevelState {
     uint32_t chestMask = 0;  // which of the layout's chests (bit i = chests[i]) are open
     int32_t coins = 0;
     int32_t stars = 0;
+    int32_t killed = 0;      // enemies killed in this play
     uint8_t onGround = 0;
     uint8_t dead = 0;        // the hero has no hit points left
     uint8_t over = 0;        // the level has ended (won or lost)

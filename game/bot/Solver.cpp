@@ -31,6 +31,7 @@ struct Node {
     LevelState s;
     double score = 0;
     double progress = 0;
+    uint64_t from = 0;  // the place of the state this one was branched from
 };
 
 void quit(Node& n) {
@@ -148,6 +149,10 @@ uint64_t placeKey(const LevelState& s, const LevelLayout& l) {
            (static_cast<uint64_t>(s.chestMask) << 4) ^ static_cast<uint64_t>(s.vy > 0 ? 1 : s.vy < 0 ? 2 : 0);
 }
 
+// Where dying is likely: the place, the chests open and the enemies killed (a spot is deadly while
+// its enemy lives).
+uint64_t dangerKey(const LevelState& s, const LevelLayout& l);
+
 uint64_t visitKey(const LevelState& s, const LevelLayout& l) {
     const int64_t c = static_cast<int64_t>(std::floor(s.x / l.tileWidth));
     const int64_t r = static_cast<int64_t>(std::floor(s.y / l.tileHeight));
@@ -188,6 +193,10 @@ bool readStart(int fd, WorkerReply& first, std::string* layoutText) {
     if (n <= 0) return false;
     if (layoutText) layoutText->assign(buffer.data(), static_cast<size_t>(n));
     return true;
+}
+
+uint64_t dangerKey(const LevelState& s, const LevelLayout& l) {
+    return visitKey(s, l) ^ (static_cast<uint64_t>(s.killed) * 0x9E3779B97F4A7C15ull);
 }
 
 }  // namespace
@@ -238,12 +247,26 @@ SolveResult solveLevel(const SolveOptions& o) {
     const std::vector<Action>& moves = standardActions();
 
     std::vector<Node> beam{root};
+    std::vector<Node> checkpoints;
+    // The start is the last place to come back to.
+    {
+        int fd = branch(root, waitAction(0));
+        WorkerReply r;
+        if (fd >= 0 && readState(fd, r)) {
+            Node start;
+            start.fd = fd;
+            start.s = r.state;
+            checkpoints.push_back(start);
+        } else if (fd >= 0) {
+            close(fd);
+        }
+    }
     Node bestKept;          // the furthest state so far, kept alive for the failure report
     bestKept.progress = -1e18;
-    std::vector<Node> checkpoints;
     int sinceImprovement = 0;
     bool diverged = false;
     std::unordered_set<uint64_t> deathTiles;
+    std::unordered_map<uint64_t, int> deathsFrom;
     constexpr int kRefreshEvery = 12;
     double sendSeconds = 0, readSeconds = 0, playSeconds = 0, forkSeconds = 0;
     int depth = 0;
@@ -328,6 +351,7 @@ SolveResult solveLevel(const SolveOptions& o) {
                 forkSeconds += r.forkSeconds;
                 result.framesSimulated += r.state.frame - beam[running[k].first].s.frame;
                 c.s = r.state;
+                c.from = dangerKey(beam[running[k].first].s, layout);
                 children.push_back(c);
             }
             readSeconds += std::chrono::duration<double>(Clock::now() - t1).count();
@@ -362,6 +386,7 @@ SolveResult solveLevel(const SolveOptions& o) {
         std::vector<Node> alive;
         for (Node& c : children) {
             if (c.s.dead || c.s.over) {
+                ++deathsFrom[c.from];
                 if (c.s.dead) {
                     const uint64_t tile = visitKey(c.s, layout) & ~uint64_t(0xff);
                     if (deathTiles.insert(tile).second && result.deaths.size() < 500)
@@ -371,7 +396,12 @@ SolveResult solveLevel(const SolveOptions& o) {
                 continue;
             }
             const int seen = visits.count(visitKey(c.s, layout)) ? visits[visitKey(c.s, layout)] : 0;
-            c.score = c.progress + 25.0 * c.s.hp / std::max(1, c.s.maxHp) - 0.4 * seen - 0.002 * c.s.frame;
+            // Hit points and killed enemies count for something of their own: a hero that clears the
+            // way and keeps his health reaches the exit more often. Places moves died from count
+            // against the states standing there (an enemy beside a chest kills a hero spilling it).
+            const auto danger = deathsFrom.find(dangerKey(c.s, layout));
+            c.score = c.progress + 60.0 * c.s.hp / std::max(1, c.s.maxHp) + 25.0 * c.s.killed - 0.4 * seen -
+                      (danger == deathsFrom.end() ? 0 : 150.0 * danger->second) - 0.002 * c.s.frame;
             alive.push_back(c);
         }
         // The best of each place goes on; the places are ranked by score.
@@ -417,7 +447,8 @@ SolveResult solveLevel(const SolveOptions& o) {
                          result.branches, sendSeconds, readSeconds, playSeconds, forkSeconds, elapsed());
 
         // Every 20 moves the leading state is kept as a place to come back to.
-        if (!beam.empty() && depth % 20 == 0) {
+        // Not a hero stuck spilling a chest: what happens to him then is already decided.
+        if (!beam.empty() && depth % 20 == 0 && !beam[0].s.locked) {
             int fd = branch(beam[0], waitAction(1));
             WorkerReply r;
             if (fd >= 0 && readState(fd, r)) {
@@ -432,7 +463,7 @@ SolveResult solveLevel(const SolveOptions& o) {
         const bool stuck = beam.empty() || sinceImprovement > 40 ||
                            (!beam.empty() && beam[0].s.frame > o.maxLevelFrames);
         if (stuck) {
-            if (result.restarts >= 12 || checkpoints.empty()) {
+            if (result.restarts >= 24 || checkpoints.empty()) {
                 result.failure = beam.empty() ? "every way on ended in a death" : "no progress";
                 break;
             }
@@ -441,7 +472,7 @@ SolveResult solveLevel(const SolveOptions& o) {
             for (Node& b : beam)
                 if (b.fd != bestKept.fd) quit(b);
             beam.clear();
-            if (result.restarts % 3 == 0 && checkpoints.size() > 1) {
+            if (result.restarts % 2 == 0 && checkpoints.size() > 1) {  // the start stays
                 quit(checkpoints.back());
                 checkpoints.pop_back();
             }
