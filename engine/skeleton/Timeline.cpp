@@ -196,6 +196,56 @@ void BoneTimeline::apply(Skeleton& skeleton, float, float time, std::vector<cons
     }
 }
 
+void BoneTimeline::applyMix(Skeleton& skeleton, float time, float alpha, MixBlend blend, MixDirection direction,
+                            float* turn) {
+    const BoneProperty p = props_[0];
+    const bool scale = p == BoneProperty::ScaleX || p == BoneProperty::ScaleY;
+    if (blend == MixBlend::Add || (p != BoneProperty::Rotate && !scale)) {
+        apply(skeleton, -1, time, nullptr, alpha, blend, direction);
+        return;
+    }
+    Bone& bone = skeleton.getBones()[static_cast<size_t>(bone_)];
+    const BoneData& setup = *bone.data;
+    const bool before = time < frames_[0];
+    if (before && blend != MixBlend::Setup && blend != MixBlend::First) return;
+    const int frame = before ? 0 : search(time);
+    if (p == BoneProperty::Rotate) {
+        float& cur = bone.rotation;
+        if (before && blend == MixBlend::Setup) {
+            cur = setup.rotation;
+            return;
+        }
+        const float from = blend == MixBlend::Setup ? setup.rotation : cur;
+        const float to = before ? setup.rotation : setup.rotation + valueAt(frame, 0, time);
+        const float diff = to - from;
+        float total;
+        if (std::isnan(turn[1])) total = wrapDegrees(diff);
+        else total = turn[0] + wrapDegrees(diff - turn[1]);  // continue from last frame's turn
+        turn[0] = total;
+        turn[1] = diff;
+        cur = from + total * alpha;
+        return;
+    }
+    const int channels = entries_ - 1;
+    for (int c = 0; c < channels; ++c) {
+        const bool x = props_[c] == BoneProperty::ScaleX;
+        float& cur = x ? bone.scaleX : bone.scaleY;
+        const float base = x ? setup.scaleX : setup.scaleY;
+        if (before && blend == MixBlend::Setup) {
+            cur = base;
+            continue;
+        }
+        const float target = before ? base : base * valueAt(frame, c, time);
+        float from = blend == MixBlend::Setup ? base : cur;
+        if (direction == MixDirection::In) {
+            from = std::copysign(std::fabs(from), target);
+            cur = from + (target - from) * alpha;
+        } else {
+            cur = from + (std::copysign(std::fabs(target), from) - from) * alpha;
+        }
+    }
+}
+
 // --- SlotColorTimeline ------------------------------------------------------------------------
 
 SlotColorTimeline::SlotColorTimeline(int frameCount, int slot, Channels channels)

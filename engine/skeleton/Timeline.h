@@ -99,6 +99,13 @@ public:
     void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
                MixBlend blend, MixDirection direction) override;
     int getBone() const { return bone_; }
+    bool isRotation() const { return props_[0] == BoneProperty::Rotate; }
+    // Lays the value on with 0 < alpha < 1 during a crossfade. A rotation turns the short way at
+    // the start of the mix and then keeps turning that way (`turn` holds the running difference
+    // and the last raw one; a NaN in turn[1] starts afresh), so it never jumps when the gap
+    // passes half a turn. A scale whose sign differs from the pose it mixes from takes the new
+    // sign at once and mixes only the size: a flip never squashes through zero.
+    void applyMix(Skeleton& skeleton, float time, float alpha, MixBlend blend, MixDirection direction, float* turn);
 
 private:
     int bone_;
