@@ -1,6 +1,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
@@ -22,6 +23,7 @@ struct SkeletonAnimation::TrackListeners {
 struct SkeletonAnimation::Loaded {
     std::shared_ptr<const SkeletonData> data;
     std::vector<RefPtr<Texture2D>> pages;
+    std::vector<std::string> warnings;
 };
 
 namespace {
@@ -77,6 +79,7 @@ std::shared_ptr<SkeletonAnimation::Loaded> load(const std::string& jsonFile, con
         return nullptr;
     }
     for (const auto& w : reader.getWarnings()) log("skeleton: %s", w.c_str());
+    out->warnings = reader.getWarnings();
     out->data = std::move(data);
     cache[key] = out;
     return out;
@@ -89,13 +92,43 @@ SkeletonAnimation::~SkeletonAnimation() = default;
 
 std::shared_ptr<const SkeletonData> SkeletonAnimation::loadData(const std::string& jsonFile,
                                                                 const std::string& atlasFile, float scale,
-                                                                std::string* error) {
+                                                                std::string* error, std::vector<std::string>* warnings) {
     std::string e;
     auto l = load(jsonFile, atlasFile, scale, false, e);
     if (error) *error = e;
     if (!l) return nullptr;
+    if (warnings) *warnings = l->warnings;
     // Keep the data alive without the cache entry holding it.
     return std::shared_ptr<const SkeletonData>(l, l->data.get());
+}
+
+std::string SkeletonAnimation::findAtlasFor(const std::string& jsonFile) {
+    namespace fs = std::filesystem;
+    FileUtils* fu = FileUtils::getInstance();
+    std::string json = fu->fullPathForFilename(jsonFile);
+    if (json.empty()) return {};
+    fs::path p(json);
+    fs::path same = p;
+    same.replace_extension(".atlas");
+    std::error_code ec;
+    if (fs::exists(same, ec)) return same.string();
+    // Every atlas in the folder, those sharing the longest start with the skeleton's name first.
+    const std::string stem = p.stem().string();
+    std::vector<std::pair<size_t, std::string>> candidates;
+    for (const auto& entry : fs::directory_iterator(p.parent_path(), ec)) {
+        if (entry.path().extension() != ".atlas") continue;
+        std::string s = entry.path().stem().string();
+        size_t common = 0;
+        while (common < s.size() && common < stem.size() && s[common] == stem[common]) ++common;
+        candidates.emplace_back(common, entry.path().string());
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    for (const auto& c : candidates) {
+        std::string error;
+        if (load(json, c.second, 1, false, error)) return c.second;
+    }
+    return {};
 }
 
 SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
