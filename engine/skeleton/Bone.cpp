@@ -43,6 +43,15 @@ void Bone::setToSetupPose() {
 }
 
 void Bone::updateWorldTransform(float skelX, float skelY, float sx, float sy) {
+    worldFrom(x, y, rotation, scaleX, scaleY, shearX, shearY, skelX, skelY, sx, sy);
+}
+
+void Bone::updateAppliedWorldTransform(float skelX, float skelY, float sx, float sy) {
+    worldFrom(ax, ay, arotation, ascaleX, ascaleY, ashearX, ashearY, skelX, skelY, sx, sy);
+}
+
+inline void Bone::worldFrom(float x, float y, float rotation, float scaleX, float scaleY, float shearX, float shearY,
+                            float skelX, float skelY, float sx, float sy) {
     // Local matrix columns: the x axis turned by rotation + shearX, the y axis by rotation + 90 + shearY.
     float cx, sxn;
     sinCosDeg(rotation + shearX, sxn, cx);

@@ -9,6 +9,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/TextureCache.h"
+#include "engine/skeleton/MeshAttachment.h"
 #include "engine/skeleton/SkeletonJson.h"
 
 namespace engine {
@@ -281,7 +282,7 @@ bool SkeletonAnimation::getSlotWorldCorners(const std::string& slot, Vec2 corner
     if (!r) return false;
     const Slot& s = skeleton_->getSlots()[static_cast<size_t>(skeleton_->findSlotIndex(slot))];
     float v[8];
-    r->computeWorldVertices(*s.bone, v, 0, 2);
+    r->computeWorldVertices(*s.bone, v, 0, 2, s.sequenceIndex);
     for (int i = 0; i < 4; ++i) corners[i] = Vec2(v[i * 2], v[i * 2 + 1]);
     return true;
 }
@@ -298,10 +299,22 @@ Rect SkeletonAnimation::getSkeletonBounds() const {
     bool any = false;
     float minX = 0, minY = 0, maxX = 0, maxY = 0, v[8];
     for (const Slot* s : skeleton_->getDrawOrder()) {
-        if (!s->attachment || s->attachment->getType() != Attachment::Type::Region) continue;
-        static_cast<const RegionAttachment*>(s->attachment)->computeWorldVertices(*s->bone, v, 0, 2);
-        for (int i = 0; i < 4; ++i) {
-            float x = v[i * 2], y = v[i * 2 + 1];
+        if (!s->attachment) continue;
+        const float* pts = v;
+        int n = 4;
+        if (s->attachment->getType() == Attachment::Type::Region) {
+            static_cast<const RegionAttachment*>(s->attachment)->computeWorldVertices(*s->bone, v, 0, 2, s->sequenceIndex);
+        } else if (s->attachment->getType() == Attachment::Type::Mesh) {
+            const auto* mesh = static_cast<const MeshAttachment*>(s->attachment);
+            boundsScratch_.resize(static_cast<size_t>(mesh->vertexCount) * 2);
+            mesh->computeWorldVertices(*skeleton_, *s, boundsScratch_.data());
+            pts = boundsScratch_.data();
+            n = mesh->vertexCount;
+        } else {
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            float x = pts[i * 2], y = pts[i * 2 + 1];
             if (!any) { minX = maxX = x; minY = maxY = y; any = true; }
             minX = std::min(minX, x); maxX = std::max(maxX, x);
             minY = std::min(minY, y); maxY = std::max(maxY, y);
@@ -330,12 +343,17 @@ void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& transfor
     }
     const Rect& vis = renderer->getVisibleRect();
     if (vis.size.width > 0 && !Rect(minX, minY, maxX - minX, maxY - minY).intersectsRect(vis)) return;
+    const auto& indices = drawList_.getIndices();
     for (const auto& run : drawList_.getRuns()) {
         RenderState st;
         if (run.page >= 0 && static_cast<size_t>(run.page) < loaded_->pages.size()) st.texture = loaded_->pages[run.page].get();
         if (!st.texture) continue;
         st.blend = SkeletonDrawList::blendFunc(run.blend);
-        renderer->addQuads(globalZOrder_, st, &world_[run.firstQuad * 4], run.quadCount);
+        // Regions and meshes of one page and blend end up in one draw call either way.
+        if (run.triangles)
+            renderer->addTriangles(globalZOrder_, st, &world_[run.firstVertex], run.vertexCount, &indices[run.firstIndex], run.indexCount);
+        else
+            renderer->addQuads(globalZOrder_, st, &world_[run.firstVertex], run.vertexCount / 4);
     }
 }
 

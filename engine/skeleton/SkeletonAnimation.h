@@ -120,6 +120,7 @@ private:
     std::unique_ptr<skel::AnimationState> state_;
     skel::SkeletonDrawList drawList_;
     std::vector<V2F_C4B_T2F> world_;
+    mutable std::vector<float> boundsScratch_;
     EntryListener startListener_, interruptListener_, endListener_, disposeListener_, completeListener_;
     EventListener eventListener_;
     std::unordered_map<skel::TrackEntry*, std::shared_ptr<TrackListeners>> trackListeners_;

@@ -40,7 +40,7 @@ TEST(ResourceLinter, OneLinePerFileAndTheExitStatus) {
         {kData + "/skeleton/test.json", "ok " + kData + "/skeleton/test.json 3 bones, 3 slots, 2 skins, 5 animations, 1 event"},
         {kData + "/tilemap/props.tsx", "ok " + kData + "/tilemap/props.tsx 4 tiles"},
         {kData + "/tilemap/crate.tx", "ok " + kData + "/tilemap/crate.tx 1 object of type \"box\", a tile"},
-        {kData + "/skeleton/test.atlas", "ok " + kData + "/skeleton/test.atlas 1 page, 4 regions"},
+        {kData + "/skeleton/test.atlas", "ok " + kData + "/skeleton/test.atlas 1 page, 5 regions"},
         {kData + "/skeleton/test.png", "ok " + kData + "/skeleton/test.png 64x64 pixels"},
         {tempFile("t.csv", "Heading line\nID,NAME,PRICE\n1,\"a, b\",0\n"), "3 rows, 3 columns"},
         {tempFile("bad.tmx", "<map width=\"2\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"><layer name=\"g\"><data encoding=\"csv\">1</data></layer></map>"),
@@ -67,7 +67,7 @@ TEST(ResourceLinter, OneLinePerFileAndTheExitStatus) {
 TEST(ResourceLinter, ProgramFlag) {
     auto r = testsupport::runIronleap({"--lint", kData + "/skeleton/test.atlas", kData + "/tilemap/props.tsx", "x.tsv"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("ok " + kData + "/skeleton/test.atlas 1 page, 4 regions\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ok " + kData + "/skeleton/test.atlas 1 page, 5 regions\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("ok " + kData + "/tilemap/props.tsx 4 tiles\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("error x.tsv: "), std::string::npos) << r.out;
 }
