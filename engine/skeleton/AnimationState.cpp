@@ -58,7 +58,7 @@ float TrackEntry::getAnimationTime() const {
     if (loop_) {
         float duration = animationEnd_ - animationStart_;
         if (duration == 0) return animationStart_;
-        return std::fmod(trackTime_, duration) + animationStart_;
+        return wrapTime(trackTime_, duration) + animationStart_;
     }
     return std::min(trackTime_ + animationStart_, animationEnd_);
 }
@@ -301,7 +301,7 @@ void AnimationState::applyEntry(size_t depth, Skeleton& skeleton, MixBlend blend
 
 void AnimationState::queueEvents(TrackEntry* entry, float animationTime) {
     const float start = entry->animationStart_, end = entry->animationEnd_, duration = end - start;
-    const float trackLastWrapped = duration > 0 ? std::fmod(entry->trackLast_, duration) : 0;
+    const float trackLastWrapped = duration > 0 ? wrapTime(entry->trackLast_, duration) : 0;
     size_t i = 0, n = events_.size();
     // Events up to the end of the loop come before the complete notification...
     for (; i < n; ++i) {
@@ -312,7 +312,7 @@ void AnimationState::queueEvents(TrackEntry* entry, float animationTime) {
     }
     bool complete;
     if (entry->loop_)
-        complete = duration == 0 || trackLastWrapped > std::fmod(entry->trackTime_, duration);
+        complete = duration == 0 || trackLastWrapped > wrapTime(entry->trackTime_, duration);
     else
         complete = animationTime >= end && entry->animationLast_ < end;
     if (complete) queue(EventType::Complete, entry);

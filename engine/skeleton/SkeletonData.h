@@ -109,6 +109,9 @@ public:
     std::vector<IkConstraintData> ikConstraints;
     std::vector<TransformConstraintData> transformConstraints;
     std::vector<PathConstraintData> pathConstraints;
+    // Every attachment is a plain region, hit box or point (no meshes, clipping or image
+    // sequences): the draw list then takes its quads-only path.
+    bool regionsOnly = true;
     // The atlas the region attachments point into (kept alive with the data).
     std::shared_ptr<const Atlas> atlas;
 

@@ -39,7 +39,7 @@ SkeletonDrawList::Run& SkeletonDrawList::runFor(int page, SlotBlend blend, bool 
         if (r.page == page && r.blend == blend && r.triangles == triangles && (!triangles || r.vertexCount + vertices <= kMaxRunVertices))
             return r;
     }
-    runs_.push_back(Run{page, blend, triangles, vertices_.size(), 0, indices_.size(), 0});
+    runs_.push_back(Run{page, blend, triangles, used_, 0, indices_.size(), 0});
     return runs_.back();
 }
 
@@ -55,9 +55,7 @@ void SkeletonDrawList::addTriangles(int page, SlotBlend blend, const Color4B& co
     }
     Run& run = runFor(page, blend, true, count);
     const uint16_t base = static_cast<uint16_t>(run.vertexCount);
-    const size_t first = vertices_.size();
-    vertices_.resize(first + count);
-    V2F_C4B_T2F* out = &vertices_[first];
+    V2F_C4B_T2F* out = take(count);
     for (size_t i = 0; i < count; ++i, v += 4, ++out) {
         out->vertices = Vec2(v[0], v[1]);
         out->colors = color;
@@ -140,61 +138,143 @@ void SkeletonDrawList::beginClip(const Skeleton& skeleton, const Slot& slot) {
 
 void SkeletonDrawList::clipTriangle(const float* a, const float* b, const float* c, int page, SlotBlend blend,
                                     const Color4B& color) {
+    const float* tri[3] = {a, b, c};
     for (size_t p = 0; p < clipPieceStart_.size(); ++p) {
         const size_t start = clipPieceStart_[p];
         const size_t end = p + 1 < clipPieceStart_.size() ? clipPieceStart_[p + 1] : clipPieces_.size();
         const size_t corners = (end - start) / 2;
-        polyA_.assign(a, a + 4);
-        polyA_.insert(polyA_.end(), b, b + 4);
-        polyA_.insert(polyA_.end(), c, c + 4);
-        // Sutherland-Hodgman: keep what lies left of each edge of the convex piece.
-        for (size_t e = 0; e < corners && polyA_.size() >= 12; ++e) {
-            const float* e0 = &clipPieces_[start + e * 2];
-            const float* e1 = &clipPieces_[start + ((e + 1) % corners) * 2];
-            polyB_.clear();
-            const size_t n = polyA_.size() / 4;
-            for (size_t i = 0; i < n; ++i) {
-                const float* s = &polyA_[i * 4];
-                const float* t = &polyA_[((i + 1) % n) * 4];
-                const float ds = cross(e0[0], e0[1], e1[0], e1[1], s[0], s[1]);
-                const float dt = cross(e0[0], e0[1], e1[0], e1[1], t[0], t[1]);
-                if (ds >= 0) polyB_.insert(polyB_.end(), s, s + 4);
-                if ((ds >= 0) != (dt >= 0)) {
-                    const float f = ds / (ds - dt);
-                    for (int k = 0; k < 4; ++k) polyB_.push_back(s[k] + (t[k] - s[k]) * f);
-                }
-            }
-            polyA_.swap(polyB_);
+        const float* piece = &clipPieces_[start];
+        // Most triangles lie wholly inside the piece or wholly outside one of its edges: those need
+        // no cutting.
+        bool inside = true, outside = false;
+        for (size_t e = 0; e < corners && !outside; ++e) {
+            const float* e0 = piece + e * 2;
+            const float* e1 = piece + ((e + 1) % corners) * 2;
+            int in = 0;
+            for (const float* v : tri) in += cross(e0[0], e0[1], e1[0], e1[1], v[0], v[1]) >= 0;
+            if (in == 0) outside = true;
+            if (in != 3) inside = false;
         }
-        const size_t n = polyA_.size() / 4;
+        if (outside) continue;
+        size_t n = 3;
+        float* poly = nullptr;
+        if (inside) {
+            polyA_.resize(12);
+            poly = polyA_.data();
+            for (int k = 0; k < 3; ++k) std::copy(tri[k], tri[k] + 4, poly + k * 4);
+        } else {
+            // Sutherland-Hodgman: keep what lies left of each edge of the convex piece. Each edge
+            // adds at most one corner, so both buffers are sized once.
+            const size_t cap = (3 + corners) * 4;
+            if (polyA_.size() < cap) polyA_.resize(cap);
+            if (polyB_.size() < cap) polyB_.resize(cap);
+            float* src = polyA_.data();
+            float* dst = polyB_.data();
+            for (int k = 0; k < 3; ++k) std::copy(tri[k], tri[k] + 4, src + k * 4);
+            for (size_t e = 0; e < corners && n >= 3; ++e) {
+                const float* e0 = piece + e * 2;
+                const float* e1 = piece + ((e + 1) % corners) * 2;
+                size_t m = 0;
+                for (size_t i = 0; i < n; ++i) {
+                    const float* sv = src + i * 4;
+                    const float* tv = src + ((i + 1) % n) * 4;
+                    const float ds = cross(e0[0], e0[1], e1[0], e1[1], sv[0], sv[1]);
+                    const float dt = cross(e0[0], e0[1], e1[0], e1[1], tv[0], tv[1]);
+                    if (ds >= 0) {
+                        std::copy(sv, sv + 4, dst + m * 4);
+                        ++m;
+                    }
+                    if ((ds >= 0) != (dt >= 0)) {
+                        const float f = ds / (ds - dt);
+                        for (int k = 0; k < 4; ++k) dst[m * 4 + k] = sv[k] + (tv[k] - sv[k]) * f;
+                        ++m;
+                    }
+                }
+                std::swap(src, dst);
+                n = m;
+            }
+            poly = src;
+        }
         if (n < 3) continue;
         Run& run = runFor(page, blend, true, n);
         const uint16_t base = static_cast<uint16_t>(run.vertexCount);
+        V2F_C4B_T2F* out = take(n);
         for (size_t i = 0; i < n; ++i) {
-            V2F_C4B_T2F v;
-            v.vertices = Vec2(polyA_[i * 4], polyA_[i * 4 + 1]);
+            V2F_C4B_T2F& v = out[i];
+            v.vertices = Vec2(poly[i * 4], poly[i * 4 + 1]);
             v.colors = color;
-            v.u = polyA_[i * 4 + 2];
-            v.v = polyA_[i * 4 + 3];
-            vertices_.push_back(v);
+            v.u = poly[i * 4 + 2];
+            v.v = poly[i * 4 + 3];
         }
+        const size_t firstIndex = indices_.size();
+        indices_.resize(firstIndex + (n - 2) * 3);
+        uint16_t* idx = &indices_[firstIndex];
         for (size_t i = 1; i + 1 < n; ++i) {
-            indices_.push_back(base);
-            indices_.push_back(static_cast<uint16_t>(base + i));
-            indices_.push_back(static_cast<uint16_t>(base + i + 1));
+            *idx++ = base;
+            *idx++ = static_cast<uint16_t>(base + i);
+            *idx++ = static_cast<uint16_t>(base + i + 1);
         }
         run.vertexCount += n;
         run.indexCount += (n - 2) * 3;
     }
 }
 
+// Skeletons of plain regions only (most of the game's): straight quads, nothing else to look at.
+void SkeletonDrawList::buildRegions(const Skeleton& skeleton, const Color4F& tint) {
+    runs_.clear();
+    indices_.clear();
+    const auto& order = skeleton.getDrawOrder();
+    vertices_.resize(order.size() * 4);
+    V2F_C4B_T2F* out = vertices_.data();
+    size_t quads = 0;
+    const Color4F& sc = skeleton.color;
+    const float r0 = sc.r * tint.r, g0 = sc.g * tint.g, b0 = sc.b * tint.b, a0 = sc.a * tint.a;
+    for (const Slot* slot : order) {
+        const Attachment* att = slot->attachment;
+        if (!att || att->getType() != Attachment::Type::Region) continue;
+        const auto* region = static_cast<const RegionAttachment*>(att);
+        const Color4F& c = region->color;
+        const Color4F& s = slot->color;
+        float a = a0 * s.a * c.a;
+        if (a <= 0) continue;
+        const Color4B color(toByte(r0 * s.r * c.r * a), toByte(g0 * s.g * c.g * a), toByte(b0 * s.b * c.b * a), toByte(a));
+        const SlotBlend blend = slot->data->blend;
+        if (runs_.empty() || runs_.back().page != region->page || runs_.back().blend != blend)
+            runs_.push_back(Run{region->page, blend, false, quads * 4, 0, 0, 0});
+        runs_.back().vertexCount += 4;
+        const Bone& bone = *slot->bone;
+        const float ba = bone.a, bb = bone.b, bc = bone.c, bd = bone.d, wx = bone.worldX, wy = bone.worldY;
+        static constexpr int kOrder[4] = {RegionAttachment::BL, RegionAttachment::BR, RegionAttachment::UL,
+                                          RegionAttachment::UR};
+        for (int k : kOrder) {
+            const float ox = region->offset[k * 2], oy = region->offset[k * 2 + 1];
+            out->vertices = Vec2(ox * ba + oy * bb + wx, ox * bc + oy * bd + wy);
+            out->colors = color;
+            out->u = region->uvs[k * 2];
+            out->v = region->uvs[k * 2 + 1];
+            ++out;
+        }
+        ++quads;
+    }
+    vertices_.resize(quads * 4);
+    quads_ = quads;
+    used_ = quads * 4;
+}
+
 void SkeletonDrawList::build(const Skeleton& skeleton, const Color4F& tint) {
+    if (skeleton.getData().regionsOnly) {
+        buildRegions(skeleton, tint);
+        return;
+    }
     runs_.clear();
     indices_.clear();
     quads_ = 0;
     clipEnd_ = -2;
     const auto& order = skeleton.getDrawOrder();
-    vertices_.clear();
+    // Room for a quad per slot up front (meshes and clipped parts take more as they come); cut
+    // back to what was written at the end, which keeps the storage.
+    used_ = 0;
+    if (vertices_.size() < order.size() * 4) vertices_.resize(order.size() * 4);
     const Color4F& sc = skeleton.color;
     const float r0 = sc.r * tint.r, g0 = sc.g * tint.g, b0 = sc.b * tint.b, a0 = sc.a * tint.a;
     for (const Slot* slot : order) {
@@ -209,19 +289,24 @@ void SkeletonDrawList::build(const Skeleton& skeleton, const Color4F& tint) {
                     const float a = a0 * s.a * c.a;
                     if (a <= 0) break;
                     const Color4B color(toByte(r0 * s.r * c.r * a), toByte(g0 * s.g * c.g * a), toByte(b0 * s.b * c.b * a), toByte(a));
-                    const float* off = region->offsetsFor(slot->sequenceIndex);
-                    const float* uv = region->uvsFor(slot->sequenceIndex);
-                    const int page = region->pageFor(slot->sequenceIndex);
+                    const float* off = region->offset;
+                    const float* uv = region->uvs;
+                    int page = region->page;
+                    if (region->sequence) {
+                        off = region->offsetsFor(slot->sequenceIndex);
+                        uv = region->uvsFor(slot->sequenceIndex);
+                        page = region->pageFor(slot->sequenceIndex);
+                    }
                     const Bone& bone = *slot->bone;
                     const float ba = bone.a, bb = bone.b, bc = bone.c, bd = bone.d, wx = bone.worldX, wy = bone.worldY;
                     // Renderer order: bottom-left, bottom-right, top-left, top-right.
                     static constexpr int kOrder[4] = {RegionAttachment::BL, RegionAttachment::BR, RegionAttachment::UL,
                                                       RegionAttachment::UR};
                     if (clipEnd_ == -2) {
-                        Run& run = runFor(page, blend, false, 4);
-                        const size_t first = vertices_.size();
-                        vertices_.resize(first + 4);
-                        V2F_C4B_T2F* out = &vertices_[first];
+                        if (runs_.empty() || runs_.back().page != page || runs_.back().blend != blend || runs_.back().triangles)
+                            runs_.push_back(Run{page, blend, false, used_, 0, indices_.size(), 0});
+                        Run& run = runs_.back();
+                        V2F_C4B_T2F* out = take(4);
                         for (int k : kOrder) {
                             const float ox = off[k * 2], oy = off[k * 2 + 1];
                             out->vertices = Vec2(ox * ba + oy * bb + wx, ox * bc + oy * bd + wy);
@@ -282,6 +367,7 @@ void SkeletonDrawList::build(const Skeleton& skeleton, const Color4F& tint) {
         }
         if (clipEnd_ >= 0 && slot->data->index == clipEnd_) clipEnd_ = -2;
     }
+    vertices_.resize(used_);
 }
 
 Rect SkeletonDrawList::getBounds() const {

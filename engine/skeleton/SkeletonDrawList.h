@@ -39,7 +39,15 @@ public:
     static BlendFunc blendFunc(SlotBlend blend);
 
 private:
+    void buildRegions(const Skeleton& skeleton, const Color4F& tint);
     Run& runFor(int page, SlotBlend blend, bool triangles, size_t vertices);
+    // Room for n more vertices at the write position (the vector only grows inside a frame).
+    V2F_C4B_T2F* take(size_t n) {
+        if (used_ + n > vertices_.size()) vertices_.resize(used_ + n + 64);
+        V2F_C4B_T2F* p = &vertices_[used_];
+        used_ += n;
+        return p;
+    }
     // Appends triangles (x, y, u, v per vertex in `verts`), clipped when a clip is open.
     void addTriangles(int page, SlotBlend blend, const Color4B& color, const float* verts, size_t vertexCount,
                       const uint16_t* tris, size_t indexCount);
@@ -49,7 +57,7 @@ private:
     std::vector<V2F_C4B_T2F> vertices_;
     std::vector<uint16_t> indices_;
     std::vector<Run> runs_;
-    size_t quads_ = 0;
+    size_t quads_ = 0, used_ = 0;
     // Work areas.
     std::vector<float> world_, packed_;
     std::vector<uint16_t> quadTris_;

@@ -349,6 +349,15 @@ bool SkeletonJson::readSkin(const std::string& skinName, const JsonValue& attach
             }
         }
     }
+    for (const auto& entries : skin->getEntries())
+        for (const auto& e : entries) {
+            const Attachment* att = e.attachment.get();
+            if (!att) continue;
+            const auto t = att->getType();
+            if (t == Attachment::Type::Mesh || t == Attachment::Type::Clipping ||
+                (t == Attachment::Type::Region && static_cast<const RegionAttachment*>(att)->sequence))
+                data.regionsOnly = false;
+        }
     data.skins.push_back(std::move(skin));
     return true;
 }

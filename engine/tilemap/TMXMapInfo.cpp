@@ -4,6 +4,7 @@
 #include "engine/resource/FileUtils.h"
 
 #include <libdeflate.h>
+#include <malloc.h>
 #include <zstd.h>
 
 #include <algorithm>
@@ -68,6 +69,16 @@ const char* inflateExact(const std::vector<uint8_t>& in, bool gzip, uint8_t* out
 // Reused between loads: a level load must not fault in fresh pages for every buffer.
 thread_local std::string tScratchText;
 thread_local std::vector<uint8_t> tScratchBytes;
+
+// A map load allocates and frees a few hundred kilobytes (tile arrays, the XML tree). By default
+// the C library hands freed memory at the top of the heap back to the system, and serves blocks
+// of 128 KB and more from fresh mappings, so every load after the first paid again for faulting
+// in and zeroing those pages - a third of a warm load. Keep up to 64 MB of freed heap instead.
+const bool kHeapKept = [] {
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    return true;
+}();
 
 // --- attribute helpers ------------------------------------------------------------------------
 
