@@ -46,6 +46,28 @@ SkeletonDrawList::Run& SkeletonDrawList::runFor(int page, SlotBlend blend, bool 
 void SkeletonDrawList::addTriangles(int page, SlotBlend blend, const Color4B& color, const float* v, size_t count,
                                     const uint16_t* tris, size_t indexCount) {
     if (count == 0 || indexCount == 0 || count > kMaxRunVertices) return;
+    if (clipEnd_ != -2 && clipPieceStart_.size() == 1) {
+        // One convex piece: a mesh wholly inside it needs no cutting, one wholly outside an edge
+        // shows nothing.
+        const size_t corners = clipPieces_.size() / 2;
+        bool inside = true, outside = false;
+        for (size_t e = 0; e < corners && !outside; ++e) {
+            const float* e0 = &clipPieces_[e * 2];
+            const float* e1 = &clipPieces_[((e + 1) % corners) * 2];
+            size_t in = 0;
+            for (size_t i = 0; i < count; ++i) in += cross(e0[0], e0[1], e1[0], e1[1], v[i * 4], v[i * 4 + 1]) >= 0;
+            if (in == 0) outside = true;
+            if (in != count) inside = false;
+        }
+        if (outside) return;
+        if (inside) {
+            const int open = clipEnd_;
+            clipEnd_ = -2;
+            addTriangles(page, blend, color, v, count, tris, indexCount);
+            clipEnd_ = open;
+            return;
+        }
+    }
     if (clipEnd_ != -2) {
         for (size_t i = 0; i + 2 < indexCount; i += 3) {
             if (tris[i] >= count || tris[i + 1] >= count || tris[i + 2] >= count) continue;

@@ -29,18 +29,29 @@ void VertexAttachment::computeWorldVertices(const Skeleton& skeleton, const Slot
         vi += static_cast<size_t>(n) * 3;
         fi += static_cast<size_t>(n) * 2;
     }
-    const auto& all = skeleton.getBones();
+    const Bone* all = skeleton.getBones().data();
+    const int* bi_ = bones.data() + bi;
+    const float* vv = vertices.data() + vi;
+    if (!deform) {
+        for (int w = offset; w < end; w += stride) {
+            float wx = 0, wy = 0;
+            for (int n = *bi_++; n > 0; --n, vv += 3) {
+                const Bone& bone = all[*bi_++];
+                const float vx = vv[0], vy = vv[1], weight = vv[2];
+                wx += (vx * bone.a + vy * bone.b + bone.worldX) * weight;
+                wy += (vx * bone.c + vy * bone.d + bone.worldY) * weight;
+            }
+            out[w] = wx;
+            out[w + 1] = wy;
+        }
+        return;
+    }
+    const float* dv = deform + fi;
     for (int w = offset; w < end; w += stride) {
         float wx = 0, wy = 0;
-        const int n = bones[bi++];
-        for (int k = 0; k < n; ++k, vi += 3, fi += 2) {
-            const Bone& bone = all[static_cast<size_t>(bones[bi++])];
-            float vx = vertices[vi], vy = vertices[vi + 1];
-            const float weight = vertices[vi + 2];
-            if (deform) {
-                vx += deform[fi];
-                vy += deform[fi + 1];
-            }
+        for (int n = *bi_++; n > 0; --n, vv += 3, dv += 2) {
+            const Bone& bone = all[*bi_++];
+            const float vx = vv[0] + dv[0], vy = vv[1] + dv[1], weight = vv[2];
             wx += (vx * bone.a + vy * bone.b + bone.worldX) * weight;
             wy += (vx * bone.c + vy * bone.d + bone.worldY) * weight;
         }

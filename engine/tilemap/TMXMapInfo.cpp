@@ -70,6 +70,15 @@ const char* inflateExact(const std::vector<uint8_t>& in, bool gzip, uint8_t* out
 thread_local std::string tScratchText;
 thread_local std::vector<uint8_t> tScratchBytes;
 
+// Tile arrays of maps let go, for the next load to fill without allocating (and clearing) a few
+// hundred kilobytes again.
+thread_local std::vector<std::vector<uint32_t>> tTilePool;
+
+void recycleTiles(std::vector<TMXLayerInfo>& layers) {
+    for (auto& l : layers)
+        if (l.tiles.capacity() >= 4096 && tTilePool.size() < 16) tTilePool.push_back(std::move(l.tiles));
+}
+
 // A map load allocates and frees a few hundred kilobytes (tile arrays, the XML tree). By default
 // the C library hands freed memory at the top of the heap back to the system, and serves blocks
 // of 128 KB and more from fresh mappings, so every load after the first paid again for faulting
@@ -81,6 +90,15 @@ const bool kHeapKept = [] {
 }();
 
 // --- attribute helpers ------------------------------------------------------------------------
+
+// a == lit, stopping at the first difference (never reads past a's end). Inlined to a few
+// compares: names of attributes and elements are checked thousands of times per map.
+template <size_t N>
+inline bool is(const char* a, const char (&lit)[N]) {
+    for (size_t i = 0; i < N; ++i)
+        if (a[i] != lit[i]) return false;
+    return true;
+}
 
 bool parseInt(const char* s, int& v) {
     while (*s == ' ') ++s;
@@ -128,15 +146,15 @@ Value propertyValue(const pugi::xml_node& p, std::string_view type, const char* 
 template <class Fn>
 void forEachProperty(const pugi::xml_node& properties, int depth, Fn&& fn) {
     for (pugi::xml_node p = properties.first_child(); p; p = p.next_sibling()) {
-        if (std::strcmp(p.name(), "property") != 0) continue;
+        if (!is(p.name(), "property")) continue;
         const char* name = "";
         const char* type = "";
         const char* value = nullptr;
         for (pugi::xml_attribute a = p.first_attribute(); a; a = a.next_attribute()) {
             const char* an = a.name();
-            if (an[0] == 'n' && !std::strcmp(an, "name")) name = a.value();
-            else if (an[0] == 't' && !std::strcmp(an, "type")) type = a.value();
-            else if (an[0] == 'v' && !std::strcmp(an, "value")) value = a.value();
+            if (an[0] == 'n' && is(an, "name")) name = a.value();
+            else if (an[0] == 't' && is(an, "type")) type = a.value();
+            else if (an[0] == 'v' && is(an, "value")) value = a.value();
         }
         if (!*name) continue;
         if (!value) value = p.text().get();  // multi-line strings are element text
@@ -162,7 +180,7 @@ Value propertyValue(const pugi::xml_node& p, std::string_view type, const char* 
         if (r.ec != std::errc() || !std::isfinite(v)) v = 0;
         return Value(v);
     }
-    if (type == "bool") return Value(std::strcmp(text, "true") == 0 || std::strcmp(text, "1") == 0);
+    if (type == "bool") return Value(is(text, "true") || is(text, "1"));
     if (type == "class") {
         ValueMap members;
         if (depth < 8) readProperties(p, members, depth + 1);
@@ -233,7 +251,10 @@ void TMXMapInfo::warnOnce(const char* feature, const std::string& text) {
     warnings_.push_back(text);
 }
 
+TMXMapInfo::~TMXMapInfo() { recycleTiles(layers_); }
+
 void TMXMapInfo::reset() {
+    recycleTiles(layers_);
     error_.clear();
     width_ = height_ = 0;
     tilesets_.clear();
@@ -556,6 +577,13 @@ bool TMXMapInfo::readData(const pugi::xml_node& data, TMXLayerInfo& layer, const
     std::string_view encoding = data.attribute("encoding").value();
     std::string_view compression = data.attribute("compression").value();
     if (data.child("chunk")) return fail(where + ": chunked (infinite) data is not supported");
+    // Every cell is written below (or the load fails), so a recycled array needs no clearing.
+    for (size_t k = tTilePool.size(); k-- > 0;)
+        if (tTilePool[k].capacity() >= count) {
+            layer.tiles = std::move(tTilePool[k]);
+            tTilePool.erase(tTilePool.begin() + static_cast<std::ptrdiff_t>(k));
+            break;
+        }
     layer.tiles.resize(count);
     uint32_t* tiles = layer.tiles.data();
 
@@ -572,24 +600,30 @@ bool TMXMapInfo::readData(const pugi::xml_node& data, TMXLayerInfo& layer, const
     const char* text = data.text().get();
     const size_t len = std::strlen(text);
     if (encoding == "csv") {
-        // The text is NUL-terminated, which stops every scan below without length checks.
+        // The text is NUL-terminated, which stops every scan below without length checks. Tiled
+        // writes a comma straight after each value; other spacing takes the slower turns.
         const char* p = text;
         size_t i = 0;
         auto space = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
         while (true) {
             while (space(*p)) ++p;
             if (!*p) break;
-            if (i == count) return fail(where + ": more csv values than width x height");
             unsigned d = static_cast<unsigned>(*p - '0');
-            if (d > 9) return fail(where + ": bad csv value at position " + std::to_string(i));
+            if (d > 9 || i == count)
+                return fail(where + (i == count ? ": more csv values than width x height" : ": bad csv value at position " + std::to_string(i)));
+            const char* start = p++;
             uint64_t v = d;
-            ++p;
             while ((d = static_cast<unsigned>(*p - '0')) <= 9) {
                 v = v * 10 + d;
-                if (v > 0xFFFFFFFFull) return fail(where + ": bad csv value at position " + std::to_string(i));
                 ++p;
             }
+            // Ten digits at most, so v cannot have wrapped before this check.
+            if (p - start > 10 || v > 0xFFFFFFFFull) return fail(where + ": bad csv value at position " + std::to_string(i));
             tiles[i++] = static_cast<uint32_t>(v);
+            if (*p == ',') {
+                ++p;
+                continue;
+            }
             while (space(*p)) ++p;
             if (*p == ',') ++p;
             else if (*p) return fail(where + ": bad csv separator at position " + std::to_string(i));
@@ -690,12 +724,7 @@ int readShape(const pugi::xml_node& o, ValueMap& m) {
 bool TMXMapInfo::readObject(const pugi::xml_node& o, const Vec2& off, float mapHeight, ValueMap& m) {
     // A templated object starts from the template's object; what it stores itself wins.
     const Template* tpl = nullptr;
-    if (const char* t = o.attribute("template").value(); *t) {
-        tpl = loadTemplate(normalPath(joinPath(baseDir_, t)));
-        if (!tpl)
-            warnOnce("template", "<object id=\"" + std::string(o.attribute("id").value()) + "\">: template \"" + t +
-                                     "\" cannot be read; the object keeps only its own values");
-    }
+    const char* templateName = nullptr;
     float x = 0, y = 0, w = 0, h = 0, rotation = 0;
     const char* name = "";
     const char* type = "";
@@ -716,20 +745,36 @@ bool TMXMapInfo::readObject(const pugi::xml_node& o, const Vec2& off, float mapH
             switch (an[0]) {
                 case 'x': if (!an[1]) x = number(0); break;
                 case 'y': if (!an[1]) y = number(0); break;
-                case 'w': if (!std::strcmp(an, "width")) w = number(0); break;
-                case 'h': if (!std::strcmp(an, "height")) h = number(0); break;
-                case 'n': if (!std::strcmp(an, "name")) name = a.value(); break;
-                case 't': if (!std::strcmp(an, "type")) type = a.value(); break;
-                case 'c': if (!std::strcmp(an, "class")) cls = a.value(); break;
-                case 'g': if (!std::strcmp(an, "gid")) { gid = a.as_uint(0); hasGid = true; } break;
-                case 'r': if (!std::strcmp(an, "rotation")) { rotation = a.as_float(0); hasRotation = true; } break;
-                case 'v': if (!std::strcmp(an, "visible")) { visible = a.as_int(1) != 0; hasVisible = true; } break;
-                case 'i': if (!std::strcmp(an, "id")) id = a.as_int(0); break;
+                case 'w': if (is(an, "width")) w = number(0); break;
+                case 'h': if (is(an, "height")) h = number(0); break;
+                case 'n': if (is(an, "name")) name = a.value(); break;
+                case 't':
+                    if (is(an, "type")) type = a.value();
+                    else if (is(an, "template")) templateName = a.value();
+                    break;
+                case 'c': if (is(an, "class")) cls = a.value(); break;
+                case 'g': if (is(an, "gid")) { gid = a.as_uint(0); hasGid = true; } break;
+                case 'r': if (is(an, "rotation")) { rotation = a.as_float(0); hasRotation = true; } break;
+                case 'v': if (is(an, "visible")) { visible = a.as_int(1) != 0; hasVisible = true; } break;
+                case 'i': if (is(an, "id")) id = a.as_int(0); break;
                 default: break;
             }
         }
     };
+    attributes(o);
+    if (templateName && *templateName) {
+        tpl = loadTemplate(normalPath(joinPath(baseDir_, templateName)));
+        if (!tpl)
+            warnOnce("template", "<object id=\"" + std::to_string(id) + "\">: template \"" + templateName +
+                                     "\" cannot be read; the object keeps only its own values");
+    }
     if (tpl) {
+        // Start again from the template's values; the object's own are laid over them below.
+        x = y = w = h = rotation = 0;
+        name = type = cls = "";
+        hasGid = hasRotation = hasVisible = false;
+        visible = true;
+        gid = 0;
         attributes(tpl->object);
         if (hasGid && tpl->firstGid > 0) {
             // The template's GID counts in its own tileset; find (or add) that tileset in the map.
@@ -750,7 +795,7 @@ bool TMXMapInfo::readObject(const pugi::xml_node& o, const Vec2& off, float mapH
             gid = ts ? ((ts->firstGid + local) | (gid & kTileFlagsMask)) : 0;
         }
     }
-    attributes(o);
+    if (tpl) attributes(o);
     x += off.x;
     y += off.y;
     // Map space is y up from the bottom-left corner. A rectangle's (x, y) is its top-left

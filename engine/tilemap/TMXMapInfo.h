@@ -33,6 +33,11 @@ public:
     static constexpr int kMaxMapSide = 16384;
     static constexpr int64_t kMaxTiles = 1 << 24;
 
+    TMXMapInfo() = default;
+    TMXMapInfo(const TMXMapInfo&) = default;
+    TMXMapInfo& operator=(const TMXMapInfo&) = default;
+    ~TMXMapInfo();
+
     // Reads the file (found through FileUtils' search paths when it is not a plain path).
     bool initWithTMXFile(const std::string& tmxFile);
     // Reads TMX text; relative paths inside (images, .tsx files) are taken from `baseDir`.

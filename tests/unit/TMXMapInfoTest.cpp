@@ -255,7 +255,9 @@ TEST(TMXMapInfo, TiledExampleMapsLoadWithTemplatesAndImageCollections) {
         TMXMapInfo m;
         bool ok = ext == ".tmx" ? m.initWithTMXFile(path) : ext == ".tsx" ? m.initWithTSXFile(path) : m.initWithTemplateFile(path);
         // Only orthogonal maps are played; the others must say so.
-        if (!ok) EXPECT_NE(m.getError().find("is not supported (only orthogonal)"), std::string::npos) << m.getError();
+        if (!ok) {
+            EXPECT_NE(m.getError().find("is not supported (only orthogonal)"), std::string::npos) << m.getError();
+        }
         maps += ok;
     }
     EXPECT_GE(maps, 20u);
