@@ -36,7 +36,9 @@ public:
     TMXMapInfo() = default;
     TMXMapInfo(const TMXMapInfo&) = default;
     TMXMapInfo& operator=(const TMXMapInfo&) = default;
-    ~TMXMapInfo();
+    TMXMapInfo(TMXMapInfo&&) noexcept = default;
+    TMXMapInfo& operator=(TMXMapInfo&&) noexcept = default;
+    ~TMXMapInfo();  // hands the tile arrays on to the next load
 
     // Reads the file (found through FileUtils' search paths when it is not a plain path).
     bool initWithTMXFile(const std::string& tmxFile);
