@@ -666,11 +666,15 @@ bool TMXMapInfo::readObjectGroup(const pugi::xml_node& n, const Vec2& groupOffse
     if (*n.attribute("tintcolor").value()) warnOnce("layer tint", "<objectgroup name=\"" + group.getGroupName() + "\">: tint colours are not drawn");
     const float mapHeight = static_cast<float>(height_) * tileSize_.height;
     ValueVector& objects = group.getObjects();
-    for (pugi::xml_node o : n.children("object")) {
-        ValueMap m;
+    size_t count = 0;
+    for (pugi::xml_node o = n.first_child(); o; o = o.next_sibling()) count += is(o.name(), "object");
+    objects.reserve(count);
+    for (pugi::xml_node o = n.first_child(); o; o = o.next_sibling()) {
+        if (!is(o.name(), "object")) continue;
+        // Filled where it stays.
+        ValueMap& m = objects.emplace_back(ValueMap()).asValueMap();
         m.reserve(16);
         if (!readObject(o, off, mapHeight, m)) return false;
-        objects.emplace_back(std::move(m));
     }
     objectGroups_.push_back(std::move(group));
     return true;
@@ -801,16 +805,17 @@ bool TMXMapInfo::readObject(const pugi::xml_node& o, const Vec2& off, float mapH
     // Map space is y up from the bottom-left corner. A rectangle's (x, y) is its top-left
     // corner; a tile object's is its bottom-left (the image extends upwards).
     float bottom = hasGid ? mapHeight - y : mapHeight - y - h;
-    m.emplace("x", Value(x));
-    m.emplace("y", Value(bottom));
-    m.emplace("width", Value(w));
-    m.emplace("height", Value(h));
-    m.emplace("name", Value(name));
-    m.emplace("type", Value(*type ? type : cls));
-    m.emplace("id", Value(id));
-    if (hasGid) m.emplace("gid", Value(static_cast<int>(gid)));
-    if (hasRotation) m.emplace("rotation", Value(rotation));
-    if (hasVisible) m.emplace("visible", Value(visible));
+    // Values made in their nodes (a map has thousands of these entries).
+    m.try_emplace("x", x);
+    m.try_emplace("y", bottom);
+    m.try_emplace("width", w);
+    m.try_emplace("height", h);
+    m.try_emplace("name", name);
+    m.try_emplace("type", *type ? type : cls);
+    m.try_emplace("id", id);
+    if (hasGid) m.try_emplace("gid", static_cast<int>(gid));
+    if (hasRotation) m.try_emplace("rotation", rotation);
+    if (hasVisible) m.try_emplace("visible", visible);
     int shape = readShape(o, m);
     if (shape == 0 && tpl) shape = readShape(tpl->object, m);
     if (shape < 0) return fail("<object>: bad points list");
