@@ -1,6 +1,5 @@
-// TMX loading and tile-layer drawing on the representative level map that the shared generator
-// writes (400 x 40 tiles, four layers, 250 objects). The map is generated into the build tree on
-// first run.
+// TMX loading and tile-layer drawing on the representative level map of BenchMap.h (400 x 40
+// tiles, four layers, 250 objects), generated into the build tree on first run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "bench/BenchMap.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/tilemap/TMXMapInfo.h"
@@ -22,24 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The generator lives in shared/bench beside the checkout; look upwards from this file.
-std::string findGenerator() {
-    if (const char* env = std::getenv("IRONLEAP_SHARED_BENCH")) return std::string(env) + "/gen_bench_map.py";
-    std::string compiled = std::string(IRONLEAP_SHARED_BENCH) + "/gen_bench_map.py";
-    if (fs::exists(compiled)) return compiled;
-    for (fs::path p = fs::path(__FILE__).parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
-        if (fs::exists(p / "shared/bench/gen_bench_map.py")) return (p / "shared/bench/gen_bench_map.py").string();
-    return {};
-}
-
 const std::string& mapDir() {
     static const std::string dir = [] {
-        std::string out = (fs::path(IRONLEAP_BINARY).parent_path() / "bench-maps").string();
-        if (!fs::exists(out + "/level_b64zlib.tmx")) {
-            std::string gen = findGenerator();
-            std::string cmd = "python3 '" + gen + "' '" + out + "' >/dev/null";
-            if (gen.empty() || std::system(cmd.c_str()) != 0) std::fprintf(stderr, "cannot generate the bench map\n");
-        }
+        std::string out = (fs::path(IRONLEAP_BINARY).parent_path() / "bench-maps-own").string();
+        if (!benchmap::write(out)) std::fprintf(stderr, "cannot write the bench map\n");
         return out;
     }();
     return dir;

@@ -71,18 +71,27 @@ inline int fuzzSaveValues(const uint8_t* data, size_t size) {
     return 0;
 }
 
-// Skeleton JSON with a small fixed atlas; a loaded skeleton is posed through every animation,
-// with a crossfade and a skin switch, so timelines and the animation state see hostile data too.
+// Skeleton JSON; a loaded skeleton is posed through every animation, with a crossfade and a skin
+// switch, so timelines and the animation state see hostile data too. An input may carry its own
+// atlas first, ended by a NUL byte (the seeds pair each real export with its real atlas, so the
+// fuzzer starts from skeletons that load); without one a small fixed atlas is used.
 inline int fuzzSkeletonJson(const uint8_t* data, size_t size) {
     using namespace engine::skel;
-    static std::shared_ptr<Atlas> atlas = [] {
+    static std::shared_ptr<Atlas> fixed = [] {
         auto a = std::make_shared<Atlas>();
         a->parse("p.png\n\tsize: 64, 64\nbody\n\tbounds: 0, 0, 10, 20\n\toffsets: 5, 10, 20, 40\nsword\n\trotate: 90\n\tbounds: 0, 40, 10, 4\n",
                  "", "fuzz.atlas");
         return a;
     }();
+    std::shared_ptr<Atlas> atlas = fixed;
+    std::string_view input = fuzzsupport::text(data, size);
+    if (size_t nul = input.find('\0'); nul != std::string_view::npos) {
+        atlas = std::make_shared<Atlas>();
+        if (!atlas->parse(input.substr(0, nul), "", "fuzz.atlas")) return 0;
+        input = input.substr(nul + 1);
+    }
     SkeletonJson json(atlas);
-    auto skeletonData = json.readSkeletonData(fuzzsupport::text(data, size), "fuzz.json");
+    auto skeletonData = json.readSkeletonData(input, "fuzz.json");
     if (!skeletonData) return 0;
     Skeleton skeleton(skeletonData);
     auto stateData = std::make_shared<AnimationStateData>(skeletonData);

@@ -37,6 +37,20 @@ int main(int argc, char** argv) {
     // --lint takes every argument after it as a file, so it is read before the flag table.
     if (argc >= 2 && std::string(argv[1]) == "--lint")
         return engine::lintFiles(std::vector<std::string>(argv + 2, argv + argc), std::cout);
+    // --demo skeleton FILE [ATLAS]: the files after the demo's name are taken out before the
+    // flag table reads the rest.
+    std::string demoFile, demoAtlas;
+    std::vector<char*> args(argv, argv + argc);
+    for (size_t i = 1; i + 2 < args.size(); ++i)
+        if (std::string(args[i]) == "--demo" && std::string(args[i + 1]) == "skeleton" && args[i + 2][0] != '-') {
+            demoFile = args[i + 2];
+            size_t take = 1;
+            if (i + 3 < args.size() && args[i + 3][0] != '-') demoAtlas = args[i + 3], take = 2;
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i + 2), args.begin() + static_cast<std::ptrdiff_t>(i + 2 + take));
+            break;
+        }
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     engine::RunOptions opt;
     CommandLine cli("ironleap", "Ironleap, a side-scrolling action platformer.");
     using Error = std::string;
@@ -121,13 +135,13 @@ int main(int argc, char** argv) {
                  return true;
              }});
     std::string demo;
-    cli.add({"--demo", "NAME", "show a demo instead of the game: " + DemoApp::names() + ", tilemap or skeleton",
+    cli.add({"--demo", "NAME", "show a demo instead of the game: " + DemoApp::names() + ", tilemap or skeleton (skeleton FILE [ATLAS]: any export)",
              [&](const std::string& v, Error& e) {
                  e = "expects " + DemoApp::names() + ", tilemap or skeleton";
                  demo = v;
                  return DemoApp::find(v) != nullptr || FormatsDemo::isKnown(v);
              }});
-    cli.add({"--lint", "FILE...", "check resource files (.tmx .json .atlas .plist .pvr.ccz .fnt .csv .png .jpg) and exit; must come first",
+    cli.add({"--lint", "FILE...", "check resource files (.tmx .tsx .tx .json [.atlas] .atlas .plist .pvr.ccz .fnt .csv .png .jpg) and exit (0 ok, 2 parts skipped, 1 failed); must come first",
              [&](const std::string&, Error& e) {
                  e = "must be the first argument";
                  return false;
@@ -156,7 +170,7 @@ int main(int argc, char** argv) {
         return engine::PlatformLoop::run(app, opt);
     }
     if (!demo.empty()) {
-        FormatsDemo app(demo);
+        FormatsDemo app(demo, demoFile, demoAtlas);
         return engine::PlatformLoop::run(app, opt);
     }
     if (!contactSheetDir.empty()) return ContactSheet::run(contactSheetDir);

@@ -30,7 +30,18 @@ seed() {  # seed TARGET FILE...
 }
 res=build/release/res
 seed tmx tests/data/tilemap/*.tmx $(ls $res/maps/*.tmx 2>/dev/null | head -3)
-seed skeleton_json tests/data/skeleton/*.json $(ls $res/animations/*/*.json 2>/dev/null | head -3)
+# Skeleton seeds carry their real atlas before a NUL byte (see fuzzSkeletonJson), so region
+# lookups succeed and the fuzzer reaches the timelines, meshes and constraints.
+seed skeleton_json tests/data/skeleton/*.json
+for json in tests/data/skeleton/*.json $res/animations/*/*.json; do
+  [ -f "$json" ] || continue
+  atlas="${json%.json}.atlas"
+  [ -f "$atlas" ] || atlas=$(ls "$(dirname "$json")"/*.atlas 2>/dev/null | head -1)
+  [ -n "$atlas" ] && [ -f "$atlas" ] || continue
+  out="$build/corpus/skeleton_json/with-atlas-$(basename "$json" .json)"
+  { cat "$atlas"; printf '\0'; cat "$json"; } > "$out"
+  [ "$(stat -c %s "$out")" -le 65536 ] || rm -f "$out"
+done
 seed atlas tests/data/skeleton/*.atlas $(ls $res/animations/*/*.atlas 2>/dev/null | head -3)
 seed plist $(find tests/data $res -name '*.plist' 2>/dev/null | head -8)
 seed spritesheet $(grep -l '<key>frames</key>' $(find tests/data $res -name '*.plist' 2>/dev/null) 2>/dev/null | head -5)

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/BMFontConfiguration.h"
@@ -44,29 +45,73 @@ bool readAll(const std::string& path, std::string& out) {
     return true;
 }
 
-bool lintTmx(const std::string& path, std::string& summary, std::string& error) {
+using Warnings = std::vector<std::string>;
+
+bool lintTmx(const std::string& path, std::string& summary, std::string& error, Warnings& warnings) {
     TMXMapInfo info;
     if (!info.initWithTMXFile(path)) {
         error = info.getError();
         return false;
     }
+    warnings = info.getWarnings();
     size_t tiles = 0, objects = 0;
     for (const auto& l : info.getLayers())
         for (uint32_t g : l.tiles) tiles += (g & kTileGIDMask) != 0;
     for (const auto& g : info.getObjectGroups()) objects += g.getObjects().size();
     summary = plural(info.getLayers().size(), "layer", "layers") + ", " + plural(tiles, "tile", "tiles") + ", " +
               plural(objects, "object", "objects");
+    if (!info.getImageLayers().empty()) summary += ", " + plural(info.getImageLayers().size(), "image layer", "image layers");
     return true;
 }
 
-bool lintSkeleton(const std::string& path, std::string& summary, std::string& error) {
-    std::string atlas = path.substr(0, path.size() - 5) + ".atlas";
-    auto data = SkeletonAnimation::loadData(path, atlas, 1, &error);
+bool lintTileset(const std::string& path, std::string& summary, std::string& error, Warnings& warnings) {
+    TMXMapInfo info;
+    if (!info.initWithTSXFile(path)) {
+        error = info.getError();
+        return false;
+    }
+    warnings = info.getWarnings();
+    const TMXTilesetInfo& ts = info.getTilesets().front();
+    summary = plural(static_cast<size_t>(ts.tileCount), "tile", "tiles");
+    if (ts.isImageCollection()) summary += ", " + plural(ts.tileImages.size(), "image", "images");
+    return true;
+}
+
+bool lintTemplate(const std::string& path, std::string& summary, std::string& error, Warnings& warnings) {
+    TMXMapInfo info;
+    if (!info.initWithTemplateFile(path)) {
+        error = info.getError();
+        return false;
+    }
+    warnings = info.getWarnings();
+    const ValueMap& o = info.getObjectGroups().front().getObjects().front().asValueMap();
+    auto text = [&](const char* key) {
+        auto it = o.find(key);
+        return it == o.end() ? std::string() : it->second.asString();
+    };
+    summary = "1 object";
+    if (!text("type").empty()) summary += " of type \"" + text("type") + "\"";
+    if (o.count("gid")) summary += ", a tile";
+    for (const char* shape : {"ellipse", "point", "capsule", "points", "polylinePoints", "text"})
+        if (o.count(shape)) summary += std::string(", ") + (shape == std::string("points") ? "polygon" : shape == std::string("polylinePoints") ? "polyline" : shape);
+    return true;
+}
+
+bool lintSkeleton(const std::string& path, const std::string& atlasArg, std::string& summary, std::string& error,
+                  Warnings& warnings) {
+    std::string atlas = atlasArg.empty() ? SkeletonAnimation::findAtlasFor(path) : atlasArg;
+    if (atlas.empty()) {
+        error = "no atlas found for it (name one after it: --lint skeleton.json skeleton.atlas)";
+        return false;
+    }
+    auto data = SkeletonAnimation::loadData(path, atlas, 1, &error, &warnings);
     if (!data) return false;
     size_t events = data->events.size();
     summary = plural(data->bones.size(), "bone", "bones") + ", " + plural(data->slots.size(), "slot", "slots") + ", " +
               plural(data->skins.size(), "skin", "skins") + ", " + plural(data->animations.size(), "animation", "animations") +
               ", " + plural(events, "event", "events");
+    if (atlasArg.empty() && std::filesystem::path(atlas).stem() != std::filesystem::path(path).stem())
+        summary += " (atlas " + std::filesystem::path(atlas).filename().string() + ")";
     return true;
 }
 
@@ -177,23 +222,77 @@ bool lintCsv(const std::string& path, std::string& summary, std::string& error) 
     return true;
 }
 
+
+// Names and messages as they can be shown: valid UTF-8 passes, control and invalid bytes become \xNN.
+std::string printable(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    auto hex = [&](unsigned char c) {
+        static const char* digits = "0123456789abcdef";
+        out += "\\x";
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    };
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7f) hex(c); else out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        size_t n = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+        bool ok = n > 0 && i + n <= s.size();
+        for (size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xc0) == 0x80;
+        if (ok && n == 3) {
+            unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
+            ok = !(c == 0xe0 && c1 < 0xa0) && !(c == 0xed && c1 >= 0xa0);  // overlong, surrogates
+        }
+        if (ok && n == 4) {
+            unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
+            ok = !(c == 0xf0 && c1 < 0x90) && !(c == 0xf4 && c1 >= 0x90);
+        }
+        if (!ok) {
+            hex(c);
+            ++i;
+            continue;
+        }
+        out.append(s, i, n);
+        i += n;
+    }
+    return out;
+}
+
 }  // namespace
 
 int lintFiles(const std::vector<std::string>& files, std::ostream& out) {
     int status = files.empty() ? 1 : 0;
-    for (const std::string& file : files) {
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string& file = files[i];
         // Files on the command line are paths from the current directory; other names go through
         // the search paths like the game's own.
-        std::error_code ec;
-        std::string path = std::filesystem::exists(file, ec) ? std::filesystem::absolute(file, ec).string()
-                                                            : FileUtils::getInstance()->fullPathForFilename(file);
+        auto resolve = [](const std::string& f) {
+            std::error_code ec;
+            return std::filesystem::exists(f, ec) ? std::filesystem::absolute(f, ec).string()
+                                                  : FileUtils::getInstance()->fullPathForFilename(f);
+        };
+        std::string path = resolve(file);
+        // A skeleton followed by an atlas is linted with that atlas.
+        std::string atlas;
+        if (endsWith(file, ".json") && i + 1 < files.size() && endsWith(files[i + 1], ".atlas")) {
+            atlas = resolve(files[i + 1]);
+            if (atlas.empty()) atlas = files[i + 1];  // reported as not found by the loader
+            ++i;
+        }
         std::string summary, error;
+        Warnings warnings;
         bool ok = false;
-        // Loader diagnostics go to the report line, not to the log.
+        // Loader diagnostics go to the report lines, not to the log.
         setLogToStderr(false);
         if (path.empty()) error = "file not found";
-        else if (endsWith(file, ".tmx")) ok = lintTmx(path, summary, error);
-        else if (endsWith(file, ".json")) ok = lintSkeleton(path, summary, error);
+        else if (endsWith(file, ".tmx")) ok = lintTmx(path, summary, error, warnings);
+        else if (endsWith(file, ".tsx")) ok = lintTileset(path, summary, error, warnings);
+        else if (endsWith(file, ".tx")) ok = lintTemplate(path, summary, error, warnings);
+        else if (endsWith(file, ".json")) ok = lintSkeleton(path, atlas, summary, error, warnings);
         else if (endsWith(file, ".atlas")) ok = lintAtlas(path, summary, error);
         else if (endsWith(file, ".plist")) ok = lintPlist(path, summary, error);
         else if (endsWith(file, ".fnt")) ok = lintFont(path, summary, error);
@@ -201,13 +300,19 @@ int lintFiles(const std::vector<std::string>& files, std::ostream& out) {
         else if (endsWith(file, ".png") || endsWith(file, ".jpg") || endsWith(file, ".jpeg") || endsWith(file, ".pvr") ||
                  endsWith(file, ".pvr.ccz"))
             ok = lintImage(path, summary, error);
-        else error = "unknown kind of file (expected .tmx, .json, .atlas, .plist, .pvr.ccz, .fnt, .csv, .png or .jpg)";
+        else error = "unknown kind of file (expected .tmx, .tsx, .tx, .json, .atlas, .plist, .pvr.ccz, .fnt, .csv, .png or .jpg)";
         setLogToStderr(true);
-        if (ok) {
-            out << "ok " << file << " " << summary << "\n";
-        } else {
-            out << "error " << file << ": " << withoutPrefix(error, file, path) << "\n";
+        const std::string name = printable(file);
+        for (const std::string& w : warnings) out << "warning " << name << ": " << printable(withoutPrefix(w, file, path)) << "\n";
+        if (!ok) {
+            out << "error " << name << ": " << printable(withoutPrefix(error, file, path)) << "\n";
             status = 1;
+        } else if (!warnings.empty()) {
+            out << "partial " << name << " " << printable(summary) << "; loaded with parts skipped ("
+                << plural(warnings.size(), "warning", "warnings") << ")\n";
+            if (status == 0) status = 2;
+        } else {
+            out << "ok " << name << " " << printable(summary) << "\n";
         }
     }
     return status;

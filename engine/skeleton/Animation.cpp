@@ -24,8 +24,8 @@ bool Animation::hasAnyProperty(const std::vector<uint64_t>& ids) const {
 void Animation::apply(Skeleton& skeleton, float lastTime, float time, bool loop, std::vector<const Event*>* events,
                       float alpha, MixBlend blend, MixDirection direction) const {
     if (loop && duration_ > 0) {
-        time = std::fmod(time, duration_);
-        if (lastTime > 0) lastTime = std::fmod(lastTime, duration_);
+        time = wrapTime(time, duration_);
+        if (lastTime > 0) lastTime = wrapTime(lastTime, duration_);
     }
     for (const auto& t : timelines_) t->apply(skeleton, lastTime, time, events, alpha, blend, direction);
 }

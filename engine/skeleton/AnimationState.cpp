@@ -8,12 +8,9 @@
 namespace engine::skel {
 
 namespace {
-// How a timeline of an entry is laid on the pose while entries are mixed:
-//   Subsequent: an older entry (or lower track) keys the same property: mix from the current pose.
-//   First:      the first to key it: start from the setup pose (so it fades back to setup).
-//   HoldFirst:  the first to key it, and the entry mixing in keys it too: hold it at full weight
-//               and let the incoming entry mix over it (a crossfade between two keyed values).
-enum Mode : uint8_t { Subsequent, First, HoldFirst };
+// Per timeline flags of TrackEntry::modes_.
+constexpr uint8_t kClaimed = 1;       // an older entry of the track, or a lower track, keys it too
+constexpr uint8_t kClaimedBelow = 2;  // a lower track keys it
 }  // namespace
 
 // --- AnimationStateData -----------------------------------------------------------------------
@@ -44,17 +41,24 @@ float AnimationStateData::getMix(const Animation* from, const Animation* to) con
 // --- TrackEntry -------------------------------------------------------------------------------
 
 void TrackEntry::reset() {
-    std::vector<uint8_t> keep = std::move(modes_);
-    keep.clear();
+    // Keep the vectors' storage: a warmed-up pool switches animations without allocating.
+    std::vector<uint8_t> modes = std::move(modes_);
+    std::vector<uint32_t> newer = std::move(newer_);
+    std::vector<float> turns = std::move(turns_);
     *this = TrackEntry();
-    modes_ = std::move(keep);
+    modes_ = std::move(modes);
+    newer_ = std::move(newer);
+    turns_ = std::move(turns);
+    modes_.clear();
+    newer_.clear();
+    turns_.clear();
 }
 
 float TrackEntry::getAnimationTime() const {
     if (loop_) {
         float duration = animationEnd_ - animationStart_;
         if (duration == 0) return animationStart_;
-        return std::fmod(trackTime_, duration) + animationStart_;
+        return wrapTime(trackTime_, duration) + animationStart_;
     }
     return std::min(trackTime_ + animationStart_, animationEnd_);
 }
@@ -73,6 +77,7 @@ float TrackEntry::getTrackComplete() const {
 AnimationState::AnimationState(std::shared_ptr<AnimationStateData> data) : data_(std::move(data)) {
     queue_.reserve(16);
     events_.reserve(16);
+    chain_.reserve(16);
 }
 
 AnimationState::~AnimationState() = default;
@@ -164,15 +169,18 @@ bool AnimationState::updateMixingFrom(TrackEntry* to, float delta) {
     updateMixingFrom(from, delta);
     from->animationLast_ = from->nextAnimationLast_;
     from->trackLast_ = from->nextTrackLast_;
-    // Once the last apply has been at full mix, the outgoing entry is done.
+    // Once the last apply has been at full mix, `from` and everything older carry no weight any
+    // more (see apply): they are done. Entries older than an unfinished mix keep their share.
     if (to->mixTime_ > 0 && to->mixTime_ >= to->mixDuration_) {
-        to->mixingFrom_ = from->mixingFrom_;
-        if (from->mixingFrom_) from->mixingFrom_->mixingTo_ = to;
-        to->interruptAlpha_ = from->interruptAlpha_;
-        from->mixingFrom_ = nullptr;
-        from->mixingTo_ = nullptr;
-        queue(EventType::End, from);
-        queue(EventType::Dispose, from);
+        to->mixingFrom_ = nullptr;
+        for (TrackEntry* e = from; e;) {
+            TrackEntry* older = e->mixingFrom_;
+            e->mixingFrom_ = nullptr;
+            e->mixingTo_ = nullptr;
+            queue(EventType::End, e);
+            queue(EventType::Dispose, e);
+            e = older;
+        }
         modesDirty_ = true;
         return true;
     }
@@ -188,65 +196,112 @@ bool AnimationState::apply(Skeleton& skeleton) {
         TrackEntry* current = tracks_[t];
         if (!current || current->delay_ > 0) continue;
         applied = true;
-        MixBlend blend = t == 0 ? MixBlend::First : current->mixBlend_;
-        float mix = current->alpha_;
-        if (current->mixingFrom_) mix *= applyMixingFrom(current, skeleton, blend);
-        else if (current->trackTime_ >= current->trackEnd_ && !current->next_) mix = 0;
-
-        const float last = current->animationLast_, time = current->getAnimationTime();
-        const auto& timelines = current->animation_->getTimelines();
-        if ((t == 0 && mix == 1) || blend == MixBlend::Add) {
-            for (const auto& tl : timelines) tl->apply(skeleton, last, time, &events_, mix, blend, MixDirection::In);
-        } else {
-            for (size_t i = 0; i < timelines.size(); ++i) {
-                uint8_t mode = i < current->modes_.size() ? current->modes_[i] : uint8_t(First);
-                MixBlend b = mode == Subsequent ? blend : MixBlend::Setup;
-                timelines[i]->apply(skeleton, last, time, &events_, mix, b, MixDirection::In);
-            }
+        const MixBlend blend = t == 0 ? MixBlend::First : current->mixBlend_;
+        const bool ended = current->trackTime_ >= current->trackEnd_ && !current->next_;
+        if (!current->mixingFrom_ && ((t == 0 && current->alpha_ == 1 && !ended) || blend == MixBlend::Add)) {
+            // Nothing to mix: every timeline straight onto the pose.
+            const float last = current->animationLast_, time = current->getAnimationTime();
+            const float alpha = ended ? 0 : current->alpha_;
+            for (const auto& tl : current->animation_->getTimelines())
+                tl->apply(skeleton, last, time, &events_, alpha, blend, MixDirection::In);
+            current->turnsStale_ = true;
+            queueEvents(current, time);
+            events_.clear();
+            current->nextAnimationLast_ = time;
+            current->nextTrackLast_ = current->trackTime_;
+            continue;
         }
-        queueEvents(current, time);
-        events_.clear();
-        current->nextAnimationLast_ = time;
-        current->nextTrackLast_ = current->trackTime_;
+        applyMixed(current, skeleton, blend);
     }
     drain();
     return applied;
 }
 
-float AnimationState::applyMixingFrom(TrackEntry* to, Skeleton& skeleton, MixBlend blend) {
-    TrackEntry* from = to->mixingFrom_;
-    if (from->mixingFrom_) applyMixingFrom(from, skeleton, blend);
-    float mix = to->mixDuration_ <= 0 ? 1 : std::min(1.0f, to->mixTime_ / to->mixDuration_);
-    if (blend != MixBlend::First) blend = from->mixBlend_;
-    const float alphaHold = from->alpha_ * to->interruptAlpha_, alphaMix = alphaHold * (1 - mix);
-    const float last = from->animationLast_, time = from->getAnimationTime();
-    const auto& timelines = from->animation_->getTimelines();
-    for (size_t i = 0; i < timelines.size(); ++i) {
-        Timeline& tl = *timelines[i];
-        // An outgoing entry no longer switches attachments or draw order, nor fires events: the
-        // incoming one owns those from the first frame of the mix.
-        if (tl.getKind() == Timeline::Kind::Attachment || tl.getKind() == Timeline::Kind::DrawOrder ||
-            tl.getKind() == Timeline::Kind::Event)
-            continue;
-        MixBlend b;
-        float alpha;
-        switch (i < from->modes_.size() ? from->modes_[i] : uint8_t(First)) {
-            case Subsequent: b = blend; alpha = alphaMix; break;
-            case First: b = MixBlend::Setup; alpha = alphaMix; break;
-            default: b = MixBlend::Setup; alpha = alphaHold; break;
-        }
-        tl.apply(skeleton, last, time, nullptr, alpha, b, MixDirection::Out);
+// A track's entries are laid on oldest first. Entry j (0 = current) mixes in over the older ones
+// by m_j = mixTime / mixDuration (1 for the oldest), so its share of the pose is
+//   W_j = alpha_j * m_j * (1 - m_0) * ... * (1 - m_{j-1}),
+// the rest going to the setup pose (or the lower tracks). A property keyed by several entries is
+// their weighted blend; one keyed by a single entry fades between it and the setup pose. The
+// shares change smoothly while any mix runs, and an entry leaves only once a newer mix is
+// complete, when its share is 0 - so interrupting a crossfade never pops. Each timeline's alpha
+// follows from the shares: laid over what the older entries left, it is its own share divided by
+// what the newer entries keying the property leave over.
+void AnimationState::applyMixed(TrackEntry* current, Skeleton& skeleton, MixBlend blend) {
+    chain_.clear();
+    for (TrackEntry* e = current; e; e = e->mixingFrom_) chain_.push_back(e);
+    const size_t n = chain_.size();
+    float keep = 1;
+    for (size_t j = 0; j < n; ++j) {
+        TrackEntry* e = chain_[j];
+        float m = 1;
+        if (j + 1 < n && e->mixDuration_ > 0) m = std::min(1.0f, e->mixTime_ / e->mixDuration_);
+        float alpha = e->alpha_;
+        if (j == 0 && e->trackTime_ >= e->trackEnd_ && !e->next_) alpha = 0;
+        e->weight_ = alpha * m * keep;
+        keep *= 1 - m;
     }
-    if (to->mixDuration_ > 0) queueEvents(from, time);
+    for (size_t j = n; j-- > 0;) applyEntry(j, skeleton, blend);
+}
+
+void AnimationState::applyEntry(size_t depth, Skeleton& skeleton, MixBlend blend) {
+    TrackEntry* e = chain_[depth];
+    const float last = e->animationLast_, time = e->getAnimationTime();
+    const auto& timelines = e->animation_->getTimelines();
+    const size_t count = timelines.size();
+    if (e->turns_.size() != count * 2 || e->turnsStale_) {
+        e->turns_.assign(count * 2, std::numeric_limits<float>::quiet_NaN());
+        e->turnsStale_ = false;
+    }
+    const MixDirection direction = depth == 0 ? MixDirection::In : MixDirection::Out;
+    const bool add = e->mixBlend_ == MixBlend::Add && e->track_ > 0;
+    for (size_t i = 0; i < count; ++i) {
+        Timeline& tl = *timelines[i];
+        const uint8_t mode = i < e->modes_.size() ? e->modes_[i] : 0;
+        const uint32_t newer = i < e->newer_.size() ? e->newer_[i] : 0;
+        const MixBlend b = (mode & kClaimed) ? blend : MixBlend::Setup;
+        switch (tl.getKind()) {
+            case Timeline::Kind::Event:
+                // Only the current entry fires events.
+                if (depth == 0) tl.apply(skeleton, last, time, &events_, 1, blend, direction);
+                continue;
+            case Timeline::Kind::Attachment:
+            case Timeline::Kind::DrawOrder:
+                // Not mixable: the current entry sets them; what only outgoing entries keyed goes
+                // back to the setup pose from the first frame of the mix.
+                if (depth == 0) tl.apply(skeleton, last, time, nullptr, 1, b, direction);
+                else if (newer == 0 && !(mode & kClaimedBelow)) tl.apply(skeleton, last, time, nullptr, 1, MixBlend::Setup, direction);
+                continue;
+            default: break;
+        }
+        if (add) {
+            tl.apply(skeleton, last, time, nullptr, e->weight_, MixBlend::Add, direction);
+            continue;
+        }
+        float left = 1;
+        for (uint32_t bits = newer; bits;) {
+            const int d = __builtin_ctz(bits);
+            bits &= bits - 1;
+            left -= chain_[depth - 1 - static_cast<size_t>(d)]->weight_;
+        }
+        const float alpha = left > 1e-6f ? std::min(1.0f, e->weight_ / left) : 0;
+        if (alpha >= 1) {
+            tl.apply(skeleton, last, time, nullptr, 1, b, direction);
+            e->turns_[i * 2 + 1] = std::numeric_limits<float>::quiet_NaN();
+        } else if (tl.getKind() == Timeline::Kind::Bone) {
+            static_cast<BoneTimeline&>(tl).applyMix(skeleton, time, alpha, b, direction, &e->turns_[i * 2]);
+        } else {
+            tl.apply(skeleton, last, time, nullptr, alpha, b, direction);
+        }
+    }
+    if (depth == 0 || chain_[depth - 1]->mixDuration_ > 0) queueEvents(e, time);
     events_.clear();
-    from->nextAnimationLast_ = time;
-    from->nextTrackLast_ = from->trackTime_;
-    return mix;
+    e->nextAnimationLast_ = time;
+    e->nextTrackLast_ = e->trackTime_;
 }
 
 void AnimationState::queueEvents(TrackEntry* entry, float animationTime) {
     const float start = entry->animationStart_, end = entry->animationEnd_, duration = end - start;
-    const float trackLastWrapped = duration > 0 ? std::fmod(entry->trackLast_, duration) : 0;
+    const float trackLastWrapped = duration > 0 ? wrapTime(entry->trackLast_, duration) : 0;
     size_t i = 0, n = events_.size();
     // Events up to the end of the loop come before the complete notification...
     for (; i < n; ++i) {
@@ -257,7 +312,7 @@ void AnimationState::queueEvents(TrackEntry* entry, float animationTime) {
     }
     bool complete;
     if (entry->loop_)
-        complete = duration == 0 || trackLastWrapped > std::fmod(entry->trackTime_, duration);
+        complete = duration == 0 || trackLastWrapped > wrapTime(entry->trackTime_, duration);
     else
         complete = animationTime >= end && entry->animationLast_ < end;
     if (complete) queue(EventType::Complete, entry);
@@ -278,9 +333,6 @@ void AnimationState::setCurrent(int track, TrackEntry* current, bool interrupt) 
         current->mixingFrom_ = from;
         from->mixingTo_ = current;
         current->mixTime_ = 0;
-        // Interrupting a crossfade halfway: the older pose must not snap back to full weight.
-        if (from->mixingFrom_ && from->mixDuration_ > 0)
-            current->interruptAlpha_ *= std::min(1.0f, from->mixTime_ / from->mixDuration_);
     }
     queue(EventType::Start, current);
     modesDirty_ = true;
@@ -397,30 +449,32 @@ void AnimationState::animationsChanged() {
     propertyIds_.clear();
     for (TrackEntry* e : tracks_) {
         if (!e) continue;
-        while (e->mixingFrom_) e = e->mixingFrom_;
-        for (; e; e = e->mixingTo_)
-            if (!e->mixingTo_ || e->mixBlend_ != MixBlend::Add) computeModes(e);
+        belowIds_ = propertyIds_;
+        chain_.clear();
+        for (; e; e = e->mixingFrom_) chain_.push_back(e);
+        for (size_t j = chain_.size(); j-- > 0;) computeModes(j);
     }
 }
 
-void AnimationState::computeModes(TrackEntry* entry) {
-    const TrackEntry* to = entry->mixingTo_;
+void AnimationState::computeModes(size_t depth) {
+    TrackEntry* entry = chain_[depth];
     const auto& timelines = entry->animation_->getTimelines();
     entry->modes_.resize(timelines.size());
+    entry->newer_.resize(timelines.size());
     for (size_t i = 0; i < timelines.size(); ++i) {
-        const Timeline& tl = *timelines[i];
-        bool claimed = false;
-        for (uint64_t id : tl.getPropertyIds()) {
+        const auto& ids = timelines[i]->getPropertyIds();
+        uint8_t mode = 0;
+        for (uint64_t id : ids) {
+            if (std::binary_search(belowIds_.begin(), belowIds_.end(), id)) mode |= kClaimedBelow;
             auto it = std::lower_bound(propertyIds_.begin(), propertyIds_.end(), id);
-            if (it != propertyIds_.end() && *it == id) claimed = true;
+            if (it != propertyIds_.end() && *it == id) mode |= kClaimed;
             else propertyIds_.insert(it, id);
         }
-        if (claimed) entry->modes_[i] = Subsequent;
-        else if (!to || tl.getKind() == Timeline::Kind::Attachment || tl.getKind() == Timeline::Kind::DrawOrder ||
-                 tl.getKind() == Timeline::Kind::Event || !to->animation_->hasAnyProperty(tl.getPropertyIds()))
-            entry->modes_[i] = First;
-        else
-            entry->modes_[i] = HoldFirst;
+        uint32_t newer = 0;
+        for (size_t d = 0; d < depth && d < 32; ++d)
+            if (chain_[depth - 1 - d]->animation_->hasAnyProperty(ids)) newer |= 1u << d;
+        entry->modes_[i] = mode;
+        entry->newer_[i] = newer;
     }
 }
 

@@ -97,10 +97,18 @@ private:
     float delay_ = 0, trackTime_ = 0, trackLast_ = -1, nextTrackLast_ = -1;
     float trackEnd_ = std::numeric_limits<float>::max();
     float animationStart_ = 0, animationEnd_ = 0, animationLast_ = -1, nextAnimationLast_ = -1;
-    float timeScale_ = 1, alpha_ = 1, mixTime_ = 0, mixDuration_ = 0, interruptAlpha_ = 1;
+    float timeScale_ = 1, alpha_ = 1, mixTime_ = 0, mixDuration_ = 0;
     MixBlend mixBlend_ = MixBlend::Replace;
-    // Per timeline of the animation: how it is applied while mixing (see computeModes).
+    // Share of the final pose this entry makes up this frame (see AnimationState::apply).
+    float weight_ = 0;
+    // Per timeline of the animation, worked out whenever the entries change (see computeModes):
+    // whether an earlier entry or lower track keys the same property, and which newer entries of
+    // the same track do (bit d: the entry d + 1 places newer).
     std::vector<uint8_t> modes_;
+    std::vector<uint32_t> newer_;
+    // Per timeline: the running turn and last raw difference of a rotation being mixed.
+    std::vector<float> turns_;
+    bool turnsStale_ = true;
 };
 
 class AnimationState {
@@ -151,11 +159,12 @@ private:
     TrackEntry** trackSlot(int track);
     void setCurrent(int track, TrackEntry* current, bool interrupt);
     bool updateMixingFrom(TrackEntry* to, float delta);
-    float applyMixingFrom(TrackEntry* to, Skeleton& skeleton, MixBlend blend);
+    void applyMixed(TrackEntry* current, Skeleton& skeleton, MixBlend blend);
+    void applyEntry(size_t depth, Skeleton& skeleton, MixBlend blend);
     void queueEvents(TrackEntry* entry, float animationTime);
     void clearNext(TrackEntry* entry);
     void animationsChanged();
-    void computeModes(TrackEntry* entry);
+    void computeModes(size_t depth);
     void queue(EventType type, TrackEntry* e, const Event* ev = nullptr) { queue_.push_back({type, e, ev}); }
     void drain();
 
@@ -165,7 +174,8 @@ private:
     std::vector<TrackEntry*> freeEntries_;
     std::vector<Queued> queue_;
     std::vector<const Event*> events_;
-    std::vector<uint64_t> propertyIds_;  // work area of computeModes, sorted
+    std::vector<uint64_t> propertyIds_, belowIds_;  // work areas of computeModes, sorted
+    std::vector<TrackEntry*> chain_;  // the entries of one track, newest first (work area)
     Listener listener_;
     float timeScale_ = 1;
     bool draining_ = false;

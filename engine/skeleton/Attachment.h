@@ -7,7 +7,7 @@ namespace engine::skel {
 
 class Attachment {
 public:
-    enum class Type { Region, BoundingBox };
+    enum class Type { Region, BoundingBox, Mesh, Clipping, Path, Point };
     virtual ~Attachment() = default;
     Type getType() const { return type_; }
     // The attachment's own name (the skin key unless the file gave another).

@@ -42,7 +42,8 @@ void Bone::setToSetupPose() {
     inherit = data->inherit;
 }
 
-void Bone::updateWorldTransform(float skelX, float skelY, float sx, float sy) {
+__attribute__((always_inline)) inline void Bone::worldFrom(float x, float y, float rotation, float scaleX, float scaleY, float shearX, float shearY,
+                            float skelX, float skelY, float sx, float sy) {
     // Local matrix columns: the x axis turned by rotation + shearX, the y axis by rotation + 90 + shearY.
     float cx, sxn;
     sinCosDeg(rotation + shearX, sxn, cx);
@@ -104,6 +105,14 @@ void Bone::updateWorldTransform(float skelX, float skelY, float sx, float sy) {
     b = (ma * lb + mb * ld) * sx;
     c = (mc * la + md * lc) * sy;
     d = (mc * lb + md * ld) * sy;
+}
+
+void Bone::updateWorldTransform(float skelX, float skelY, float sx, float sy) {
+    worldFrom(x, y, rotation, scaleX, scaleY, shearX, shearY, skelX, skelY, sx, sy);
+}
+
+void Bone::updateAppliedWorldTransform(float skelX, float skelY, float sx, float sy) {
+    worldFrom(ax, ay, arotation, ascaleX, ascaleY, ashearX, ashearY, skelX, skelY, sx, sy);
 }
 
 float Bone::getWorldRotationX() const { return std::atan2(c, a) * kRadToDeg; }

@@ -1,5 +1,6 @@
 #include "engine/skeleton/RegionAttachment.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/skeleton/Atlas.h"
@@ -53,8 +54,29 @@ void RegionAttachment::update() {
     }
 }
 
-void RegionAttachment::computeWorldVertices(const Bone& bone, float* out, int off, int stride) const {
+void RegionAttachment::updateSequence() {
+    if (!sequence) return;
+    Sequence& s = *sequence;
+    const size_t n = s.regions.size();
+    s.offsets.resize(n * 8);
+    s.uvs.resize(n * 8);
+    s.pages.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        region = s.regions[i];
+        page = region ? region->page : 0;
+        update();
+        std::copy(offset, offset + 8, &s.offsets[i * 8]);
+        std::copy(uvs, uvs + 8, &s.uvs[i * 8]);
+        s.pages[i] = page;
+    }
+    region = n ? s.regions[static_cast<size_t>(s.frameFor(-1))] : nullptr;
+    page = region ? region->page : 0;
+    update();
+}
+
+void RegionAttachment::computeWorldVertices(const Bone& bone, float* out, int off, int stride, int sequenceIndex) const {
     const float a = bone.a, b = bone.b, c = bone.c, d = bone.d, wx = bone.worldX, wy = bone.worldY;
+    const float* offset = offsetsFor(sequenceIndex);
     for (int i = 0; i < 4; ++i) {
         float ox = offset[i * 2], oy = offset[i * 2 + 1];
         out[off] = ox * a + oy * b + wx;

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "engine/skeleton/Bone.h"
+#include "engine/skeleton/IkConstraint.h"
+#include "engine/skeleton/PathConstraint.h"
 #include "engine/skeleton/Slot.h"
+#include "engine/skeleton/TransformConstraint.h"
 
 namespace engine::skel {
 
@@ -29,7 +32,12 @@ public:
     Slot* findSlot(std::string_view name);
     int findSlotIndex(std::string_view name) const { return data_->findSlot(name); }
 
+    // World matrices from the animated pose, then the constraints in their order (each moving
+    // its bones and then the bones below them).
     void updateWorldTransform();
+    std::vector<IkConstraint>& getIkConstraints() { return ik_; }
+    std::vector<TransformConstraint>& getTransformConstraints() { return transform_; }
+    std::vector<PathConstraint>& getPathConstraints() { return path_; }
     void setToSetupPose();
     void setBonesToSetupPose();
     void setSlotsToSetupPose();
@@ -56,6 +64,17 @@ private:
     std::vector<Slot> slots_;
     std::vector<Slot*> drawOrder_;
     const Skin* skin_ = nullptr;
+    std::vector<IkConstraint> ik_;
+    std::vector<TransformConstraint> transform_;
+    std::vector<PathConstraint> path_;
+    // The constraints in the order they run, and after each the bones below its own bones that
+    // must be brought up to date (bone indices in parent-first order).
+    struct Step {
+        enum class Kind : uint8_t { Ik, Transform, Path } kind;
+        int index;
+        std::vector<int> below;
+    };
+    std::vector<Step> steps_;
 };
 
 }  // namespace engine::skel

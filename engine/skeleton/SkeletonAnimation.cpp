@@ -1,6 +1,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/TextureCache.h"
+#include "engine/skeleton/MeshAttachment.h"
 #include "engine/skeleton/SkeletonJson.h"
 
 namespace engine {
@@ -22,6 +24,7 @@ struct SkeletonAnimation::TrackListeners {
 struct SkeletonAnimation::Loaded {
     std::shared_ptr<const SkeletonData> data;
     std::vector<RefPtr<Texture2D>> pages;
+    std::vector<std::string> warnings;
 };
 
 namespace {
@@ -77,6 +80,7 @@ std::shared_ptr<SkeletonAnimation::Loaded> load(const std::string& jsonFile, con
         return nullptr;
     }
     for (const auto& w : reader.getWarnings()) log("skeleton: %s", w.c_str());
+    out->warnings = reader.getWarnings();
     out->data = std::move(data);
     cache[key] = out;
     return out;
@@ -89,13 +93,43 @@ SkeletonAnimation::~SkeletonAnimation() = default;
 
 std::shared_ptr<const SkeletonData> SkeletonAnimation::loadData(const std::string& jsonFile,
                                                                 const std::string& atlasFile, float scale,
-                                                                std::string* error) {
+                                                                std::string* error, std::vector<std::string>* warnings) {
     std::string e;
     auto l = load(jsonFile, atlasFile, scale, false, e);
     if (error) *error = e;
     if (!l) return nullptr;
+    if (warnings) *warnings = l->warnings;
     // Keep the data alive without the cache entry holding it.
     return std::shared_ptr<const SkeletonData>(l, l->data.get());
+}
+
+std::string SkeletonAnimation::findAtlasFor(const std::string& jsonFile) {
+    namespace fs = std::filesystem;
+    FileUtils* fu = FileUtils::getInstance();
+    std::string json = fu->fullPathForFilename(jsonFile);
+    if (json.empty()) return {};
+    fs::path p(json);
+    fs::path same = p;
+    same.replace_extension(".atlas");
+    std::error_code ec;
+    if (fs::exists(same, ec)) return same.string();
+    // Every atlas in the folder, those sharing the longest start with the skeleton's name first.
+    const std::string stem = p.stem().string();
+    std::vector<std::pair<size_t, std::string>> candidates;
+    for (const auto& entry : fs::directory_iterator(p.parent_path(), ec)) {
+        if (entry.path().extension() != ".atlas") continue;
+        std::string s = entry.path().stem().string();
+        size_t common = 0;
+        while (common < s.size() && common < stem.size() && s[common] == stem[common]) ++common;
+        candidates.emplace_back(common, entry.path().string());
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    for (const auto& c : candidates) {
+        std::string error;
+        if (load(json, c.second, 1, false, error)) return c.second;
+    }
+    return {};
 }
 
 SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
@@ -248,7 +282,7 @@ bool SkeletonAnimation::getSlotWorldCorners(const std::string& slot, Vec2 corner
     if (!r) return false;
     const Slot& s = skeleton_->getSlots()[static_cast<size_t>(skeleton_->findSlotIndex(slot))];
     float v[8];
-    r->computeWorldVertices(*s.bone, v, 0, 2);
+    r->computeWorldVertices(*s.bone, v, 0, 2, s.sequenceIndex);
     for (int i = 0; i < 4; ++i) corners[i] = Vec2(v[i * 2], v[i * 2 + 1]);
     return true;
 }
@@ -265,10 +299,22 @@ Rect SkeletonAnimation::getSkeletonBounds() const {
     bool any = false;
     float minX = 0, minY = 0, maxX = 0, maxY = 0, v[8];
     for (const Slot* s : skeleton_->getDrawOrder()) {
-        if (!s->attachment || s->attachment->getType() != Attachment::Type::Region) continue;
-        static_cast<const RegionAttachment*>(s->attachment)->computeWorldVertices(*s->bone, v, 0, 2);
-        for (int i = 0; i < 4; ++i) {
-            float x = v[i * 2], y = v[i * 2 + 1];
+        if (!s->attachment) continue;
+        const float* pts = v;
+        int n = 4;
+        if (s->attachment->getType() == Attachment::Type::Region) {
+            static_cast<const RegionAttachment*>(s->attachment)->computeWorldVertices(*s->bone, v, 0, 2, s->sequenceIndex);
+        } else if (s->attachment->getType() == Attachment::Type::Mesh) {
+            const auto* mesh = static_cast<const MeshAttachment*>(s->attachment);
+            boundsScratch_.resize(static_cast<size_t>(mesh->vertexCount) * 2);
+            mesh->computeWorldVertices(*skeleton_, *s, boundsScratch_.data());
+            pts = boundsScratch_.data();
+            n = mesh->vertexCount;
+        } else {
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            float x = pts[i * 2], y = pts[i * 2 + 1];
             if (!any) { minX = maxX = x; minY = maxY = y; any = true; }
             minX = std::min(minX, x); maxX = std::max(maxX, x);
             minY = std::min(minY, y); maxY = std::max(maxY, y);
@@ -297,12 +343,17 @@ void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& transfor
     }
     const Rect& vis = renderer->getVisibleRect();
     if (vis.size.width > 0 && !Rect(minX, minY, maxX - minX, maxY - minY).intersectsRect(vis)) return;
+    const auto& indices = drawList_.getIndices();
     for (const auto& run : drawList_.getRuns()) {
         RenderState st;
         if (run.page >= 0 && static_cast<size_t>(run.page) < loaded_->pages.size()) st.texture = loaded_->pages[run.page].get();
         if (!st.texture) continue;
         st.blend = SkeletonDrawList::blendFunc(run.blend);
-        renderer->addQuads(globalZOrder_, st, &world_[run.firstQuad * 4], run.quadCount);
+        // Regions and meshes of one page and blend end up in one draw call either way.
+        if (run.triangles)
+            renderer->addTriangles(globalZOrder_, st, &world_[run.firstVertex], run.vertexCount, &indices[run.firstIndex], run.indexCount);
+        else
+            renderer->addQuads(globalZOrder_, st, &world_[run.firstVertex], run.vertexCount / 4);
     }
 }
 

@@ -38,8 +38,15 @@ public:
     bool initWithJsonFile(const std::string& jsonFile, const std::string& atlasFile, float scale = 1);
     // Loads (or finds already loaded) data without making a node; the linter and tools use it.
     // Null with `error` set on failure.
+    // `warnings` (when given) receives what the loader skipped, one line each.
     static std::shared_ptr<const skel::SkeletonData> loadData(const std::string& jsonFile, const std::string& atlasFile,
-                                                              float scale, std::string* error);
+                                                              float scale, std::string* error,
+                                                              std::vector<std::string>* warnings = nullptr);
+    // The atlas to load a skeleton export with when none is named: "<name>.atlas" beside it, else
+    // the atlas in its folder that holds every region the skeleton uses (exports often name
+    // their atlas after the project rather than the skeleton: "hero-pro.json" with "hero.atlas").
+    // Empty when there is none.
+    static std::string findAtlasFor(const std::string& jsonFile);
     SkeletonAnimation();
     ~SkeletonAnimation() override;
 
@@ -113,6 +120,7 @@ private:
     std::unique_ptr<skel::AnimationState> state_;
     skel::SkeletonDrawList drawList_;
     std::vector<V2F_C4B_T2F> world_;
+    mutable std::vector<float> boundsScratch_;
     EntryListener startListener_, interruptListener_, endListener_, disposeListener_, completeListener_;
     EventListener eventListener_;
     std::unordered_map<skel::TrackEntry*, std::shared_ptr<TrackListeners>> trackListeners_;

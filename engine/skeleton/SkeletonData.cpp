@@ -51,4 +51,17 @@ Animation* SkeletonData::findAnimation(std::string_view n) const {
     return nullptr;
 }
 
+namespace {
+template <class T>
+int findNamed(const std::vector<T>& v, std::string_view n) {
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i].name == n) return static_cast<int>(i);
+    return -1;
+}
+}  // namespace
+
+int SkeletonData::findIkConstraint(std::string_view n) const { return findNamed(ikConstraints, n); }
+int SkeletonData::findTransformConstraint(std::string_view n) const { return findNamed(transformConstraints, n); }
+int SkeletonData::findPathConstraint(std::string_view n) const { return findNamed(pathConstraints, n); }
+
 }  // namespace engine::skel

@@ -33,6 +33,41 @@ struct SlotData {
     SlotBlend blend = SlotBlend::Normal;
 };
 
+// Constraints as exported. `order` is where they run among each other (lowest first).
+struct IkConstraintData {
+    std::string name;
+    int order = 0;
+    std::vector<int> bones;  // one, or a parent and its child
+    int target = -1;
+    float mix = 1, softness = 0;
+    int bendDirection = 1;  // 1: the joint bends counter-clockwise, -1: clockwise
+    bool compress = false, stretch = false, uniform = false;
+};
+
+struct TransformConstraintData {
+    std::string name;
+    int order = 0;
+    std::vector<int> bones;
+    int target = -1;
+    float mixRotate = 1, mixX = 1, mixY = 1, mixScaleX = 1, mixScaleY = 1, mixShearY = 1;
+    float offsetRotation = 0, offsetX = 0, offsetY = 0, offsetScaleX = 0, offsetScaleY = 0, offsetShearY = 0;
+    bool local = false, relative = false;
+};
+
+struct PathConstraintData {
+    enum class PositionMode { Fixed, Percent };
+    enum class SpacingMode { Length, Fixed, Percent, Proportional };
+    enum class RotateMode { Tangent, Chain, ChainScale };
+    std::string name;
+    int order = 0;
+    std::vector<int> bones;
+    int target = -1;  // the slot whose path attachment the bones follow
+    PositionMode positionMode = PositionMode::Percent;
+    SpacingMode spacingMode = SpacingMode::Length;
+    RotateMode rotateMode = RotateMode::Tangent;
+    float offsetRotation = 0, position = 0, spacing = 0, mixRotate = 1, mixX = 1, mixY = 1;
+};
+
 struct EventData {
     std::string name;
     int intValue = 0;
@@ -71,6 +106,12 @@ public:
     Skin* defaultSkin = nullptr;
     std::vector<std::unique_ptr<EventData>> events;
     std::vector<std::unique_ptr<Animation>> animations;
+    std::vector<IkConstraintData> ikConstraints;
+    std::vector<TransformConstraintData> transformConstraints;
+    std::vector<PathConstraintData> pathConstraints;
+    // Every attachment is a plain region, hit box or point (no meshes, clipping or image
+    // sequences): the draw list then takes its quads-only path.
+    bool regionsOnly = true;
     // The atlas the region attachments point into (kept alive with the data).
     std::shared_ptr<const Atlas> atlas;
 
@@ -79,6 +120,9 @@ public:
     Skin* findSkin(std::string_view name) const;
     EventData* findEvent(std::string_view name) const;
     Animation* findAnimation(std::string_view name) const;
+    int findIkConstraint(std::string_view name) const;
+    int findTransformConstraint(std::string_view name) const;
+    int findPathConstraint(std::string_view name) const;
 };
 
 }  // namespace engine::skel

@@ -1,6 +1,8 @@
 // Reads a skeleton JSON export (the 4.x layout; 3.8 files where the differences are small) into
-// SkeletonData, resolving region attachments through an atlas. Unknown attachment and timeline
-// kinds are skipped with a warning; structural faults fail the load with one clear message.
+// SkeletonData, resolving region, mesh and image-sequence attachments through an atlas: regions,
+// meshes (plain, weighted, linked), hit boxes, clipping polygons, paths and points; IK, transform
+// and path constraints; bone, slot, draw-order, event, deform, sequence and constraint timelines.
+// Anything else is skipped with a warning; structural faults fail the load with one clear message.
 #pragma once
 #include <memory>
 #include <string>
@@ -14,6 +16,11 @@ class JsonValue;
 }
 
 namespace engine::skel {
+
+class MeshAttachment;
+class Timeline;
+class VertexAttachment;
+struct Sequence;
 
 class SkeletonJson {
 public:
@@ -33,6 +40,13 @@ private:
     bool readSkins(const JsonValue& root, SkeletonData& data);
     bool readSkin(const std::string& skinName, const JsonValue& attachments, SkeletonData& data);
     bool readEvents(const JsonValue& root, SkeletonData& data);
+    bool readConstraints(const JsonValue& root, SkeletonData& data);
+    bool readVertices(const JsonValue& map, int vertexCount, VertexAttachment& out, const SkeletonData& data,
+                      const std::string& where);
+    bool readSequence(const JsonValue& map, const std::string& path, Sequence& out, const std::string& where);
+    bool resolveLinkedMeshes(SkeletonData& data);
+    bool readAttachmentTimelines(const JsonValue& map, bool legacyDeform, SkeletonData& data, const std::string& where,
+                                 std::vector<std::unique_ptr<Timeline>>& out);
     bool readAnimation(const std::string& name, const JsonValue& map, SkeletonData& data);
     bool fail(const std::string& what);
     void warn(const std::string& what);
@@ -43,6 +57,14 @@ private:
     std::string name_;
     std::string error_;
     std::vector<std::string> warnings_;
+    int nextAttachmentId_ = 1;
+    struct LinkedMesh {
+        MeshAttachment* mesh;
+        std::string skin, parent, where;
+        int slot;
+        bool inheritTimelines;
+    };
+    std::vector<LinkedMesh> linked_;
 };
 
 }  // namespace engine::skel

@@ -1,6 +1,7 @@
 // A slot of a skeleton instance: which attachment it shows now and with what colour.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/skeleton/SkeletonData.h"
 
@@ -17,6 +18,10 @@ public:
     // Skin key asked for (empty: show nothing). Kept even when the skin lacks it, so that a skin
     // switch can find it in the new skin.
     std::string attachmentKey;
+    // Vertices keyed by a deform timeline for the attachment shown (empty: its setup vertices).
+    std::vector<float> deform;
+    // Frame of the attachment's image sequence (-1: the sequence's setup frame).
+    int sequenceIndex = -1;
 };
 
 }  // namespace engine::skel

@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/skeleton/MeshAttachment.h"
+#include "engine/skeleton/RegionAttachment.h"
 #include "engine/skeleton/Skeleton.h"
 
 namespace engine::skel {
@@ -196,6 +198,56 @@ void BoneTimeline::apply(Skeleton& skeleton, float, float time, std::vector<cons
     }
 }
 
+void BoneTimeline::applyMix(Skeleton& skeleton, float time, float alpha, MixBlend blend, MixDirection direction,
+                            float* turn) {
+    const BoneProperty p = props_[0];
+    const bool scale = p == BoneProperty::ScaleX || p == BoneProperty::ScaleY;
+    if (blend == MixBlend::Add || (p != BoneProperty::Rotate && !scale)) {
+        apply(skeleton, -1, time, nullptr, alpha, blend, direction);
+        return;
+    }
+    Bone& bone = skeleton.getBones()[static_cast<size_t>(bone_)];
+    const BoneData& setup = *bone.data;
+    const bool before = time < frames_[0];
+    if (before && blend != MixBlend::Setup && blend != MixBlend::First) return;
+    const int frame = before ? 0 : search(time);
+    if (p == BoneProperty::Rotate) {
+        float& cur = bone.rotation;
+        if (before && blend == MixBlend::Setup) {
+            cur = setup.rotation;
+            return;
+        }
+        const float from = blend == MixBlend::Setup ? setup.rotation : cur;
+        const float to = before ? setup.rotation : setup.rotation + valueAt(frame, 0, time);
+        const float diff = to - from;
+        float total;
+        if (std::isnan(turn[1])) total = wrapDegrees(diff);
+        else total = turn[0] + wrapDegrees(diff - turn[1]);  // continue from last frame's turn
+        turn[0] = total;
+        turn[1] = diff;
+        cur = from + total * alpha;
+        return;
+    }
+    const int channels = entries_ - 1;
+    for (int c = 0; c < channels; ++c) {
+        const bool x = props_[c] == BoneProperty::ScaleX;
+        float& cur = x ? bone.scaleX : bone.scaleY;
+        const float base = x ? setup.scaleX : setup.scaleY;
+        if (before && blend == MixBlend::Setup) {
+            cur = base;
+            continue;
+        }
+        const float target = before ? base : base * valueAt(frame, c, time);
+        float from = blend == MixBlend::Setup ? base : cur;
+        if (direction == MixDirection::In) {
+            from = std::copysign(std::fabs(from), target);
+            cur = from + (target - from) * alpha;
+        } else {
+            cur = from + (std::copysign(std::fabs(target), from) - from) * alpha;
+        }
+    }
+}
+
 // --- SlotColorTimeline ------------------------------------------------------------------------
 
 SlotColorTimeline::SlotColorTimeline(int frameCount, int slot, Channels channels)
@@ -282,6 +334,209 @@ void DrawOrderTimeline::apply(Skeleton& skeleton, float, float time, std::vector
         return;
     }
     for (size_t i = 0; i < o.size() && i < order.size(); ++i) order[i] = &slots[static_cast<size_t>(o[i])];
+}
+
+// --- DeformTimeline ---------------------------------------------------------------------------
+
+DeformTimeline::DeformTimeline(int frameCount, int slot, const VertexAttachment* attachment)
+    : CurveTimeline(Kind::Deform, frameCount, 1), slot_(slot), attachment_(attachment), vertices_(frameCount) {
+    ids_.push_back(propertyId(Property::Deform, (attachment->id << 11) | (slot & 0x7ff)));
+}
+
+void DeformTimeline::setFrame(int frame, float time, std::vector<float> vertices) {
+    const float index = static_cast<float>(frame);
+    CurveTimeline::setFrame(frame, time, &index);
+    vertices_[static_cast<size_t>(frame)] = std::move(vertices);
+}
+
+void DeformTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha, MixBlend blend,
+                           MixDirection) {
+    Slot& slot = skeleton.getSlots()[static_cast<size_t>(slot_)];
+    const auto* shown = asVertexAttachment(slot.attachment);
+    if (!shown || shown->timelineAttachment != attachment_) return;
+    const size_t n = static_cast<size_t>(shown->deformLength());
+    auto& deform = slot.deform;
+    if (deform.size() != n) {
+        // Nothing deformed yet: start from the setup vertices (offsets 0 for weighted ones).
+        if (time < frames_[0] && blend != MixBlend::First) return;
+        blend = MixBlend::Setup;
+    }
+    const bool weighted = shown->isWeighted();
+    auto setupAt = [&](size_t i) { return weighted ? 0.0f : shown->vertices[i]; };
+    if (time < frames_[0]) {
+        if (blend == MixBlend::Setup || (blend == MixBlend::First && alpha >= 1)) {
+            deform.clear();
+        } else if (blend == MixBlend::First && deform.size() == n) {
+            for (size_t i = 0; i < n; ++i) deform[i] += (setupAt(i) - deform[i]) * alpha;
+        }
+        return;
+    }
+    const int frame = search(time);
+    const std::vector<float>& v0 = vertices_[static_cast<size_t>(frame)];
+    const std::vector<float>* v1 = frame + 1 < getFrameCount() ? &vertices_[static_cast<size_t>(frame) + 1] : nullptr;
+    if (v0.size() != n || (v1 && v1->size() != n)) return;  // keyed for another shape of the mesh
+    const float percent = v1 ? valueAt(frame, 0, time) - static_cast<float>(frame) : 0;
+    if (deform.size() != n) {
+        deform.resize(n);
+        for (size_t i = 0; i < n; ++i) deform[i] = setupAt(i);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const float v = v1 ? v0[i] + ((*v1)[i] - v0[i]) * percent : v0[i];
+        switch (blend) {
+            case MixBlend::Setup: deform[i] = alpha >= 1 ? v : setupAt(i) + (v - setupAt(i)) * alpha; break;
+            case MixBlend::First:
+            case MixBlend::Replace: deform[i] += (v - deform[i]) * alpha; break;
+            case MixBlend::Add: deform[i] += (v - setupAt(i)) * alpha; break;
+        }
+    }
+}
+
+// --- SequenceTimeline -------------------------------------------------------------------------
+
+namespace {
+const Sequence* sequenceOf(const Attachment* a) {
+    if (!a) return nullptr;
+    if (a->getType() == Attachment::Type::Region) return static_cast<const RegionAttachment*>(a)->sequence.get();
+    if (a->getType() == Attachment::Type::Mesh) return static_cast<const MeshAttachment*>(a)->sequence.get();
+    return nullptr;
+}
+}  // namespace
+
+SequenceTimeline::SequenceTimeline(int frameCount, int slot, const Attachment* attachment)
+    : Timeline(Kind::Sequence, frameCount, 1), slot_(slot), attachment_(attachment), modes_(frameCount), indices_(frameCount),
+      delays_(frameCount) {
+    const auto* va = asVertexAttachment(attachment);
+    const int id = va ? va->id : static_cast<int>(reinterpret_cast<uintptr_t>(attachment) >> 4 & 0xfffff);
+    ids_.push_back(propertyId(Property::Sequence, (id << 11) | (slot & 0x7ff)));
+}
+
+void SequenceTimeline::setFrame(int frame, float time, int mode, int index, float delay) {
+    frames_[static_cast<size_t>(frame)] = time;
+    modes_[static_cast<size_t>(frame)] = mode;
+    indices_[static_cast<size_t>(frame)] = index;
+    delays_[static_cast<size_t>(frame)] = delay;
+}
+
+void SequenceTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float, MixBlend blend,
+                             MixDirection direction) {
+    Slot& slot = skeleton.getSlots()[static_cast<size_t>(slot_)];
+    if (slot.attachment != attachment_) return;
+    const Sequence* seq = sequenceOf(attachment_);
+    if (!seq) return;
+    if (direction == MixDirection::Out || time < frames_[0]) {
+        if (blend == MixBlend::Setup || blend == MixBlend::First) slot.sequenceIndex = -1;
+        return;
+    }
+    const size_t frame = static_cast<size_t>(search(time));
+    using Mode = Sequence::Mode;
+    const Mode mode = static_cast<Mode>(modes_[frame]);
+    int index = indices_[frame];
+    const int count = static_cast<int>(seq->regions.size());
+    const float delay = delays_[frame];
+    if (mode != Mode::Hold && count > 0) {
+        if (delay > 0) index += static_cast<int>((time - frames_[frame]) / delay + 0.0001f);
+        const int bounce = count * 2 - 2;
+        switch (mode) {
+            case Mode::Once: index = std::min(count - 1, index); break;
+            case Mode::Loop: index %= count; break;
+            case Mode::Pingpong:
+                index = bounce == 0 ? 0 : index % bounce;
+                if (index >= count) index = bounce - index;
+                break;
+            case Mode::OnceReverse: index = std::max(count - 1 - index, 0); break;
+            case Mode::LoopReverse: index = count - 1 - index % count; break;
+            case Mode::PingpongReverse:
+                index = bounce == 0 ? 0 : (index + count - 1) % bounce;
+                if (index >= count) index = bounce - index;
+                break;
+            default: break;
+        }
+    }
+    slot.sequenceIndex = index;
+}
+
+// --- ConstraintTimeline -----------------------------------------------------------------------
+
+ConstraintTimeline::ConstraintTimeline(int frameCount, Which which, int constraint)
+    : CurveTimeline(Kind::Constraint, frameCount, channelsOf(which)), which_(which), constraint_(constraint) {
+    static const Property kinds[] = {Property::IkConstraint, Property::TransformConstraint, Property::PathPosition,
+                                     Property::PathSpacing, Property::PathMix};
+    ids_.push_back(propertyId(kinds[static_cast<int>(which)], constraint));
+    if (which == Which::Ik) {
+        bend_.assign(static_cast<size_t>(frameCount), 1);
+        compress_.assign(static_cast<size_t>(frameCount), 0);
+        stretch_.assign(static_cast<size_t>(frameCount), 0);
+    }
+}
+
+void ConstraintTimeline::setIkFlags(int frame, int bendDirection, bool compress, bool stretch) {
+    bend_[static_cast<size_t>(frame)] = bendDirection;
+    compress_[static_cast<size_t>(frame)] = compress;
+    stretch_[static_cast<size_t>(frame)] = stretch;
+}
+
+void ConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha,
+                               MixBlend blend, MixDirection direction) {
+    float* cur[6] = {};
+    float base[6] = {};
+    const size_t c = static_cast<size_t>(constraint_);
+    IkConstraint* ik = nullptr;
+    switch (which_) {
+        case Which::Ik: {
+            if (c >= skeleton.getIkConstraints().size()) return;
+            ik = &skeleton.getIkConstraints()[c];
+            cur[0] = &ik->mix; cur[1] = &ik->softness;
+            base[0] = ik->getData().mix; base[1] = ik->getData().softness;
+            break;
+        }
+        case Which::Transform: {
+            if (c >= skeleton.getTransformConstraints().size()) return;
+            TransformConstraint& t = skeleton.getTransformConstraints()[c];
+            const TransformConstraintData& d = t.getData();
+            float* v[6] = {&t.mixRotate, &t.mixX, &t.mixY, &t.mixScaleX, &t.mixScaleY, &t.mixShearY};
+            const float b[6] = {d.mixRotate, d.mixX, d.mixY, d.mixScaleX, d.mixScaleY, d.mixShearY};
+            for (int k = 0; k < 6; ++k) { cur[k] = v[k]; base[k] = b[k]; }
+            break;
+        }
+        default: {
+            if (c >= skeleton.getPathConstraints().size()) return;
+            PathConstraint& p = skeleton.getPathConstraints()[c];
+            const PathConstraintData& d = p.getData();
+            if (which_ == Which::PathPosition) { cur[0] = &p.position; base[0] = d.position; }
+            else if (which_ == Which::PathSpacing) { cur[0] = &p.spacing; base[0] = d.spacing; }
+            else {
+                cur[0] = &p.mixRotate; cur[1] = &p.mixX; cur[2] = &p.mixY;
+                base[0] = d.mixRotate; base[1] = d.mixX; base[2] = d.mixY;
+            }
+            break;
+        }
+    }
+    const int channels = entries_ - 1;
+    if (time < frames_[0]) {
+        for (int k = 0; k < channels; ++k) {
+            if (blend == MixBlend::Setup) *cur[k] = base[k];
+            else if (blend == MixBlend::First) *cur[k] += (base[k] - *cur[k]) * alpha;
+        }
+        if (ik && blend == MixBlend::Setup) ik->setToSetupPose();
+        return;
+    }
+    const int frame = search(time);
+    for (int k = 0; k < channels; ++k) {
+        const float v = valueAt(frame, k, time);
+        if (blend == MixBlend::Setup) *cur[k] = base[k] + (v - base[k]) * alpha;
+        else *cur[k] += (v - *cur[k]) * alpha;
+    }
+    if (ik) {
+        if (direction == MixDirection::In) {
+            ik->bendDirection = bend_[static_cast<size_t>(frame)];
+            ik->compress = compress_[static_cast<size_t>(frame)];
+            ik->stretch = stretch_[static_cast<size_t>(frame)];
+        } else if (blend == MixBlend::Setup) {
+            ik->bendDirection = ik->getData().bendDirection;
+            ik->compress = ik->getData().compress;
+            ik->stretch = ik->getData().stretch;
+        }
+    }
 }
 
 // --- EventTimeline ----------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 namespace engine::skel {
 
+class Attachment;
 class Skeleton;
 struct EventData;
 
@@ -32,7 +33,8 @@ struct Event {
 
 // Identifies an animated property: a kind in the high word, the bone or slot index in the low.
 enum class Property : uint32_t {
-    Rotate, X, Y, ScaleX, ScaleY, ShearX, ShearY, Rgb, Alpha, Attachment, DrawOrder, Event
+    Rotate, X, Y, ScaleX, ScaleY, ShearX, ShearY, Rgb, Alpha, Attachment, DrawOrder, Event, Deform, Sequence,
+    IkConstraint, TransformConstraint, PathPosition, PathSpacing, PathMix
 };
 inline uint64_t propertyId(Property p, int index) {
     return (static_cast<uint64_t>(p) << 32) | static_cast<uint32_t>(index);
@@ -40,7 +42,7 @@ inline uint64_t propertyId(Property p, int index) {
 
 class Timeline {
 public:
-    enum class Kind { Bone, SlotColor, Attachment, DrawOrder, Event };
+    enum class Kind { Bone, SlotColor, Attachment, DrawOrder, Event, Deform, Sequence, Constraint };
     virtual ~Timeline() = default;
     Kind getKind() const { return kind_; }
     // Applies the pose at `time`; events keyed in (lastTime, time] go to `events` when given.
@@ -99,6 +101,13 @@ public:
     void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
                MixBlend blend, MixDirection direction) override;
     int getBone() const { return bone_; }
+    bool isRotation() const { return props_[0] == BoneProperty::Rotate; }
+    // Lays the value on with 0 < alpha < 1 during a crossfade. A rotation turns the short way at
+    // the start of the mix and then keeps turning that way (`turn` holds the running difference
+    // and the last raw one; a NaN in turn[1] starts afresh), so it never jumps when the gap
+    // passes half a turn. A scale whose sign differs from the pose it mixes from takes the new
+    // sign at once and mixes only the size: a flip never squashes through zero.
+    void applyMix(Skeleton& skeleton, float time, float alpha, MixBlend blend, MixDirection direction, float* turn);
 
 private:
     int bone_;
@@ -142,6 +151,64 @@ public:
 
 private:
     std::vector<std::vector<int>> orders_;
+};
+
+class VertexAttachment;
+
+// Vertices of a mesh (or any vertex attachment) of one slot, while the slot shows it (or a linked
+// mesh sharing its deforms). Keys hold whole vertex arrays: plain attachments the moved positions,
+// weighted ones the offsets per bone influence. The curve gives the share of the way between two
+// keys (its single channel runs from k to k + 1 between keys k and k + 1).
+class DeformTimeline : public CurveTimeline {
+public:
+    DeformTimeline(int frameCount, int slot, const VertexAttachment* attachment);
+    void setFrame(int frame, float time, std::vector<float> vertices);
+    void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
+               MixBlend blend, MixDirection direction) override;
+    const VertexAttachment* getAttachment() const { return attachment_; }
+
+private:
+    int slot_;
+    const VertexAttachment* attachment_;
+    std::vector<std::vector<float>> vertices_;
+};
+
+// Which frame of an attachment's image sequence a slot shows: from a key on, `index` then on
+// through the frames every `delay` seconds as the mode says (held, once, looping, ping-pong,
+// forwards or backwards).
+class SequenceTimeline : public Timeline {
+public:
+    SequenceTimeline(int frameCount, int slot, const Attachment* attachment);
+    void setFrame(int frame, float time, int mode, int index, float delay);
+    void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
+               MixBlend blend, MixDirection direction) override;
+
+private:
+    int slot_;
+    const Attachment* attachment_;
+    std::vector<int> modes_, indices_;
+    std::vector<float> delays_;
+};
+
+// The animatable values of a constraint: IK (mix, softness; bend direction, compress and stretch
+// held from each key), transform (six mixes), path position, spacing or mixes (rotate, x, y).
+class ConstraintTimeline : public CurveTimeline {
+public:
+    enum class Which { Ik, Transform, PathPosition, PathSpacing, PathMix };
+    ConstraintTimeline(int frameCount, Which which, int constraint);
+    // IK keys only: the held values.
+    void setIkFlags(int frame, int bendDirection, bool compress, bool stretch);
+    void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
+               MixBlend blend, MixDirection direction) override;
+    static int channelsOf(Which w) {
+        return w == Which::Ik ? 2 : w == Which::Transform ? 6 : w == Which::PathMix ? 3 : 1;
+    }
+
+private:
+    Which which_;
+    int constraint_;
+    std::vector<int> bend_;
+    std::vector<char> compress_, stretch_;
 };
 
 class EventTimeline : public Timeline {

@@ -33,14 +33,33 @@ bool TMXLayer::init(const TMXMapInfo& map, const TMXLayerInfo& layer) {
     // Only the tilesets this layer uses get a texture.
     const auto& all = map.getTilesets();
     std::vector<char> used(all.size(), 0);
+    std::vector<uint32_t> collectionGids;
     for (uint32_t gid : tiles_) {
         const TMXTilesetInfo* ts = map.getTilesetForGID(gid);
-        if (ts) used[static_cast<size_t>(ts - all.data())] = 1;
+        if (!ts) continue;
+        used[static_cast<size_t>(ts - all.data())] = 1;
+        if (ts->isImageCollection()) collectionGids.push_back(gid & kTileGIDMask);
     }
+    std::sort(collectionGids.begin(), collectionGids.end());
+    collectionGids.erase(std::unique(collectionGids.begin(), collectionGids.end()), collectionGids.end());
     TextureCache* cache = Director::getInstance()->getTextureCache();
     for (size_t i = 0; i < all.size(); ++i) {
         Set s;
         s.info = all[i];
+        if (used[i] && s.info.isImageCollection()) {
+            s.images.resize(s.info.tileImages.size());
+            s.imageVerts.resize(s.info.tileImages.size());
+            for (uint32_t gid : collectionGids) {
+                const TMXTileImage* ti = s.info.getTileImage(gid);
+                if (!ti || !cache || gid < s.info.firstGid || gid >= s.info.endGid()) continue;
+                RefPtr<Texture2D>& tex = s.images[static_cast<size_t>(ti - s.info.tileImages.data())];
+                tex = cache->addImage(ti->source);
+                if (!tex) logError("tmx", "layer \"%s\": cannot load tile image \"%s\"", name_.c_str(), ti->source.c_str());
+                float th = std::max(ti->rect.size.height, s.info.tileSize.height), tw = std::max(ti->rect.size.width, s.info.tileSize.width);
+                reachLeft_ = std::max(reachLeft_, static_cast<int>(std::ceil(tw / map.getTileSize().width)) - 1);
+                reachDown_ = std::max(reachDown_, static_cast<int>(std::ceil(th / map.getTileSize().height)) - 1);
+            }
+        }
         if (used[i] && !s.info.imageSource.empty() && cache) {
             s.texture = cache->addImage(s.info.imageSource);
             if (!s.texture) logError("tmx", "layer \"%s\": cannot load tileset image \"%s\"", name_.c_str(), s.info.imageSource.c_str());
@@ -48,6 +67,10 @@ bool TMXLayer::init(const TMXMapInfo& map, const TMXLayerInfo& layer) {
         if (s.texture) {
             s.texW = static_cast<float>(s.texture->getPixelsWide());
             s.texH = static_cast<float>(s.texture->getPixelsHigh());
+            // Older tilesets give neither columns nor the image size: count them on the image.
+            if (s.info.columns == 0 && s.info.tileSize.width + s.info.spacing > 0)
+                s.info.columns = std::max(1, static_cast<int>((s.texW - 2 * s.info.margin + s.info.spacing) /
+                                                              (s.info.tileSize.width + s.info.spacing)));
         } else {
             s.texW = s.info.imageSize.width;
             s.texH = s.info.imageSize.height;
@@ -144,7 +167,10 @@ void TMXLayer::draw(Renderer* renderer, const AffineTransform& transform, uint32
     }
     const float alpha = getDisplayedOpacity() / 255.0f * layerOpacity_ / 255.0f;
     const Color3B& tint = getDisplayedColor();
-    for (auto& s : sets_) s.verts.clear();
+    for (auto& s : sets_) {
+        s.verts.clear();
+        for (auto& v : s.imageVerts) v.clear();
+    }
 
     const AffineTransform& m = transform;
     for (int row = r0; row <= r1; ++row) {
@@ -157,7 +183,28 @@ void TMXLayer::draw(Renderer* renderer, const AffineTransform& transform, uint32
             const int si = setForGID(gid);
             if (si < 0) continue;
             Set& s = sets_[static_cast<size_t>(si)];
-            if (!s.texture) continue;
+            std::vector<V2F_C4B_T2F>* out = &s.verts;
+            Rect r;
+            float w, h, texW = s.texW, texH = s.texH;
+            if (!s.images.empty()) {
+                // An image collection: the tile's own picture at its own size.
+                const TMXTileImage* ti = s.info.getTileImage(gid);
+                if (!ti) continue;
+                size_t k = static_cast<size_t>(ti - s.info.tileImages.data());
+                Texture2D* tex = s.images[k].get();
+                if (!tex) continue;
+                out = &s.imageVerts[k];
+                r = ti->rect;
+                texW = static_cast<float>(tex->getPixelsWide());
+                texH = static_cast<float>(tex->getPixelsHigh());
+                w = r.size.width * pixelsToPoints_;
+                h = r.size.height * pixelsToPoints_;
+            } else {
+                if (!s.texture) continue;
+                r = s.info.getRectForGID(gid);
+                w = s.info.tileSize.width * pixelsToPoints_;
+                h = s.info.tileSize.height * pixelsToPoints_;
+            }
             float a = alpha;
             if (!tileOpacity_.empty()) {
                 uint8_t o = tileOpacity_[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(col)];
@@ -167,13 +214,11 @@ void TMXLayer::draw(Renderer* renderer, const AffineTransform& transform, uint32
             if (a <= 0) continue;
             const Color4B color(static_cast<uint8_t>(tint.r * a + 0.5f), static_cast<uint8_t>(tint.g * a + 0.5f),
                                 static_cast<uint8_t>(tint.b * a + 0.5f), static_cast<uint8_t>(255 * a + 0.5f));
-            const Rect r = s.info.getRectForGID(gid);
-            const float w = s.info.tileSize.width * pixelsToPoints_, h = s.info.tileSize.height * pixelsToPoints_;
             // Anchored bottom-left on the cell; the tileset's offset is written y down.
             const float x0 = col * tw + s.info.tileOffset.x * pixelsToPoints_;
             const float y0 = y - s.info.tileOffset.y * pixelsToPoints_;
-            const float u0 = r.getMinX() / s.texW, u1 = r.getMaxX() / s.texW;
-            const float v0 = r.getMinY() / s.texH, v1 = r.getMaxY() / s.texH;
+            const float u0 = r.getMinX() / texW, u1 = r.getMaxX() / texW;
+            const float v0 = r.getMinY() / texH, v1 = r.getMaxY() / texH;
             // Corners bl, br, tl, tr; a flipped tile shows, at each corner, the texture of another.
             float uv[4][2] = {{u0, v1}, {u1, v1}, {u0, v0}, {u1, v0}};
             if (raw & kTileFlagsMask) {
@@ -195,7 +240,7 @@ void TMXLayer::draw(Renderer* renderer, const AffineTransform& transform, uint32
                 v.colors = color;
                 v.u = uv[k][0];
                 v.v = uv[k][1];
-                s.verts.push_back(v);
+                out->push_back(v);
             }
         }
     }
@@ -206,6 +251,14 @@ void TMXLayer::draw(Renderer* renderer, const AffineTransform& transform, uint32
         renderer->addQuads(globalZOrder_, st, s.verts.data(), s.verts.size() / 4);
         lastQuads_ += s.verts.size() / 4;
     }
+    for (auto& s : sets_)
+        for (size_t k = 0; k < s.imageVerts.size(); ++k) {
+            if (s.imageVerts[k].empty()) continue;
+            RenderState st;
+            st.texture = s.images[k].get();
+            renderer->addQuads(globalZOrder_, st, s.imageVerts[k].data(), s.imageVerts[k].size() / 4);
+            lastQuads_ += s.imageVerts[k].size() / 4;
+        }
 }
 
 }  // namespace engine

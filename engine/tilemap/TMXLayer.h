@@ -56,6 +56,10 @@ private:
         RefPtr<Texture2D> texture;
         float texW = 0, texH = 0;  // pixels
         std::vector<V2F_C4B_T2F> verts;
+        // Image collections: a texture and a vertex run per tile picture (parallel to
+        // info.tileImages; only the pictures this layer shows are loaded).
+        std::vector<RefPtr<Texture2D>> images;
+        std::vector<std::vector<V2F_C4B_T2F>> imageVerts;
     };
     bool index(const Vec2& tileCoord, size_t& out) const;
     int setForGID(uint32_t gid) const;

@@ -4,6 +4,7 @@
 #include "engine/resource/FileUtils.h"
 
 #include <libdeflate.h>
+#include <malloc.h>
 #include <zstd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <pugixml.hpp>
 
@@ -68,7 +70,35 @@ const char* inflateExact(const std::vector<uint8_t>& in, bool gzip, uint8_t* out
 thread_local std::string tScratchText;
 thread_local std::vector<uint8_t> tScratchBytes;
 
+// Tile arrays of maps let go, for the next load to fill without allocating (and clearing) a few
+// hundred kilobytes again.
+thread_local std::vector<std::vector<uint32_t>> tTilePool;
+
+void recycleTiles(std::vector<TMXLayerInfo>& layers) {
+    for (auto& l : layers)
+        if (l.tiles.capacity() >= 4096 && tTilePool.size() < 16) tTilePool.push_back(std::move(l.tiles));
+}
+
+// A map load allocates and frees a few hundred kilobytes (tile arrays, the XML tree). By default
+// the C library hands freed memory at the top of the heap back to the system, and serves blocks
+// of 128 KB and more from fresh mappings, so every load after the first paid again for faulting
+// in and zeroing those pages - a third of a warm load. Keep up to 64 MB of freed heap instead.
+const bool kHeapKept = [] {
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    return true;
+}();
+
 // --- attribute helpers ------------------------------------------------------------------------
+
+// a == lit, stopping at the first difference (never reads past a's end). Inlined to a few
+// compares: names of attributes and elements are checked thousands of times per map.
+template <size_t N>
+inline bool is(const char* a, const char (&lit)[N]) {
+    for (size_t i = 0; i < N; ++i)
+        if (a[i] != lit[i]) return false;
+    return true;
+}
 
 bool parseInt(const char* s, int& v) {
     while (*s == ' ') ++s;
@@ -116,15 +146,15 @@ Value propertyValue(const pugi::xml_node& p, std::string_view type, const char* 
 template <class Fn>
 void forEachProperty(const pugi::xml_node& properties, int depth, Fn&& fn) {
     for (pugi::xml_node p = properties.first_child(); p; p = p.next_sibling()) {
-        if (std::strcmp(p.name(), "property") != 0) continue;
+        if (!is(p.name(), "property")) continue;
         const char* name = "";
         const char* type = "";
         const char* value = nullptr;
         for (pugi::xml_attribute a = p.first_attribute(); a; a = a.next_attribute()) {
             const char* an = a.name();
-            if (an[0] == 'n' && !std::strcmp(an, "name")) name = a.value();
-            else if (an[0] == 't' && !std::strcmp(an, "type")) type = a.value();
-            else if (an[0] == 'v' && !std::strcmp(an, "value")) value = a.value();
+            if (an[0] == 'n' && is(an, "name")) name = a.value();
+            else if (an[0] == 't' && is(an, "type")) type = a.value();
+            else if (an[0] == 'v' && is(an, "value")) value = a.value();
         }
         if (!*name) continue;
         if (!value) value = p.text().get();  // multi-line strings are element text
@@ -150,14 +180,31 @@ Value propertyValue(const pugi::xml_node& p, std::string_view type, const char* 
         if (r.ec != std::errc() || !std::isfinite(v)) v = 0;
         return Value(v);
     }
-    if (type == "bool") return Value(std::strcmp(text, "true") == 0 || std::strcmp(text, "1") == 0);
+    if (type == "bool") return Value(is(text, "true") || is(text, "1"));
     if (type == "class") {
         ValueMap members;
         if (depth < 8) readProperties(p, members, depth + 1);
         return Value(std::move(members));
     }
+    if (type == "list") {
+        // <item type=".." value=".."/> children, each typed like a property (classes included).
+        ValueVector items;
+        if (depth < 8)
+            for (pugi::xml_node it : p.children("item")) {
+                pugi::xml_attribute v = it.attribute("value");
+                items.push_back(propertyValue(it, it.attribute("type").value(), v ? v.value() : it.text().get(), depth + 1));
+            }
+        return Value(std::move(items));
+    }
     return Value(text);
 }
+
+// Paths compared between files (a template's tileset and the map's) in one spelling.
+std::string normalPath(const std::string& p) {
+    return p.empty() ? p : std::filesystem::path(p).lexically_normal().string();
+}
+
+bool fileExists(const std::string& path) { return !path.empty() && FileUtils::getInstance()->isFileExist(path); }
 
 // Depth of the element tree, walked without recursion.
 int xmlDepth(const pugi::xml_node& root, int limit) {
@@ -184,9 +231,106 @@ int xmlDepth(const pugi::xml_node& root, int limit) {
 
 // --- TMXMapInfo -------------------------------------------------------------------------------
 
+struct TMXMapInfo::Template {
+    pugi::xml_document doc;
+    pugi::xml_node object;
+    std::string dir;
+    uint32_t firstGid = 0;    // of the template's own tileset (0: none)
+    std::string tilesetPath;  // that tileset's file, normalised
+};
+
 bool TMXMapInfo::fail(const std::string& what) {
     if (error_.empty()) error_ = fileName_ + ": " + what;
     return false;
+}
+
+void TMXMapInfo::warnOnce(const char* feature, const std::string& text) {
+    for (const auto& f : warnedFeatures_)
+        if (f == feature) return;
+    warnedFeatures_.emplace_back(feature);
+    warnings_.push_back(text);
+}
+
+TMXMapInfo::~TMXMapInfo() { recycleTiles(layers_); }
+
+void TMXMapInfo::reset() {
+    recycleTiles(layers_);
+    error_.clear();
+    width_ = height_ = 0;
+    tilesets_.clear();
+    layers_.clear();
+    objectGroups_.clear();
+    imageLayers_.clear();
+    properties_.clear();
+    tileProperties_.clear();
+    warnings_.clear();
+    warnedFeatures_.clear();
+    templates_.clear();
+    tileLayersRead_ = 0;
+}
+
+bool TMXMapInfo::initWithTSXFile(const std::string& tsxFile) {
+    reset();
+    fileName_ = tsxFile;
+    std::string full = FileUtils::getInstance()->fullPathForFilename(tsxFile);
+    return readExternalTileset(full.empty() ? tsxFile : full, "", 1);
+}
+
+bool TMXMapInfo::initWithTemplateFile(const std::string& txFile) {
+    reset();
+    fileName_ = txFile;
+    std::string full = FileUtils::getInstance()->fullPathForFilename(txFile);
+    if (full.empty()) return fail("cannot read the file");
+    baseDir_ = dirOf(full);
+    const Template* t = loadTemplate(normalPath(full));
+    if (!t) return fail(error_.empty() ? "no <template> with an <object>" : error_);
+    TMXObjectGroup group;
+    group.setGroupName("template");
+    ValueMap m;
+    // The object read as if it were placed at (0, 0) with this template.
+    pugi::xml_document doc;
+    pugi::xml_node o = doc.append_child("object");
+    o.append_attribute("template").set_value(full.c_str());
+    if (!readObject(o, Vec2(), 0, m)) return false;
+    group.getObjects().emplace_back(std::move(m));
+    objectGroups_.push_back(std::move(group));
+    templates_.clear();
+    return true;
+}
+
+const TMXMapInfo::Template* TMXMapInfo::loadTemplate(const std::string& path) {
+    if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
+    auto t = std::make_shared<Template>();
+    std::string text, full;
+    bool ok = readFile(path, text, full) && t->doc.load_buffer(text.data(), text.size()) &&
+              xmlDepth(t->doc, kMaxXmlDepth) <= kMaxXmlDepth;
+    pugi::xml_node root = ok ? t->doc.child("template") : pugi::xml_node();
+    t->object = root.child("object");
+    if (!t->object) {
+        templates_[path] = nullptr;
+        return nullptr;
+    }
+    t->dir = dirOf(full);
+    if (pugi::xml_node ts = root.child("tileset")) {
+        t->firstGid = ts.attribute("firstgid").as_uint(0);
+        t->tilesetPath = normalPath(joinPath(t->dir, ts.attribute("source").value()));
+    }
+    return (templates_[path] = std::move(t)).get();
+}
+
+bool TMXMapInfo::readExternalTileset(const std::string& tsxPath, const std::string& nameForErrors, uint32_t first) {
+    const std::string source = nameForErrors.empty() ? tsxPath : nameForErrors;
+    std::string text, full;
+    if (!readFile(tsxPath, text, full)) return fail("cannot read tileset \"" + source + "\"");
+    pugi::xml_document tsx;
+    pugi::xml_parse_result r = tsx.load_buffer(text.data(), text.size());
+    if (!r) return fail("tileset \"" + source + "\": " + r.description());
+    if (xmlDepth(tsx, kMaxXmlDepth) > kMaxXmlDepth) return fail("tileset \"" + source + "\": nested too deeply");
+    pugi::xml_node root = tsx.child("tileset");
+    if (!root) return fail("tileset \"" + source + "\": no <tileset> element");
+    if (!readTileset(root, dirOf(full), first)) return false;
+    tilesets_.back().source = normalPath(full);
+    return true;
 }
 
 const ValueMap* TMXMapInfo::getTileProperties(uint32_t gid) const {
@@ -205,8 +349,8 @@ const TMXTilesetInfo* TMXMapInfo::getTilesetForGID(uint32_t gid) const {
 
 bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile) {
     std::string path;
+    reset();
     fileName_ = tmxFile;
-    error_.clear();
     if (!readFile(tmxFile, tScratchText, path)) return fail("cannot read the file");
     return parse(tScratchText, dirOf(path), tmxFile);
 }
@@ -217,15 +361,9 @@ bool TMXMapInfo::initWithXML(std::string_view xml, const std::string& baseDir, c
 }
 
 bool TMXMapInfo::parse(std::string& xml, const std::string& baseDir, const std::string& nameForErrors) {
+    reset();
     fileName_ = nameForErrors;
     baseDir_ = baseDir;
-    error_.clear();
-    width_ = height_ = 0;
-    tilesets_.clear();
-    layers_.clear();
-    objectGroups_.clear();
-    properties_.clear();
-    tileProperties_.clear();
 
     // Parsed in place (the text is ours to change). Only entity escapes matter in map files;
     // line-end and attribute-whitespace normalisation would just cost time.
@@ -241,10 +379,13 @@ bool TMXMapInfo::parse(std::string& xml, const std::string& baseDir, const std::
     if (xmlDepth(doc, kMaxXmlDepth) > kMaxXmlDepth) return fail("elements nested too deeply");
     pugi::xml_node map = doc.child("map");
     if (!map) return fail("no <map> element");
-    if (!readMap(map)) {
+    bool ok = readMap(map);
+    templates_.clear();
+    if (!ok) {
         tilesets_.clear();
         layers_.clear();
         objectGroups_.clear();
+        imageLayers_.clear();
         return false;
     }
     return true;
@@ -276,23 +417,14 @@ bool TMXMapInfo::readMap(const pugi::xml_node& map) {
                 return fail("<tileset>: firstgid values must ascend");
             const char* source = n.attribute("source").value();
             if (*source) {
-                std::string tsxPath = joinPath(baseDir_, source);
-                std::string text, full;
-                if (!readFile(tsxPath, text, full)) return fail("cannot read tileset \"" + std::string(source) + "\"");
-                pugi::xml_document tsx;
-                pugi::xml_parse_result r = tsx.load_buffer(text.data(), text.size());
-                if (!r) return fail("tileset \"" + std::string(source) + "\": " + r.description());
-                if (xmlDepth(tsx, kMaxXmlDepth) > kMaxXmlDepth) return fail("tileset \"" + std::string(source) + "\": nested too deeply");
-                pugi::xml_node root = tsx.child("tileset");
-                if (!root) return fail("tileset \"" + std::string(source) + "\": no <tileset> element");
-                if (!readTileset(root, dirOf(full), static_cast<uint32_t>(first))) return false;
+                if (!readExternalTileset(joinPath(baseDir_, source), source, static_cast<uint32_t>(first))) return false;
             } else if (!readTileset(n, baseDir_, static_cast<uint32_t>(first))) {
                 return false;
             }
-        } else if (tag == "layer" || tag == "objectgroup" || tag == "group") {
+        } else if (tag == "layer" || tag == "objectgroup" || tag == "group" || tag == "imagelayer") {
             if (!readGroup(n, Vec2(), 1, true, 0)) return false;
         }
-        // <properties> was read above; <imagelayer>, <editorsettings> and the rest are not drawn.
+        // <properties> was read above; <editorsettings> is the editor's own.
     }
     return true;
 }
@@ -322,6 +454,10 @@ bool TMXMapInfo::readTileset(const pugi::xml_node& ts, const std::string& baseDi
         info.imageSize = Size(static_cast<float>(iw), static_cast<float>(ih));
         if (info.columns == 0 && iw > 0)
             info.columns = std::max(1, (iw - 2 * info.margin + info.spacing) / (tw + info.spacing));
+        if (info.imageSource.empty())
+            warnOnce("embedded image", where + ": embedded images are not supported; its tiles are not drawn");
+        else if (!fileExists(info.imageSource))
+            warnOnce("missing tileset image", where + ": image \"" + std::string(img.attribute("source").value()) + "\" not found; its tiles are not drawn");
     }
     for (pugi::xml_node t : ts.children("tile")) {
         int id = intAttr(t, "id", -1, &bad);
@@ -332,7 +468,29 @@ bool TMXMapInfo::readTileset(const pugi::xml_node& ts, const std::string& baseDi
         if (!*type) type = t.attribute("class").value();
         if (*type) props.try_emplace("type", type);
         if (!props.empty()) tileProperties_[firstGid + static_cast<uint32_t>(id)] = std::move(props);
+        if (pugi::xml_node img = t.child("image")) {
+            // An image collection: every tile has its own picture (or a part of one, 1.9+).
+            TMXTileImage ti;
+            ti.id = static_cast<uint32_t>(id);
+            ti.source = joinPath(baseDir, img.attribute("source").value());
+            int iw = intAttr(img, "width", 0, &bad), ih = intAttr(img, "height", 0, &bad);
+            if (bad || iw < 0 || ih < 0 || iw > 65536 || ih > 65536) return fail(where + ": tile " + std::to_string(id) + ": bad image size");
+            ti.imageSize = Size(static_cast<float>(iw), static_cast<float>(ih));
+            float rw = floatAttr(t, "width", static_cast<float>(iw)), rh = floatAttr(t, "height", static_cast<float>(ih));
+            ti.rect = Rect(floatAttr(t, "x", 0), floatAttr(t, "y", 0), rw, rh);
+            if (ti.source.empty())
+                warnOnce("embedded image", where + ": tile " + std::to_string(id) + ": embedded images are not supported; not drawn");
+            else if (!fileExists(ti.source))
+                warnOnce("missing tile image", where + ": tile " + std::to_string(id) + ": image \"" +
+                                                   std::string(img.attribute("source").value()) + "\" not found; not drawn");
+            info.tileImages.push_back(std::move(ti));
+        }
+        if (t.child("animation"))
+            warnOnce("tile animation", where + ": tile " + std::to_string(id) + ": tile animations are not played (the first frame shows)");
     }
+    std::sort(info.tileImages.begin(), info.tileImages.end(), [](const TMXTileImage& a, const TMXTileImage& b) { return a.id < b.id; });
+    if (info.imageSource.empty() && info.tileImages.empty() && info.tileCount > 0)
+        warnOnce("tileset without images", where + ": no image; its tiles are not drawn");
     tilesets_.push_back(std::move(info));
     return true;
 }
@@ -341,6 +499,7 @@ bool TMXMapInfo::readGroup(const pugi::xml_node& n, Vec2 offset, float opacity, 
     std::string_view tag = n.name();
     if (tag == "layer") return readLayer(n, offset, opacity, visible);
     if (tag == "objectgroup") return readObjectGroup(n, offset);
+    if (tag == "imagelayer") return readImageLayer(n, offset, opacity, visible);
     if (tag != "group") return true;
     if (depth >= 8) return fail("<group> nested too deeply");
     // A group's offset, opacity and visibility apply to everything inside it.
@@ -368,10 +527,48 @@ bool TMXMapInfo::readLayer(const pugi::xml_node& n, const Vec2& groupOffset, flo
     Vec2 off = groupOffset + Vec2(floatAttr(n, "offsetx", 0), floatAttr(n, "offsety", 0));
     layer.offset = Vec2(off.x, -off.y);  // written y down
     readProperties(n, layer.properties);
+    checkLayerExtras(n, where);
     pugi::xml_node data = n.child("data");
     if (!data) return fail(where + ": no <data>");
     if (!readData(data, layer, where)) return false;
     layers_.push_back(std::move(layer));
+    ++tileLayersRead_;
+    return true;
+}
+
+void TMXMapInfo::checkLayerExtras(const pugi::xml_node& n, const std::string& where) {
+    if (*n.attribute("tintcolor").value()) warnOnce("layer tint", where + ": tint colours are not drawn");
+    if (floatAttr(n, "parallaxx", 1) != 1 || floatAttr(n, "parallaxy", 1) != 1)
+        warnOnce("layer parallax", where + ": parallax factors are not applied (the layer scrolls with the map)");
+    std::string_view mode = n.attribute("mode").value();
+    if (!mode.empty() && mode != "normal") warnOnce("layer blend mode", where + ": blend mode \"" + std::string(mode) + "\" is not drawn");
+}
+
+bool TMXMapInfo::readImageLayer(const pugi::xml_node& n, const Vec2& groupOffset, float groupOpacity, bool groupVisible) {
+    TMXImageLayerInfo layer;
+    layer.name = n.attribute("name").value();
+    std::string where = "<imagelayer name=\"" + layer.name + "\">";
+    pugi::xml_node img = n.child("image");
+    const char* source = img.attribute("source").value();
+    layer.source = joinPath(baseDir_, source);
+    bool bad = false;
+    int iw = intAttr(img, "width", 0, &bad), ih = intAttr(img, "height", 0, &bad);
+    if (bad || iw < 0 || ih < 0 || iw > 65536 || ih > 65536) return fail(where + ": bad image size");
+    layer.imageSize = Size(static_cast<float>(iw), static_cast<float>(ih));
+    // Older files placed image layers with x/y instead of offsetx/offsety.
+    Vec2 own(floatAttr(n, "offsetx", floatAttr(n, "x", 0)), floatAttr(n, "offsety", floatAttr(n, "y", 0)));
+    Vec2 off = groupOffset + own;
+    layer.offset = Vec2(off.x, -off.y);
+    layer.visible = groupVisible && intAttr(n, "visible", 1) != 0;
+    layer.opacity = static_cast<uint8_t>(std::clamp(floatAttr(n, "opacity", 1), 0.0f, 1.0f) * groupOpacity * 255 + 0.5f);
+    layer.repeatX = intAttr(n, "repeatx", 0) != 0;
+    layer.repeatY = intAttr(n, "repeaty", 0) != 0;
+    layer.tileLayersBelow = tileLayersRead_;
+    readProperties(n, layer.properties);
+    checkLayerExtras(n, where);
+    if (!*source) warnOnce("image layer without image", where + ": no image file (embedded or none); not drawn");
+    else if (!fileExists(layer.source)) warnOnce("missing image layer image", where + ": image \"" + std::string(source) + "\" not found; not drawn");
+    imageLayers_.push_back(std::move(layer));
     return true;
 }
 
@@ -380,6 +577,13 @@ bool TMXMapInfo::readData(const pugi::xml_node& data, TMXLayerInfo& layer, const
     std::string_view encoding = data.attribute("encoding").value();
     std::string_view compression = data.attribute("compression").value();
     if (data.child("chunk")) return fail(where + ": chunked (infinite) data is not supported");
+    // Every cell is written below (or the load fails), so a recycled array needs no clearing.
+    for (size_t k = tTilePool.size(); k-- > 0;)
+        if (tTilePool[k].capacity() >= count) {
+            layer.tiles = std::move(tTilePool[k]);
+            tTilePool.erase(tTilePool.begin() + static_cast<std::ptrdiff_t>(k));
+            break;
+        }
     layer.tiles.resize(count);
     uint32_t* tiles = layer.tiles.data();
 
@@ -396,24 +600,30 @@ bool TMXMapInfo::readData(const pugi::xml_node& data, TMXLayerInfo& layer, const
     const char* text = data.text().get();
     const size_t len = std::strlen(text);
     if (encoding == "csv") {
-        // The text is NUL-terminated, which stops every scan below without length checks.
+        // The text is NUL-terminated, which stops every scan below without length checks. Tiled
+        // writes a comma straight after each value; other spacing takes the slower turns.
         const char* p = text;
         size_t i = 0;
         auto space = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
         while (true) {
             while (space(*p)) ++p;
             if (!*p) break;
-            if (i == count) return fail(where + ": more csv values than width x height");
             unsigned d = static_cast<unsigned>(*p - '0');
-            if (d > 9) return fail(where + ": bad csv value at position " + std::to_string(i));
+            if (d > 9 || i == count)
+                return fail(where + (i == count ? ": more csv values than width x height" : ": bad csv value at position " + std::to_string(i)));
+            const char* start = p++;
             uint64_t v = d;
-            ++p;
             while ((d = static_cast<unsigned>(*p - '0')) <= 9) {
                 v = v * 10 + d;
-                if (v > 0xFFFFFFFFull) return fail(where + ": bad csv value at position " + std::to_string(i));
                 ++p;
             }
+            // Ten digits at most, so v cannot have wrapped before this check.
+            if (p - start > 10 || v > 0xFFFFFFFFull) return fail(where + ": bad csv value at position " + std::to_string(i));
             tiles[i++] = static_cast<uint32_t>(v);
+            if (*p == ',') {
+                ++p;
+                continue;
+            }
             while (space(*p)) ++p;
             if (*p == ',') ++p;
             else if (*p) return fail(where + ": bad csv separator at position " + std::to_string(i));
@@ -453,18 +663,82 @@ bool TMXMapInfo::readObjectGroup(const pugi::xml_node& n, const Vec2& groupOffse
     Vec2 off = groupOffset + Vec2(floatAttr(n, "offsetx", 0), floatAttr(n, "offsety", 0));
     group.setPositionOffset(Vec2(off.x, -off.y));
     readProperties(n, group.getProperties());
+    if (*n.attribute("tintcolor").value()) warnOnce("layer tint", "<objectgroup name=\"" + group.getGroupName() + "\">: tint colours are not drawn");
     const float mapHeight = static_cast<float>(height_) * tileSize_.height;
     ValueVector& objects = group.getObjects();
-    for (pugi::xml_node o : n.children("object")) {
-        ValueMap m;
+    size_t count = 0;
+    for (pugi::xml_node o = n.first_child(); o; o = o.next_sibling()) count += is(o.name(), "object");
+    objects.reserve(count);
+    for (pugi::xml_node o = n.first_child(); o; o = o.next_sibling()) {
+        if (!is(o.name(), "object")) continue;
+        // Filled where it stays.
+        ValueMap& m = objects.emplace_back(ValueMap()).asValueMap();
         m.reserve(16);
-        // One pass over the attributes and children: a map has hundreds of objects.
-        float x = 0, y = 0, w = 0, h = 0;
-        const char* name = "";
-        const char* type = "";
-        const char* cls = "";
-        pugi::xml_attribute gid, rotation, visible, id;
-        for (pugi::xml_attribute a : o.attributes()) {
+        if (!readObject(o, off, mapHeight, m)) return false;
+    }
+    objectGroups_.push_back(std::move(group));
+    return true;
+}
+
+namespace {
+
+// The shape children of an object: 1 when it has one, 0 when none (a rectangle), -1 on bad points.
+int readShape(const pugi::xml_node& o, ValueMap& m) {
+    int found = 0;
+    for (pugi::xml_node c : o.children()) {
+        std::string_view tag = c.name();
+        if (tag == "ellipse" || tag == "point" || tag == "capsule") {
+            m.emplace(std::string(tag), Value(true));
+            found = 1;
+        } else if (tag == "text") {
+            // The string and how it is set (font family, pixel size, colour, alignment, ...).
+            m.emplace("text", Value(c.text().get()));
+            ValueMap style;
+            for (pugi::xml_attribute a : c.attributes()) style.emplace(a.name(), Value(a.value()));
+            m.emplace("textStyle", Value(std::move(style)));
+            found = 1;
+        } else if (tag == "polygon" || tag == "polyline") {
+            ValueVector pts;
+            const char* p = c.attribute("points").value();
+            const char* end = p + std::strlen(p);
+            while (p < end) {
+                while (p < end && *p == ' ') ++p;
+                if (p >= end) break;
+                float px = 0, py = 0;
+                auto r1 = std::from_chars(p, end, px);
+                if (r1.ec != std::errc() || r1.ptr >= end || *r1.ptr != ',') return -1;
+                auto r2 = std::from_chars(r1.ptr + 1, end, py);
+                if (r2.ec != std::errc()) return -1;
+                p = r2.ptr;
+                ValueMap pt;
+                pt.emplace("x", Value(px));
+                pt.emplace("y", Value(-py));  // relative to (x, y), y up
+                pts.emplace_back(std::move(pt));
+                if (pts.size() > 65536) return -1;
+            }
+            m.emplace(tag == "polygon" ? "points" : "polylinePoints", Value(std::move(pts)));
+            found = 1;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+bool TMXMapInfo::readObject(const pugi::xml_node& o, const Vec2& off, float mapHeight, ValueMap& m) {
+    // A templated object starts from the template's object; what it stores itself wins.
+    const Template* tpl = nullptr;
+    const char* templateName = nullptr;
+    float x = 0, y = 0, w = 0, h = 0, rotation = 0;
+    const char* name = "";
+    const char* type = "";
+    const char* cls = "";
+    bool hasGid = false, hasRotation = false, hasVisible = false, visible = true;
+    uint32_t gid = 0;
+    int id = 0;
+    // One pass over the attributes: a map has hundreds of objects.
+    auto attributes = [&](const pugi::xml_node& node) {
+        for (pugi::xml_attribute a : node.attributes()) {
             const char* an = a.name();
             auto number = [&](float def) {
                 float v;
@@ -475,67 +749,81 @@ bool TMXMapInfo::readObjectGroup(const pugi::xml_node& n, const Vec2& groupOffse
             switch (an[0]) {
                 case 'x': if (!an[1]) x = number(0); break;
                 case 'y': if (!an[1]) y = number(0); break;
-                case 'w': if (!std::strcmp(an, "width")) w = number(0); break;
-                case 'h': if (!std::strcmp(an, "height")) h = number(0); break;
-                case 'n': if (!std::strcmp(an, "name")) name = a.value(); break;
-                case 't': if (!std::strcmp(an, "type")) type = a.value(); break;
-                case 'c': if (!std::strcmp(an, "class")) cls = a.value(); break;
-                case 'g': if (!std::strcmp(an, "gid")) gid = a; break;
-                case 'r': if (!std::strcmp(an, "rotation")) rotation = a; break;
-                case 'v': if (!std::strcmp(an, "visible")) visible = a; break;
-                case 'i': if (!std::strcmp(an, "id")) id = a; break;
+                case 'w': if (is(an, "width")) w = number(0); break;
+                case 'h': if (is(an, "height")) h = number(0); break;
+                case 'n': if (is(an, "name")) name = a.value(); break;
+                case 't':
+                    if (is(an, "type")) type = a.value();
+                    else if (is(an, "template")) templateName = a.value();
+                    break;
+                case 'c': if (is(an, "class")) cls = a.value(); break;
+                case 'g': if (is(an, "gid")) { gid = a.as_uint(0); hasGid = true; } break;
+                case 'r': if (is(an, "rotation")) { rotation = a.as_float(0); hasRotation = true; } break;
+                case 'v': if (is(an, "visible")) { visible = a.as_int(1) != 0; hasVisible = true; } break;
+                case 'i': if (is(an, "id")) id = a.as_int(0); break;
                 default: break;
             }
         }
-        x += off.x;
-        y += off.y;
-        // Map space is y up from the bottom-left corner. A rectangle's (x, y) is its top-left
-        // corner; a tile object's is its bottom-left (the image extends upwards).
-        float bottom = gid ? mapHeight - y : mapHeight - y - h;
-        m.emplace("x", Value(x));
-        m.emplace("y", Value(bottom));
-        m.emplace("width", Value(w));
-        m.emplace("height", Value(h));
-        m.emplace("name", Value(name));
-        m.emplace("type", Value(*type ? type : cls));
-        m.emplace("id", Value(id ? id.as_int(0) : 0));
-        if (gid) m.emplace("gid", Value(static_cast<int>(gid.as_uint(0))));
-        if (rotation) m.emplace("rotation", Value(rotation.as_float(0)));
-        if (visible) m.emplace("visible", Value(visible.as_int(1) != 0));
-        pugi::xml_node properties;
-        for (pugi::xml_node c : o.children()) {
-            std::string_view tag = c.name();
-            if (tag == "properties") {
-                properties = c;
-            } else if (tag == "ellipse" || tag == "point") {
-                m.emplace(std::string(tag), Value(true));
-            } else if (tag == "polygon" || tag == "polyline") {
-                ValueVector pts;
-                const char* p = c.attribute("points").value();
-                const char* end = p + std::strlen(p);
-                while (p < end) {
-                    while (p < end && *p == ' ') ++p;
-                    if (p >= end) break;
-                    float px = 0, py = 0;
-                    auto r1 = std::from_chars(p, end, px);
-                    if (r1.ec != std::errc() || r1.ptr >= end || *r1.ptr != ',') return fail("<object>: bad points list");
-                    auto r2 = std::from_chars(r1.ptr + 1, end, py);
-                    if (r2.ec != std::errc()) return fail("<object>: bad points list");
-                    p = r2.ptr;
-                    ValueMap pt;
-                    pt.emplace("x", Value(px));
-                    pt.emplace("y", Value(-py));  // relative to (x, y), y up
-                    pts.emplace_back(std::move(pt));
-                    if (pts.size() > 65536) return fail("<object>: too many points");
-                }
-                m.emplace(tag == "polygon" ? "points" : "polylinePoints", Value(std::move(pts)));
-            }
-        }
-        // Custom properties; the rectangle and identity keys above win over same-named ones.
-        forEachProperty(properties, 0, [&](const char* pname, Value&& v) { m.try_emplace(pname, std::move(v)); });
-        objects.emplace_back(std::move(m));
+    };
+    attributes(o);
+    if (templateName && *templateName) {
+        tpl = loadTemplate(normalPath(joinPath(baseDir_, templateName)));
+        if (!tpl)
+            warnOnce("template", "<object id=\"" + std::to_string(id) + "\">: template \"" + templateName +
+                                     "\" cannot be read; the object keeps only its own values");
     }
-    objectGroups_.push_back(std::move(group));
+    if (tpl) {
+        // Start again from the template's values; the object's own are laid over them below.
+        x = y = w = h = rotation = 0;
+        name = type = cls = "";
+        hasGid = hasRotation = hasVisible = false;
+        visible = true;
+        gid = 0;
+        attributes(tpl->object);
+        if (hasGid && tpl->firstGid > 0) {
+            // The template's GID counts in its own tileset; find (or add) that tileset in the map.
+            const TMXTilesetInfo* ts = nullptr;
+            for (const auto& t : tilesets_)
+                if (!t.source.empty() && t.source == tpl->tilesetPath) ts = &t;
+            if (!ts && !tpl->tilesetPath.empty()) {
+                uint32_t first = tilesets_.empty() ? 1 : tilesets_.back().endGid();
+                if (readExternalTileset(tpl->tilesetPath, "", first)) {
+                    ts = &tilesets_.back();
+                } else {
+                    warnOnce("template tileset", "<object id=\"" + std::string(o.attribute("id").value()) + "\">: " + error_ +
+                                                     " (named by its template); the object shows no tile");
+                    error_.clear();
+                }
+            }
+            uint32_t local = (gid & kTileGIDMask) - std::min(gid & kTileGIDMask, tpl->firstGid);
+            gid = ts ? ((ts->firstGid + local) | (gid & kTileFlagsMask)) : 0;
+        }
+    }
+    if (tpl) attributes(o);
+    x += off.x;
+    y += off.y;
+    // Map space is y up from the bottom-left corner. A rectangle's (x, y) is its top-left
+    // corner; a tile object's is its bottom-left (the image extends upwards).
+    float bottom = hasGid ? mapHeight - y : mapHeight - y - h;
+    // Values made in their nodes (a map has thousands of these entries).
+    m.try_emplace("x", x);
+    m.try_emplace("y", bottom);
+    m.try_emplace("width", w);
+    m.try_emplace("height", h);
+    m.try_emplace("name", name);
+    m.try_emplace("type", *type ? type : cls);
+    m.try_emplace("id", id);
+    if (hasGid) m.try_emplace("gid", static_cast<int>(gid));
+    if (hasRotation) m.try_emplace("rotation", rotation);
+    if (hasVisible) m.try_emplace("visible", visible);
+    int shape = readShape(o, m);
+    if (shape == 0 && tpl) shape = readShape(tpl->object, m);
+    if (shape < 0) return fail("<object>: bad points list");
+    // Custom properties; the rectangle and identity keys above win over same-named ones, and the
+    // object's own over its template's.
+    forEachProperty(o.child("properties"), 0, [&](const char* pname, Value&& v) { m.try_emplace(pname, std::move(v)); });
+    if (tpl)
+        forEachProperty(tpl->object.child("properties"), 0, [&](const char* pname, Value&& v) { m.try_emplace(pname, std::move(v)); });
     return true;
 }
 

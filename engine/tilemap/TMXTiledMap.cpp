@@ -1,7 +1,11 @@
 #include "engine/tilemap/TMXTiledMap.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 
@@ -51,7 +55,9 @@ bool TMXTiledMap::build() {
     setContentSize(Size(mapSize_.width * tileSize_.width, mapSize_.height * tileSize_.height));
     objectGroups_ = info_.getObjectGroups();
     int index = 0;
+    std::vector<int> builtBefore;  // tile layer children made before the k-th tile layer of the file
     for (const TMXLayerInfo& l : info_.getLayers()) {
+        builtBefore.push_back(index);
         bool hidden = l.name == kHiddenLayerName;
         if (!hidden && !l.visible) continue;  // invisible layers are not built
         TMXLayer* layer = TMXLayer::create(info_, l);
@@ -62,6 +68,40 @@ bool TMXTiledMap::build() {
         }
         addChild(layer, index, index);
         ++index;
+    }
+    builtBefore.push_back(index);
+    // Image layers sit between the tile layers they came between in the file: z of the tile layer
+    // before them, added after it. They take no index or tag, so the tile layers keep theirs.
+    for (const TMXImageLayerInfo& l : info_.getImageLayers()) {
+        if (!l.visible || l.source.empty()) continue;
+        Sprite* first = Sprite::create(l.source);
+        if (!first) continue;  // the loader has warned
+        const Size img = first->getContentSize();
+        if (img.width <= 0 || img.height <= 0) continue;
+        const Size mapPts = getContentSize();
+        const float left = l.offset.x * toPoints, top = mapPts.height + l.offset.y * toPoints;
+        // Repeated layers fill the map from their offset in both directions along the repeat.
+        int nx = 1, ny = 1;
+        float x0 = left, y0 = top;
+        if (l.repeatX) {
+            x0 = left - std::ceil(left / img.width) * img.width;
+            nx = std::min(256, static_cast<int>(std::ceil((mapPts.width - x0) / img.width)));
+        }
+        if (l.repeatY) {
+            y0 = top + std::ceil((mapPts.height - top) / img.height) * img.height;
+            ny = std::min(256, static_cast<int>(std::ceil(y0 / img.height)));
+        }
+        const int z = builtBefore[static_cast<size_t>(std::min<int>(l.tileLayersBelow, static_cast<int>(builtBefore.size()) - 1))] - 1;
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                Sprite* s = i == 0 && j == 0 ? first : Sprite::createWithTexture(first->getTexture());
+                if (!s) continue;
+                s->setAnchorPoint(Vec2(0, 1));
+                s->setPosition(Vec2(x0 + i * img.width, y0 - j * img.height));
+                s->setOpacity(l.opacity);
+                s->setName(l.name);
+                addChild(s, z);
+            }
     }
     // The layer nodes copied their tiles; the map keeps the rest of the description.
     for (TMXLayerInfo& l : info_.getLayers()) std::vector<uint32_t>().swap(l.tiles);

@@ -21,6 +21,7 @@ public:
     void updatePos(float dt) override;
     bool isFaceLeft() override;
     void setFaceLeft(bool left) override;
+    bool isBossKind() override { return isBoss || BaseArmature::isBossKind(); }
 
     // Added operations.
     virtual void ai(float dt);         // contact damage

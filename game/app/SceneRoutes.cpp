@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/LoadingLayer.h"
 #include "game/app/LogoLayer.h"
 #include "game/app/SceneFlow.h"
@@ -9,6 +12,7 @@
 #include "game/level/GameLayer.h"
 #include "game/level/LevelSession.h"
 #include "game/menus/GameMainMenu.h"
+#include "game/menus/GameWorldMenu.h"
 
 engine::Scene* createFirstScene() {
     LevelSession::applySaveChoices();
@@ -37,3 +41,11 @@ engine::Scene* createMainMenuScene() {
 engine::Scene* createLevelScene() { return GameLayer::createScene(); }
 
 engine::Scene* createLoadingScene() { return LoadingLayer::createScene(); }
+
+engine::Scene* createChapterMenuScene() {
+    if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView()) {
+        engine::Size design = AppDelegate::designResolutionFor(view->getFrameSize());
+        view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::FIXED_HEIGHT);
+    }
+    return GameWorldMenu::createScene();
+}

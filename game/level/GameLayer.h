@@ -111,6 +111,11 @@ public:
     int getSummonedCount() const override { return summonedCount; }
     void setResultPending() override { isResultPending = true; }
     bool isPaused() const override { return isPause; }
+    engine::Node* getLevelLayer() override { return this; }
+    bool isWon() const override { return isWin; }
+    int getKilledEnemies() const override { return killedEnemies; }
+    int getShakenCoinsPicked() const override { return shakenCoinsPicked; }
+    void setDropTexturesOnExit() override { dropTexturesOnExit = true; }
 
     // ---- creation -------------------------------------------------------------------------------
     static engine::Scene* createScene();

@@ -6,7 +6,10 @@
 // table baker (the tools expand the rows without the class column).
 //
 // Adding a kind: a row here (and the name in content/names.plist with the same value; a test
-// compares the two both ways). A kind with a behaviour of its own also brings its class, one file
+// and the table baker compare the two both ways). A row gives its code by its enumerator of
+// GameTypes.h, whose spelling is then its name; a kind that no code names needs no enumerator and
+// gives its code as a number (an enemy kind with a behaviour that exists: its row, its
+// names.plist line, its rig under content/rigs and its rows in the drop and enemy tables). A kind with a behaviour of its own also brings its class, one file
 // pair, named in the class column and included by KindTable.cpp. A row whose class is `NotBuilt`
 // builds nothing yet: the factory logs one "not built yet" line and the level skips the object.
 // The comment beside each NotBuilt names the class that will take its place.

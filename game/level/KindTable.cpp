@@ -56,31 +56,35 @@ constexpr ProjectileBase* (*projectileFactory())(ProjectileType) {
 }
 
 #define ARMATURE_ROW(value, name, skeleton, mixes, dy, hurt, contact, kill, traits) \
-    {value, name, skeleton, mixes, dy, hurt, contact, kill, traits},
+    {static_cast<BaseArmatureType>(value), name, skeleton, mixes, dy, hurt, contact, kill, traits},
 const ArmatureKind kArmatures[] = {IRONLEAP_ARMATURE_KINDS(ARMATURE_ROW)};
 #undef ARMATURE_ROW
 
-#define BEHAVIOUR_ROW(value, name, Class, traits) {value, name, armatureFactory<Class>(), traits},
+#define BEHAVIOUR_ROW(value, name, Class, traits) \
+    {static_cast<GameObjectAIType>(value), name, armatureFactory<Class>(), traits},
 const BehaviourKind kBehaviours[] = {IRONLEAP_BEHAVIOUR_KINDS(BEHAVIOUR_ROW)};
 #undef BEHAVIOUR_ROW
 
-#define LOOK_ROW(value, name) {value, name},
+#define LOOK_ROW(value, name) {static_cast<PlatformType>(value), name},
 const PlatformLook kLooks[] = {IRONLEAP_PLATFORM_LOOKS(LOOK_ROW)};
 #undef LOOK_ROW
 
-#define PLATFORM_ROW(value, name, Class, traits) {value, name, platformFactory<Class>(), traits},
+#define PLATFORM_ROW(value, name, Class, traits) \
+    {static_cast<PlatformAIType>(value), name, platformFactory<Class>(), traits},
 const PlatformKind kPlatforms[] = {IRONLEAP_PLATFORM_KINDS(PLATFORM_ROW)};
 #undef PLATFORM_ROW
 
-#define TRAP_ROW(value, name, Class, traits, art1, art2) {value, name, trapFactory<Class>(), traits, {art1, art2}},
+#define TRAP_ROW(value, name, Class, traits, art1, art2) \
+    {static_cast<PitfallType>(value), name, trapFactory<Class>(), traits, {art1, art2}},
 const TrapKind kTraps[] = {IRONLEAP_TRAP_KINDS(TRAP_ROW)};
 #undef TRAP_ROW
 
-#define PROPERS_ROW(value, name) {value, name},
+#define PROPERS_ROW(value, name) {static_cast<PropersType>(value), name},
 const PropersKind kPropers[] = {IRONLEAP_PROPERS_KINDS(PROPERS_ROW)};
 #undef PROPERS_ROW
 
-#define PROJECTILE_ROW(value, name, Class, traits, art) {value, name, projectileFactory<Class>(), traits, art},
+#define PROJECTILE_ROW(value, name, Class, traits, art) \
+    {static_cast<ProjectileType>(value), name, projectileFactory<Class>(), traits, art},
 const ProjectileKind kProjectiles[] = {IRONLEAP_PROJECTILE_KINDS(PROJECTILE_ROW)};
 #undef PROJECTILE_ROW
 
@@ -112,9 +116,18 @@ const KindName kNames[] = {
 // clang-format on
 #undef NAME_ROW
 
-// Every row's name is the spelling of its enumerator, so the code, the enum and "names.plist"
-// (checked by a test) cannot drift apart.
-#define SAME_NAME(value, name, ...) static_assert(std::string_view(#value) == name, "row name is not its enumerator");
+// A row that gives its code by its enumerator carries that enumerator's spelling as its name, so the
+// enum, the table and "names.plist" (checked by a test) cannot drift apart. A kind that no code
+// names may give its code as a number instead.
+constexpr bool isNumber(std::string_view s) {
+    if (!s.empty() && s.front() == '-') s.remove_prefix(1);
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+#define SAME_NAME(value, name, ...) \
+    static_assert(isNumber(#value) || std::string_view(#value) == name, "row name is not its enumerator");
 IRONLEAP_ARMATURE_KINDS(SAME_NAME)
 IRONLEAP_BEHAVIOUR_KINDS(SAME_NAME)
 IRONLEAP_PLATFORM_LOOKS(SAME_NAME)

@@ -1,8 +1,9 @@
 // What the objects of a level may ask of it: the hero, the map and the live lists, the same-screen
 // test, the spawners, the counters behind coins and achievements, the level's events, feedback
-// effects and sounds. Actors, traps, platforms, projectiles, pickups, the map reader and the HUD
-// see the level only through this, so they never include the level scene itself; GameLayer
-// implements it, and a test can hand an actor a small fake level instead.
+// effects and sounds, and what the dialogs over it need (its layer, the outcome, the ways on).
+// Actors, traps, platforms, projectiles, pickups, the map reader, the HUD and the dialogs see the
+// level only through this, so they never include the level scene itself; GameLayer implements it,
+// and a test can hand an actor a small fake level instead.
 //
 // Objects never remove themselves from the lists: they mark themselves and the level's clearing
 // pass removes them.
@@ -111,6 +112,20 @@ public:
     virtual void setResultPending() = 0;  // the hero's death burst has finished
     virtual bool isPaused() const = 0;
     virtual void showPauseDialog() = 0;
+
+    // ---- the dialogs over the level (pause, result, record-point restart) ----------------------
+    virtual engine::Node* getLevelLayer() = 0;  // the level's own layer: the dialogs open on top of it
+    virtual bool isWon() const = 0;             // the level ended in a win
+    virtual int getKilledEnemies() const = 0;
+    virtual int getShakenCoinsPicked() const = 0;  // coins shaken out of chests and picked up
+    virtual int getStarCount() = 0;
+    virtual void resumeGame() = 0;
+    virtual void showSelectResetDialog() = 0;
+    virtual void showShopLayer() = 0;
+    virtual void share() = 0;
+    virtual void showAd(const std::string& name) = 0;
+    virtual void setDropTexturesOnExit() = 0;  // the level's pictures go when it exits (the way home)
+    virtual void removeSpriteFrames() = 0;     // the level's pictures go now (on to the next level)
 
     // ---- feedback effects, sounds, animations -----------------------------------------------
     virtual void showHpLabel(const engine::Vec2& position, int value, int type) = 0;

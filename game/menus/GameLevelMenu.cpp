@@ -17,8 +17,8 @@
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/scene/PageView.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/LoadingLayer.h"
 #include "game/app/SceneFlow.h"
+#include "game/app/SceneRoutes.h"
 #include "game/app/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/UserData.h"
@@ -176,7 +176,7 @@ void GameLevelMenu::onPressLevel(int level) {
     engine::log("mapName %s", currentMapName.c_str());
     // Chosen from the panel, a level always starts from its beginning.
     data->easeRecordLevel(currentMapName);
-    engine::Director::getInstance()->replaceScene(LoadingLayer::createScene());
+    engine::Director::getInstance()->replaceScene(createLoadingScene());
 }
 
 void GameLevelMenu::pageViewEvent(engine::Ref*, int) {

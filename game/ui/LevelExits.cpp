@@ -3,28 +3,18 @@
 #include <cstdio>
 
 #include "engine/core/Director.h"
-#include "engine/core/GLView.h"
-#include "game/app/AppDelegate.h"
-#include "game/app/LoadingLayer.h"
 #include "game/app/SceneFlow.h"
+#include "game/app/SceneRoutes.h"
 #include "game/audio/MyAudioManager.h"
-#include "game/level/GameLayer.h"
-#include "game/menus/GameWorldMenu.h"
+#include "game/level/LevelServices.h"
 
-void LevelExits::goHome(GameLayer* layer) {
-    if (layer) layer->dropTexturesOnExit = true;
+void LevelExits::goHome(LevelServices* level) {
+    if (level) level->setDropTexturesOnExit();
     MyAudioManager::getInstance()->stopMusic();
-    engine::Director* director = engine::Director::getInstance();
-    // The loading scene fitted the design size to the device for play; the menus use the one
-    // chosen at start-up.
-    if (engine::GLView* view = director->getOpenGLView()) {
-        engine::Size design = AppDelegate::designResolutionFor(view->getFrameSize());
-        view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::FIXED_HEIGHT);
-    }
-    director->replaceScene(GameWorldMenu::createScene());
+    engine::Director::getInstance()->replaceScene(createChapterMenuScene());
 }
 
-void LevelExits::restartLevel() { engine::Director::getInstance()->replaceScene(GameLayer::createScene()); }
+void LevelExits::restartLevel() { engine::Director::getInstance()->replaceScene(createLevelScene()); }
 
 void LevelExits::advanceLevel() {
     if (BigLevel <= 2) {
@@ -42,9 +32,9 @@ void LevelExits::advanceLevel() {
     currentMapName = map;
 }
 
-void LevelExits::nextLevel(GameLayer* layer) {
+void LevelExits::nextLevel(LevelServices* level) {
     advanceLevel();
-    if (layer) layer->removeSpriteFrames();
+    if (level) level->removeSpriteFrames();
     MyAudioManager::getInstance()->stopMusic();
-    engine::Director::getInstance()->replaceScene(LoadingLayer::createScene());
+    engine::Director::getInstance()->replaceScene(createLoadingScene());
 }

@@ -18,7 +18,7 @@
 #include "game/audio/MyAudioManager.h"
 #include "game/data/StatisticsManager.h"
 #include "game/data/UserData.h"
-#include "game/level/GameLayer.h"
+#include "game/level/LevelServices.h"
 #include "game/ui/FocusNavigator.h"
 #include "game/ui/LevelExits.h"
 #include "game/ui/UiKit.h"
@@ -49,22 +49,23 @@ bool OverDialog::init() {
     return true;
 }
 
-OverDialog* OverDialog::showOn(GameLayer* layer) {
+OverDialog* OverDialog::showOn(LevelServices* level) {
     OverDialog* dialog = create();
-    if (!dialog || !layer) return dialog;
-    layer->addChild(dialog, 999999);
+    if (!dialog || !level) return dialog;
+    level->getLevelLayer()->addChild(dialog, 999999);
     dialog->initUis();
     return dialog;
 }
 
-int OverDialog::scoreOf(GameLayer* layer) {
-    Hero* hero = layer->getMyHero();
+int OverDialog::scoreOf(LevelServices* level) {
+    Hero* hero = level->getMyHero();
     const int health = hero && hero->maxHp > 0 ? static_cast<int>(static_cast<float>(hero->hp) / static_cast<float>(hero->maxHp) * 4000) : 0;
-    return layer->goldChestCount * 2000 + health;
+    return level->getGoldChestCount() * 2000 + health;
 }
 
-int OverDialog::coinsShown(GameLayer* layer) {
-    return layer->isWin ? layer->levelCoins : static_cast<int>((layer->levelCoins - layer->shakenCoinsPicked) * 0.5);
+int OverDialog::coinsShown(LevelServices* level) {
+    const int coins = level->getLevelCoins();
+    return level->isWon() ? coins : static_cast<int>((coins - level->getShakenCoinsPicked()) * 0.5);
 }
 
 void OverDialog::storeWin(int chapter, int level, int stars) {
@@ -88,12 +89,12 @@ void OverDialog::storeWin(int chapter, int level, int stars) {
 }
 
 void OverDialog::initUis() {
-    gameLayer = dynamic_cast<GameLayer*>(getParent());
-    if (!gameLayer) return;
-    GameLayer* layer = gameLayer;
+    level = dynamic_cast<LevelServices*>(getParent());
+    if (!level) return;
+    LevelServices* layer = level;
     const engine::Rect v = VisibleRect::getVisibleRect();
     const Vec2 c(v.getMidX(), v.getMidY());
-    const bool won = layer->isWin;
+    const bool won = layer->isWon();
 
     engine::Sprite* shade = UiKit::sprite("empty.png");
     const engine::Size es = shade->getContentSize();
@@ -179,15 +180,15 @@ void OverDialog::initUis() {
         if (home) home->activate();
     });
 
-    engine::log("baoxiang %d", layer->goldChestCount);
+    engine::log("baoxiang %d", layer->getGoldChestCount());
     const int coins = coinsShown(layer);
     struct Count {
         int value;
         bool centred;
         Vec2 at;
     } counts[] = {
-        {layer->goldChestCount, true, {108, 115}},
-        {layer->killedEnemies, true, {100, 28}},
+        {layer->getGoldChestCount(), true, {108, 115}},
+        {layer->getKilledEnemies(), true, {100, 28}},
         {scoreOf(layer), false, {274, 115}},
         {coins, false, {231, 27}},
     };
@@ -230,7 +231,7 @@ void OverDialog::initUis() {
 void OverDialog::retry() {
     UserData* data = UserData::getInstance();
     data->dealLifeTimeCheck();
-    if ((gameLayer && gameLayer->isWin) || data->getCurrentLife() > 0) {
+    if ((level && level->isWon()) || data->getCurrentLife() > 0) {
         click();
         MyAudioManager::getInstance()->stopMusic();
         isStartFromRecord = false;

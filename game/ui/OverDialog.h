@@ -7,7 +7,7 @@
 #include "engine/scene/Node.h"
 
 class FocusNavigator;
-class GameLayer;
+class LevelServices;
 
 class OverDialog : public engine::Node {
 public:
@@ -18,15 +18,15 @@ public:
     void initUis();
     void showMsg(const std::string& text);
     // What the level does when it ends: the dialog on top of the level, built (and its stars stored).
-    static OverDialog* showOn(GameLayer* layer);
+    static OverDialog* showOn(LevelServices* level);
 
     // What a won level stores: the stars when they beat the stored count, and the next level(s).
     static void storeWin(int chapter, int level, int stars);
     // The score and the coins line of the info board.
-    static int scoreOf(GameLayer* layer);
-    static int coinsShown(GameLayer* layer);
+    static int scoreOf(LevelServices* level);
+    static int coinsShown(LevelServices* level);
 
-    GameLayer* gameLayer = nullptr;
+    LevelServices* level = nullptr;  // the level the dialog is open over
     FocusNavigator* navigator = nullptr;
 
 private:

@@ -7,7 +7,7 @@
 #include "game/app/SceneFlow.h"
 #include "game/app/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
-#include "game/level/GameLayer.h"
+#include "game/level/LevelServices.h"
 #include "game/ui/FocusNavigator.h"
 #include "game/ui/LevelExits.h"
 #include "game/ui/UiKit.h"
@@ -23,16 +23,16 @@ bool PauseDialog::init() {
     return true;
 }
 
-PauseDialog* PauseDialog::showOn(GameLayer* layer) {
+PauseDialog* PauseDialog::showOn(LevelServices* level) {
     PauseDialog* dialog = create();
-    if (!dialog || !layer) return dialog;
-    layer->addChild(dialog, 999999);
+    if (!dialog || !level) return dialog;
+    level->getLevelLayer()->addChild(dialog, 999999);
     dialog->initUis();
     return dialog;
 }
 
 void PauseDialog::initUis() {
-    gameLayer = dynamic_cast<GameLayer*>(getParent());
+    level = dynamic_cast<LevelServices*>(getParent());
     const engine::Rect v = VisibleRect::getVisibleRect();
     const Vec2 c(v.getMidX(), v.getMidY());
     engine::Sprite* shade = UiKit::sprite("empty.png");
@@ -50,7 +50,7 @@ void PauseDialog::initUis() {
     auto click = [] { MyAudioManager::getInstance()->playEffect("click_02.wav"); };
     auto resume = [this, click] {
         click();
-        if (gameLayer) gameLayer->resumeGame();
+        if (level) level->resumeGame();
         removeFromParent();
     };
     struct Button {
@@ -66,7 +66,7 @@ void PauseDialog::initUis() {
          }},
         {"home.png", {-10, 0}, -150, [this, click] {
              click();
-             LevelExits::goHome(gameLayer);
+             LevelExits::goHome(level);
          }},
         {"continue.png", {110, 0}, -150, resume},
     };

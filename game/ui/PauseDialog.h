@@ -3,7 +3,7 @@
 #include "engine/scene/Node.h"
 
 class FocusNavigator;
-class GameLayer;
+class LevelServices;
 
 class PauseDialog : public engine::Node {
 public:
@@ -11,8 +11,8 @@ public:
     bool init() override;
     void initUis();
     // What the level's pause does: the dialog on top of the level, built.
-    static PauseDialog* showOn(GameLayer* layer);
+    static PauseDialog* showOn(LevelServices* level);
 
-    GameLayer* gameLayer = nullptr;
+    LevelServices* level = nullptr;  // the level the dialog is open over
     FocusNavigator* navigator = nullptr;
 };

@@ -12,7 +12,7 @@
 #include "game/app/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/UserData.h"
-#include "game/level/GameLayer.h"
+#include "game/level/LevelServices.h"
 #include "game/ui/FocusNavigator.h"
 #include "game/ui/LevelExits.h"
 #include "game/ui/UiKit.h"
@@ -29,16 +29,16 @@ bool SelectResetDialog::init() {
     return true;
 }
 
-SelectResetDialog* SelectResetDialog::showOn(GameLayer* layer) {
+SelectResetDialog* SelectResetDialog::showOn(LevelServices* level) {
     SelectResetDialog* dialog = create();
-    if (!dialog || !layer) return dialog;
-    layer->addChild(dialog, 1000000);
+    if (!dialog || !level) return dialog;
+    level->getLevelLayer()->addChild(dialog, 1000000);
     dialog->initUis();
     return dialog;
 }
 
 void SelectResetDialog::initUis() {
-    gameLayer = dynamic_cast<GameLayer*>(getParent());
+    level = dynamic_cast<LevelServices*>(getParent());
     const engine::Rect v = VisibleRect::getVisibleRect();
     const Vec2 c(v.getMidX(), v.getMidY());
     engine::Sprite* shade = UiKit::sprite("empty.png");
@@ -90,10 +90,10 @@ void SelectResetDialog::onYes() {
         return;
     }
     audio->playEffect("click_02.wav");
-    if (gameLayer)
+    if (level)
         if (engine::Node* shop = SceneTable::createLayer("ShopLayer")) {
             shop->setPosition(0, VisibleRect::getVisibleRect().size.height * 0.1f);
-            gameLayer->addChild(shop, 1000001);
+            level->getLevelLayer()->addChild(shop, 1000001);
         }
     showMsg(kNoGoldMessage);
     removeFromParent();
@@ -103,6 +103,6 @@ void SelectResetDialog::onNo() { removeFromParent(); }
 
 void SelectResetDialog::showMsg(const std::string& text) {
     const engine::Size vs = VisibleRect::getVisibleRect().size;
-    UiKit::fadingMessage(gameLayer ? static_cast<engine::Node*>(gameLayer) : this, text, 40,
-                         Vec2(vs.width * 0.5f, vs.height * 0.1f - 10), 1000001, true);
+    UiKit::fadingMessage(level ? level->getLevelLayer() : this, text, 40, Vec2(vs.width * 0.5f, vs.height * 0.1f - 10),
+                         1000001, true);
 }

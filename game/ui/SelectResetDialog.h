@@ -6,7 +6,7 @@
 #include "engine/scene/Node.h"
 
 class FocusNavigator;
-class GameLayer;
+class LevelServices;
 
 class SelectResetDialog : public engine::Node {
 public:
@@ -17,13 +17,13 @@ public:
     bool init() override;
     void initUis();
     void showMsg(const std::string& text);
-    static SelectResetDialog* showOn(GameLayer* layer);
+    static SelectResetDialog* showOn(LevelServices* level);
 
     // "Yes": restarts at the record point when the coins exceed the price; the shop otherwise.
     void onYes();
     void onNo();
 
     int price = kPrice;
-    GameLayer* gameLayer = nullptr;
+    LevelServices* level = nullptr;  // the level the dialog is open over
     FocusNavigator* navigator = nullptr;
 };

@@ -101,3 +101,22 @@ TEST_F(SkeletonNode, DrawsTintedPremultipliedQuadsInOneCommand) {
     // sword: the slot is red at half alpha too, so a quarter alpha in all.
     EXPECT_EQ(calls[0][8].colors.a, 64);
 }
+
+// Meshes, clipped parts and regions of one atlas page go out as one draw call.
+TEST_F(SkeletonNode, MeshesAndClippedPartsBatchWithRegions) {
+    node = SkeletonAnimation::createWithJsonFile(kDir + "features.json", kDir + "features.atlas", 1);
+    ASSERT_TRUE(node);
+    if (!Director::getInstance()->getTextureCache()) GTEST_SKIP() << "no texture cache in this build";
+    node->update(0);
+    std::vector<std::vector<V2F_C4B_T2F>> calls;
+    Renderer r;
+    r.setBackend(std::make_unique<testsupport::VertexRecorder>(&calls));
+    node->draw(&r, AffineTransform::IDENTITY, 0);
+    r.render();
+    EXPECT_EQ(r.getDrawCalls(), 1u);
+    ASSERT_EQ(calls.size(), 1u);
+    // Mesh (4), weighted mesh (3), clipped panel (the L: 2 triangles' pieces), flame quad (4).
+    EXPECT_GT(calls[0].size(), 4u + 3u + 4u);
+    // The skeleton's bounds take in the meshes too (the weighted one reaches down to y = -50).
+    EXPECT_NEAR(node->getSkeletonBounds().getMinY(), -50, 1e-3);
+}

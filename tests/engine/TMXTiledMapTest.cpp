@@ -114,3 +114,33 @@ TEST_F(TiledMap, DrawsOnlyTilesInViewAndMirrorsFlippedOnes) {
     drawLayer(g, Rect(65, 1, 60, 20));
     EXPECT_EQ(g->getLastQuadCount(), 1u);
 }
+
+// An image-collection tile shows its own picture at its own size (a sub-rectangle when it names
+// one); an image layer is a picture placed under the tile layers.
+TEST_F(TiledMap, DrawsImageCollectionTilesAndImageLayers) {
+    map = TMXTiledMap::create(std::string(IRONLEAP_TEST_DATA) + "/tilemap/features.tmx");
+    ASSERT_TRUE(map);
+    if (!Director::getInstance()->getTextureCache()) GTEST_SKIP() << "no texture cache in this build";
+    TMXLayer* g = map->getLayer("ground");
+    ASSERT_NE(g, nullptr);
+    auto calls = drawLayer(g, Rect(0, 0, 1000, 1000));
+    EXPECT_EQ(g->getLastQuadCount(), 2u);
+    std::vector<V2F_C4B_T2F> all;
+    for (auto& c : calls) all.insert(all.end(), c.begin(), c.end());
+    ASSERT_EQ(all.size(), 8u);
+    // Tile 0: the whole 64 x 128 picture on cell (0, 1); tile 1: its lower-left 32 x 64 on (2, 1).
+    EXPECT_EQ(all[0].vertices, Vec2(0, 0));
+    EXPECT_EQ(all[3].vertices, Vec2(64, 128));
+    EXPECT_EQ(all[4].vertices, Vec2(64, 0));
+    EXPECT_EQ(all[7].vertices, Vec2(96, 64));
+    EXPECT_FLOAT_EQ(all[5].u, 0.5f);
+    EXPECT_FLOAT_EQ(all[6].v, 0.5f);
+
+    Node* sky = nullptr;
+    for (Node* c : map->getChildren())
+        if (c->getName() == "sky") sky = c;
+    ASSERT_NE(sky, nullptr);
+    EXPECT_LT(sky->getLocalZOrder(), g->getLocalZOrder());
+    EXPECT_EQ(sky->getPosition(), Vec2(8, 60));
+    EXPECT_EQ(sky->getOpacity(), 128);
+}

@@ -125,6 +125,19 @@ public:
     bool isPaused() const override { return false; }
     void showPauseDialog() override { ++calls["showPauseDialog"]; }
 
+    engine::Node* getLevelLayer() override { return nullptr; }
+    bool isWon() const override { return false; }
+    int getKilledEnemies() const override { return 0; }
+    int getShakenCoinsPicked() const override { return 0; }
+    int getStarCount() override { return 0; }
+    void resumeGame() override { ++calls["resumeGame"]; }
+    void showSelectResetDialog() override { ++calls["showSelectResetDialog"]; }
+    void showShopLayer() override { ++calls["showShopLayer"]; }
+    void share() override { ++calls["share"]; }
+    void showAd(const std::string& name) override { ++calls["showAd " + name]; }
+    void setDropTexturesOnExit() override { ++calls["setDropTexturesOnExit"]; }
+    void removeSpriteFrames() override { ++calls["removeSpriteFrames"]; }
+
     void showHpLabel(const engine::Vec2&, int, int) override { ++calls["showHpLabel"]; }
     void showCollsionEffect(const engine::Vec2&) override { ++calls["showCollsionEffect"]; }
     void showHeroAttackEffect(const engine::Vec2&) override { ++calls["showHeroAttackEffect"]; }

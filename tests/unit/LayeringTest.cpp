@@ -1,11 +1,14 @@
 // The include graph of the source tree, read from the #include lines:
 // - engine/ includes nothing from game/ or host/, and host/ nothing from game/;
 // - the rooms of game/ include each other one way only (no circle between folders), which keeps
-//   app -> level -> actors / hazards / world / ui -> data / audio.
+//   app -> level -> actors / hazards / world / ui -> data / audio;
+// - the menus sit beside the level: neither includes the other, a menu reaches the level only by
+//   starting its scene through a route.
 // A few headers are the contracts every room may lean on (the type codes and the table of kinds,
 // the level's services, the trap and platform bases, the visible rectangle and the scene-flow
-// values, the routes to the scenes); they count as a room of their own below the others and may include nothing of game/
-// but other contracts.
+// values, the routes to the scenes and the table of named screens, the finder of shown nodes);
+// they count as a room of their own below the others and may include nothing of game/ but other
+// contracts.
 //
 // Run it alone with: ctest --test-dir build/release -R Layering
 #include <gtest/gtest.h>
@@ -41,6 +44,9 @@ const std::set<std::string> kContracts = {
     "game/app/SceneFlow.h",
     "game/app/SceneFlow.cpp",
     "game/app/SceneRoutes.h",
+    "game/app/SceneTable.h",
+    "game/app/NodeFinder.h",
+    "game/app/NodeFinder.cpp",
 };
 const char* kContractRoom = "contracts";
 
@@ -98,9 +104,13 @@ TEST(Layering, EngineAndHostIncludeNothingAboveThem) {
     }
 }
 
-TEST(Layering, GameRoomsIncludeEachOtherOneWayOnly) {
-    // room -> room it includes -> one include line that makes the edge
-    std::map<std::string, std::map<std::string, std::string>> edges;
+namespace {
+
+// room -> room it includes -> one include line that makes the edge
+using RoomEdges = std::map<std::string, std::map<std::string, std::string>>;
+
+RoomEdges roomEdges() {
+    RoomEdges edges;
     for (const Include& i : includesUnder("game")) {
         if (!startsWith(i.to, "game/")) continue;
         const std::string from = roomOf(i.from), to = roomOf(i.to);
@@ -109,6 +119,13 @@ TEST(Layering, GameRoomsIncludeEachOtherOneWayOnly) {
                           << "\"; contracts include only the engine and other contracts";
         if (from != to) edges[from].emplace(to, i.from + ":" + std::to_string(i.line) + " includes " + i.to);
     }
+    return edges;
+}
+
+}  // namespace
+
+TEST(Layering, GameRoomsIncludeEachOtherOneWayOnly) {
+    RoomEdges edges = roomEdges();
     ASSERT_TRUE(edges.count("level")) << "no includes read under " << kRoot / "game";
 
     // Depth-first search; a grey room met again closes a circle.
@@ -137,4 +154,12 @@ TEST(Layering, GameRoomsIncludeEachOtherOneWayOnly) {
     for (const auto& [room, out] : edges) rooms.push_back(room);
     for (const std::string& room : rooms)
         if (state[room] == 0) visit(room);
+}
+
+TEST(Layering, MenusAndLevelIncludeNeitherTheOther) {
+    RoomEdges edges = roomEdges();
+    ASSERT_TRUE(edges.count("menus")) << "no includes read under " << kRoot / "game/menus";
+    for (auto [from, to] : {std::pair{"menus", "level"}, std::pair{"level", "menus"}})
+        EXPECT_FALSE(edges[from].count(to))
+            << edges[from][to] << "; the menus and the level start each other's scenes through game/app/SceneRoutes.h";
 }

@@ -133,8 +133,9 @@ TEST(SkeletonJson, ReadsTheFixture) {
     EXPECT_EQ(data->skins.size(), 2u);
     EXPECT_EQ(data->animations.size(), 5u);
     EXPECT_EQ(data->slots[2].color.a, 128 / 255.0f);
-    // The mesh is skipped, the bounding box kept.
-    EXPECT_EQ(data->defaultSkin->find(2, "blade"), nullptr);
+    // The (empty) mesh and the bounding box are both kept.
+    ASSERT_NE(data->defaultSkin->find(2, "blade"), nullptr);
+    EXPECT_EQ(data->defaultSkin->find(2, "blade")->attachment->getType(), Attachment::Type::Mesh);
     auto* box = data->defaultSkin->find(2, "hitbox");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->attachment->getType(), Attachment::Type::BoundingBox);

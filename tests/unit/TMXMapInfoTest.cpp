@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include "engine/tilemap/TMXMapInfo.h"
 
@@ -151,4 +155,135 @@ TEST(TMXMapInfo, BadInputFailsWithAMessageNamingThePlace) {
         EXPECT_EQ(m.getError().rfind("bad.tmx: ", 0), 0u) << m.getError();
         EXPECT_TRUE(m.getLayers().empty());
     }
+}
+
+// Templates (the object's own values win), image collections, image layers, text, capsules, list
+// and class properties, on a hand-written map.
+TEST(TMXMapInfo, TemplatesCollectionsImageLayersTextAndListProperties) {
+    TMXMapInfo m;
+    ASSERT_TRUE(m.initWithTMXFile(kDir + "features.tmx")) << m.getError();
+    EXPECT_TRUE(m.getWarnings().empty()) << m.getWarnings().front();
+    ASSERT_EQ(m.getTilesets().size(), 1u);
+    const TMXTilesetInfo& ts = m.getTilesets()[0];
+    ASSERT_TRUE(ts.isImageCollection());
+    const TMXTileImage* sub = ts.getTileImage(2);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->rect, Rect(0, 64, 32, 64));
+    EXPECT_EQ(ts.getTileImage(1)->rect, Rect(0, 0, 64, 128));
+    EXPECT_EQ(ts.getTileImage(3), nullptr);
+
+    ASSERT_EQ(m.getImageLayers().size(), 1u);
+    const TMXImageLayerInfo& sky = m.getImageLayers()[0];
+    EXPECT_EQ(sky.name, "sky");
+    EXPECT_EQ(sky.offset, Vec2(8, -4));
+    EXPECT_EQ(sky.opacity, 128);
+    EXPECT_EQ(sky.tileLayersBelow, 0);
+    EXPECT_NE(sky.source.find("ground.png"), std::string::npos);
+
+    const TMXObjectGroup& g = m.getObjectGroups()[0];
+    struct Want {
+        const char* name;
+        float x, y, w, h;
+        int gid, hp;
+    } templated[] = {{"crate", 10, 0, 32, 64, 2, 3}, {"big", 50, 0, 64, 64, 2, 9}};
+    for (const Want& w : templated) {
+        SCOPED_TRACE(w.name);
+        ValueMap o = g.getObject(w.name);
+        ASSERT_FALSE(o.empty());
+        EXPECT_EQ(o.at("type").asString(), "box");
+        EXPECT_EQ(o.at("gid").asInt(), w.gid);
+        EXPECT_FLOAT_EQ(o.at("x").asFloat(), w.x);
+        EXPECT_FLOAT_EQ(o.at("y").asFloat(), w.y);
+        EXPECT_FLOAT_EQ(o.at("width").asFloat(), w.w);
+        EXPECT_FLOAT_EQ(o.at("height").asFloat(), w.h);
+        EXPECT_EQ(o.at("hp").asInt(), w.hp);
+        EXPECT_TRUE(o.at("solid").asBool());
+    }
+    ValueMap sign = g.getObject("sign");
+    EXPECT_EQ(sign.at("text").asString(), "Hello & welcome");
+    EXPECT_EQ(sign.at("textStyle").asValueMap().at("halign").asString(), "center");
+    EXPECT_TRUE(g.getObject("pill").at("capsule").asBool());
+    ValueMap loot = g.getObject("loot");
+    const ValueVector& drops = loot.at("drops").asValueVector();
+    ASSERT_EQ(drops.size(), 3u);
+    EXPECT_EQ(drops[0].asString(), "coin");
+    EXPECT_EQ(drops[1].getType(), Value::Type::INTEGER);
+    EXPECT_EQ(drops[1].asInt(), 3);
+    EXPECT_EQ(drops[2].asValueMap().at("color").asString(), "#ff00ff00");
+    EXPECT_EQ(loot.at("spawn").asValueMap().at("count").asInt(), 2);
+}
+
+// What cannot show is named once per feature, and the map still loads.
+TEST(TMXMapInfo, UnsupportedAndMissingPartsWarnOnce) {
+    const std::string map =
+        "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"32\" tileheight=\"32\">"
+        "<tileset firstgid=\"1\" name=\"gone\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"2\" columns=\"2\">"
+        "<image source=\"nowhere.png\" width=\"64\" height=\"32\"/>"
+        "<tile id=\"0\"><animation><frame tileid=\"0\" duration=\"100\"/><frame tileid=\"1\" duration=\"100\"/></animation></tile>"
+        "<tile id=\"1\"><animation><frame tileid=\"1\" duration=\"100\"/></animation></tile></tileset>"
+        "<layer name=\"a\" width=\"2\" height=\"1\" tintcolor=\"#ff0000\"><data encoding=\"csv\">1,2</data></layer>"
+        "<layer name=\"b\" width=\"2\" height=\"1\" tintcolor=\"#00ff00\" parallaxx=\"0.5\"><data encoding=\"csv\">1,2</data></layer>"
+        "<objectgroup name=\"o\"><object id=\"7\" template=\"missing.tx\" x=\"1\" y=\"2\"/></objectgroup></map>";
+    TMXMapInfo m;
+    ASSERT_TRUE(m.initWithXML(map, kDir, "w.tmx")) << m.getError();
+    const std::vector<std::string> want = {
+        "<tileset name=\"gone\">: image \"nowhere.png\" not found",
+        "<tileset name=\"gone\">: tile 0: tile animations are not played",
+        "<layer name=\"a\">: tint colours are not drawn",
+        "<layer name=\"b\">: parallax factors are not applied",
+        "<object id=\"7\">: template \"missing.tx\" cannot be read",
+    };
+    ASSERT_EQ(m.getWarnings().size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_NE(m.getWarnings()[i].find(want[i]), std::string::npos) << m.getWarnings()[i];
+    EXPECT_EQ(m.getObjectGroups()[0].getObjects()[0].asValueMap().at("x").asFloat(), 1);
+}
+
+// The editor's own example maps, when Debian's "tiled" package is installed (Debian keeps some of
+// them gzipped: those are unpacked into a temporary copy first).
+TEST(TMXMapInfo, TiledExampleMapsLoadWithTemplatesAndImageCollections) {
+    const std::filesystem::path examples = "/usr/share/doc/tiled/examples";
+    if (!std::filesystem::exists(examples)) GTEST_SKIP() << "the tiled package is not installed (no " << examples << ")";
+    const auto copy = std::filesystem::temp_directory_path() / ("ironleap_tiled_examples_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(examples, copy, std::filesystem::copy_options::recursive);
+    ASSERT_EQ(std::system(("find '" + copy.string() + "' -name '*.gz' -exec gzip -dfq {} +").c_str()), 0);
+    size_t maps = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(copy)) {
+        const std::string ext = e.path().extension().string(), path = e.path().string();
+        if (ext != ".tmx" && ext != ".tsx" && ext != ".tx") continue;
+        SCOPED_TRACE(path);
+        TMXMapInfo m;
+        bool ok = ext == ".tmx" ? m.initWithTMXFile(path) : ext == ".tsx" ? m.initWithTSXFile(path) : m.initWithTemplateFile(path);
+        // Only orthogonal maps are played; the others must say so.
+        if (!ok) {
+            EXPECT_NE(m.getError().find("is not supported (only orthogonal)"), std::string::npos) << m.getError();
+        }
+        maps += ok;
+    }
+    EXPECT_GE(maps, 20u);
+
+    // sticker-knight: nine objects that store only a template and a position.
+    TMXMapInfo m;
+    ASSERT_TRUE(m.initWithTMXFile((copy / "sticker-knight/map/sandbox.tmx").string())) << m.getError();
+    ASSERT_FALSE(m.getTilesets().empty());
+    const TMXTilesetInfo& objs = m.getTilesets()[0];
+    EXPECT_TRUE(objs.isImageCollection());
+    int templated = 0;
+    for (const auto& g : m.getObjectGroups())
+        for (const auto& v : g.getObjects()) {
+            const ValueMap& o = v.asValueMap();
+            const int id = o.at("id").asInt();
+            if (id != 58 && id != 111 && id != 182 && !(id >= 190 && id <= 192) && !(id >= 200 && id <= 202)) continue;
+            SCOPED_TRACE(id);
+            ++templated;
+            ASSERT_TRUE(o.count("gid"));
+            const TMXTileImage* img = objs.getTileImage(static_cast<uint32_t>(o.at("gid").asInt()));
+            ASSERT_NE(img, nullptr);
+            std::string want = id == 58 ? "hero" : id < 190 ? "block" : "coin";
+            EXPECT_EQ(id < 190 ? o.at("name").asString() : o.at("type").asString(), want);
+            EXPECT_GT(o.at("width").asFloat(), 0);
+            EXPECT_GT(o.at("height").asFloat(), 0);
+        }
+    EXPECT_EQ(templated, 9);
+    std::filesystem::remove_all(copy);
 }

@@ -1,5 +1,7 @@
 #include "game/app/demo/FormatsDemo.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -113,6 +115,74 @@ private:
     size_t next_ = 0;
 };
 
+// One export, fitted into the view, playing its animations one after another.
+class OneSkeletonDemo : public Layer {
+public:
+    static OneSkeletonDemo* create(const std::string& file, const std::string& atlas) {
+        auto* d = new OneSkeletonDemo();
+        if (d->init(file, atlas)) {
+            d->autorelease();
+            return d;
+        }
+        delete d;
+        return nullptr;
+    }
+    bool init(const std::string& file, const std::string& atlasArg) {
+        if (!Layer::init()) return false;
+        addChild(LayerColor::create(Color4B(40, 48, 64, 255)));
+        std::error_code ec;
+        auto local = [&](const std::string& f) {
+            return std::filesystem::exists(f, ec) ? std::filesystem::absolute(f, ec).string() : f;
+        };
+        const std::string json = local(file);
+        const std::string atlas = atlasArg.empty() ? SkeletonAnimation::findAtlasFor(json) : local(atlasArg);
+        if (atlas.empty()) {
+            logError("demo", "%s: no atlas found beside it; name one after the file", file.c_str());
+            return false;
+        }
+        skeleton_ = SkeletonAnimation::createWithJsonFile(json, atlas, 1);
+        if (!skeleton_) return false;
+        skeleton_->setDefaultMix(0.2f);
+        addChild(skeleton_);
+        const auto& anims = skeleton_->getSkeletonData()->animations;
+        log("demo: %s with %s: %zu animations", file.c_str(), atlas.c_str(), anims.size());
+        next();
+        // Fit the setup pose's bounds (or the export's own size) into the view.
+        skeleton_->update(0);
+        Rect b = skeleton_->getSkeletonBounds();
+        const auto& d = *skeleton_->getSkeletonData();
+        if (b.size.width <= 0 || b.size.height <= 0) b = Rect(d.x, d.y, d.width, d.height);
+        const Size vis = Director::getInstance()->getVisibleSize();
+        float scale = 1;
+        if (b.size.width > 0 && b.size.height > 0)
+            scale = std::min(vis.width * 0.8f / b.size.width, vis.height * 0.8f / b.size.height);
+        skeleton_->setScale(scale);
+        skeleton_->setPosition(vis.width / 2 - (b.getMidX()) * scale, vis.height / 2 - (b.getMidY()) * scale);
+        scheduleUpdate();
+        return true;
+    }
+    void update(float dt) override {
+        t_ += dt;
+        if (t_ >= length_) next();
+    }
+
+private:
+    void next() {
+        const auto& anims = skeleton_->getSkeletonData()->animations;
+        t_ = 0;
+        if (anims.empty()) {
+            length_ = 1e9f;
+            return;
+        }
+        const auto& a = anims[index_++ % anims.size()];
+        skeleton_->setAnimation(0, a->getName(), true);
+        length_ = std::max(2.0f, a->getDuration());
+    }
+    SkeletonAnimation* skeleton_ = nullptr;
+    size_t index_ = 0;
+    float t_ = 0, length_ = 2;
+};
+
 }  // namespace
 
 bool FormatsDemo::applicationDidFinishLaunching() {
@@ -120,7 +190,9 @@ bool FormatsDemo::applicationDidFinishLaunching() {
     d->getOpenGLView()->setDesignResolutionSize(1136, 640, ResolutionPolicy::FIXED_HEIGHT);
     d->setAnimationInterval(1.0 / 60);
     Scene* scene = Scene::create();
-    Layer* layer = which_ == "tilemap" ? static_cast<Layer*>(TileMapDemo::create()) : static_cast<Layer*>(SkeletonDemo::create());
+    Layer* layer = which_ == "tilemap"   ? static_cast<Layer*>(TileMapDemo::create())
+                   : !file_.empty()      ? static_cast<Layer*>(OneSkeletonDemo::create(file_, atlas_))
+                                         : static_cast<Layer*>(SkeletonDemo::create());
     if (!layer) {
         logError("demo", "the %s demo could not load its resources", which_.c_str());
         return false;
