@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
              [&](const std::string& v, Error& e) {
                  e = "expects a file name ending in .png, .jpg or .jpeg";
                  opt.screenshot = v;
-                 return hasPictureExtension(v);
+                 // Checked now: a run that cannot keep its picture should not play to the end first.
+                 return hasPictureExtension(v) && CommandLine::canWriteFile(v, e);
              }});
     cli.add({"--window", "WxH", "window size in pixels (default 568x320)",
              [&](const std::string& v, Error& e) {
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
              [&](const std::string& v, Error& e) {
                  e = "expects a file name";
                  level.recordPath = v;
-                 return !v.empty();
+                 return !v.empty() && CommandLine::canWriteFile(v, e);
              }});
     cli.add({"--hero", "N", "own and choose hero N (0-3) in the save before starting",
              [&](const std::string& v, Error& e) {

@@ -486,7 +486,7 @@ void GameLayer::resumeGame() {
 }
 
 void GameLayer::showPauseDialog() {
-    if (isOver) return;
+    if (isOver || isPause) return;
     pauseGame();
     LevelSession::showPause(this);
     showAd("gamepause");

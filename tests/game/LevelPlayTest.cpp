@@ -297,6 +297,12 @@ TEST(LevelScene, PauseStopsTheFrameLoopUntilATapOnTheOverlay) {
     ASSERT_TRUE(layer->isPause);
     engine::Node* overlay = d.findByName("paused");
     ASSERT_NE(overlay, nullptr);
+    // Pausing again while paused (a script, a key held on two pads) changes nothing.
+    layer->hud->pressControl(HudLayer::Control::Pause);
+    layer->showPauseDialog();
+    int overlays = 0;
+    for (engine::Node* n : layer->getChildren()) overlays += n->getName() == "paused";
+    EXPECT_EQ(overlays, 1);
     const engine::Vec2 heroAt = layer->getMyHero()->getPosition();
     d.step(30);
     EXPECT_EQ(layer->getMyHero()->getPosition(), heroAt) << "nothing moves while paused";

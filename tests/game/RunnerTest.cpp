@@ -53,7 +53,8 @@ TEST(Runner, HeadlessRunLogsTheSceneAndWritesANonBlankScreenshot) {
 }
 
 TEST(Runner, NoRenderRunsAndHelpListsTheFlags) {
-    auto r = runIronleap({"--no-render", "--frames", "3"});
+    TempDir tmp;
+    auto r = runIronleap({"--no-render", "--frames", "3", "--save", (tmp.path / "save").string()});
     EXPECT_EQ(r.status, 0) << r.err;
     auto help = runIronleap({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -76,6 +77,10 @@ TEST(Runner, BadCommandLinesExitWithStatusTwoAndOneLine) {
         {{"--headless=yes"}, "--headless"},
         {{"--no-render", "--screenshot", "a.png"}, "--no-render"},
         {{"--demo", "nonesuch"}, "--demo"},
+        // Paths the run could not write are refused before it plays, not lost after it.
+        {{"--record", "/nonexistent-dir/r.txt"}, "--record"},
+        {{"--screenshot", "/nonexistent-dir/a.png"}, "--screenshot"},
+        {{"--record", "/tmp"}, "--record"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());
