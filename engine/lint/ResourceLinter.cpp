@@ -37,9 +37,13 @@ std::string withoutPrefix(std::string message, const std::string& file, const st
     return message;
 }
 
-bool readAll(const std::string& path, std::string& out) {
+bool readAll(const std::string& path, std::string& out, std::string& error) {
     std::vector<uint8_t> bytes;
-    if (!FileUtils::readFile(path, bytes)) return false;
+    std::string why;
+    if (!FileUtils::readFile(path, bytes, &why)) {
+        error = "cannot read the file: " + why;
+        return false;
+    }
     out.assign(bytes.begin(), bytes.end());
     return true;
 }
@@ -72,10 +76,7 @@ bool lintSkeleton(const std::string& path, std::string& summary, std::string& er
 
 bool lintAtlas(const std::string& path, std::string& summary, std::string& error) {
     std::string text;
-    if (!readAll(path, text)) {
-        error = "cannot read the file";
-        return false;
-    }
+    if (!readAll(path, text, error)) return false;
     skel::Atlas atlas;
     if (!atlas.parse(text, FileUtils::dirname(path), path)) {
         error = atlas.getError();
@@ -87,10 +88,7 @@ bool lintAtlas(const std::string& path, std::string& summary, std::string& error
 
 bool lintPlist(const std::string& path, std::string& summary, std::string& error) {
     std::string text;
-    if (!readAll(path, text)) {
-        error = "cannot read the file";
-        return false;
-    }
+    if (!readAll(path, text, error)) return false;
     Value root;
     if (!PlistReader::parse(text.data(), text.size(), root, error)) return false;
     if (root.getType() == Value::Type::MAP && root.asValueMap().count("frames")) {
@@ -107,8 +105,9 @@ bool lintPlist(const std::string& path, std::string& summary, std::string& error
 
 bool lintImage(const std::string& path, std::string& summary, std::string& error) {
     std::vector<uint8_t> bytes;
-    if (!FileUtils::readFile(path, bytes)) {
-        error = "cannot read the file";
+    std::string why;
+    if (!FileUtils::readFile(path, bytes, &why)) {
+        error = "cannot read the file: " + why;
         return false;
     }
     Image img;
@@ -122,10 +121,7 @@ bool lintImage(const std::string& path, std::string& summary, std::string& error
 
 bool lintFont(const std::string& path, std::string& summary, std::string& error) {
     std::string text;
-    if (!readAll(path, text)) {
-        error = "cannot read the file";
-        return false;
-    }
+    if (!readAll(path, text, error)) return false;
     RefPtr<BMFontConfiguration> font(new BMFontConfiguration());
     font->release();  // the RefPtr holds the only reference
     if (!font->initWithString(text, path, FileUtils::dirname(path))) {
@@ -139,10 +135,7 @@ bool lintFont(const std::string& path, std::string& summary, std::string& error)
 // Rows and columns of a comma-separated table (quoted fields may hold commas and newlines).
 bool lintCsv(const std::string& path, std::string& summary, std::string& error) {
     std::string text;
-    if (!readAll(path, text)) {
-        error = "cannot read the file";
-        return false;
-    }
+    if (!readAll(path, text, error)) return false;
     size_t rows = 0, columns = 0, fields = 1, line = 1;
     bool quoted = false, any = false;
     for (size_t i = 0; i <= text.size(); ++i) {

@@ -29,8 +29,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
     if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
     std::vector<uint8_t> bytes;
-    if (!FileUtils::readFile(key, bytes)) {
-        logError("texture", "cannot load \"%s\": file not found", path.c_str());
+    std::string why;
+    if (!FileUtils::readFile(key, bytes, &why)) {
+        logError("texture", "cannot load \"%s\": %s", path.c_str(), why.c_str());
         return nullptr;
     }
     Image image;
@@ -84,8 +85,9 @@ void TextureCache::workerLoop() {
 
         Decoded d{key, name, Image()};
         std::vector<uint8_t> bytes;
-        if (!FileUtils::readFile(key, bytes))
-            logError("texture", "cannot load \"%s\": file not found", name.c_str());
+        std::string why;
+        if (!FileUtils::readFile(key, bytes, &why))
+            logError("texture", "cannot load \"%s\": %s", name.c_str(), why.c_str());
         else
             d.image.initWithImageData(bytes.data(), bytes.size(), name);
 

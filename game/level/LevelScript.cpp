@@ -1,5 +1,7 @@
 #include "game/level/LevelScript.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -133,6 +135,12 @@ bool LevelScript::parse(const std::string& text, const std::string& source, std:
 }
 
 bool LevelScript::loadFile(const std::string& path, std::string& error) {
+    // A pipe is welcome (a script from <(...)); a directory or a device is no script.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+        error = path + ": cannot be read: " + (S_ISDIR(st.st_mode) ? "is a directory" : "is not a file");
+        return false;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         error = path + ": cannot be read";
