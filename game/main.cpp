@@ -33,8 +33,13 @@ bool hasPictureExtension(const std::string& path) {
 
 int main(int argc, char** argv) {
     // --lint takes every argument after it as a file, so it is read before the flag table.
-    if (argc >= 2 && std::string(argv[1]) == "--lint")
+    if (argc >= 2 && std::string(argv[1]) == "--lint") {
+        if (argc == 2) {
+            std::fputs("usage: ironleap --lint FILE... (.tmx .json .atlas .plist .pvr.ccz .fnt .csv .png .jpg)\n", stderr);
+            return 2;
+        }
         return engine::lintFiles(std::vector<std::string>(argv + 2, argv + argc), std::cout);
+    }
     engine::RunOptions opt;
     CommandLine cli("ironleap", "Ironleap, a side-scrolling action platformer.");
     using Error = std::string;

@@ -48,12 +48,29 @@ bool readAll(const std::string& path, std::string& out, std::string& error) {
     return true;
 }
 
+// A file a resource names (its picture, a page): there, and a file. False + the error line.
+bool referenced(const std::string& what, const std::string& name, const std::string& shown, std::string& error) {
+    std::string found = FileUtils::getInstance()->fullPathForFilename(name);
+    std::string problem = FileUtils::notARegularFile(found);
+    if (problem.empty()) return true;
+    error = what + " \"" + shown + "\" " + (problem == "missing" ? "is missing" : "is " + problem);
+    return false;
+}
+
+std::string withoutExtension(const std::string& path) {
+    size_t slash = path.rfind('/'), dot = path.rfind('.');
+    return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path : path.substr(0, dot);
+}
+
 bool lintTmx(const std::string& path, std::string& summary, std::string& error) {
     TMXMapInfo info;
     if (!info.initWithTMXFile(path)) {
         error = info.getError();
         return false;
     }
+    for (const auto& ts : info.getTilesets())
+        if (!ts.imageSource.empty() && !referenced("tileset \"" + ts.name + "\": image", ts.imageSource, ts.imageSource, error))
+            return false;
     size_t tiles = 0, objects = 0;
     for (const auto& l : info.getLayers())
         for (uint32_t g : l.tiles) tiles += (g & kTileGIDMask) != 0;
@@ -67,6 +84,11 @@ bool lintSkeleton(const std::string& path, std::string& summary, std::string& er
     std::string atlas = path.substr(0, path.size() - 5) + ".atlas";
     auto data = SkeletonAnimation::loadData(path, atlas, 1, &error);
     if (!data) return false;
+    std::string atlasText;
+    skel::Atlas pages;
+    if (readAll(atlas, atlasText, error) && pages.parse(atlasText, FileUtils::dirname(atlas), atlas))
+        for (const auto& p : pages.getPages())
+            if (!referenced("atlas page", p.path, p.name, error)) return false;
     size_t events = data->events.size();
     summary = plural(data->bones.size(), "bone", "bones") + ", " + plural(data->slots.size(), "slot", "slots") + ", " +
               plural(data->skins.size(), "skin", "skins") + ", " + plural(data->animations.size(), "animation", "animations") +
@@ -82,6 +104,8 @@ bool lintAtlas(const std::string& path, std::string& summary, std::string& error
         error = atlas.getError();
         return false;
     }
+    for (const auto& p : atlas.getPages())
+        if (!referenced("page", p.path, p.name, error)) return false;
     summary = plural(atlas.getPages().size(), "page", "pages") + ", " + plural(atlas.getRegions().size(), "region", "regions");
     return true;
 }
@@ -94,6 +118,20 @@ bool lintPlist(const std::string& path, std::string& summary, std::string& error
     if (root.getType() == Value::Type::MAP && root.asValueMap().count("frames")) {
         SpriteSheetData sheet;
         if (!SpriteSheetParser::parse(root.asValueMap(), sheet, error)) return false;
+        // The texture the game would load with it (SpriteFrameCache::load): the one it names, or
+        // a picture of the sheet's own name.
+        if (!sheet.textureFileName.empty()) {
+            std::string why, texture = FileUtils::getInstance()->resolveReference(FileUtils::dirname(path), sheet.textureFileName, why);
+            if (texture.empty()) {
+                error = "texture \"" + sheet.textureFileName + "\" " + why;
+                return false;
+            }
+            if (!referenced("texture", texture, sheet.textureFileName, error)) return false;
+        } else {
+            std::string base = withoutExtension(path), shown = base.substr(FileUtils::dirname(base).size()) + ".png";
+            if (!FileUtils::notARegularFile(base + ".pvr.ccz").empty() && !referenced("texture", base + ".png", shown, error))
+                return false;
+        }
         summary = plural(sheet.frames.size(), "frame", "frames") + " (format " + std::to_string(sheet.format) + ")";
         return true;
     }
@@ -128,6 +166,8 @@ bool lintFont(const std::string& path, std::string& summary, std::string& error)
         error = font->getError();
         return false;
     }
+    for (const std::string& page : font->getPages())
+        if (!page.empty() && !referenced("page", page, page.substr(FileUtils::dirname(page).size()), error)) return false;
     summary = plural(font->getGlyphCount(), "glyph", "glyphs") + ", " + plural(font->getPages().size(), "page", "pages");
     return true;
 }
@@ -173,7 +213,7 @@ bool lintCsv(const std::string& path, std::string& summary, std::string& error) 
 }  // namespace
 
 int lintFiles(const std::vector<std::string>& files, std::ostream& out) {
-    int status = files.empty() ? 1 : 0;
+    int status = 0;
     for (const std::string& file : files) {
         // Files on the command line are paths from the current directory; other names go through
         // the search paths like the game's own.
@@ -184,7 +224,9 @@ int lintFiles(const std::vector<std::string>& files, std::ostream& out) {
         bool ok = false;
         // Loader diagnostics go to the report line, not to the log.
         setLogToStderr(false);
+        std::string what = FileUtils::notARegularFile(path);
         if (path.empty()) error = "file not found";
+        else if (!what.empty() && what != "missing") error = "cannot read the file: is " + what + ", not a file";
         else if (endsWith(file, ".tmx")) ok = lintTmx(path, summary, error);
         else if (endsWith(file, ".json")) ok = lintSkeleton(path, summary, error);
         else if (endsWith(file, ".atlas")) ok = lintAtlas(path, summary, error);

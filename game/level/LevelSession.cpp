@@ -92,9 +92,15 @@ void LevelSession::reset() {
 }
 
 bool LevelSession::parseLevel(const std::string& text, int& chapter, int& level, std::string& error) {
+    // Digits only, and few of them: sscanf's %d would wrap 4294967297 round to 1.
+    size_t dash = text.find('-');
+    auto number = [](const std::string& s, int& out) {
+        if (s.empty() || s.size() > 4 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(s);
+        return true;
+    };
     int c = 0, l = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%d-%d%c", &c, &l, &tail) != 2) {
+    if (dash == std::string::npos || !number(text.substr(0, dash), c) || !number(text.substr(dash + 1), l)) {
         error = "expects a level as C-L, e.g. 1-1";
         return false;
     }

@@ -81,6 +81,9 @@ TEST(Runner, BadCommandLinesExitWithStatusTwoAndOneLine) {
         {{"--record", "/nonexistent-dir/r.txt"}, "--record"},
         {{"--screenshot", "/nonexistent-dir/a.png"}, "--screenshot"},
         {{"--record", "/tmp"}, "--record"},
+        {{"--script", "/tmp"}, "--script"},
+        {{"--level", "1-4294967297"}, "--level"},
+        {{"--level", "4294967297-1"}, "--level"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());
