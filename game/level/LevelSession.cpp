@@ -29,6 +29,8 @@ struct State {
     bool choicesApplied = false;
     std::ofstream record;
     bool recordOpen = false;
+    GameLayer* recordLayer = nullptr;  // the play being recorded: the run's first, and only it
+    bool recordDone = false;
     GameLayer* current = nullptr;
     long lastFrames = -1;             // frames of the latest level, -1: no level ran
     bool resultPrinted = false;
@@ -85,9 +87,9 @@ void LevelSession::reset() {
     s.script = LevelScript();
     s.scriptLoaded = s.scriptDone = s.choicesApplied = s.resultPrinted = s.levelRequested = false;
     s.scriptCursor = 0;
-    s.scriptLayer = s.current = nullptr;
+    s.scriptLayer = s.current = s.recordLayer = nullptr;
     if (s.recordOpen) s.record.close();
-    s.recordOpen = false;
+    s.recordOpen = s.recordDone = false;
     s.lastFrames = -1;
 }
 
@@ -161,9 +163,13 @@ void LevelSession::levelStarted(GameLayer* layer) {
     s.current = layer;
     s.lastFrames = 0;
     if (!s.scriptDone && !s.scriptLayer) s.scriptLayer = layer;
-    if (!s.options.recordPath.empty() && !s.recordOpen) {
+    // A recording holds one play, as a script drives one: its frames count from that play's start
+    // and its header names that play's map, so it replays as it is.
+    if (!s.options.recordPath.empty() && !s.recordOpen && !s.recordDone) {
         s.record.open(s.options.recordPath, std::ios::trunc);
         s.recordOpen = static_cast<bool>(s.record);
+        s.recordLayer = layer;
+        s.recordDone = true;
         if (!s.recordOpen) engine::logError("record", "\"%s\" cannot be written", s.options.recordPath.c_str());
         else s.record << "# " << currentMapName << "\n";
     }
@@ -174,7 +180,7 @@ void LevelSession::hudCreated(HudLayer* hud) {
     // frame the level is about to run.
     hud->onControl = [](HudLayer::Control c, bool pressed) {
         State& s = st();
-        if (!s.recordOpen || !s.current) return;
+        if (!s.recordOpen || !s.current || s.current != s.recordLayer) return;
         if (!pressed && c == HudLayer::Control::Pause) return;
         s.record << LevelScript::formatControl(s.current->framesInLevel, fromHud(c), pressed) << "\n";
         s.record.flush();
@@ -259,6 +265,11 @@ void LevelSession::showPause(GameLayer* layer) {
 void LevelSession::levelDestroyed(GameLayer* layer) {
     State& s = st();
     if (s.current == layer) s.current = nullptr;
+    if (s.recordLayer == layer) {
+        if (s.recordOpen) s.record.close();
+        s.recordOpen = false;
+        s.recordLayer = nullptr;
+    }
     if (s.scriptLayer == layer) {
         s.scriptLayer = nullptr;
         s.scriptDone = true;
