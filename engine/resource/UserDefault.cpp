@@ -33,6 +33,14 @@ std::string withSlash(std::string d) {
 const char* kSchema = "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)";
 
 // Runs a statement that returns at most one text row; gives that text (or "").
+// SQLite's integrity report comes in lines ("*** in database main ***\nPage 3: ..."); a log message
+// is one line.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
 int execOne(sqlite3* db, const char* sql, std::string* row = nullptr) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
@@ -162,7 +170,7 @@ bool UserDefault::openFile(std::string& error) {
         return false;
     }
     if (check != "ok") {
-        error = "damaged (integrity check: " + check + ")";
+        error = "damaged (integrity check: " + oneLine(check) + ")";
         close();
         return false;
     }
@@ -308,7 +316,7 @@ bool UserDefault::readAll(const std::string& dir, std::map<std::string, std::str
     std::string check;
     rc = execOne(db, "PRAGMA quick_check", &check);
     if (rc != SQLITE_OK || check != "ok") {
-        error = "\"" + path + "\" is damaged: " + (rc != SQLITE_OK ? sqlite3_errmsg(db) : check);
+        error = "\"" + path + "\" is damaged: " + (rc != SQLITE_OK ? sqlite3_errmsg(db) : oneLine(check));
         sqlite3_close(db);
         return false;
     }

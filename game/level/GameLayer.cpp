@@ -119,9 +119,7 @@ void GameLayer::initDatas() {
     }
 
     CSVReader* reader = CSVReader::Instance();
-    if (TableManager::Instance()->FindTable("achievement") ||
-        reader->LoadCSV("achievement", "tables/achievement.csv"))
-        std::printf("Load achievement.csv succed!\n");
+    if (reader->LoadCSV("achievement", "tables/achievement.csv")) std::printf("Load achievement.csv succed!\n");
     Table* table = TableManager::Instance()->FindTable("achievement");
     achievements.clear();
     for (int i = 1; i <= kAchievementCount; ++i) {
@@ -129,8 +127,7 @@ void GameLayer::initDatas() {
         int target = table ? table->GetDataAsInt(name, "MaxCount") : 0;
         achievements[name] = AchievementData::create(name, target);
     }
-    if (TableManager::Instance()->FindTable("drops") || reader->LoadCSV("drops", "tables/drops.csv"))
-        std::printf("Load drops.csv succed!\n");
+    if (reader->LoadCSV("drops", "tables/drops.csv")) std::printf("Load drops.csv succed!\n");
     MyAudioManager::getInstance()->playMusic(musicName, true);
 }
 

@@ -45,20 +45,21 @@ engine::Animate* GameObjectFactory::getAnimation(int lastIndex, const std::strin
 }
 
 namespace {
-// Names of the kinds not built yet, for the one line that says an object was skipped.
+// Names of the kinds not built yet, for the one line that says an object was skipped; null for a
+// code that names no kind at all (a map typo), which that line calls unknown instead.
 const char* aiName(int ai) {
     static const char* const names[] = {
         "Hero_Ai", "Enemy_Ai_Idle", "Enemy_Ai_Patrol", "Enemy_Ai_Idle_Far_Attack", "Enemy_Ai_Patrol_And_Far_Attack",
         "Enemy_Ai_Idle_Near_Attack", "Enemy_Ai_Patrol_And_Near_Attack", "Enemy_Ai_Just_Fly", "Enemy_Ai_Fly_And_Follow",
         "Enemy_Ai_Fly_And_Follow_Far_Attack", "Enemy_Ai_Rush", "Enemy_Ai_Boss1", "Enemy_Ai_Boss_Spider",
         "Enemy_Ai_Follow", "Enemy_Ai_Boss_Orc", "Enemy_Ai_Boss_Monster", "Enemy_Ai_Boss_Computer"};
-    return ai >= -1 && ai <= 15 ? names[ai + 1] : "an unknown AI type";
+    return ai >= -1 && ai <= 15 ? names[ai + 1] : nullptr;
 }
 const char* platformAiName(int ai) {
     static const char* const names[] = {"Platform_Ai_Normal", "Platform_Ai_Left_And_Right", "Platform_Ai_Up_And_Down",
                                         "Platform_Ai_Normal_And_Break", "Platform_Ai_Round_Move",
                                         "Platform_Ai_Control_Left_And_Right", "Platform_Ai_Control_Up_And_Down"};
-    return ai >= 0 && ai <= 6 ? names[ai] : "an unknown platform AI type";
+    return ai >= 0 && ai <= 6 ? names[ai] : nullptr;
 }
 const char* trapName(int type) {
     switch (type) {
@@ -66,7 +67,7 @@ const char* trapName(int type) {
     case Fire: return "Fire";
     case Laser: return "Laser";
     case New_Fire: return "New_Fire";
-    default: return "an unknown trap type";
+    default: return nullptr;
     }
 }
 }  // namespace
@@ -89,13 +90,20 @@ BaseArmature* GameObjectFactory::createArmatureObject(BaseArmatureType type, Gam
         actor->setMyGameObjectAIType(ai);
         return actor;
     }
-    engine::log("factory: %s (%d) is not built yet; actor of armature type %d skipped", aiName(ai),
-                static_cast<int>(ai), static_cast<int>(type));
+    if (const char* name = aiName(ai))
+        engine::log("factory: %s (%d) is not built yet; actor of armature type %d skipped", name, static_cast<int>(ai),
+                    static_cast<int>(type));
+    else
+        engine::log("factory: unknown AI type %d; actor of armature type %d skipped", static_cast<int>(ai),
+                    static_cast<int>(type));
     return nullptr;
 }
 
 PlatformBase* GameObjectFactory::createPlatformObject(PlatformType type, PlatformAIType ai) {
-    engine::log("factory: %s (%d) is not built yet; platform skipped", platformAiName(ai), static_cast<int>(ai));
+    if (const char* name = platformAiName(ai))
+        engine::log("factory: %s (%d) is not built yet; platform skipped", name, static_cast<int>(ai));
+    else
+        engine::log("factory: unknown platform AI type %d; platform skipped", static_cast<int>(ai));
     return nullptr;
 }
 
@@ -125,7 +133,10 @@ Pitfall* GameObjectFactory::createPitfallObject(PitfallType type) {
     case TwoKey: return TwoKeyPitfall::createWithType(type);
     default: break;
     }
-    engine::log("factory: %s (%d) is not built yet; trap skipped", trapName(type), static_cast<int>(type));
+    if (const char* name = trapName(type))
+        engine::log("factory: %s (%d) is not built yet; trap skipped", name, static_cast<int>(type));
+    else
+        engine::log("factory: unknown trap type %d; trap skipped", static_cast<int>(type));
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -42,7 +43,8 @@ bool parseFloat(const std::string& s, float& out) {
     errno = 0;
     char* end = nullptr;
     float v = std::strtof(s.c_str(), &end);
-    if (errno || *end) return false;
+    // ERANGE also flags an underflow (1e-45 gives the nearest tiny float, or 0): a fine point.
+    if (*end || !std::isfinite(v) || (errno && errno != ERANGE)) return false;
     out = v;
     return true;
 }

@@ -15,6 +15,7 @@ namespace {
 TileBody bodyOf(BaseArmature* a) {
     TileBody b;
     b.position = a->getPosition();
+    b.lastPosition = a->lastPosition;
     b.nextPosition = a->nextPosition;
     b.velocity = a->velocity;
     Rect box = a->getNextPostionBodyRect(BaseArmature::kBodyBox);
