@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
              [&](const std::string&, Error&) { return opt.headless = true; }});
     cli.add({"--no-render", "", "draw nothing (null renderer); implies fixed steps",
              [&](const std::string&, Error&) { return opt.noRender = true; }});
-    cli.add({"--frames", "N", "stop after N frames",
+    cli.add({"--frames", "N", "stop after N frames of the whole run (the result line counts the level's own)",
              [&](const std::string& v, Error& e) {
                  e = "expects a whole number of at least 1";
                  return CommandLine::parseInteger(v, 1, INT64_MAX, opt.frames);
