@@ -37,11 +37,29 @@ std::string withoutPrefix(std::string message, const std::string& file, const st
     return message;
 }
 
-bool readAll(const std::string& path, std::string& out) {
+bool readAll(const std::string& path, std::string& out, std::string& error) {
     std::vector<uint8_t> bytes;
-    if (!FileUtils::readFile(path, bytes)) return false;
+    std::string why;
+    if (!FileUtils::readFile(path, bytes, &why)) {
+        error = "cannot read the file: " + why;
+        return false;
+    }
     out.assign(bytes.begin(), bytes.end());
     return true;
+}
+
+// A file a resource names (its picture, a page): there, and a file. False + the error line.
+bool referenced(const std::string& what, const std::string& name, const std::string& shown, std::string& error) {
+    std::string found = FileUtils::getInstance()->fullPathForFilename(name);
+    std::string problem = FileUtils::notARegularFile(found);
+    if (problem.empty()) return true;
+    error = what + " \"" + shown + "\" " + (problem == "missing" ? "is missing" : "is " + problem);
+    return false;
+}
+
+std::string withoutExtension(const std::string& path) {
+    size_t slash = path.rfind('/'), dot = path.rfind('.');
+    return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path : path.substr(0, dot);
 }
 
 bool lintTmx(const std::string& path, std::string& summary, std::string& error) {
@@ -50,6 +68,9 @@ bool lintTmx(const std::string& path, std::string& summary, std::string& error) 
         error = info.getError();
         return false;
     }
+    for (const auto& ts : info.getTilesets())
+        if (!ts.imageSource.empty() && !referenced("tileset \"" + ts.name + "\": image", ts.imageSource, ts.imageSource, error))
+            return false;
     size_t tiles = 0, objects = 0;
     for (const auto& l : info.getLayers())
         for (uint32_t g : l.tiles) tiles += (g & kTileGIDMask) != 0;
@@ -63,6 +84,11 @@ bool lintSkeleton(const std::string& path, std::string& summary, std::string& er
     std::string atlas = path.substr(0, path.size() - 5) + ".atlas";
     auto data = SkeletonAnimation::loadData(path, atlas, 1, &error);
     if (!data) return false;
+    std::string atlasText;
+    skel::Atlas pages;
+    if (readAll(atlas, atlasText, error) && pages.parse(atlasText, FileUtils::dirname(atlas), atlas))
+        for (const auto& p : pages.getPages())
+            if (!referenced("atlas page", p.path, p.name, error)) return false;
     size_t events = data->events.size();
     summary = plural(data->bones.size(), "bone", "bones") + ", " + plural(data->slots.size(), "slot", "slots") + ", " +
               plural(data->skins.size(), "skin", "skins") + ", " + plural(data->animations.size(), "animation", "animations") +
@@ -72,30 +98,40 @@ bool lintSkeleton(const std::string& path, std::string& summary, std::string& er
 
 bool lintAtlas(const std::string& path, std::string& summary, std::string& error) {
     std::string text;
-    if (!readAll(path, text)) {
-        error = "cannot read the file";
-        return false;
-    }
+    if (!readAll(path, text, error)) return false;
     skel::Atlas atlas;
     if (!atlas.parse(text, FileUtils::dirname(path), path)) {
         error = atlas.getError();
         return false;
     }
+    for (const auto& p : atlas.getPages())
+        if (!referenced("page", p.path, p.name, error)) return false;
     summary = plural(atlas.getPages().size(), "page", "pages") + ", " + plural(atlas.getRegions().size(), "region", "regions");
     return true;
 }
 
 bool lintPlist(const std::string& path, std::string& summary, std::string& error) {
     std::string text;
-    if (!readAll(path, text)) {
-        error = "cannot read the file";
-        return false;
-    }
+    if (!readAll(path, text, error)) return false;
     Value root;
     if (!PlistReader::parse(text.data(), text.size(), root, error)) return false;
     if (root.getType() == Value::Type::MAP && root.asValueMap().count("frames")) {
         SpriteSheetData sheet;
         if (!SpriteSheetParser::parse(root.asValueMap(), sheet, error)) return false;
+        // The texture the game would load with it (SpriteFrameCache::load): the one it names, or
+        // a picture of the sheet's own name.
+        if (!sheet.textureFileName.empty()) {
+            std::string why, texture = FileUtils::getInstance()->resolveReference(FileUtils::dirname(path), sheet.textureFileName, why);
+            if (texture.empty()) {
+                error = "texture \"" + sheet.textureFileName + "\" " + why;
+                return false;
+            }
+            if (!referenced("texture", texture, sheet.textureFileName, error)) return false;
+        } else {
+            std::string base = withoutExtension(path), shown = base.substr(FileUtils::dirname(base).size()) + ".png";
+            if (!FileUtils::notARegularFile(base + ".pvr.ccz").empty() && !referenced("texture", base + ".png", shown, error))
+                return false;
+        }
         summary = plural(sheet.frames.size(), "frame", "frames") + " (format " + std::to_string(sheet.format) + ")";
         return true;
     }
@@ -107,8 +143,9 @@ bool lintPlist(const std::string& path, std::string& summary, std::string& error
 
 bool lintImage(const std::string& path, std::string& summary, std::string& error) {
     std::vector<uint8_t> bytes;
-    if (!FileUtils::readFile(path, bytes)) {
-        error = "cannot read the file";
+    std::string why;
+    if (!FileUtils::readFile(path, bytes, &why)) {
+        error = "cannot read the file: " + why;
         return false;
     }
     Image img;
@@ -122,16 +159,15 @@ bool lintImage(const std::string& path, std::string& summary, std::string& error
 
 bool lintFont(const std::string& path, std::string& summary, std::string& error) {
     std::string text;
-    if (!readAll(path, text)) {
-        error = "cannot read the file";
-        return false;
-    }
+    if (!readAll(path, text, error)) return false;
     RefPtr<BMFontConfiguration> font(new BMFontConfiguration());
     font->release();  // the RefPtr holds the only reference
     if (!font->initWithString(text, path, FileUtils::dirname(path))) {
         error = font->getError();
         return false;
     }
+    for (const std::string& page : font->getPages())
+        if (!page.empty() && !referenced("page", page, page.substr(FileUtils::dirname(page).size()), error)) return false;
     summary = plural(font->getGlyphCount(), "glyph", "glyphs") + ", " + plural(font->getPages().size(), "page", "pages");
     return true;
 }
@@ -139,10 +175,7 @@ bool lintFont(const std::string& path, std::string& summary, std::string& error)
 // Rows and columns of a comma-separated table (quoted fields may hold commas and newlines).
 bool lintCsv(const std::string& path, std::string& summary, std::string& error) {
     std::string text;
-    if (!readAll(path, text)) {
-        error = "cannot read the file";
-        return false;
-    }
+    if (!readAll(path, text, error)) return false;
     size_t rows = 0, columns = 0, fields = 1, line = 1;
     bool quoted = false, any = false;
     for (size_t i = 0; i <= text.size(); ++i) {
@@ -180,7 +213,7 @@ bool lintCsv(const std::string& path, std::string& summary, std::string& error) 
 }  // namespace
 
 int lintFiles(const std::vector<std::string>& files, std::ostream& out) {
-    int status = files.empty() ? 1 : 0;
+    int status = 0;
     for (const std::string& file : files) {
         // Files on the command line are paths from the current directory; other names go through
         // the search paths like the game's own.
@@ -191,7 +224,9 @@ int lintFiles(const std::vector<std::string>& files, std::ostream& out) {
         bool ok = false;
         // Loader diagnostics go to the report line, not to the log.
         setLogToStderr(false);
+        std::string what = FileUtils::notARegularFile(path);
         if (path.empty()) error = "file not found";
+        else if (!what.empty() && what != "missing") error = "cannot read the file: is " + what + ", not a file";
         else if (endsWith(file, ".tmx")) ok = lintTmx(path, summary, error);
         else if (endsWith(file, ".json")) ok = lintSkeleton(path, summary, error);
         else if (endsWith(file, ".atlas")) ok = lintAtlas(path, summary, error);
