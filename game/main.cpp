@@ -35,8 +35,13 @@ bool hasPictureExtension(const std::string& path) {
 
 int main(int argc, char** argv) {
     // --lint takes every argument after it as a file, so it is read before the flag table.
-    if (argc >= 2 && std::string(argv[1]) == "--lint")
+    if (argc >= 2 && std::string(argv[1]) == "--lint") {
+        if (argc == 2) {
+            std::fputs("usage: ironleap --lint FILE... (.tmx .json .atlas .plist .pvr.ccz .fnt .csv .png .jpg)\n", stderr);
+            return 2;
+        }
         return engine::lintFiles(std::vector<std::string>(argv + 2, argv + argc), std::cout);
+    }
     // --demo skeleton FILE [ATLAS]: the files after the demo's name are taken out before the
     // flag table reads the rest.
     std::string demoFile, demoAtlas;
@@ -58,7 +63,7 @@ int main(int argc, char** argv) {
              [&](const std::string&, Error&) { return opt.headless = true; }});
     cli.add({"--no-render", "", "draw nothing (null renderer); implies fixed steps",
              [&](const std::string&, Error&) { return opt.noRender = true; }});
-    cli.add({"--frames", "N", "stop after N frames",
+    cli.add({"--frames", "N", "stop after N frames of the whole run (the result line counts the level's own)",
              [&](const std::string& v, Error& e) {
                  e = "expects a whole number of at least 1";
                  return CommandLine::parseInteger(v, 1, INT64_MAX, opt.frames);
@@ -78,7 +83,8 @@ int main(int argc, char** argv) {
              [&](const std::string& v, Error& e) {
                  e = "expects a file name ending in .png, .jpg or .jpeg";
                  opt.screenshot = v;
-                 return hasPictureExtension(v);
+                 // Checked now: a run that cannot keep its picture should not play to the end first.
+                 return hasPictureExtension(v) && CommandLine::canWriteFile(v, e);
              }});
     cli.add({"--window", "WxH", "window size in pixels (default 568x320)",
              [&](const std::string& v, Error& e) {
@@ -114,7 +120,7 @@ int main(int argc, char** argv) {
              [&](const std::string& v, Error& e) {
                  e = "expects a file name";
                  level.recordPath = v;
-                 return !v.empty();
+                 return !v.empty() && CommandLine::canWriteFile(v, e);
              }});
     cli.add({"--trace", "FILE", "write one tab-separated line per level frame to FILE (columns: see the README)",
              [&](const std::string& v, Error& e) { return LevelTrace::open(v, e); }});

@@ -28,6 +28,8 @@ public:
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;
     virtual void unloadEffect(const std::string& path) = 0;
+    // Game time passed (only with a game clock, see SimpleAudioEngine::useGameClock).
+    virtual void advance(double /*seconds*/) {}
 };
 
 }  // namespace engine

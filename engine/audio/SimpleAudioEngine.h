@@ -26,6 +26,10 @@ public:
     // Choose before the first getInstance() (or after end()).
     static void useSilentBackend(bool silent);
     static void useDummyDriver(bool dummy);  // the mixer without touching the sound device
+    // Effects last their length in game time, told by advanceGameClock (headless runs).
+    static void useGameClock(bool on);
+    // Game time passed; nothing when no audio engine runs.
+    static void advanceGameClock(float seconds);
 
     void preloadBackgroundMusic(const std::string& path);
     void playBackgroundMusic(const std::string& path, bool loop = false);

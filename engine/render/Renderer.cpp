@@ -12,6 +12,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/null/NullBackend.h"
 
 #include "engine/resource/FileUtils.h"
@@ -30,6 +31,7 @@ std::string resolveWritablePath(const std::string& path) {
 
 void Renderer::notifyRendererRecreated() {
     GLProgramCache::getInstance()->reloadDefaultGLPrograms();
+    Texture2D::reloadAll();
     if (EventDispatcher* d = Director::getInstance()->getEventDispatcher())
         d->dispatchCustomEvent(EVENT_RENDERER_RECREATED);
 }

@@ -303,8 +303,8 @@ void Hero::coinsExport() {
     const Rect spoutBox = getBodyRect(kMoneySlot);
     const Vec2 spout(spoutBox.getMidX(), spoutBox.getMaxY());
 
-    GameMap* gameMap = gameContent ? gameContent->getGameMap() : nullptr;
-    engine::Node* layer = gameMap ? gameMap->mapLayer : nullptr;
+    // On the level's map node beside the hero (not in the tile layer under it), so it shows in front.
+    engine::Node* layer = gameContent ? static_cast<engine::Node*>(gameContent->getGameMap()) : nullptr;
     if (!layer) layer = getParent();
     engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("turntable000.png");
     if (!coin) coin = engine::Sprite::create();

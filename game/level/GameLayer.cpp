@@ -119,12 +119,9 @@ void GameLayer::initDatas() {
     }
 
     CSVReader* reader = CSVReader::Instance();
-    if (TableManager::Instance()->FindTable("achievement") ||
-        reader->LoadCSV("achievement", "tables/achievement.csv"))
-        std::printf("Load achievement.csv succed!\n");
+    if (reader->LoadCSV("achievement", "tables/achievement.csv")) std::printf("Load achievement.csv succed!\n");
     score.reset(TableManager::Instance()->FindTable("achievement"));
-    if (TableManager::Instance()->FindTable("drops") || reader->LoadCSV("drops", "tables/drops.csv"))
-        std::printf("Load drops.csv succed!\n");
+    if (reader->LoadCSV("drops", "tables/drops.csv")) std::printf("Load drops.csv succed!\n");
     MyAudioManager::getInstance()->playMusic(musicName, true);
 }
 
@@ -465,7 +462,7 @@ void GameLayer::resumeGame() {
 }
 
 void GameLayer::showPauseDialog() {
-    if (isOver) return;
+    if (isOver || isPause) return;
     pauseGame();
     PauseDialog::showOn(this);
     showAd("gamepause");

@@ -54,7 +54,7 @@ void LevelSession::reset() {
     State& s = st();
     s.options = Options();
     s.player = ScriptPlayer();
-    s.recorder.close();
+    s.recorder.reset();
     s.report = ResultReport();
     s.choicesApplied = s.levelRequested = false;
     s.current = nullptr;
@@ -62,9 +62,15 @@ void LevelSession::reset() {
 }
 
 bool LevelSession::parseLevel(const std::string& text, int& chapter, int& level, std::string& error) {
+    // Digits only, and few of them: sscanf's %d would wrap 4294967297 round to 1.
+    size_t dash = text.find('-');
+    auto number = [](const std::string& s, int& out) {
+        if (s.empty() || s.size() > 4 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(s);
+        return true;
+    };
     int c = 0, l = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%d-%d%c", &c, &l, &tail) != 2) {
+    if (dash == std::string::npos || !number(text.substr(0, dash), c) || !number(text.substr(dash + 1), l)) {
         error = "expects a level as C-L, e.g. 1-1";
         return false;
     }
@@ -130,7 +136,7 @@ void LevelSession::levelStarted(GameLayer* layer) {
     s.current = layer;
     s.report.levelStarted();
     s.player.levelStarted(layer);
-    s.recorder.open(s.options.recordPath, currentMapName);
+    s.recorder.levelStarted(layer, s.options.recordPath, currentMapName);
 }
 
 void LevelSession::hudCreated(HudLayer* hud) {
@@ -138,7 +144,7 @@ void LevelSession::hudCreated(HudLayer* hud) {
     // frame the level is about to run.
     hud->onControl = [](HudLayer::Control c, bool pressed) {
         State& s = st();
-        if (!s.recorder.isOpen() || !s.current) return;
+        if (!s.current || !s.recorder.isRecording(s.current)) return;
         if (!pressed && c == HudLayer::Control::Pause) return;
         s.recorder.record(s.current->framesInLevel, fromHud(c), pressed);
     };
@@ -167,6 +173,7 @@ void LevelSession::levelDestroyed(GameLayer* layer) {
     State& s = st();
     if (s.current == layer) s.current = nullptr;
     s.player.levelDestroyed(layer);
+    s.recorder.levelDestroyed(layer);
 }
 
 void LevelSession::finishRun() {

@@ -49,6 +49,7 @@ bool GameMainMenu::init() {
 
     engine::Sprite* bg = UiKit::sprite("start_bg.jpg");
     bg->setPosition(VisibleRect::center());
+    UiKit::coverView(bg);
     addChild(bg, 0);
 
     // Tablets (a frame width that is a multiple of 1024) have room for larger heroes.

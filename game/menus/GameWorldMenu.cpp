@@ -62,6 +62,7 @@ bool GameWorldMenu::init() {
     const engine::Size vs = VisibleRect::getVisibleRect().size;
     background = UiKit::sprite("select_biglevel_bg.jpg");
     background->setPosition(VisibleRect::center());
+    UiKit::coverView(background);
     addChild(background, 0);
 
     navigator = FocusNavigator::attachTo(this, false);

@@ -20,7 +20,7 @@ bool isLit(const engine::Sprite* s) { return s && s->getOpacity() != HudLayer::k
 void light(engine::Sprite* s, bool on) {
     if (s) s->setOpacity(on ? HudLayer::kPressed : HudLayer::kReleased);
 }
-float halfWidthOf(const engine::Sprite* s) { return s ? s->getContentSize().width / 2 : 0; }
+float halfWidthOf(const engine::Sprite* s) { return s ? s->getContentSize().width * s->getScaleX() / 2 : 0; }
 }  // namespace
 
 Hero* HudLayer::hero() const { return delegate ? delegate->getMyHero() : nullptr; }
@@ -56,7 +56,7 @@ void HudLayer::dealWithTouchBeginAndMove(const std::vector<Touch*>& touches) {
         const float x = directionTouch->getLocation().x;
         if (x < half) {
             // The middle of the 60-point gap between the arrows splits left from right.
-            if (x < leftArrow->getPositionX() + halfWidthOf(leftArrow) + 30)
+            if (x < leftArrow->getPositionX() + halfWidthOf(leftArrow) + 30 * leftArrow->getScaleX())
                 goLeft();
             else
                 goRight();
@@ -67,7 +67,7 @@ void HudLayer::dealWithTouchBeginAndMove(const std::vector<Touch*>& touches) {
     if (actionTouch) {
         const float x = actionTouch->getLocation().x;
         if (x > half) {
-            if (x > jumpButton->getPositionX() - halfWidthOf(jumpButton) - 30)
+            if (x > jumpButton->getPositionX() - halfWidthOf(jumpButton) - 30 * jumpButton->getScaleX())
                 jump();
             else
                 attack();

@@ -411,9 +411,10 @@ void GameMap::resolvePlayer(TileBody& p) {
 
 void GameMap::resolveEnemy(TileBody& e) {
     resolve(e, enemyTiles, false);
-    float previousX = e.position.x;
     e.position = e.nextPosition;
-    if (std::abs(e.position.x - previousX) < 0.01f) e.velocity = Vec2::ZERO;
+    // Stopped: hardly moved since the frame began. Not since this sub-step began, or the short
+    // remainder step of a split frame would stop it in open ground.
+    if (std::abs(e.position.x - e.lastPosition.x) < 0.01f) e.velocity = Vec2::ZERO;
 }
 
 void GameMap::resolveInHomeMap(TileBody& body) {
