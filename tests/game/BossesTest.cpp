@@ -191,3 +191,202 @@ TEST(Bosses, EachAppearsFightsTakesHitsDiesAndItsLevelCanBeFinished) {
             120));
     }
 }
+
+TEST(Bosses, TheSpiderNeverHasMoreThanTenRobotsOutAndTheyAreCountedOffAsTheyGo) {
+    BossLevel b(2, 9, Enemy_Ai_Boss_Spider);
+    ASSERT_TRUE(b.ready());
+    auto* spider = static_cast<EnemyBossSpider*>(b.boss.get());
+    auto robots = [&] {
+        return static_cast<int>(std::count_if(b.g->enemies.begin(), b.g->enemies.end(), [](const auto& e) {
+            auto* r = dynamic_cast<EnemyPatrolAndNearAttack*>(e.get());
+            return r && r->isSummoned && r->hp > 0;
+        }));
+    };
+    // The hero waits just outside its arena, within its reach but out of the robots' way, so that
+    // the robots pile up.
+    testsupport::LogCapture log;
+    const Vec2 post(std::min(spider->startPos.x, spider->endPos.x) - 300, spider->getPositionY());
+    int most = 0, rushes = 0;
+    bool wasRushing = false;
+    for (int i = 0; i < 60 * 120; ++i) {
+        b.frame([&] { placeHero(b.hero, post); });
+        most = std::max(most, robots());
+        ASSERT_LE(robots(), EnemyBossSpider::kSummonCap);
+        ASSERT_EQ(b.g->summonedCount, robots());
+        rushes += spider->isRushing && !wasRushing;
+        wasRushing = spider->isRushing;
+        if (most == EnemyBossSpider::kSummonCap && rushes > 0 && log.contains("only runsh")) break;
+    }
+    EXPECT_EQ(most, EnemyBossSpider::kSummonCap);
+    EXPECT_TRUE(log.contains("only runsh")) << "at the cap a throw turns into a rush";
+
+    // Robots that go lower the count; with nine out, a throw brings exactly one more.
+    for (auto& e : b.g->enemies)
+        if (e.get() != spider) e->hp = 0;
+    b.d.step(3);
+    EXPECT_EQ(b.g->summonedCount, 0);
+    spider->createEnemies(9);
+    b.d.step(3);
+    ASSERT_EQ(b.g->summonedCount, 9);
+    b.d.stepUntil([&] { return !spider->isRushing && spider->getActionState() != State_Attack; }, 600);
+    spider->skillCreateEnemiesAni();
+    EXPECT_TRUE(b.d.stepUntil([&] { return spider->getActionState() != State_Attack; }, 300));
+    b.d.step(2);
+    EXPECT_EQ(robots(), EnemyBossSpider::kSummonCap);
+}
+
+TEST(Bosses, TheComputersWavesComeOnTheirTimesAndItsLiftCarriesTheHeroFloorToFloor) {
+    BossLevel b(3, 16, Enemy_Ai_Boss_Computer);
+    ASSERT_TRUE(b.ready());
+    auto* boss = static_cast<EnemyBossComputer*>(b.boss.get());
+    PlatformBase* lift = boss->platform.get();
+    ASSERT_NE(lift, nullptr);
+    EXPECT_FALSE(lift->isEnabled());
+    GameMap* map = b.g->gameMap;
+    auto floorY = [&](int row) { return MapUtil::tileCoordToPosition({26, float(row)}, map->mapSize, map->tileSize).y - 5; };
+    const float start = lift->getPositionY();  // where the map puts it, on floor 1
+
+    // Every row of the table as it comes due: when, what, where.
+    struct Wave {
+        int row;
+        float at;  // the stand time it came at
+        std::vector<BaseArmature*> enemies;
+    };
+    std::vector<Wave> waves;
+    auto watch = [&](const std::function<void()>& before = {}) {
+        const int row = boss->spawnIndex;
+        const size_t n = b.g->enemies.size();
+        b.frame(before);
+        if (boss->spawnIndex == row) return;
+        Wave w{row, boss->spawnTimer, {}};
+        for (size_t i = n; i < b.g->enemies.size(); ++i) w.enemies.push_back(b.g->enemies[i].get());
+        waves.push_back(w);
+    };
+
+    // The hero stays back in the corridor, out of its reach: no attacks, so no lift trips.
+    const Vec2 corridor = b.hero->getPosition();
+    for (int i = 0; i < 60 * 19; ++i) watch([&] { placeHero(b.hero, corridor); });
+    ASSERT_EQ(waves.size(), 4u);
+    struct Row {
+        BaseArmatureType type;
+        int tileA, tileB;
+    };
+    const Row floor1[] = {{Mouse, 3, 56}, {E_Robot, 3, 56}, {Robot_Warrior, 3, 56}, {Sneak_Attack, 7, 50}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const Wave& w = waves[i];
+        EXPECT_EQ(w.row, i);
+        EXPECT_NEAR(w.at, EnemyBossComputer::times[i], 1.0f / 60 + 1e-4f);
+        ASSERT_EQ(w.enemies.size(), 2u);
+        for (BaseArmature* e : w.enemies) EXPECT_EQ(e->getMyBaseArmatureType(), floor1[i].type);
+        const float half = w.enemies[0]->getBodyRect("Body_Box").size.width / 2;
+        EXPECT_FLOAT_EQ(w.enemies[0]->startPos.x, floor1[i].tileA * 32 + half);
+        EXPECT_FLOAT_EQ(w.enemies[1]->endPos.x, floor1[i].tileB * 32 - half);
+        EXPECT_FLOAT_EQ(w.enemies[0]->startPos.y, floorY(52) + 5);
+    }
+    EXPECT_FLOAT_EQ(lift->getPositionY(), start);
+
+    // On the lift, within its reach: three attacks, then up to floor 2 with the hero on board.
+    const Rect top = lift->getBoundingBox();
+    placeHero(b.hero, {top.getMidX() + 40, top.getMaxY()});
+    int attacks = 0;
+    bool attacking = false, movedEarly = false;
+    for (int i = 0; i < 60 * 20 && attacks < 3; ++i) {
+        watch();
+        movedEarly |= lift->getPositionY() != start && attacks < 2;
+        if (attacking && boss->getActionState() != State_Attack) ++attacks;
+        attacking = boss->getActionState() == State_Attack;
+    }
+    EXPECT_EQ(attacks, 3);
+    EXPECT_FALSE(movedEarly);
+    EXPECT_TRUE(boss->isPlatformMoving);
+    const float y0 = lift->getPositionY();
+    watch();
+    EXPECT_NEAR(lift->getPositionY() - y0, 2.0f, 0.01f);  // 120 points a second
+    for (int i = 0; i < 60 * 8 && boss->isPlatformMoving; ++i) watch();
+    EXPECT_FALSE(boss->isPlatformMoving);
+    EXPECT_FLOAT_EQ(lift->getPositionY(), floorY(35));
+    EXPECT_NEAR(b.hero->getPositionY(), lift->getBoundingBox().getMaxY(), 1.0f) << "the hero rode up with it";
+    EXPECT_NEAR(boss->getPositionY(), lift->getPositionY() + lift->getMapRect().size.height - 5, 0.01f);
+
+    // The next rows come due by the stand time on the new floor, lowered by five.
+    const size_t before = waves.size();
+    for (int i = 0; i < 60 * 3; ++i) watch([&] { placeHero(b.hero, corridor); });
+    ASSERT_GE(waves.size(), before + 2);
+    for (size_t i = before; i < before + 2; ++i) {
+        EXPECT_EQ(waves[i].row, static_cast<int>(i));
+        EXPECT_NEAR(waves[i].at, EnemyBossComputer::times[i], 1.0f / 60 + 1e-4f);
+        ASSERT_EQ(waves[i].enemies.size(), 2u);
+        EXPECT_FLOAT_EQ(waves[i].enemies[0]->startPos.y, floorY(35));
+    }
+
+    // Gone, it leaves its lift where it stopped, disabled.
+    const Vec2 at = lift->getPosition();
+    boss->hp = 0;
+    b.d.step(60);
+    EXPECT_FALSE(alive(b.g, boss));
+    EXPECT_EQ(lift->getPosition(), at);
+    EXPECT_FALSE(lift->isEnabled());
+}
+
+TEST(Bosses, TheLaserBeamHurtsOnlyWhereItIsAndGoesWithTheGuardian) {
+    BossLevel b(3, 8, Enemy_Ai_Boss1);
+    ASSERT_TRUE(b.ready());
+    auto* boss = static_cast<EnemyBoss1*>(b.boss.get());
+    boss->baseSpeed = boss->speed = Vec2();  // it stands, so that the hero's place is known
+    const Vec2 foot = boss->getPosition();
+    auto beamAngle = [&] { return engine::radToDeg((boss->laserEnd - boss->laser->getPosition()).getAngle()); };
+    // Starts a sweep with the hero held at `spot` and returns the frames on which he was hurt.
+    auto sweep = [&](const Vec2& spot, const std::function<void()>& during = {}) {
+        std::vector<float> hits;  // the beam's height at the hero's x when he was hurt
+        b.d.stepUntil([&] { return !boss->laser && boss->getActionState() != State_Attack && !b.hero->isInvincible; },
+                      600);
+        boss->skillTimer = EnemyBoss1::kSkillEvery;
+        bool seen = false;
+        for (int i = 0; i < 240 && (!seen || boss->laser); ++i) {
+            placeHero(b.hero, spot);
+            const int hp = b.hero->hp;
+            b.d.step();
+            if (!boss->laser) continue;
+            if (!seen) {
+                seen = true;
+                EXPECT_EQ(boss->laser->getParent(), b.g->gameMap->tiledMap);
+                EXPECT_EQ(boss->laser->getLocalZOrder(), 10000);
+                EXPECT_NEAR(beamAngle(), boss->isFaceLeft() ? -120 : -60, 2.5);
+            }
+            // The picture and the line that hurts point the same way (the picture hangs down).
+            EXPECT_NEAR(std::remainder(-90 - boss->laser->getRotation() - beamAngle(), 360.0f), 0, 0.05);
+            if (b.hero->hp < hp) {
+                const Vec2 from = boss->laser->getPosition();
+                hits.push_back(from.y + (spot.x - from.x) * std::tan(engine::degToRad(beamAngle())));
+            }
+            b.hero->hp = b.hero->maxHp;
+            if (during) during();
+        }
+        EXPECT_TRUE(seen);
+        return hits;
+    };
+    const float heroH = b.hero->getBodyRect("Body_Box").size.height;
+    // In front on the ground: one hit, when the beam crosses him.
+    std::vector<float> hits = sweep(foot + Vec2(-400, 0));
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_GT(hits[0], foot.y - 20);
+    EXPECT_LT(hits[0], foot.y + heroH + 20);
+    // Beyond its length, or high above it: never.
+    EXPECT_TRUE(sweep(foot + Vec2(-1700, 0)).empty());
+    EXPECT_TRUE(sweep(foot + Vec2(-60, 600)).empty());
+    EXPECT_FALSE(boss->laser);
+
+    // Killed mid-sweep, it takes its beam along.
+    engine::RefPtr<engine::Sprite> beam;
+    int frames = 0;
+    sweep(foot + Vec2(-1700, 0), [&] {
+        if (++frames == 20) {
+            beam = boss->laser;
+            boss->hp = 0;
+        }
+    });
+    ASSERT_TRUE(beam);
+    EXPECT_EQ(beam->getParent(), nullptr);
+    EXPECT_FALSE(alive(b.g, boss));
+}
