@@ -390,3 +390,86 @@ TEST(Bosses, TheLaserBeamHurtsOnlyWhereItIsAndGoesWithTheGuardian) {
     EXPECT_EQ(beam->getParent(), nullptr);
     EXPECT_FALSE(alive(b.g, boss));
 }
+
+TEST(BossesBadInput, AMapWithoutTheComputersHallOrABossWithoutItsBoxesIsNamedOnceAndTheLevelPlaysOn) {
+    GameDriver d;
+    CSVReader::Instance()->LoadCSV("weapons", "tables/weapons.csv");
+    GameLayer* g = testsupport::enterTestLevel(d, "t_flat");
+    ASSERT_NE(g, nullptr);
+    Hero* hero = g->getMyHero();
+    ASSERT_TRUE(d.stepUntil([&] { return hero->isOnGround && hero->velocity.x == 0; }, 300));
+    const Vec2 h = hero->getPosition();
+    testsupport::LogCapture log;
+    auto lines = [&](const char* text) {
+        return std::count_if(log.lines.begin(), log.lines.end(),
+                             [text](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+
+    // The computer on a small map with no lift: it says so once, skips each wave that would stand
+    // outside the map with a line of its own, and keeps its place. (The hero is out of its reach:
+    // its attacks would start lift trips, and a trip starts the timetable again.)
+    BaseArmature* computer =
+        g->addEnemy(Computer, Enemy_Ai_Boss_Computer, 100, 100, 1.0f, h + Vec2(300, 0), h + Vec2(300, 0),
+                    h + Vec2(300, 0), Vec2(), Direction_Left);
+    ASSERT_NE(computer, nullptr);
+    const Vec2 at = computer->getPosition();
+    for (int i = 0; i < 60 * 19; ++i) {
+        hero->hp = hero->maxHp;
+        d.step();
+    }
+    EXPECT_EQ(lines("has no lift"), 1) << log.all();
+    EXPECT_EQ(lines("lies outside the map"), 4) << log.all();  // the four waves of floor 1
+    EXPECT_EQ(computer->getPosition(), at);
+    EXPECT_EQ(g->enemies.size(), 1u);
+
+    // Each boss on a skeleton without boxes or an attack: one line naming what it lacks, then it
+    // stands there, harmless.
+    computer->hp = 0;
+    d.step(2);
+    const struct {
+        BaseArmatureType type;
+        GameObjectAIType ai;
+        const char* kind;
+    } bosses[] = {{Orc_Boss, Enemy_Ai_Boss1, "EnemyBoss1"},
+                  {Orc_Boss, Enemy_Ai_Boss_Orc, "EnemyBossOrc"},
+                  {Monsters, Enemy_Ai_Boss_Monster, "EnemyBossMonster"},
+                  {Spider, Enemy_Ai_Boss_Spider, "EnemyBossSpider"},
+                  {Computer, Enemy_Ai_Boss_Computer, "EnemyBossComputer"}};
+    for (const auto& c : bosses) {
+        SCOPED_TRACE(c.kind);
+        log.lines.clear();
+        BaseArmature* boss = g->addEnemy(c.type, c.ai, 50, 300, 0.5f, h + Vec2(150, 0), h + Vec2(-100, 0),
+                                         h + Vec2(600, 0), Vec2(100, 0), Direction_Left);
+        ASSERT_NE(boss, nullptr);
+        boss->setPosition(h + Vec2(150, 0));
+        boss->skeleton->removeFromParent();
+        boss->skeleton = engine::SkeletonAnimation::createWithJsonFile(IRONLEAP_TEST_DATA "/actors/bare.json",
+                                                                       IRONLEAP_TEST_DATA "/actors/boxes.atlas");
+        ASSERT_NE(boss->skeleton, nullptr);
+        boss->addChild(boss->skeleton);
+        boss->localBodyRect = boss->currentBodyRect = Rect::ZERO;
+        static_cast<EnemyBase*>(boss)->initListener();
+        ASSERT_EQ(log.lines.size(), 1u) << log.all();
+        EXPECT_NE(log.lines[0].find(c.kind), std::string::npos);
+        EXPECT_NE(log.lines[0].find("\"Body_Box\""), std::string::npos);
+        EXPECT_NE(log.lines[0].find("it stands still"), std::string::npos);
+        const Vec2 start = boss->getPosition();
+        const int hp = hero->hp;
+        d.step(180);
+        EXPECT_EQ(boss->getPosition(), start);
+        EXPECT_EQ(hero->hp, hp);
+        EXPECT_TRUE(g->projectiles.empty());
+        boss->hp = 0;
+        d.step(2);
+    }
+
+    // The exit is still there to be reached.
+    ASSERT_NE(g->passPitfall, nullptr);
+    const Rect exit = g->passPitfall->getBoundingBox();
+    EXPECT_TRUE(d.stepUntil(
+        [&] {
+            placeHero(hero, {exit.getMidX(), exit.getMinY() + 2});
+            return g->isWin;
+        },
+        120));
+}

@@ -53,6 +53,7 @@ float BossBase::randomFraction() {
 
 void BossBase::standStill() {
     refreshCurrentBodyRect();
+    isMoveLeft = isMoveRight = isMoveUp = isMoveDown = false;
     velocity = Vec2();
     nextPosition = getPosition();
     idle();

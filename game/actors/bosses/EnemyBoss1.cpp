@@ -57,8 +57,12 @@ void EnemyBoss1::skill1Ani() {
     if (changeState(State_Attack) && skeleton) skeleton->setAnimation(0, "skill", false);
 }
 
-void EnemyBoss1::ai(float dt) {
+void EnemyBoss1::updatePos(float dt) {
     if (!canFight()) return standStill();
+    EnemyBase::updatePos(dt);
+}
+
+void EnemyBoss1::ai(float dt) {
     refreshCurrentBodyRect();
     Hero* h = hero();
     if (!h) return;

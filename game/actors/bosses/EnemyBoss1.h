@@ -26,6 +26,7 @@ public:
     using EnemyBase::init;
     bool init(BaseArmatureType type);
 
+    void updatePos(float dt) override;
     void ai(float dt) override;
     void dead() override;
     void skill1Ani();
