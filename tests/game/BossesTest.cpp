@@ -117,26 +117,27 @@ TEST(Bosses, EachAppearsFightsTakesHitsDiesAndItsLevelCanBeFinished) {
     auto shotOf = [](BossLevel& b, ProjectileType type) {
         return std::find(b.shotsSeen.begin(), b.shotsSeen.end(), type) != b.shotsSeen.end();
     };
-    const Case cases[] = {
-        {"orc: two strikes, then the leap", 1, 17, Enemy_Ai_Boss_Orc, true, 15,
-         [&](BossLevel&, const std::vector<std::string>& a) {
-             auto leap = std::find(a.begin(), a.end(), "skill");
-             return leap != a.end() && std::count(a.begin(), leap, "attack") >= 2;
-         }},
-        {"spider: aimed shots, then robots or the rush", 2, 9, Enemy_Ai_Boss_Spider, true, 20,
-         [&](BossLevel& b, const std::vector<std::string>&) {
-             auto* s = static_cast<EnemyBossSpider*>(b.boss.get());
-             return shotOf(b, Projectile_Spider_Shot) && (s->isRushing || b.g->summonedCount > 0);
-         }},
-        {"monster: wakes and strikes", 2, 17, Enemy_Ai_Boss_Monster, false, 10,
-         [&](BossLevel&, const std::vector<std::string>& a) { return started(a, "attack") > 0; }},
-        {"laser guardian: strikes and sweeps its beam", 3, 8, Enemy_Ai_Boss1, true, 12,
-         [&](BossLevel& b, const std::vector<std::string>& a) {
-             return started(a, "attack") > 0 && static_cast<EnemyBoss1*>(b.boss.get())->laser;
-         }},
+    const Case cases[] =
+        {
+            {"orc: two strikes, then the leap", 1, 17, Enemy_Ai_Boss_Orc, true, 15,
+             [&](BossLevel&, const std::vector<std::string>& a) {
+        auto leap = std::find(a.begin(), a.end(), "skill");
+        return leap != a.end() && std::count(a.begin(), leap, "attack") >= 2;
+             }},
+            {"spider: aimed shots, then robots or the rush", 2, 9, Enemy_Ai_Boss_Spider, true, 20,
+             [&](BossLevel& b, const std::vector<std::string>&) {
+        auto* s = static_cast<EnemyBossSpider*>(b.boss.get());
+        return shotOf(b, Projectile_Spider_Shot) && (s->isRushing || b.g->summonedCount > 0);
+             }},
+               {"monster: wakes and strikes", 2, 17, Enemy_Ai_Boss_Monster, false, 10,
+                [&](BossLevel&, const std::vector<std::string>& a) { return started(a, "attack") > 0; }},
+               {"laser guardian: strikes and sweeps its beam", 3, 8, Enemy_Ai_Boss1, true, 12,
+                [&](BossLevel& b, const std::vector<std::string>& a) {
+        return started(a, "attack") > 0 && static_cast<EnemyBoss1*>(b.boss.get())->laser;
+                }},
         {"computer: a missile at the hero", 3, 16, Enemy_Ai_Boss_Computer, true, 10,
          [&](BossLevel& b, const std::vector<std::string>&) { return shotOf(b, Projectile_Computer_Missile); }},
-    };
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BossLevel b(c.chapter, c.level, c.ai);
@@ -185,8 +186,8 @@ TEST(Bosses, EachAppearsFightsTakesHitsDiesAndItsLevelCanBeFinished) {
         const Rect exit = b.g->passPitfall->getBoundingBox();
         EXPECT_TRUE(b.d.stepUntil(
             [&] {
-                placeHero(b.hero, {exit.getMidX(), exit.getMinY() + 2});
-                return b.g->isWin;
+            placeHero(b.hero, {exit.getMidX(), exit.getMinY() + 2});
+            return b.g->isWin;
             },
             120));
     }
@@ -243,7 +244,9 @@ TEST(Bosses, TheComputersWavesComeOnTheirTimesAndItsLiftCarriesTheHeroFloorToFlo
     ASSERT_NE(lift, nullptr);
     EXPECT_FALSE(lift->isEnabled());
     GameMap* map = b.g->gameMap;
-    auto floorY = [&](int row) { return MapUtil::tileCoordToPosition({26, float(row)}, map->mapSize, map->tileSize).y - 5; };
+    auto floorY = [&](int row) {
+        return MapUtil::tileCoordToPosition({26, float(row)}, map->mapSize, map->tileSize).y - 5;
+    };
     const float start = lift->getPositionY();  // where the map puts it, on floor 1
 
     // Every row of the table as it comes due: when, what, where.
@@ -408,9 +411,8 @@ TEST(BossesBadInput, AMapWithoutTheComputersHallOrABossWithoutItsBoxesIsNamedOnc
     // The computer on a small map with no lift: it says so once, skips each wave that would stand
     // outside the map with a line of its own, and keeps its place. (The hero is out of its reach:
     // its attacks would start lift trips, and a trip starts the timetable again.)
-    BaseArmature* computer =
-        g->addEnemy(Computer, Enemy_Ai_Boss_Computer, 100, 100, 1.0f, h + Vec2(300, 0), h + Vec2(300, 0),
-                    h + Vec2(300, 0), Vec2(), Direction_Left);
+    BaseArmature* computer = g->addEnemy(Computer, Enemy_Ai_Boss_Computer, 100, 100, 1.0f, h + Vec2(300, 0),
+                                         h + Vec2(300, 0), h + Vec2(300, 0), Vec2(), Direction_Left);
     ASSERT_NE(computer, nullptr);
     const Vec2 at = computer->getPosition();
     for (int i = 0; i < 60 * 19; ++i) {
@@ -468,8 +470,8 @@ TEST(BossesBadInput, AMapWithoutTheComputersHallOrABossWithoutItsBoxesIsNamedOnc
     const Rect exit = g->passPitfall->getBoundingBox();
     EXPECT_TRUE(d.stepUntil(
         [&] {
-            placeHero(hero, {exit.getMidX(), exit.getMinY() + 2});
-            return g->isWin;
+        placeHero(hero, {exit.getMidX(), exit.getMinY() + 2});
+        return g->isWin;
         },
         120));
 }

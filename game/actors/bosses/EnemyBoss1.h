@@ -7,20 +7,22 @@
 #include "engine/base/Ref.h"
 #include "game/actors/bosses/BossBase.h"
 
-namespace engine { class Sprite; }
+namespace engine {
+class Sprite;
+}
 
 class EnemyBoss1 : public BossBase {
 public:
-    static constexpr float kSkillEvery = 10;    // seconds between the ends of two sweeps
+    static constexpr float kSkillEvery = 10;     // seconds between the ends of two sweeps
     static constexpr float kLaserLength = 1304;  // points
     static constexpr float kLaserSeconds = 1;
     static constexpr float kLaserTurnRate = 120;  // degrees per second
 
-    float skillTimer = 0;                   // seconds since the last sweep ended
-    engine::RefPtr<engine::Sprite> laser;   // the beam while it sweeps, on the tile map
-    engine::Vec2 laserEnd;                  // far end of the beam
-    float laserTime = 0;                    // seconds since the beam appeared
-    float laserSpeed = 0;                   // degrees per second: -120 facing right, +120 facing left
+    float skillTimer = 0;                  // seconds since the last sweep ended
+    engine::RefPtr<engine::Sprite> laser;  // the beam while it sweeps, on the tile map
+    engine::Vec2 laserEnd;                 // far end of the beam
+    float laserTime = 0;                   // seconds since the beam appeared
+    float laserSpeed = 0;                  // degrees per second: -120 facing right, +120 facing left
 
     static EnemyBoss1* create(BaseArmatureType type);
     using EnemyBase::init;

@@ -156,8 +156,8 @@ bool EnemyBossComputer::tilePosition(const Vec2& tile, const char* what, Vec2& o
     GameMap* map = gameContent ? gameContent->getGameMap() : nullptr;
     if (!map) return false;
     if (tile.x < 0 || tile.y < 0 || tile.x >= map->mapSize.width || tile.y >= map->mapSize.height) {
-        engine::log("EnemyBossComputer: %s at tile (%g, %g) lies outside the map (%g x %g tiles); skipped", what, tile.x,
-                    tile.y, map->mapSize.width, map->mapSize.height);
+        engine::log("EnemyBossComputer: %s at tile (%g, %g) lies outside the map (%g x %g tiles); skipped", what,
+                    tile.x, tile.y, map->mapSize.width, map->mapSize.height);
         return false;
     }
     out = MapUtil::tileCoordToPosition(tile, map->mapSize, map->tileSize);

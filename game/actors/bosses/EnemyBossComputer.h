@@ -23,14 +23,14 @@ public:
     // bottom-left corner.
     static const engine::Vec2 kFloors[3];
 
-    int attackCount = 0;             // attacks finished since the lift last moved
+    int attackCount = 0;  // attacks finished since the lift last moved
     bool isPlatformMoving = false;
-    int platformLevel = 1;           // floor the lift is at or travelling to
+    int platformLevel = 1;                  // floor the lift is at or travelling to
     engine::RefPtr<PlatformBase> platform;  // the lift; the level's platform list owns it too
-    float platformStep = 0;          // the lift's vertical move in this frame
+    float platformStep = 0;                 // the lift's vertical move in this frame
     float platformTargetY = 0;
-    float spawnTimer = 0;            // seconds the lift has stood since it last stopped
-    int spawnIndex = 0;              // next row of the wave table
+    float spawnTimer = 0;  // seconds the lift has stood since it last stopped
+    int spawnIndex = 0;    // next row of the wave table
 
     static EnemyBossComputer* create(BaseArmatureType type);
     using EnemyBase::init;

@@ -184,7 +184,8 @@ void EnemyBossSpider::createEnemies(int n) {
     const float w = getBodyRect(kBodyBox).size.width;
     DbManager* db = DbManager::getInstance();
     const int hp = std::atoi(db->readFromEnemyCsv("E_Robot", "HP").c_str());
-    const Vec2 robotSpeed = MapObjectGroupUtil::getInstance()->getVectorsByStr(db->readFromEnemyCsv("E_Robot", "Speed"));
+    const Vec2 robotSpeed =
+        MapObjectGroupUtil::getInstance()->getVectorsByStr(db->readFromEnemyCsv("E_Robot", "Speed"));
     const float range = static_cast<float>(std::atof(db->readFromEnemyCsv("E_Robot", "AttackRange").c_str()));
     const float interval = static_cast<float>(std::atof(db->readFromEnemyCsv("E_Robot", "Interval").c_str()));
     const Vec2 lo(std::min(startPos.x, endPos.x), std::min(startPos.y, endPos.y));

@@ -7,11 +7,11 @@
 
 class EnemyBossSpider : public BossBase {
 public:
-    static constexpr int kSummonCap = 10;     // robots alive at once
-    static constexpr float kRushFactor = 4;   // speed and animation
-    static constexpr int kThrowChance = 70;   // percent of skills that throw robots, below the cap
+    static constexpr int kSummonCap = 10;    // robots alive at once
+    static constexpr float kRushFactor = 4;  // speed and animation
+    static constexpr int kThrowChance = 70;  // percent of skills that throw robots, below the cap
 
-    int attackCount = 0;     // shots begun since the last skill
+    int attackCount = 0;  // shots begun since the last skill
     bool isRushing = false;
     engine::Vec2 rushStart;  // where the rush began
     int rushBounces = 0;     // ends of the arena touched in this rush
