@@ -193,7 +193,7 @@ TEST(Bosses, EachAppearsFightsTakesHitsDiesAndItsLevelCanBeFinished) {
     }
 }
 
-TEST(Bosses, TheSpiderNeverHasMoreThanTenRobotsOutAndTheyAreCountedOffAsTheyGo) {
+TEST(Bosses, TheSpiderKeepsToTenRobotsCountsThemOffAndRushesEndToEndAndBack) {
     BossLevel b(2, 9, Enemy_Ai_Boss_Spider);
     ASSERT_TRUE(b.ready());
     auto* spider = static_cast<EnemyBossSpider*>(b.boss.get());
@@ -234,6 +234,23 @@ TEST(Bosses, TheSpiderNeverHasMoreThanTenRobotsOutAndTheyAreCountedOffAsTheyGo) 
     EXPECT_TRUE(b.d.stepUntil([&] { return spider->getActionState() != State_Attack; }, 300));
     b.d.step(2);
     EXPECT_EQ(robots(), EnemyBossSpider::kSummonCap);
+
+    // A rush from the middle of its range touches both ends and stops where it began.
+    b.d.stepUntil([&] { return !spider->isRushing && spider->getActionState() != State_Attack; }, 600);
+    const Vec2 middle((spider->startPos.x + spider->endPos.x) / 2, spider->getPositionY());
+    spider->setPosition(middle);
+    spider->skillRushAni();
+    float lo = middle.x, hi = middle.x;
+    for (int i = 0; i < 60 * 20 && spider->isRushing; ++i) {
+        b.frame([&] { placeHero(b.hero, post); });
+        lo = std::min(lo, spider->getPositionX());
+        hi = std::max(hi, spider->getPositionX());
+    }
+    EXPECT_FALSE(spider->isRushing);
+    EXPECT_EQ(spider->rushBounces, 2);
+    EXPECT_FLOAT_EQ(lo, spider->startPos.x);
+    EXPECT_FLOAT_EQ(hi, spider->endPos.x);
+    EXPECT_FLOAT_EQ(spider->getPositionX(), middle.x);
 }
 
 TEST(Bosses, TheComputersWavesComeOnTheirTimesAndItsLiftCarriesTheHeroFloorToFloor) {
