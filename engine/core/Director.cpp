@@ -6,6 +6,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/render/Renderer.h"
 #include "engine/resource/TextureCache.h"
+#include "engine/resource/UserDefault.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -126,6 +127,7 @@ void Director::step(float dt) {
         actionManager_->update(dt);
     }
     drawScene();
+    UserDefault::retryPendingWrites();  // saves a locked or full store could not take yet
     AutoreleasePool::getInstance().clear();
     if (nextScene_) setNextScene();
     ++totalFrames_;

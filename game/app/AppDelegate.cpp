@@ -95,6 +95,9 @@ void AppDelegate::loadWeaponsTable() {
 bool AppDelegate::giveFirstRunGrants() {
     UserData* data = UserData::getInstance();
     if (data->isPassTheLevel("c1_level1")) return false;
+    // All four or none: the open first level is the marker, so a grant cut short by a kill would
+    // never be given again.
+    UserData::Transaction grants;
     data->setPassLevel("c1_level1");
     data->buyWeaponIndex(0);
     data->setLastTimeSecond(UserData::now());

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 
 #include "engine/resource/UserDefault.h"
@@ -25,14 +24,17 @@ std::string SaveInspector::decodeEntry(const std::string& key, const std::string
 }
 
 int SaveInspector::print(const std::string& dir, FILE* out, FILE* err) {
-    std::string base = dir.empty() || dir.back() == '/' ? dir : dir + "/";
-    std::error_code ec;
-    if (!std::filesystem::exists(base + engine::UserDefault::kFileName, ec)) return 0;
     std::map<std::string, std::string> entries;
     std::string error;
-    if (!engine::UserDefault::readAll(base, entries, error)) {
-        std::fprintf(err, "save store damaged: %s\n", error.c_str());
-        return 1;
+    // The same full check the game runs when it opens the store, so the two agree on damage; a
+    // lock held by the game or another program is waited out briefly.
+    using Status = engine::UserDefault::ReadStatus;
+    switch (engine::UserDefault::readStore(dir, entries, error)) {
+    case Status::Missing: return 0;
+    case Status::Damaged: std::fprintf(err, "save store damaged: %s\n", error.c_str()); return 1;
+    case Status::Locked: std::fprintf(err, "save store locked: %s\n", error.c_str()); return 1;
+    case Status::Unreadable: std::fprintf(err, "save store unreadable: %s\n", error.c_str()); return 1;
+    case Status::Ok: break;
     }
     for (const auto& [key, stored] : entries)
         std::fprintf(out, "%s\t%s\n", key.c_str(), decodeEntry(key, stored).c_str());

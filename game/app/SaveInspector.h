@@ -8,7 +8,7 @@
 class SaveInspector {
 public:
     // The exit status: 0 when printed (nothing for a directory without a store), 1 when the store
-    // is damaged (one line on `err` saying so).
+    // is damaged, stays locked or cannot be read (one line on `err` saying which).
     static int print(const std::string& dir, FILE* out = stdout, FILE* err = stderr);
     // The readable form of one stored entry.
     static std::string decodeEntry(const std::string& key, const std::string& stored);

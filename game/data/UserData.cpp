@@ -1,6 +1,8 @@
 #include "game/data/UserData.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,25 @@ std::string composeKey(const char* pattern, const std::string& text) {
 
 engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 
+int clampTo(int value, int lo, int hi) { return value < lo ? lo : value > hi ? hi : value; }
+
+// The leading decimal integer of `text` as atoi reads it (spaces, a sign, digits), except that a
+// number beyond the int range gives the nearest limit instead of wrapping.
+int leadingInt(const char* text) {
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+') ++text;
+    long long magnitude = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        magnitude = magnitude * 10 + (*text - '0');
+        if (magnitude > 1LL << 32) magnitude = 1LL << 32;  // past either limit: stop growing
+    }
+    long long value = negative ? -magnitude : magnitude;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
 }  // namespace
 
 UserData* UserData::getInstance() {
@@ -45,6 +66,14 @@ UserData* UserData::getInstance() {
 void UserData::destroy() {
     delete instance_;
     instance_ = nullptr;
+}
+
+UserData::Transaction::Transaction() { store()->beginBatch(); }
+UserData::Transaction::~Transaction() { store()->commitBatch(); }
+
+int UserData::saturatingAdd(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
 }
 
 void UserData::setTimeSource(std::function<long()> source) { timeSource() = std::move(source); }
@@ -64,7 +93,7 @@ bool UserData::decodeInt(const std::string& text, int& value) {
     // '=' or anything outside the alphabet ends the data.
     std::string bytes;
     size_t used = engine::Base64::decodePrefix(text, bytes);
-    value = std::atoi(bytes.c_str());  // stops at the zero byte after the digits
+    value = leadingInt(bytes.c_str());  // stops at the zero byte after the digits
     return used > 0;
 }
 
@@ -91,23 +120,25 @@ int UserData::getCurrentCoins() { return loadInterKey(kCoinsKey, kDefaultCoins);
 
 // A balance below zero (an edited or damaged save) counts as none when coins are added, so the next
 // change of the balance puts the key right.
-void UserData::addCurrentCoins(int delta) { saveInterKey(kCoinsKey, std::max(0, getCurrentCoins()) + delta); }
+void UserData::addCurrentCoins(int delta) { saveInterKey(kCoinsKey, saturatingAdd(std::max(0, getCurrentCoins()), delta)); }
 
-int UserData::getCurrentLife() { return loadInterKey(kLifeKey, kMaxLife); }
+int UserData::getCurrentLife() { return clampTo(loadInterKey(kLifeKey, kMaxLife), 0, kMaxLife); }
 
-void UserData::addCurrentLife(int delta) {
-    int lives = getCurrentLife() + delta;
-    if (lives < 0) lives = 0;
-    if (lives > kMaxLife) lives = kMaxLife;
-    saveInterKey(kLifeKey, lives);
-}
+void UserData::addCurrentLife(int delta) { saveInterKey(kLifeKey, clampTo(saturatingAdd(getCurrentLife(), delta), 0, kMaxLife)); }
 
 void UserData::setLastTimeSecond(long seconds) {
     store()->setDoubleForKey(kLifeClockKey, static_cast<double>(seconds));
     store()->flush();
 }
 
-long UserData::getLastTimeSecond() { return static_cast<long>(store()->getDoubleForKey(kLifeClockKey, 0)); }
+long UserData::getLastTimeSecond() {
+    // An edited clock is held within about thirty million years of the epoch, so the minutes
+    // since it can neither overflow nor be undefined.
+    constexpr double kLimit = 1e15;
+    double seconds = store()->getDoubleForKey(kLifeClockKey, 0);
+    if (std::isnan(seconds)) return 0;
+    return static_cast<long>(seconds < -kLimit ? -kLimit : seconds > kLimit ? kLimit : seconds);
+}
 
 void UserData::dealLifeTimeCheck() {
     int lives = getCurrentLife();
@@ -116,23 +147,18 @@ void UserData::dealLifeTimeCheck() {
     long last = getLastTimeSecond();
     engine::log("now - last %ld", nowSeconds - last);
     long minutes = (nowSeconds - last) / 60;
+    if (minutes > INT_MAX) minutes = INT_MAX;
+    if (minutes < INT_MIN) minutes = INT_MIN;
     engine::log("current left %d add life %d", lives, static_cast<int>(minutes));
     // Also applied when zero or negative (a clock in the future); the clamp keeps 0..5.
+    Transaction save;  // the lives and the clock move together
     addCurrentLife(static_cast<int>(minutes));
     if (minutes > 0) setLastTimeSecond(nowSeconds);
 }
 
-// An index out of range (an edited save, an older version) reads as the first weapon or hero; the
-// next choice stores a good one.
-int UserData::getEquipedWeaponIndex() {
-    int i = loadInterKey("ewfiwejfiewjfiwe", 0);
-    return i >= 0 && i < kWeaponCount ? i : 0;
-}
+int UserData::getEquipedWeaponIndex() { return clampTo(loadInterKey("ewfiwejfiewjfiwe", 0), 0, kWeaponCount - 1); }
 void UserData::setEquipedWeaponIndex(int index) { saveInterKey("ewfiwejfiewjfiwe", index); }
-int UserData::getUsedRoleIndex() {
-    int i = loadInterKey("1223HSDIHFEJN", 0);
-    return i >= 0 && i < kHeroCount ? i : 0;
-}
+int UserData::getUsedRoleIndex() { return clampTo(loadInterKey("1223HSDIHFEJN", 0), 0, kHeroCount - 1); }
 void UserData::setUseRoleIndex(int index) { saveInterKey("1223HSDIHFEJN", index); }
 
 void UserData::buyWeaponIndex(int index) { saveBoolKey(composeKey("sdfsdfsfb_%d..uyfdgfdgdfg", index), true); }
@@ -152,7 +178,7 @@ bool UserData::isBoughtDecorationIndex(int index) {
 void UserData::setPassLevel(const std::string& levelKey) { saveBoolKey(levelKey, true); }
 bool UserData::isPassTheLevel(const std::string& levelKey) { return loadBoolKey(levelKey, false); }
 int UserData::getLevelStars(const std::string& levelKey) {
-    return std::clamp(getStoredLevelStars(levelKey), 0, kMaxStars);
+    return clampTo(getStoredLevelStars(levelKey), 0, kMaxStars);
 }
 int UserData::getStoredLevelStars(const std::string& levelKey) {
     return loadInterKey(composeKey("asfasfas%s_dfdsgdfgd", levelKey), 0);
@@ -168,7 +194,7 @@ bool UserData::isRecordLevel(const std::string& mapName) { return loadBoolKey(ma
 void UserData::setGoldChest(const std::string& name) { saveBoolKey(name, true); }
 bool UserData::isGetGoldChest(const std::string& name) { return loadBoolKey(name, false); }
 
-int UserData::getAchievementCount(const std::string& id) { return loadInterKey(id, 0); }
+int UserData::getAchievementCount(const std::string& id) { return clampTo(loadInterKey(id, 0), 0, INT_MAX); }
 void UserData::setAchievementCount(const std::string& id, int count) { saveInterKey(id, count); }
 void UserData::setAchievementRewarded(const std::string& id) {
     saveBoolKey(composeKey("remdsof%s_23424hjsdnjksh", id), true);

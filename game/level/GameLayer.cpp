@@ -168,6 +168,7 @@ void GameLayer::update(float dt) {
         checkGameOver();
     } else if (isResultPending) {
         isResultPending = false;
+        UserData::Transaction save;  // the life lost and the level's tally are one save
         if (!isWin) {
             addAchievementDataCount("CJ13", 1);
             UserData::getInstance()->addCurrentLife(-1);
@@ -348,7 +349,7 @@ void GameLayer::checkAchievements() {
             addAchievementDataCount("CJ5", 1);
         }
         for (auto& [name, counter] : achievements) {
-            int total = data->getAchievementCount(name) + counter->count;
+            int total = UserData::saturatingAdd(data->getAchievementCount(name), counter->count);
             if (total >= counter->target) {
                 engine::log("finish %s", name.c_str());
                 data->setAchievementCount(name, counter->target);

@@ -129,6 +129,7 @@ void LevelSession::applySaveChoices() {
     if (s.choicesApplied) return;
     s.choicesApplied = true;
     UserData* data = UserData::getInstance();
+    UserData::Transaction save;
     if (s.options.hero >= 0) {
         data->buyRoleIndex(s.options.hero);
         data->setUseRoleIndex(s.options.hero);

@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 
 #include "engine/resource/UserDefault.h"
+#include "game/app/SaveInspector.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
 
@@ -148,4 +156,271 @@ TEST_F(UserDefaultTest, ReadAllOpensReadOnlyWithoutSideEffects) {
     EXPECT_NE(error.find("damaged"), std::string::npos) << error;
     EXPECT_TRUE(all.empty());
     EXPECT_EQ(testsupport::readFile(dir / UserDefault::kFileName), bytes);
+}
+
+namespace {
+
+// What a store directory looked like to the save inspector and then to the game, opening it twice
+// (with a save in between), as found by a child process — as another user when the case needs
+// file permissions to hold and the tests run as root, whom they do not stop.
+struct Opened {
+    int inspector = -1;       // SaveInspector::print's status
+    std::string inspectorErr;
+    bool persistent = false;  // the game's first open
+    int kept = 0;             // of the fixture's values, how many the first open read back right
+    int keptAfterSave = 0;    // the same after saving them all again and reopening
+    bool saveSurvived = false;
+    std::string log;
+    bool noOtherUser = false;  // root could not become another user: permissions cannot be shown
+};
+
+constexpr int kFixtureRows = 26;
+std::string fixtureKey(int i) { return "key_" + std::to_string(i); }
+std::string fixtureValue(int i) { return "value of entry number " + std::to_string(i); }
+
+int countKept(UserDefault* ud) {
+    int kept = 0;
+    for (int i = 0; i < kFixtureRows; ++i) kept += ud->getStringForKey(fixtureKey(i).c_str(), "") == fixtureValue(i);
+    return kept;
+}
+
+Opened openInChild(const std::string& dir, bool asOtherUser) {
+    Opened o;
+    int fds[2];
+    if (pipe(fds) != 0) return o;
+    UserDefault::destroyInstance();
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (asOtherUser && geteuid() == 0) {
+            const uid_t nobody = 65534;
+            std::error_code ec;
+            for (const auto& e : fs::recursive_directory_iterator(dir, ec)) lchown(e.path().c_str(), nobody, nobody);
+            lchown(dir.c_str(), nobody, nobody);
+            if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(3);
+        }
+        std::string out;
+        {
+            FILE* err = std::tmpfile();
+            FILE* sink = std::tmpfile();
+            out += std::to_string(SaveInspector::print(dir, sink, err)) + "\n";
+            std::rewind(err);
+            char line[512] = {};
+            if (!std::fgets(line, sizeof line, err)) line[0] = 0;
+            out += std::string(line).substr(0, std::strcspn(line, "\n")) + "\n";
+        }
+        testsupport::LogCapture log;
+        UserDefault::setStoreDirectory(dir);
+        UserDefault* ud = UserDefault::getInstance();
+        out += std::to_string(ud->isPersistent()) + "\n" + std::to_string(countKept(ud)) + "\n";
+        // Saved again, each of them, as play would; then the next launch.
+        ud->beginBatch();
+        for (int i = 0; i < kFixtureRows; ++i) ud->setStringForKey(fixtureKey(i).c_str(), fixtureValue(i));
+        ud->commitBatch();
+        ud->setStringForKey("after", "saved");
+        UserDefault::destroyInstance();
+        ud = UserDefault::getInstance();
+        out += std::to_string(countKept(ud)) + "\n" + std::to_string(ud->getStringForKey("after") == "saved") + "\n";
+        UserDefault::destroyInstance();
+        out += log.all();
+        ssize_t ignored = write(fds[1], out.data(), out.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
+        o.noOtherUser = true;
+        return o;
+    }
+    std::istringstream in(text);
+    std::string line;
+    auto next = [&] { return std::getline(in, line) ? line : std::string("-1"); };
+    o.inspector = std::stoi(next());
+    o.inspectorErr = next();
+    o.persistent = next() == "1";
+    o.kept = std::stoi(next());
+    o.keptAfterSave = std::stoi(next());
+    o.saveSurvived = next() == "1";
+    for (std::string l; std::getline(in, l);) o.log += l + "\n";
+    return o;
+}
+
+}  // namespace
+
+// Each kind of damage a player's disk can do to a save, and what the inspector and the game make
+// of it. Damage keeps the original aside untouched and recovers every row it still can; a store
+// the game cannot reach is never set aside or changed.
+TEST_F(UserDefaultTest, DamagedStoresTable) {
+    const std::string store = dir / UserDefault::kFileName;
+    {
+        UserDefault* ud = UserDefault::getInstance();
+        for (int i = 0; i < kFixtureRows; ++i) ud->setStringForKey(fixtureKey(i).c_str(), fixtureValue(i));
+        UserDefault::destroyInstance();
+    }
+    const std::string good = testsupport::readFile(store);
+    ASSERT_GT(good.size(), 4096u);
+
+    enum Expect { Recovers, Fresh, Unreachable, ReadOnly };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& where)> damage;
+        Expect expect;
+        int inspector;        // its exit status
+        const char* inspectorSays;
+        int kept;             // -1: whatever can be read
+        bool asOtherUser = false;
+    } cases[] = {
+        {"one byte short", [&](const std::string& p) { fs::resize_file(p, good.size() - 1); }, Recovers, 1, "damaged",
+         kFixtureRows},
+        {"half", [&](const std::string& p) { fs::resize_file(p, good.size() / 2); }, Recovers, 1, "damaged", -1},
+        {"header", [&](const std::string& p) { testsupport::writeFile(p, std::string(100, '\x5a') + good.substr(100)); },
+         Recovers, 1, "damaged", 0},
+        {"0 bytes", [&](const std::string& p) { testsupport::writeFile(p, std::string()); }, Fresh, 0, "", 0},
+        {"directory", [&](const std::string& p) { fs::remove(p); fs::create_directory(p); }, Unreachable, 1, "unreadable", 0},
+        {"dangling link", [&](const std::string& p) { fs::remove(p); fs::create_symlink(p + ".moved", p); }, Fresh, 0, "", 0},
+        {"unreadable", [&](const std::string& p) { chmod(p.c_str(), 0); }, Unreachable, 1, "unreadable", 0, true},
+        {"read-only dir", [&](const std::string& p) { chmod(fs::path(p).parent_path().c_str(), 0555); }, ReadOnly, 0, "",
+         kFixtureRows, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir caseDir;
+        const std::string path = caseDir / UserDefault::kFileName;
+        testsupport::writeFile(path, good);
+        c.damage(path);
+        std::vector<std::string> before;
+        for (const auto& e : fs::directory_iterator(caseDir.path())) before.push_back(e.path().filename().string());
+        const std::string damagedBytes = fs::is_regular_file(path) ? testsupport::readFile(path) : "";
+
+        Opened o = openInChild(caseDir.path(), c.asOtherUser);
+        if (o.noOtherUser) {
+            std::printf("skipped \"%s\": running as root and cannot switch to another user, whom permissions bind\n",
+                        c.name);
+            continue;
+        }
+        chmod(caseDir.path().c_str(), 0755);
+        chmod(path.c_str(), 0644);
+        EXPECT_EQ(o.inspector, c.inspector) << o.inspectorErr;
+        EXPECT_NE(o.inspectorErr.find(c.inspectorSays), std::string::npos) << o.inspectorErr;
+        if (c.kept >= 0) {
+            EXPECT_EQ(o.kept, c.kept) << o.log;
+        }
+
+        std::vector<std::string> aside;
+        for (const auto& e : fs::directory_iterator(caseDir.path()))
+            if (e.path().filename().string().find(".damaged-") != std::string::npos) aside.push_back(e.path().string());
+        switch (c.expect) {
+        case Recovers:
+            // Recovered rows stay through the next save and launch: nothing is reset later.
+            EXPECT_TRUE(o.persistent) << o.log;
+            EXPECT_TRUE(o.saveSurvived) << o.log;
+            EXPECT_EQ(o.keptAfterSave, kFixtureRows) << o.log;
+            ASSERT_EQ(aside.size(), 1u) << o.log;
+            EXPECT_EQ(testsupport::readFile(aside[0]), damagedBytes);
+            EXPECT_TRUE(o.log.find("recovered " + std::to_string(o.kept) + " entries") != std::string::npos) << o.log;
+            EXPECT_EQ(std::count(o.log.begin(), o.log.end(), '\n'), 1) << o.log;
+            break;
+        case Fresh:
+            EXPECT_TRUE(o.persistent) << o.log;
+            EXPECT_TRUE(o.saveSurvived) << o.log;
+            EXPECT_TRUE(aside.empty());
+            EXPECT_EQ(o.log, "");
+            break;
+        case Unreachable:
+        case ReadOnly:
+            EXPECT_FALSE(o.persistent) << o.log;
+            EXPECT_TRUE(aside.empty());
+            EXPECT_NE(o.log.find(c.expect == ReadOnly ? "playing from its saved values" : "playing with defaults"),
+                      std::string::npos) << o.log;
+            if (!damagedBytes.empty()) {
+                EXPECT_EQ(testsupport::readFile(path), damagedBytes);
+            }
+            std::vector<std::string> after;
+            for (const auto& e : fs::directory_iterator(caseDir.path())) after.push_back(e.path().filename().string());
+            EXPECT_EQ(after, before);
+            break;
+        }
+    }
+}
+
+// Another program holding the store's write lock: each write waits only a few milliseconds
+// (before, every write waited two seconds on the main thread), the game reads its own writes,
+// says so once, and the writes reach the file on a later frame once the lock is gone.
+TEST_F(UserDefaultTest, ALockedStoreHoldsUpNoFrameAndGetsItsWritesLater) {
+    UserDefault* ud = UserDefault::getInstance();
+    ud->setStringForKey("k", "before");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(UserDefault::getInstance()->getFilePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    testsupport::LogCapture log;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) ud->setStringForKey("k", std::to_string(i));
+    for (int frame = 0; frame < 3 * UserDefault::kRetryFrames; ++frame) UserDefault::retryPendingWrites();
+    // A generous bound: one write of the old wait took longer than all of these together.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_EQ(ud->getStringForKey("k"), "19");
+    EXPECT_EQ(ud->pendingWrites(), 1u);
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& l) { return l.find("is locked by another program") != std::string::npos; }),
+              1) << log.all();
+
+    // The inspector reads the committed state meanwhile, without calling it damage.
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    EXPECT_EQ(SaveInspector::print(dir.path(), out, err), 0);
+    std::rewind(out);
+    char line[64] = {};
+    EXPECT_TRUE(std::fgets(line, sizeof line, out));
+    EXPECT_STREQ(line, "k\tbefore\n");
+    std::fclose(out);
+    std::fclose(err);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    for (int frame = 0; frame < UserDefault::kRetryFrames; ++frame) UserDefault::retryPendingWrites();
+    EXPECT_EQ(ud->pendingWrites(), 0u);
+    EXPECT_TRUE(log.contains("can be written again")) << log.all();
+    std::map<std::string, std::string> all;
+    std::string error;
+    ASSERT_TRUE(UserDefault::readAll(dir.path(), all, error)) << error;
+    EXPECT_EQ(all.at("k"), "19");
+}
+
+// A program holding the whole file (exclusive locking): the inspector waits a little and reads
+// once it is let go, and one that never lets go is reported as locked, not as damage.
+TEST_F(UserDefaultTest, TheInspectorWaitsForALockAndNeverCallsItDamage) {
+    UserDefault::getInstance()->setStringForKey("k", "v");
+    const std::string path = UserDefault::getInstance()->getFilePath();
+    UserDefault::destroyInstance();
+    for (int holdMs : {200, UserDefault::kOpenWaitMs + 500}) {
+        SCOPED_TRACE(holdMs);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                      "INSERT OR REPLACE INTO data VALUES('k', 'v')", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(other);  // an exclusive hold ends with its connection
+        });
+        std::map<std::string, std::string> all;
+        std::string error;
+        UserDefault::ReadStatus status = UserDefault::readStore(dir.path(), all, error);
+        if (holdMs < UserDefault::kOpenWaitMs) {
+            EXPECT_EQ(status, UserDefault::ReadStatus::Ok) << error;
+            EXPECT_EQ(all, (std::map<std::string, std::string>{{"k", "v"}}));
+        } else {
+            EXPECT_EQ(status, UserDefault::ReadStatus::Locked) << error;
+            EXPECT_NE(error.find("locked"), std::string::npos) << error;
+        }
+        release.join();
+    }
 }

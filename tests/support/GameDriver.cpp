@@ -22,8 +22,13 @@ GameDriver::GameDriver(const Options& options) { boot(options); }
 
 void GameDriver::boot(const Options& o) {
     namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / "ironleap-test-XXXXXX").string();
-    if (char* made = mkdtemp(tmpl.data())) saveDir_ = std::string(made) + "/";
+    if (!o.saveDir.empty()) {
+        saveDir_ = o.saveDir.back() == '/' ? o.saveDir : o.saveDir + "/";
+    } else {
+        std::string tmpl = (fs::temp_directory_path() / "ironleap-test-XXXXXX").string();
+        if (char* made = mkdtemp(tmpl.data())) saveDir_ = std::string(made) + "/";
+        ownsSaveDir_ = true;
+    }
 
     setLogToStderr(!o.quietLog);
     setLogSink([this](const std::string& line) { log_.push_back(line); });
@@ -60,7 +65,7 @@ GameDriver::~GameDriver() {
     setLogSink(nullptr);
     setLogToStderr(true);
     std::error_code ec;
-    if (!saveDir_.empty()) std::filesystem::remove_all(saveDir_, ec);
+    if (ownsSaveDir_ && !saveDir_.empty()) std::filesystem::remove_all(saveDir_, ec);
 }
 
 void GameDriver::run(Scene* scene) { director()->runWithScene(scene); }

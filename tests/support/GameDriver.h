@@ -30,6 +30,7 @@ public:
         bool offscreenGL = false;       // a real GLES2 context (SDL offscreen driver) instead of null
         bool quietLog = true;           // keep engine lines off stderr (they are still captured)
         uint64_t seed = 1;
+        std::string saveDir;            // the caller's, kept; empty: a fresh temporary one, removed
     };
 
     GameDriver();
@@ -77,6 +78,7 @@ public:
 private:
     void boot(const Options& options);
     std::string saveDir_;
+    bool ownsSaveDir_ = false;
     std::unique_ptr<engine::GLSurface> surface_;
     std::vector<std::string> log_;
 };

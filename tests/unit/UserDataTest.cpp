@@ -2,11 +2,15 @@
 // clock.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <unistd.h>
 
+#include "engine/base/Base64.h"
 #include "engine/resource/UserDefault.h"
 #include "game/data/UserData.h"
 
@@ -126,4 +130,48 @@ TEST_F(UserDataTest, ValuesSurviveARestartOfTheStore) {
     UserData::destroy();
     EXPECT_TRUE(UserData::getInstance()->isPassTheLevel("c1_level1"));
     EXPECT_EQ(UserData::getInstance()->getLastTimeSecond(), now_);
+}
+
+// Edited or damaged entries read back inside their key's range, and sums stop at the int limits
+// instead of wrapping (a balance of 2147483647 plus a level's coins used to go negative).
+TEST_F(UserDataTest, ReadsClampToEachKeysRangeAndSumsSaturate) {
+    auto storeText = [](const std::string& key, const char* digits) {
+        unsigned char buf[32] = {};
+        std::memcpy(buf, digits, std::strlen(digits));
+        engine::UserDefault::getInstance()->setStringForKey(key.c_str(), engine::Base64::encode(buf, sizeof buf));
+    };
+    struct Case { const char* key; const char* stored; std::function<int()> read; int expected; } cases[] = {
+        {UserData::kLifeKey, "99999999999", [&] { return data.getCurrentLife(); }, 5},
+        {UserData::kLifeKey, "-4", [&] { return data.getCurrentLife(); }, 0},
+        {UserData::kCoinsKey, "99999999999", [&] { return data.getCurrentCoins(); }, INT_MAX},
+        {UserData::kCoinsKey, "-99999999999", [&] { return data.getCurrentCoins(); }, INT_MIN},
+        {UserData::kCoinsKey, "-1500", [&] { return data.getCurrentCoins(); }, -1500},  // negative balances stay
+        {"ewfiwejfiewjfiwe", "12", [&] { return data.getEquipedWeaponIndex(); }, 7},
+        {"1223HSDIHFEJN", "-1", [&] { return data.getUsedRoleIndex(); }, 0},
+        {"asfasfasc1_level2_dfdsgdfgd", "9", [&] { return data.getLevelStars("c1_level2"); }, 3},
+        {"CJ4", "-7", [&] { return data.getAchievementCount("CJ4"); }, 0},
+        {"CJ9", "4294967296", [&] { return data.getAchievementCount("CJ9"); }, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+        storeText(c.key, c.stored);
+        EXPECT_EQ(c.read(), c.expected);
+    }
+
+    struct Sum { int stored, delta, expected; } sums[] = {
+        {INT_MAX, 29, INT_MAX}, {INT_MIN, -5, INT_MIN}, {INT_MAX - 1, 1, INT_MAX}, {100, -150, -50}};
+    for (const Sum& s : sums) {
+        SCOPED_TRACE(s.stored);
+        data.saveInterKey(UserData::kCoinsKey, s.stored);
+        data.addCurrentCoins(s.delta);
+        EXPECT_EQ(data.getCurrentCoins(), s.expected);
+    }
+    data.saveInterKey(UserData::kLifeKey, 3);
+    data.addCurrentLife(INT_MAX);
+    EXPECT_EQ(data.getCurrentLife(), 5);
+    // A clock edited far into the past still gives lives back without overflowing.
+    data.addCurrentLife(-5);
+    engine::UserDefault::getInstance()->setDoubleForKey(UserData::kLifeClockKey, -1e300);
+    data.dealLifeTimeCheck();
+    EXPECT_EQ(data.getCurrentLife(), 5);
 }
