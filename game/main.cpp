@@ -17,6 +17,7 @@
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/RunOptions.h"
 #include "game/level/LevelSession.h"
+#include "game/ui/GuideLayer.h"
 
 using engine::CommandLine;
 
@@ -159,6 +160,8 @@ int main(int argc, char** argv) {
     if (!contactSheetDir.empty()) return ContactSheet::run(contactSheetDir);
 
     level.headless = opt.fixedStep();
+    // A play started straight into a level, or driven by a script, starts as it always has.
+    if (level.chapter > 0 || !level.scriptPath.empty()) GuideLayer::setEnabled(false);
     // A recording is replayed with fixed 1/60 s steps, so the window must play it with them too.
     if (!level.recordPath.empty()) opt.steadyStep = true;
     AppDelegate app;

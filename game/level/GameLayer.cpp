@@ -32,6 +32,7 @@
 #include "game/level/ProjectileBase.h"
 #include "game/level/StringToEnumUtil.h"
 #include "game/app/SceneTable.h"
+#include "game/ui/HudGuideLayer.h"
 #include "game/ui/HudLayer.h"
 #include "game/ui/OverDialog.h"
 #include "game/ui/PauseDialog.h"
@@ -87,8 +88,7 @@ bool GameLayer::init() {
     if (UserData::getInstance()->isRecordLevel(currentMapName) && isStartFromRecord) startFromRecord();
     initMapPos();
     scheduleUpdate();
-    // The first-play HUD guide belongs to the tutorial overlays, which come later; until then a
-    // first play starts like any other.
+    HudGuideLayer::showOn(this);  // the first play explains the controls
     LevelSession::levelStarted(this);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "support/GameDriver.h"
 
+#include "game/ui/GuideLayer.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -22,6 +24,7 @@ GameDriver::GameDriver(const Options& options) { boot(options); }
 
 void GameDriver::boot(const Options& o) {
     namespace fs = std::filesystem;
+    GuideLayer::setEnabled(o.tutorials);
     if (!o.saveDir.empty()) {
         saveDir_ = o.saveDir.back() == '/' ? o.saveDir : o.saveDir + "/";
     } else {
@@ -59,6 +62,7 @@ void GameDriver::boot(const Options& o) {
 }
 
 GameDriver::~GameDriver() {
+    GuideLayer::setEnabled(true);
     EngineRuntime::shutdown();  // before the surface: the GL backend needs its context
     surface_.reset();
     SimpleAudioEngine::useSilentBackend(false);
