@@ -37,9 +37,12 @@ public:
     std::string text;
 };
 
+// A centred, outlined label in `font`, its text drawn once.
 engine::Label* ttf(const std::string& text, const char* font, float size) {
-    if (engine::Label* l = engine::Label::createWithTTF(text, font, size)) {
+    if (engine::Label* l = engine::Label::createWithTTF("", font, size)) {
         l->setAlignment(engine::TextHAlignment::CENTER);
+        l->enableOutline(engine::Color4B(28, 32, 48, 255), 2);  // light text on the light card
+        l->setString(text);
         return l;
     }
     return UiKit::label(text, size);
@@ -182,12 +185,9 @@ void TableViewLayer::addItems(CustomTableViewCell* cell, int cellIndex) {
 
     const std::vector<std::string>& names = kind == Weapons ? WeaponName : kind == Heroes ? HeroName : DecorationName;
     const std::vector<std::string>& prices = kind == Weapons ? WeaponPrice : kind == Heroes ? HeroPrice : DecorationPrice;
-    const std::vector<std::string>& descriptions =
-        kind == Weapons ? WeaponDescription : kind == Heroes ? HeroDescription : DecorationDescription;
 
     engine::Label* name = ttf(textAt(names, cellIndex), kImpact, 22);
     name->setColor(kCardText);
-    name->enableOutline(engine::Color4B(28, 32, 48, 255), 2);  // light text on the light card
     name->setPosition(W * 0.5f + 5, H * 0.91f);
     name->setName("name");
     bg->addChild(name, 1);
@@ -230,11 +230,6 @@ void TableViewLayer::addItems(CustomTableViewCell* cell, int cellIndex) {
     price->setName("price");
     cell->addChild(price, 11, n + kPriceTagBase);
 
-    engine::Label* description = UiKit::label(textAt(descriptions, cellIndex), 20);
-    description->setPosition(W * 0.5f, H * 0.35f);
-    description->setVisible(false);
-    const int descriptionBase = kind == Weapons ? 6101 : kind == Heroes ? 6201 : 6301;
-    cell->addChild(description, 11, descriptionBase + n - 1);
 
     if (kind == Weapons) {
         engine::Label* hp = UiKit::label("HP+" + textAt(WeaponHpPromotion, cellIndex), 20);
@@ -415,5 +410,15 @@ void TableViewLayer::onShowItemInfo(engine::Ref* sender) {
     const int base = kind == Weapons ? 6101 : kind == Heroes ? 6201 : 6301;
     CustomTableViewCell* cell = cardAt(n - 1);
     if (!cell) return;
-    if (engine::Node* d = cell->getChildByTag(base + n - 1)) d->setVisible(!d->isVisible());
+    // The description is made the first time it is asked for: cards are built with none.
+    engine::Node* d = cell->getChildByTag(base + n - 1);
+    if (!d) {
+        const std::vector<std::string>& texts =
+            kind == Weapons ? WeaponDescription : kind == Heroes ? HeroDescription : DecorationDescription;
+        d = UiKit::label(textAt(texts, n - 1), 20);
+        d->setPosition(kCardWidth * 0.5f, kCardHeight * 0.35f);
+        d->setVisible(false);
+        cell->addChild(d, 11, base + n - 1);
+    }
+    d->setVisible(!d->isVisible());
 }

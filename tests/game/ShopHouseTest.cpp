@@ -427,3 +427,55 @@ TEST(Analytics, ALostLevelReportsItsDeathThenItsCoins) {
     host::Analytics::setInstance(nullptr);
     LevelSession::reset();
 }
+
+namespace {
+// With IRONLEAP_SCREENSHOTS=DIR, the frame drawn next is also written to DIR/name.png.
+void shoot(GameDriver& d, const std::string& name) {
+    const char* dir = std::getenv("IRONLEAP_SCREENSHOTS");
+    if (dir && *dir) d.director()->getRenderer()->captureScreen([](bool, const std::string&) {}, std::string(dir) + "/" + name + ".png");
+    d.step();
+}
+int brightness(const Px& p) { return p.r + p.g + p.b; }
+}  // namespace
+
+// The overlay darkens the screen but for the spotlight it cuts around the control it explains.
+TEST(Tutorials, TheOverlayDarkensAllButTheSpotlight) {
+    GameDriver d(menuScreen(true, true));
+    ASSERT_TRUE(d.surface());
+    d.run(GameWorldMenu::createScene());
+    d.step(60 * 4);  // the third point
+    auto* guide = findIn<ShopGuideLayer>(d.scene());
+    ASSERT_TRUE(guide);
+    shoot(d, "tutorial_shop");
+    const Px lit = middleOf(d, guide->spotlight);
+    Node* far = guide->caption;  // well away from the buttons
+    const Vec2 farAt = GameDriver::centreOf(far) - Vec2(0, 150);
+    const uint32_t p = d.surface()->readPixel(static_cast<int>(farAt.x), static_cast<int>(640 - farAt.y));
+    const Px dark{static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff)};
+    EXPECT_GT(brightness(lit), brightness(dark) + 60) << brightness(lit) << " vs " << brightness(dark);
+
+    // The rest of the screens, for a look by eye when asked for.
+    if (!std::getenv("IRONLEAP_SCREENSHOTS")) return;
+    GameLayer* level = testsupport::enterLevel(d, 1, 1);
+    ASSERT_TRUE(level);
+    d.step(60 * 3);
+    shoot(d, "tutorial_hud");
+    UserData::getInstance()->setGuideShop(true);
+    UserData::getInstance()->addCurrentCoins(9000);
+    d.run(SceneTable::find("ShopLayer")->scene(0));
+    d.step(30);
+    ShopLayer* shop = findIn<ShopLayer>(d.scene());
+    ASSERT_TRUE(shop);
+    shop->list(1)->doBuy(2);
+    shoot(d, "shop_weapons");
+    shop->setVisibleBuyLayer(2);
+    d.step(150);
+    shoot(d, "shop_heroes");
+    shop->setVisibleBuyLayer(3);
+    shop->list(3)->doBuy(1);
+    shoot(d, "shop_decorations");
+    UserData::getInstance()->setAchievementCount("CJ1", 20);
+    d.run(HouseLayer::createScene());
+    d.step(30);
+    shoot(d, "house");
+}
