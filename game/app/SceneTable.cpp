@@ -73,11 +73,11 @@ std::string SceneTable::names() {
     return out;
 }
 
-bool SceneTable::request(const std::string& spec, std::string& error) {
-    std::string name = spec, arg;
-    if (size_t colon = spec.find(':'); colon != std::string::npos) {
-        name = spec.substr(0, colon);
-        arg = spec.substr(colon + 1);
+bool SceneTable::request(const std::string& text, std::string& error) {
+    std::string name = text, arg;
+    if (size_t colon = text.find(':'); colon != std::string::npos) {
+        name = text.substr(0, colon);
+        arg = text.substr(colon + 1);
     }
     const Row* row = find(name);
     if (!row) {

@@ -27,7 +27,7 @@ public:
     static std::string names();
 
     // Checks "NAME" or "NAME:N" and remembers it as the scene the run starts at. False + why.
-    static bool request(const std::string& spec, std::string& error);
+    static bool request(const std::string& text, std::string& error);
     // The requested scene, built now (null when none was asked for). Asked once.
     static engine::Scene* takeRequested();
     // The named layer, when its screen exists (null otherwise).

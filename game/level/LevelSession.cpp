@@ -12,10 +12,10 @@
 #include "engine/scene/Scene.h"
 #include "game/actors/Hero.h"
 #include "game/app/LoadingLayer.h"
+#include "game/app/NodeFinder.h"
 #include "game/app/SceneFlow.h"
 #include "game/data/UserData.h"
 #include "game/level/GameLayer.h"
-#include "game/app/NodeFinder.h"
 #include "game/ui/HudLayer.h"
 
 namespace {

@@ -211,7 +211,7 @@ void FocusNavigator::back() {
 }
 
 bool FocusNavigator::keyDown(KeyCode key) {
-    Move m;
+    Move m = Move::Next;
     const bool isBack = key == KeyCode::KEY_ESCAPE || key == KeyCode::KEY_BACKSPACE || key == KeyCode::KEY_GAMEPAD_B ||
                         std::find(extraBack_.begin(), extraBack_.end(), key) != extraBack_.end();
     const bool moves = isMoveKey(key, m), presses = isPressKey(key);

@@ -11,6 +11,7 @@
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/PageView.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
@@ -192,7 +193,9 @@ TEST(GameFlow, LocksRefuseAndTheLifeCheckRunsBeforeALevelStarts) {
         SCOPED_TRACE(c.name);
         data->addCurrentLife(-UserData::kMaxLife);
         data->setLastTimeSecond(now - c.clockAge);
-        if (!f.find("GameLevelMenu")) ASSERT_TRUE(f.openChapter(1));
+        if (!f.find("GameLevelMenu")) {
+            ASSERT_TRUE(f.openChapter(1));
+        }
         ASSERT_TRUE(f.tap("1"));
         f.d.step(3);
         if (c.starts) {
@@ -341,6 +344,20 @@ TEST(GameFlow, KeyboardFocusReachesEveryButtonOfTheChapterMenuAndDrivesIt) {
     EXPECT_EQ(panel->navigator->focused(), f.d.findByName("1"));
     f.d.pressKey(KeyCode::KEY_DOWN_ARROW);
     EXPECT_EQ(panel->navigator->focused(), f.find("1")) << "locked levels are not stops; nothing below";
+    f.d.pressKey(KeyCode::KEY_ESCAPE);
+    EXPECT_EQ(f.find("GameLevelMenu"), nullptr);
+
+    // With every level open, the focus walks along the first row onto the second page, which
+    // slides into view.
+    for (int n = 2; n <= 17; ++n) UserData::getInstance()->setPassLevel("c1_level" + std::to_string(n));
+    f.d.pressKey(KeyCode::KEY_ENTER);
+    f.d.step(30);
+    panel = dynamic_cast<GameLevelMenu*>(f.find("GameLevelMenu"));
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 5; ++i) f.d.pressKey(KeyCode::KEY_RIGHT_ARROW);
+    EXPECT_EQ(panel->navigator->focused(), f.d.findByName("11"));
+    f.d.step(30);
+    EXPECT_EQ(panel->pageView->getCurrentPageIndex(), 1u);
     f.d.pressKey(KeyCode::KEY_ESCAPE);
     EXPECT_EQ(f.find("GameLevelMenu"), nullptr);
     EXPECT_NE(f.find("chapter1"), nullptr);
