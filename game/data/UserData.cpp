@@ -119,8 +119,11 @@ bool UserData::loadBoolKey(const std::string& key, bool def) { return loadInterK
 int UserData::getCurrentCoins() { return loadInterKey(kCoinsKey, kDefaultCoins); }
 
 // A balance below zero (an edited or damaged save) counts as none when coins are added, so the next
-// change of the balance puts the key right.
-void UserData::addCurrentCoins(int delta) { saveInterKey(kCoinsKey, saturatingAdd(std::max(0, getCurrentCoins()), delta)); }
+// gain puts the key right; a spending from it saturates like any sum.
+void UserData::addCurrentCoins(int delta) {
+    const int coins = getCurrentCoins();
+    saveInterKey(kCoinsKey, saturatingAdd(delta > 0 ? std::max(0, coins) : coins, delta));
+}
 
 int UserData::getCurrentLife() { return clampTo(loadInterKey(kLifeKey, kMaxLife), 0, kMaxLife); }
 
@@ -158,7 +161,11 @@ void UserData::dealLifeTimeCheck() {
 
 int UserData::getEquipedWeaponIndex() { return clampTo(loadInterKey("ewfiwejfiewjfiwe", 0), 0, kWeaponCount - 1); }
 void UserData::setEquipedWeaponIndex(int index) { saveInterKey("ewfiwejfiewjfiwe", index); }
-int UserData::getUsedRoleIndex() { return clampTo(loadInterKey("1223HSDIHFEJN", 0), 0, kHeroCount - 1); }
+// A hero outside 0 to 3 (an edited save, an older version) reads as the first hero.
+int UserData::getUsedRoleIndex() {
+    const int i = loadInterKey("1223HSDIHFEJN", 0);
+    return i >= 0 && i < kHeroCount ? i : 0;
+}
 void UserData::setUseRoleIndex(int index) { saveInterKey("1223HSDIHFEJN", index); }
 
 void UserData::buyWeaponIndex(int index) { saveBoolKey(composeKey("sdfsdfsfb_%d..uyfdgfdgdfg", index), true); }

@@ -188,7 +188,7 @@ void HouseLayer::checkCollsion() {
 void HouseLayer::share() {
     engine::RefPtr<HouseLayer> self(this);
     engine::Director::getInstance()->getRenderer()->captureScreen(
-        [self](bool ok, const std::string& path) { self->capture(ok, path); }, "screenshoot.jpg");
+        [self](bool ok, const std::string& path) { self->capture(ok, path); }, std::string("screenshoot") + ".jpg");
 }
 
 void HouseLayer::capture(bool succeeded, const std::string&) {

@@ -30,7 +30,7 @@ MyAchievement* MyAchievement::createWithIDName(const std::string& id) {
 }
 
 bool MyAchievement::initMyAchievement(const std::string& name) {
-    if (!initWithSpriteFrameName(name + "_gray.png") && !init()) return false;
+    if (!initWithSpriteFrameName(name + "_gray" + ".png") && !init()) return false;  // the grey icon
     id = name;
     colorFrame = name + ".png";
     isBusy = false;
