@@ -392,19 +392,26 @@ TEST(Tutorials, TheShopTutorialWaitsAtTheShopAndEndsWithThePurchase) {
     d.step(60 * 12 + 2);
     EXPECT_EQ(guide->count, 5);  // back at the shop button, waiting for the player
 
-    // The shop moves it on (its tab, then the hero bought) and the purchase ends it.
-    menu->showShopLayer();
+    // The player follows it with taps: a touch inside the spotlight reaches the button under it.
+    ASSERT_TRUE(NodeFinder::frontMost("shop"));
+    d.tap(GameDriver::centreOf(NodeFinder::frontMost("shop")));
     d.step(60);
     ShopLayer* shop = findIn<ShopLayer>(d.scene());
     ASSERT_TRUE(shop);
-    EXPECT_EQ(guide->count, 6);
-    shop->setVisibleBuyLayer(2);
-    EXPECT_EQ(guide->count, 7);
-    UserData::getInstance()->addCurrentCoins(20000);
-    shop->list(2)->doBuy(2);  // no confirmation while the tutorial leads
-    EXPECT_TRUE(UserData::getInstance()->isBoughtRoleIndex(1));
+    EXPECT_EQ(guide->count, 6);  // now at the shop's hero tab
+    // Outside the spotlight nothing is reached: the close button stays untouched.
+    d.tap(GameDriver::centreOf(NodeFinder::frontMost("close")));
+    EXPECT_TRUE(findIn<ShopLayer>(d.scene()));
+    d.tap(GameDriver::centreOf(NodeFinder::frontMost("tabHero")));
+    EXPECT_EQ(shop->currentTab, 2);
+    EXPECT_EQ(guide->count, 7);  // at the first hero's buy button
+    Node* buy = shop->list(2)->cardAt(0)->getChildByTag(1 + TableViewLayer::kBuyMenuTagBase)->getChildren()[0];
+    EXPECT_TRUE(guide->spotlight->getBoundingBox().containsPoint(guide->convertToNodeSpace(GameDriver::centreOf(buy))));
+    d.tap(GameDriver::centreOf(buy));  // free, and no confirmation while the tutorial leads
+    EXPECT_TRUE(UserData::getInstance()->isBoughtRoleIndex(0));
     EXPECT_TRUE(UserData::getInstance()->isGuideShop());
     EXPECT_FALSE(menu->getChildByTag(GuideLayer::kTag));
+    EXPECT_FALSE(NodeFinder::frontMost("EnsureDialog"));
 
     d.run(GameWorldMenu::createScene());
     d.step();
@@ -476,6 +483,10 @@ TEST(Tutorials, TheOverlayDarkensAllButTheSpotlight) {
     shoot(d, "shop_decorations");
     UserData::getInstance()->setAchievementCount("CJ1", 20);
     d.run(HouseLayer::createScene());
+    d.step(2);
+    HouseLayer* house = findIn<HouseLayer>(d.scene());
+    ASSERT_TRUE(house);
+    house->myHero->setPositionX(house->findAchievement("CJ1")->getPositionX() - 20);
     d.step(30);
-    shoot(d, "house");
+    shoot(d, "house_trophy");
 }
