@@ -83,7 +83,9 @@ void MyAchievement::resetUI() {
     tips->setPosition(ps.width * 0.5f, ps.height);
     panel->addChild(tips, 1);
 
-    textLabel = UiKit::label("", 20);  // white, outlined: readable on the light panel
+    // Plain white on the dark panel: nineteen panels are built with the house, so no outline.
+    textLabel = engine::Label::createWithTTF("", UiKit::kFont, 20);
+    if (!textLabel) textLabel = UiKit::label("", 20);
     textLabel->setAnchorPoint(Vec2(0.5f, 1));
     textLabel->setPosition(ps.width * 0.5f, ps.height - 50);
     textLabel->setName("text");
