@@ -18,6 +18,7 @@
 #include "engine/platform/RunOptions.h"
 #include "game/level/LevelSession.h"
 #include "game/level/LevelTrace.h"
+#include "game/ui/GuideLayer.h"
 
 using engine::CommandLine;
 
@@ -182,6 +183,9 @@ int main(int argc, char** argv) {
     if (!contactSheetDir.empty()) return ContactSheet::run(contactSheetDir);
 
     level.headless = opt.fixedStep();
+    // A play started straight into a level, driven by a script or recorded for one starts at once,
+    // so that a recording replays as it was played.
+    if (level.chapter > 0 || !level.scriptPath.empty() || !level.recordPath.empty()) GuideLayer::setEnabled(false);
     // A recording is replayed with fixed 1/60 s steps, so the window must play it with them too.
     if (!level.recordPath.empty()) opt.steadyStep = true;
     AppDelegate app;

@@ -9,6 +9,8 @@
 #include "game/menus/GameWorldMenu.h"
 #include "game/menus/HeroSelectLayer.h"
 #include "game/menus/WeaponSelectLayer.h"
+#include "game/shop/HouseLayer.h"
+#include "game/shop/ShopLayer.h"
 
 namespace {
 struct Request {
@@ -42,6 +44,15 @@ const std::vector<SceneTable::Row>& SceneTable::rows() {
          [] { return static_cast<engine::Node*>(HeroSelectLayer::create()); }},
         {"WeaponSelectLayer", "", [](int) { return worldMenuWith([](GameWorldMenu* m) { m->showWeaponLayer(); }); },
          [] { return static_cast<engine::Node*>(WeaponSelectLayer::create()); }},
+        {"ShopLayer", "",
+         [](int) {
+             return worldMenuWith([](GameWorldMenu* m) {
+                 m->setCoinsMenuVisible(false);
+                 m->showShopLayer();
+             });
+         },
+         [] { return static_cast<engine::Node*>(ShopLayer::create()); }},
+        {"HouseLayer", "", [](int) { return HouseLayer::createScene(); }, nullptr},
     };
     return table;
 }

@@ -31,6 +31,7 @@
 #include "game/level/KindTable.h"
 #include "game/level/LevelSession.h"
 #include "game/level/StringToEnumUtil.h"
+#include "game/ui/HudGuideLayer.h"
 #include "game/ui/HudLayer.h"
 #include "game/ui/OverDialog.h"
 #include "game/ui/PauseDialog.h"
@@ -85,8 +86,7 @@ bool GameLayer::init() {
     if (UserData::getInstance()->isRecordLevel(currentMapName) && isStartFromRecord) startFromRecord();
     initMapPos();
     scheduleUpdate();
-    // The first-play HUD guide belongs to the tutorial overlays, which come later; until then a
-    // first play starts like any other.
+    HudGuideLayer::showOn(this);  // the first play explains the controls
     LevelSession::levelStarted(this);
     return true;
 }

@@ -112,6 +112,8 @@ public:
     void setResultPending() override { isResultPending = true; }
     bool isPaused() const override { return isPause; }
     engine::Node* getLevelLayer() override { return this; }
+    HudLayer* getHud() override { return hud; }
+    Pitfall* getPassPitfall() override { return passPitfall; }
     bool isWon() const override { return isWin; }
     int getKilledEnemies() const override { return killedEnemies; }
     int getShakenCoinsPicked() const override { return shakenCoinsPicked; }

@@ -203,8 +203,8 @@ void OverDialog::initUis() {
         label->setName(names[i]);
         infos->addChild(label, 1);
     }
-    StatisticsManager::getInstance()->updateGold(coins);
     if (!won) StatisticsManager::getInstance()->updateDieTimes(BigLevel, SmallLevel);
+    StatisticsManager::getInstance()->updateGold(coins);
 
     if (won) {
         const int stars = layer->getStarCount();

@@ -50,10 +50,12 @@ engine::Menu* UiKit::menuOf(engine::MenuItemSprite* item) {
 }
 
 engine::Label* UiKit::label(const std::string& text, float size) {
-    engine::Label* l = engine::Label::createWithTTF(text, kFont, size);
+    // Styled while empty, so the text is drawn into its texture once.
+    engine::Label* l = engine::Label::createWithTTF("", kFont, size);
     if (!l) return engine::createAutoreleased<engine::Label>();  // no font: an empty, harmless node
     l->setAlignment(engine::TextHAlignment::CENTER);
     l->enableOutline(engine::Color4B(28, 32, 48, 255), 2);
+    l->setString(text);
     return l;
 }
 

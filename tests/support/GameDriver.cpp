@@ -1,5 +1,7 @@
 #include "support/GameDriver.h"
 
+#include "game/ui/GuideLayer.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,6 +23,7 @@ GameDriver::GameDriver() { boot(Options()); }
 GameDriver::GameDriver(const Options& options) { boot(options); }
 
 void GameDriver::boot(const Options& o) {
+    GuideLayer::setEnabled(o.tutorials);
     // The caller's directory is kept; without one the driver's own temporary one is used.
     if (!o.saveDir.empty()) saveDir_ = o.saveDir.back() == '/' ? o.saveDir : o.saveDir + "/";
     else saveDir_ = ownSave_.path();
@@ -54,6 +57,7 @@ void GameDriver::boot(const Options& o) {
 }
 
 GameDriver::~GameDriver() {
+    GuideLayer::setEnabled(true);
     EngineRuntime::shutdown();  // before the surface: the GL backend needs its context
     surface_.reset();
     SimpleAudioEngine::useSilentBackend(false);
