@@ -60,15 +60,15 @@ void MapWatcher::show(GameLayer* layer, const std::string& text) {
     }
     const engine::Size size = layer->visibleSize;
     if (!label_) {
-        label_ = engine::Label::createWithTTF(text, "fonts/pro-b.ttf", 12, size.width * 0.95f, engine::TextHAlignment::CENTER);
+        label_ = engine::Label::createWithTTF(text, "fonts/pro-b.ttf", 16, size.width * 0.9f, engine::TextHAlignment::CENTER);
         if (!label_) return;
         label_->setTextColor(engine::Color4B(255, 90, 70, 255));
-        label_->enableOutline(engine::Color4B(0, 0, 0, 255), 1);
+        label_->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
         layer->addChild(label_, 1000000);
     } else {
         label_->setString(text);
     }
-    label_->setPosition(size.width * 0.5f, size.height * 0.82f);
+    label_->setPosition(size.width * 0.5f, size.height * 0.68f);
 }
 
 void MapWatcher::frame(GameLayer* layer) {
@@ -85,10 +85,13 @@ void MapWatcher::frame(GameLayer* layer) {
     seen_ = now;
     const auto began = std::chrono::steady_clock::now();
     const std::string shown = fs::path(mapFile_).filename().string();
-    for (const LintProblem& p : LevelLint::lintMap(mapFile_, shown)) {
-        if (!p.error) continue;
-        engine::log("watch: %s not reloaded: %s", shown.c_str(), p.text.c_str());
-        show(layer, p.text);
+    std::string first;
+    int errors = 0;
+    for (const LintProblem& p : LevelLint::lintMap(mapFile_, shown))
+        if (p.error && errors++ == 0) first = p.text;
+    if (errors) {
+        engine::log("watch: %s not reloaded: %s", shown.c_str(), first.c_str());
+        show(layer, errors > 1 ? first + " (and " + std::to_string(errors - 1) + " more: see --lint)" : first);
         return;
     }
     if (!layer->reloadMap()) {

@@ -28,7 +28,7 @@ using engine::ValueMap;
 namespace {
 
 constexpr const char* kGroups[] = {"enemyGroup", "platformGroup", "coinGroup", "objectsGroup"};
-constexpr const char* kHouseMap = "chengjiufangjian.tmx";
+constexpr const char* kHouseMap = "maps/chengjiufangjian.tmx";
 constexpr int kMaxJumpWarnings = 20;
 
 bool endsWith(const std::string& s, const std::string& tail) {
@@ -165,12 +165,14 @@ private:
 
     // ---- the enemy table ------------------------------------------------------------------------
     void loadEnemyTable(int chapter) {
-        const std::string name = chapter == 2 ? "enemy_config2" : chapter == 3 ? "enemy_config3" : "enemy_config1";
-        enemyTable_ = TableManager::Instance()->FindTable(name);
-        if (!enemyTable_ && engine::FileUtils::getInstance()->isFileExist("tables/" + name + ".csv") &&
-            CSVReader::Instance()->LoadCSV(name, "tables/" + name + ".csv"))
-            enemyTable_ = TableManager::Instance()->FindTable(name);
-        enemyTableName_ = name;
+        static const char* const tables[][2] = {{"enemy_config1", "tables/enemy_config1.csv"},
+                                                {"enemy_config2", "tables/enemy_config2.csv"},
+                                                {"enemy_config3", "tables/enemy_config3.csv"}};
+        const auto& t = tables[chapter == 2 ? 1 : chapter == 3 ? 2 : 0];
+        enemyTableName_ = t[0];
+        enemyTable_ = TableManager::Instance()->FindTable(t[0]);
+        if (!enemyTable_ && engine::FileUtils::getInstance()->isFileExist(t[1]) && CSVReader::Instance()->LoadCSV(t[0], t[1]))
+            enemyTable_ = TableManager::Instance()->FindTable(t[0]);
     }
 
     // ---- one object ---------------------------------------------------------------------------
@@ -540,7 +542,10 @@ int LevelLint::chapterOfFile(const std::string& file) {
     return 0;
 }
 
-bool LevelLint::isLevelMap(const std::string& file) { return endsWith(file, ".tmx") && !endsWith(file, kHouseMap); }
+bool LevelLint::isLevelMap(const std::string& file) {
+    const std::filesystem::path house(kHouseMap);
+    return endsWith(file, ".tmx") && std::filesystem::path(file).filename() != house.filename();
+}
 
 std::vector<LintProblem> LevelLint::lintMap(const std::string& path, const std::string& shownName) {
     engine::TMXMapInfo info;

@@ -54,10 +54,12 @@ const ValueMap& MapObjectGroupUtil::withClassDefaults(const ValueMap& o, const c
     if (type == o.end()) return o;
     const MapObjectClasses::Class* cls = MapObjectClasses::find(type->second.asString());
     if (!cls || std::strcmp(cls->group, group) != 0) return o;
+    // An empty default says nothing the missing property does not: it stays missing.
     bool missing = false;
-    for (const auto& m : cls->members) missing = missing || o.find(m.name) == o.end();
+    for (const auto& m : cls->members) missing = missing || (!m.value.empty() && o.find(m.name) == o.end());
     if (!missing) return o;
     filled = o;
-    for (const auto& m : cls->members) filled.try_emplace(m.name, Value(m.value));
+    for (const auto& m : cls->members)
+        if (!m.value.empty()) filled.try_emplace(m.name, Value(m.value));
     return filled;
 }
