@@ -1,9 +1,9 @@
 // The level designer's loop: linting every shipped level map (what `ironleap --lint` adds to the
 // format check), and rebuilding a running level from its map file in place (what --watch does
 // after a save).
-#include <benchmark/benchmark.h>
-
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "game/level/GameLayer.h"
 #include "game/lint/LevelLint.h"

@@ -8,12 +8,12 @@
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/actors/Hero.h"
-#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
+#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/app/SceneFlow.h"
 #include "game/hazards/Pitfall.h"
-#include "game/hazards/platforms/PlatformBase.h"
 #include "game/hazards/TwoKeyPitfall.h"
+#include "game/hazards/platforms/PlatformBase.h"
 #include "game/level/GameLayer.h"
 #include "game/world/GameMap.h"
 #include "game/world/MapUtil.h"
@@ -30,7 +30,8 @@ bool inSolid(GameMap* map, Hero* hero, const Vec2& feet) {
         for (float dx : {-w * 0.4f, 0.0f, w * 0.4f}) {
             const Vec2 p(feet.x + dx, feet.y + dy);
             if (p.x < 0 || p.y < 0 || p.x >= map->mapWidth || p.y >= map->mapHeigh) return true;
-            if (map->mapLayer->getTileGIDAt(MapUtil::positionToTileCoord(p, map->mapSize, map->tileSize)) != 0) return true;
+            if (map->mapLayer->getTileGIDAt(MapUtil::positionToTileCoord(p, map->mapSize, map->tileSize)) != 0)
+                return true;
         }
     return false;
 }

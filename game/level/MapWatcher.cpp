@@ -60,7 +60,8 @@ void MapWatcher::show(GameLayer* layer, const std::string& text) {
     }
     const engine::Size size = layer->visibleSize;
     if (!label_) {
-        label_ = engine::Label::createWithTTF(text, "fonts/pro-b.ttf", 16, size.width * 0.9f, engine::TextHAlignment::CENTER);
+        label_ = engine::Label::createWithTTF(text, "fonts/pro-b.ttf", 16, size.width * 0.9f,
+                                              engine::TextHAlignment::CENTER);
         if (!label_) return;
         label_->setTextColor(engine::Color4B(255, 90, 70, 255));
         label_->enableOutline(engine::Color4B(0, 0, 0, 255), 2);

@@ -13,7 +13,9 @@
 #include <vector>
 
 class GameLayer;
-namespace engine { class Label; }
+namespace engine {
+class Label;
+}
 
 class MapWatcher {
 public:

@@ -86,7 +86,7 @@ std::string fmt(double v) {
 struct Object {
     int id = 0;
     std::string name, type, kind, group;
-    ValueMap props;  // with the class's defaults filled in
+    ValueMap props;                     // with the class's defaults filled in
     double x = 0, y = 0, w = 0, h = 0;  // map space, y up
     bool has(const char* key) const { return props.find(key) != props.end(); }
     std::string text(const char* key) const {
@@ -131,7 +131,10 @@ private:
         Object o;
         o.props = m;
         o.group = group;
-        auto get = [&](const char* k) { auto it = m.find(k); return it == m.end() ? Value() : it->second; };
+        auto get = [&](const char* k) {
+            auto it = m.find(k);
+            return it == m.end() ? Value() : it->second;
+        };
         o.id = get("id").asInt();
         o.name = get("name").asString();
         o.type = get("type").asString();
@@ -171,7 +174,8 @@ private:
         const auto& t = tables[chapter == 2 ? 1 : chapter == 3 ? 2 : 0];
         enemyTableName_ = t[0];
         enemyTable_ = TableManager::Instance()->FindTable(t[0]);
-        if (!enemyTable_ && engine::FileUtils::getInstance()->isFileExist(t[1]) && CSVReader::Instance()->LoadCSV(t[0], t[1]))
+        if (!enemyTable_ && engine::FileUtils::getInstance()->isFileExist(t[1]) &&
+            CSVReader::Instance()->LoadCSV(t[0], t[1]))
             enemyTable_ = TableManager::Instance()->FindTable(t[0]);
     }
 
@@ -196,17 +200,18 @@ private:
             const std::string ai = o.text("AI");
             const char* aiEnum = g == "enemyGroup" ? "GameObjectAIType" : "PlatformAIType";
             if (n.loaded && (!n.has(aiEnum, ai) || ai == "Hero_Ai"))
-                objectProblem(o, true, "\"AI\" \"" + ai + "\" is no " +
-                                           (g == "enemyGroup" ? "enemy behaviour" : "platform movement") +
-                                           " in names.plist");
+                objectProblem(o, true,
+                              "\"AI\" \"" + ai + "\" is no " +
+                                  (g == "enemyGroup" ? "enemy behaviour" : "platform movement") + " in names.plist");
             else if (g == "enemyGroup" && !notBuilt(ai).empty())
                 objectProblem(o, false, "behaviour \"" + ai + "\" is not built yet; the level leaves the enemy out");
         }
         // Inside the map.
         const double mw = W_ * tile_, mh = H_ * tile_;
         if (o.x < 0 || o.y < 0 || o.x + o.w > mw + 0.01 || o.y + o.h > mh + 0.01) {
-            objectProblem(o, true, "lies outside the map (at " + fmt(o.x) + "," + fmt(mh - o.y - o.h) + ", the map is " +
-                                       fmt(mw) + " x " + fmt(mh) + " points)");
+            objectProblem(o, true,
+                          "lies outside the map (at " + fmt(o.x) + "," + fmt(mh - o.y - o.h) + ", the map is " +
+                              fmt(mw) + " x " + fmt(mh) + " points)");
             return;
         }
         checkNumbers(o);
@@ -236,8 +241,9 @@ private:
             if (times.count(key) && o.group == "objectsGroup") {
                 const bool zeroOk = std::string(key) == "AT_POINT";
                 if (v < 0 || (!zeroOk && v <= 0) || v > 60)
-                    objectProblem(o, true, "\"" + std::string(key) + "\" is " + fmt(v) + "; seconds from " +
-                                               (zeroOk ? "0" : "more than 0") + " to 60");
+                    objectProblem(o, true,
+                                  "\"" + std::string(key) + "\" is " + fmt(v) + "; seconds from " +
+                                      (zeroOk ? "0" : "more than 0") + " to 60");
             }
         }
         for (const char* key : {"EP", "AP", "CP", "LEFT_TOP", "RIGHT_BOTTOM"}) {
@@ -250,8 +256,9 @@ private:
                 continue;
             }
             if (a < 0 || b < 0 || a >= W_ || b >= H_)
-                objectProblem(o, true, "\"" + std::string(key) + "\" " + t + " lies outside the map (" +
-                                           std::to_string(W_) + " x " + std::to_string(H_) + " tiles)");
+                objectProblem(o, true,
+                              "\"" + std::string(key) + "\" " + t + " lies outside the map (" + std::to_string(W_) +
+                                  " x " + std::to_string(H_) + " tiles)");
         }
         if (o.has("V")) {
             const std::string t = o.text("V");
@@ -289,19 +296,23 @@ private:
         // row or a column.
         const double ex = a * tile_, ey = (H_ - 1 - b) * tile_;
         if (ex != o.x && ey != o.y)
-            objectProblem(o, true, "patrol end \"EP\" " + o.text("EP") + " is neither on its row (" +
-                                       std::to_string(rowOf(o.y) - 1) + ") nor on its column (" +
-                                       std::to_string(colOf(o.x)) + ")");
+            objectProblem(o, true,
+                          "patrol end \"EP\" " + o.text("EP") + " is neither on its row (" +
+                              std::to_string(rowOf(o.y) - 1) + ") nor on its column (" + std::to_string(colOf(o.x)) +
+                              ")");
     }
 
     void checkPlatform(const Object& o) {
         const std::string ai = o.text("AI");
         const bool still = ai == "Platform_Ai_Normal" || ai == "Platform_Ai_Normal_And_Break";
         if (still) return;
-        if (o.text("EP").empty()) objectProblem(o, true, "moves but has no \"EP\" (the end of its path, \"column row\")");
+        if (o.text("EP").empty())
+            objectProblem(o, true, "moves but has no \"EP\" (the end of its path, \"column row\")");
         double a = 0, b = 0;
-        if (vectorOf(o, "V", a, b) && a == 0 && b == 0) objectProblem(o, false, "moves with speed \"V\" 0 0, so it stands still");
-        if ((ai == "Platform_Ai_Control_Left_And_Right" || ai == "Platform_Ai_Control_Up_And_Down") && o.text("CP").empty())
+        if (vectorOf(o, "V", a, b) && a == 0 && b == 0)
+            objectProblem(o, false, "moves with speed \"V\" 0 0, so it stands still");
+        if ((ai == "Platform_Ai_Control_Left_And_Right" || ai == "Platform_Ai_Control_Up_And_Down") &&
+            o.text("CP").empty())
             objectProblem(o, true, "has no switch \"CP\" (\"column row\")");
     }
 
@@ -312,10 +323,11 @@ private:
                     objectProblem(o, true, std::string("has no \"") + key + "\"; the game leaves the laser out");
         if (o.kind == "New_Fire") {
             double p = 0, at = 0, loop = 0;
-            if (isNumber(o.text("AT_POINT"), p) && isNumber(o.text("AT_TIME"), at) && isNumber(o.text("LOOP_TIME"), loop) &&
-                loop > 0 && p + at > loop)
-                objectProblem(o, true, "burns past the end of its cycle (\"AT_POINT\" " + fmt(p) + " + \"AT_TIME\" " +
-                                           fmt(at) + " > \"LOOP_TIME\" " + fmt(loop) + ")");
+            if (isNumber(o.text("AT_POINT"), p) && isNumber(o.text("AT_TIME"), at) &&
+                isNumber(o.text("LOOP_TIME"), loop) && loop > 0 && p + at > loop)
+                objectProblem(o, true,
+                              "burns past the end of its cycle (\"AT_POINT\" " + fmt(p) + " + \"AT_TIME\" " + fmt(at) +
+                                  " > \"LOOP_TIME\" " + fmt(loop) + ")");
         }
         if (o.kind == "HiddenArea" || o.kind == "Death")
             for (const char* key : {"LEFT_TOP", "RIGHT_BOTTOM"})
@@ -328,9 +340,9 @@ private:
         // A lift may start flush with the ground it rises out of; a platform that stays may not.
         if (o.group == "platformGroup")
             return o.text("AI") == "Platform_Ai_Normal" || o.text("AI") == "Platform_Ai_Normal_And_Break";
-        static const std::set<std::string> free = {"Born",       "Pass",       "Record_Point", "GoldChest",
-                                                   "Break_Box1", "Break_Box2", "Break_Box3",   "Break_Box4",
-                                                   "Destroy_All_Box", "Bounce"};
+        static const std::set<std::string> free = {
+            "Born",       "Pass",       "Record_Point", "GoldChest",       "Break_Box1",
+            "Break_Box2", "Break_Box3", "Break_Box4",   "Destroy_All_Box", "Bounce"};
         return free.count(o.kind) != 0;
     }
 
@@ -343,8 +355,9 @@ private:
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c)
                 if (solid(c, r)) {
-                    objectProblem(o, true, "sits inside solid tiles (tile (" + std::to_string(c) + "," + std::to_string(r) +
-                                               ") of layer \"map\")");
+                    objectProblem(o, true,
+                                  "sits inside solid tiles (tile (" + std::to_string(c) + "," + std::to_string(r) +
+                                      ") of layer \"map\")");
                     return;
                 }
     }
@@ -358,7 +371,8 @@ private:
             const auto& list = byKind[kind];
             if (list.empty() && required) fileProblem(true, std::string("no ") + what + " (\"" + kind + "\")");
             for (size_t i = 1; i < list.size(); ++i)
-                objectProblem(*list[i], true, std::string("a second ") + what + "; a level has " + (required ? "one" : "at most one"));
+                objectProblem(*list[i], true,
+                              std::string("a second ") + what + "; a level has " + (required ? "one" : "at most one"));
         };
         single("Born", "start", true);
         single("Pass", "exit", true);
@@ -375,8 +389,9 @@ private:
             }
             auto [it, fresh] = seen.emplace(name, c);
             if (!fresh)
-                objectProblem(*c, true, "gold chest \"NAME\" \"" + name + "\" is taken by object " +
-                                            std::to_string(it->second->id) + " already");
+                objectProblem(*c, true,
+                              "gold chest \"NAME\" \"" + name + "\" is taken by object " +
+                                  std::to_string(it->second->id) + " already");
         }
     }
 
@@ -476,13 +491,14 @@ private:
             if (nc < 0) break;
             const int gap = std::abs(nc - fc) - 1;
             if (gap >= reach)
-                tileProblem(fc, fr, "a gap of " + std::to_string(gap) + " tiles to (" + std::to_string(nc) + "," +
-                                        std::to_string(nr) + "), wider than a double jump's reach (" +
-                                        std::to_string(HeroTuning::maxDoubleGap()) + ")");
+                tileProblem(fc, fr,
+                            "a gap of " + std::to_string(gap) + " tiles to (" + std::to_string(nc) + "," +
+                                std::to_string(nr) + "), wider than a double jump's reach (" +
+                                std::to_string(HeroTuning::maxDoubleGap()) + ")");
             else
-                tileProblem(nc, nr, "a ledge " + std::to_string(fr - nr) + " tiles above (" + std::to_string(fc) + "," +
-                                        std::to_string(fr) + "), higher than a double jump (" + std::to_string(maxRise) +
-                                        ")");
+                tileProblem(nc, nr,
+                            "a ledge " + std::to_string(fr - nr) + " tiles above (" + std::to_string(fc) + "," +
+                                std::to_string(fr) + "), higher than a double jump (" + std::to_string(maxRise) + ")");
             ++warnings;
             push(nc, nr);
         }
@@ -573,8 +589,9 @@ int LevelLint::lintFiles(const std::vector<std::string>& files, std::ostream& ou
         }
         if (!isLevelMap(file)) continue;
         std::error_code ec;
-        const std::string path = std::filesystem::exists(file, ec) ? std::filesystem::absolute(file, ec).string()
-                                                                   : engine::FileUtils::getInstance()->fullPathForFilename(file);
+        const std::string path = std::filesystem::exists(file, ec)
+                                     ? std::filesystem::absolute(file, ec).string()
+                                     : engine::FileUtils::getInstance()->fullPathForFilename(file);
         for (const LintProblem& p : lintMap(path, file)) {
             out << (p.error ? "error " : "warning ") << p.text << "\n";
             if (p.error) status = 1;

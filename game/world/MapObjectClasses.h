@@ -39,13 +39,20 @@ struct Choices {
 // give it); the designer picks another from the list.
 inline const char* defaultBehaviour(const char* armature) {
     static const char* const table[][2] = {
-        {"E_Robot", "Enemy_Ai_Patrol_And_Near_Attack"}, {"Mouse", "Enemy_Ai_Patrol"},
-        {"Robot_Warrior", "Enemy_Ai_Idle_Far_Attack"},  {"Air_Robot", "Enemy_Ai_Just_Fly"},
-        {"Sneak_Attack", "Enemy_Ai_Idle_Near_Attack"},  {"Bomb_Man", "Enemy_Ai_Idle_Far_Attack"},
-        {"Bomber", "Enemy_Ai_Fly_And_Follow_Far_Attack"}, {"Ogre", "Enemy_Ai_Patrol_And_Near_Attack"},
-        {"Cirrus", "Enemy_Ai_Idle_Near_Attack"},        {"Monsters", "Enemy_Ai_Boss_Monster"},
-        {"Spider", "Enemy_Ai_Boss_Spider"},             {"Computer", "Enemy_Ai_Boss_Computer"},
-        {"E_Trap", "Enemy_Ai_Idle_Near_Attack"},        {"Orc_Boss", "Enemy_Ai_Boss_Orc"},
+        {"E_Robot", "Enemy_Ai_Patrol_And_Near_Attack"},
+        {"Mouse", "Enemy_Ai_Patrol"},
+        {"Robot_Warrior", "Enemy_Ai_Idle_Far_Attack"},
+        {"Air_Robot", "Enemy_Ai_Just_Fly"},
+        {"Sneak_Attack", "Enemy_Ai_Idle_Near_Attack"},
+        {"Bomb_Man", "Enemy_Ai_Idle_Far_Attack"},
+        {"Bomber", "Enemy_Ai_Fly_And_Follow_Far_Attack"},
+        {"Ogre", "Enemy_Ai_Patrol_And_Near_Attack"},
+        {"Cirrus", "Enemy_Ai_Idle_Near_Attack"},
+        {"Monsters", "Enemy_Ai_Boss_Monster"},
+        {"Spider", "Enemy_Ai_Boss_Spider"},
+        {"Computer", "Enemy_Ai_Boss_Computer"},
+        {"E_Trap", "Enemy_Ai_Idle_Near_Attack"},
+        {"Orc_Boss", "Enemy_Ai_Boss_Orc"},
     };
     for (const auto& row : table)
         if (std::strcmp(row[0], armature) == 0) return row[1];
@@ -81,10 +88,14 @@ inline std::vector<Choices> choices() {
 // defaults the shipped levels use most.
 inline std::vector<Member> trapMembers(const std::string& kind) {
     if (kind == "Fire" || kind == "H_Thorns")
-        return {{"RT", "string", "Direction", "U"}, {"IDLE_TIME", "float", nullptr, "2"}, {"AT_TIME", "float", nullptr, "1"}};
+        return {{"RT", "string", "Direction", "U"},
+                {"IDLE_TIME", "float", nullptr, "2"},
+                {"AT_TIME", "float", nullptr, "1"}};
     if (kind == "New_Fire")
-        return {{"RT", "string", "Direction", "U"}, {"AT_POINT", "float", nullptr, "0"},
-                {"AT_TIME", "float", nullptr, "1"}, {"LOOP_TIME", "float", nullptr, "3"}};
+        return {{"RT", "string", "Direction", "U"},
+                {"AT_POINT", "float", nullptr, "0"},
+                {"AT_TIME", "float", nullptr, "1"},
+                {"LOOP_TIME", "float", nullptr, "3"}};
     if (kind == "Laser")
         return {{"EP", "string", nullptr, ""}, {"AP", "string", nullptr, ""}, {"IDLE_TIME", "float", nullptr, "1"}};
     if (kind == "HiddenArea" || kind == "Death")
@@ -99,35 +110,42 @@ inline std::vector<Member> trapMembers(const std::string& kind) {
 // Every class, in the order of the table of kinds: enemies, platforms, pickups, traps.
 inline std::vector<Class> all() {
     std::vector<Class> out;
-#define IRONLEAP_MOC_ENEMY(value, name, skeleton, mixes, dy, hurt, contact, kill, traits)                       \
-    if (!isHero(name))                                                                                           \
-        out.push_back({name, "enemyGroup", "#e04848",                                                            \
-                       {{"ID", "string", nullptr, name}, {"AI", "string", "EnemyAi", defaultBehaviour(name)},    \
-                        {"RT", "string", "Facing", "L"}, {"EP", "string", nullptr, ""}}});
+#define IRONLEAP_MOC_ENEMY(value, name, skeleton, mixes, dy, hurt, contact, kill, traits) \
+    if (!isHero(name))                                                                    \
+        out.push_back({name,                                                              \
+                       "enemyGroup",                                                      \
+                       "#e04848",                                                         \
+                       {{"ID", "string", nullptr, name},                                  \
+                        {"AI", "string", "EnemyAi", defaultBehaviour(name)},              \
+                        {"RT", "string", "Facing", "L"},                                  \
+                        {"EP", "string", nullptr, ""}}});
     IRONLEAP_ARMATURE_KINDS(IRONLEAP_MOC_ENEMY)
 #undef IRONLEAP_MOC_ENEMY
-#define IRONLEAP_MOC_PLATFORM(value, name, cls, traits)                                                          \
-    {                                                                                                            \
-        Class c{name, "platformGroup", "#f0f0f0",                                                                \
-                {{"ID", "string", "PlatformLook", "Platform_Type_0"}, {"AI", "string", "PlatformAi", name}}};    \
-        const bool still = std::strcmp(name, "Platform_Ai_Normal") == 0 ||                                       \
-                           std::strcmp(name, "Platform_Ai_Normal_And_Break") == 0;                               \
-        const bool vertical = std::strstr(name, "Up_And_Down") != nullptr;                                       \
-        c.members.push_back({"EP", "string", nullptr, ""});                                                      \
-        c.members.push_back({"V", "string", nullptr, still ? "0 0" : vertical ? "0 100" : "100 0"});             \
-        if ((traits) & Kind_HasSwitch) c.members.push_back({"CP", "string", nullptr, ""});                       \
-        out.push_back(std::move(c));                                                                             \
+#define IRONLEAP_MOC_PLATFORM(value, name, cls, traits)                                                             \
+    {                                                                                                               \
+        Class c{name,                                                                                               \
+                "platformGroup",                                                                                    \
+                "#f0f0f0",                                                                                          \
+                {{"ID", "string", "PlatformLook", "Platform_Type_0"}, {"AI", "string", "PlatformAi", name}}};       \
+        const bool still =                                                                                          \
+            std::strcmp(name, "Platform_Ai_Normal") == 0 || std::strcmp(name, "Platform_Ai_Normal_And_Break") == 0; \
+        const bool vertical = std::strstr(name, "Up_And_Down") != nullptr;                                          \
+        c.members.push_back({"EP", "string", nullptr, ""});                                                         \
+        c.members.push_back({"V", "string", nullptr, still ? "0 0" : vertical ? "0 100" : "100 0"});                \
+        if ((traits)&Kind_HasSwitch) c.members.push_back({"CP", "string", nullptr, ""});                            \
+        out.push_back(std::move(c));                                                                                \
     }
     IRONLEAP_PLATFORM_KINDS(IRONLEAP_MOC_PLATFORM)
 #undef IRONLEAP_MOC_PLATFORM
-#define IRONLEAP_MOC_PICKUP(value, name) out.push_back({name, "coinGroup", "#f0c020", {{"ID", "string", nullptr, name}}});
+#define IRONLEAP_MOC_PICKUP(value, name) \
+    out.push_back({name, "coinGroup", "#f0c020", {{"ID", "string", nullptr, name}}});
     IRONLEAP_PROPERS_KINDS(IRONLEAP_MOC_PICKUP)
 #undef IRONLEAP_MOC_PICKUP
-#define IRONLEAP_MOC_TRAP(value, name, cls, traits, art1, art2)                  \
-    {                                                                            \
+#define IRONLEAP_MOC_TRAP(value, name, cls, traits, art1, art2)                      \
+    {                                                                                \
         Class c{name, "objectsGroup", "#40a0e0", {{"ID", "string", nullptr, name}}}; \
-        for (Member& m : trapMembers(name)) c.members.push_back(std::move(m));   \
-        out.push_back(std::move(c));                                             \
+        for (Member & m : trapMembers(name)) c.members.push_back(std::move(m));      \
+        out.push_back(std::move(c));                                                 \
     }
     IRONLEAP_TRAP_KINDS(IRONLEAP_MOC_TRAP)
 #undef IRONLEAP_MOC_TRAP

@@ -111,8 +111,8 @@ TEST(DesignerMap, PlaysAShippedLevelLikeLevel) {
     TempDir tmp;
     writeFile(tmp / "run.txt", "0 press right\n40 press jump\n60 release jump\n200 press attack\n");
     auto resultOf = [&](std::vector<std::string> which, const char* save) {
-        std::vector<std::string> args = {"--headless", "--no-render", "--frames", "900", "--save", tmp / save,
-                                         "--script", tmp / "run.txt"};
+        std::vector<std::string> args = {"--headless", "--no-render", "--frames", "900",
+                                         "--save",     tmp / save,    "--script", tmp / "run.txt"};
         args.insert(args.end(), which.begin(), which.end());
         auto r = runIronleap(args);
         EXPECT_EQ(r.status, 0) << r.err;

@@ -68,7 +68,8 @@ std::string projectFile() {
             o << "\n                }" << (i + 1 < c.members.size() ? ",\n" : "\n");
         }
         o << "            ],\n            \"name\": " << quoted(c.name) << ",\n"
-          << "            \"type\": \"class\",\n            \"useAs\": [\n                \"object\"\n            ]\n        }";
+          << "            \"type\": \"class\",\n            \"useAs\": [\n                \"object\"\n            ]\n  "
+             "      }";
     }
     o << "\n    ]\n}\n";
     return o.str();

@@ -13,8 +13,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    for (const auto& [name, text] : {std::pair<std::string, std::string>{"ironleap.tiled-project", tiled::projectFile()},
-                                     {"objecttypes.xml", tiled::objectTypesFile()}}) {
+    for (const auto& [name, text] :
+         {std::pair<std::string, std::string>{"ironleap.tiled-project", tiled::projectFile()},
+          {"objecttypes.xml", tiled::objectTypesFile()}}) {
         std::ofstream out(dir + "/" + name, std::ios::binary);
         out << text;
         if (!out) {
