@@ -73,7 +73,8 @@ void MapWatcher::show(GameLayer* layer, const std::string& text) {
 }
 
 void MapWatcher::frame(GameLayer* layer) {
-    if (!layer_ || layer != layer_) return;
+    // An ended level waits for its dialog; the next play of it reads the file as it is then.
+    if (!layer_ || layer != layer_ || layer->isOver) return;
     if (fixedSteps_) {
         if (++frames_ % kPollFrames != 0) return;
     } else {
