@@ -19,6 +19,7 @@
 #include "game/level/LevelSession.h"
 #include "game/level/LevelTrace.h"
 #include "game/ui/GuideLayer.h"
+#include "game/lint/LevelLint.h"
 
 using engine::CommandLine;
 
@@ -35,13 +36,14 @@ bool hasPictureExtension(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --lint takes every argument after it as a file, so it is read before the flag table.
+    // --lint takes every argument after it as a file, so it is read before the flag table. Level
+    // maps get the game's own rules after the format check.
     if (argc >= 2 && std::string(argv[1]) == "--lint") {
         if (argc == 2) {
             std::fputs("usage: ironleap --lint FILE... (.tmx .json .atlas .plist .pvr.ccz .fnt .csv .png .jpg)\n", stderr);
             return 2;
         }
-        return engine::lintFiles(std::vector<std::string>(argv + 2, argv + argc), std::cout);
+        return LevelLint::lintFiles(std::vector<std::string>(argv + 2, argv + argc), std::cout);
     }
     // --demo skeleton FILE [ATLAS]: the files after the demo's name are taken out before the
     // flag table reads the rest.
@@ -113,6 +115,19 @@ int main(int argc, char** argv) {
                  LevelSession::requestLevel(c, l);
                  return true;
              }});
+    // The level designer's flags: any map file, its chapter, and rebuilding it when it changes.
+    cli.add({"--map", "FILE", "play the level map FILE (.tmx) as --level plays a chapter's level",
+             [&](const std::string& v, Error& e) { return LevelSession::requestMap(v, e); }});
+    cli.add({"--chapter", "N", "the chapter (1-3) whose art and music --map uses (default: from the file name, else 1)",
+             [&](const std::string& v, Error& e) {
+                 e = "expects a chapter number from 1 to 3";
+                 int64_t n = 0;
+                 if (!CommandLine::parseInteger(v, 1, 3, n)) return false;
+                 level.mapChapter = static_cast<int>(n);
+                 return true;
+             }});
+    cli.add({"--watch", "", "with --level or --map: rebuild the level in place when its map file changes on disk",
+             [&](const std::string&, Error&) { return level.watch = true; }});
     cli.add({"--scene", "NAME", "start at a named scene instead of the logo: " + SceneTable::names(),
              [&](const std::string& v, Error& e) { return SceneTable::request(v, e); }});
     cli.add({"--script", "FILE", "drive the HUD from FILE: lines '<frame> <command> [args]' (press, release, touch, key)",
@@ -163,6 +178,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ironleap: %s (see ironleap --help)\n", error.c_str());
         return 2;
     case CommandLine::Result::RUN: break;
+    }
+    if (!LevelSession::checkDesignerFlags(error)) {
+        std::fprintf(stderr, "ironleap: %s (see ironleap --help)\n", error.c_str());
+        return 2;
     }
     if (opt.noRender && !opt.screenshot.empty()) {
         std::fprintf(stderr, "ironleap: --screenshot needs a rendered frame; it cannot go with --no-render\n");

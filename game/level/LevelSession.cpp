@@ -1,10 +1,12 @@
 #include "game/level/LevelSession.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/resource/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "game/actors/Hero.h"
 #include "game/app/SceneFlow.h"
@@ -12,6 +14,7 @@
 #include "game/data/UserData.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelTrace.h"
+#include "game/level/MapWatcher.h"
 #include "game/level/PlayRecorder.h"
 #include "game/level/ResultReport.h"
 #include "game/level/ScriptPlayer.h"
@@ -25,6 +28,7 @@ struct State {
     ScriptPlayer player;
     PlayRecorder recorder;
     ResultReport report;
+    MapWatcher watcher;
     bool choicesApplied = false;
     GameLayer* current = nullptr;
     bool levelRequested = false;      // --level was given
@@ -56,6 +60,7 @@ void LevelSession::reset() {
     s.player = ScriptPlayer();
     s.recorder.reset();
     s.report = ResultReport();
+    s.watcher = MapWatcher();
     s.choicesApplied = s.levelRequested = false;
     s.current = nullptr;
     LevelTrace::close();
@@ -91,6 +96,38 @@ void LevelSession::requestLevel(int chapter, int level) {
     st().options.chapter = chapter;
     st().options.level = level;
     st().levelRequested = true;
+}
+
+bool LevelSession::requestMap(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+        error = "expects a map file (.tmx) that exists";
+        return false;
+    }
+    State& s = st();
+    s.options.mapFile = std::filesystem::absolute(path, ec).lexically_normal().string();
+    int c = 0, l = 0;
+    const std::string base = std::filesystem::path(path).filename().string();
+    if (std::sscanf(base.c_str(), "c%d_level_%d", &c, &l) != 2 || c < 1 || c > 3 || l < 1 || l > levelsInChapter(c))
+        c = l = 0;
+    s.options.chapter = c ? c : 1;
+    s.options.level = l ? l : 1;
+    s.levelRequested = true;
+    return true;
+}
+
+bool LevelSession::checkDesignerFlags(std::string& error) {
+    Options& o = st().options;
+    if (o.mapChapter && o.mapFile.empty()) {
+        error = "--chapter goes with --map";
+        return false;
+    }
+    if (o.watch && !st().levelRequested) {
+        error = "--watch goes with --level or --map";
+        return false;
+    }
+    if (o.mapChapter) o.chapter = o.mapChapter;
+    return true;
 }
 
 bool LevelSession::loadScript(const std::string& path, std::string& error) {
@@ -137,7 +174,16 @@ void LevelSession::levelStarted(GameLayer* layer) {
     s.report.levelStarted();
     s.player.levelStarted(layer);
     s.recorder.levelStarted(layer, s.options.recordPath, currentMapName);
+    if (s.options.watch) {
+        std::error_code ec;
+        const std::string path = std::filesystem::exists(currentMapName, ec)
+                                     ? currentMapName
+                                     : engine::FileUtils::getInstance()->fullPathForFilename(currentMapName);
+        s.watcher.start(layer, path, s.options.headless);
+    }
 }
+
+MapWatcher& LevelSession::watcher() { return st().watcher; }
 
 void LevelSession::hudCreated(HudLayer* hud) {
     // Every input that presses or releases a control, whatever its source, is recorded at the
@@ -156,7 +202,10 @@ void LevelSession::beforeFrame(GameLayer* layer) {
     s.player.playFrame(layer);
 }
 
-void LevelSession::afterFrame(GameLayer* layer) { LevelTrace::write(layer); }
+void LevelSession::afterFrame(GameLayer* layer) {
+    LevelTrace::write(layer);
+    st().watcher.frame(layer);
+}
 
 uint64_t LevelSession::stateHash(GameLayer* layer) { return ResultReport::stateHash(layer); }
 
@@ -171,7 +220,10 @@ void LevelSession::levelEnded(GameLayer* layer) {
 
 void LevelSession::levelDestroyed(GameLayer* layer) {
     State& s = st();
-    if (s.current == layer) s.current = nullptr;
+    if (s.current == layer) {
+        s.current = nullptr;
+        s.watcher.stop();
+    }
     s.player.levelDestroyed(layer);
     s.recorder.levelDestroyed(layer);
 }

@@ -225,6 +225,11 @@ const std::map<std::pair<std::string, std::string>, std::function<std::vector<st
         {{"game/hazards/CommonPitfall.cpp", ".jpg"}, [] { return numbered("projectiles/water%d.jpg", 1, 5); }},
         {{"game/app/demo/FormatsDemo.cpp", ".json"}, [] { return demoRigs(".json"); }},
         {{"game/app/demo/FormatsDemo.cpp", ".atlas"}, [] { return demoRigs(".atlas"); }},
+        // the gameplay linter tells level maps by their ending among the files it is given
+        {{"game/lint/LevelLint.cpp", ".tmx"}, [] { return std::vector<std::string>(); }},
+        // the linter pairs a skeleton named on its command line with the atlas after it
+        {{"game/lint/LevelLint.cpp", ".json"}, [] { return std::vector<std::string>(); }},
+        {{"game/lint/LevelLint.cpp", ".atlas"}, [] { return std::vector<std::string>(); }},
         // the contact sheet walks the tree for what exists: nothing to look up
         {{"game/demo/ContactSheet.cpp", ".png"}, [] { return std::vector<std::string>(); }},
         {{"game/demo/ContactSheet.cpp", ".plist"}, [] { return std::vector<std::string>(); }},
