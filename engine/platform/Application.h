@@ -12,6 +12,9 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // The window lost or got back the keyboard focus (the player switched away, or back).
+    virtual void applicationDidLoseFocus() {}
+    virtual void applicationDidGainFocus() {}
 };
 
 }  // namespace engine

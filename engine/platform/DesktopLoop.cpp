@@ -184,6 +184,9 @@ int DesktopLoop::run(Application& app, const RunOptions& o) {
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     in.mouseDown = false;
                     in.view->queueCancelAllTouches();
+                    app.applicationDidLoseFocus();
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    app.applicationDidGainFocus();
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -223,6 +226,12 @@ int DesktopLoop::run(Application& app, const RunOptions& o) {
                 if (auto it = in.pads.find(e.cdevice.which); it != in.pads.end()) {
                     SDL_GameControllerClose(it->second);
                     in.pads.erase(it);
+                    // A pad pulled out mid-press never sends its button-ups: let go of every
+                    // button and stick direction now, so no control stays held.
+                    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+                        if (KeyCode code = keyCodeForControllerButton(b); code != KeyCode::KEY_NONE)
+                            in.view->queueKey(code, false);
+                    for (bool& held : in.stick) held = false;
                 }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:

@@ -9,8 +9,11 @@
 #include "engine/core/GLView.h"
 #include "engine/resource/FileUtils.h"
 #include "game/app/SceneRoutes.h"
+#include "game/audio/MyAudioManager.h"
 #include "game/data/CSVReader.h"
+#include "game/data/GameSettings.h"
 #include "game/data/UserData.h"
+#include "game/level/LevelServices.h"
 #include "host/Analytics.h"
 #include "host/HostActivity.h"
 
@@ -72,6 +75,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setProjection2D();
 
     loadWeaponsTable();
+    applySettings();
     UserData::getInstance()->setInGameWorldMenu(1);
     giveFirstRunGrants();
 
@@ -115,4 +119,24 @@ void AppDelegate::applicationWillEnterForeground() {
     host::Analytics::getInstance()->applicationWillEnterForeground();
     Director::getInstance()->startAnimation();
     engine::SimpleAudioEngine::getInstance()->resumeBackgroundMusic();
+}
+
+void AppDelegate::applySettings() {
+    GameSettings& settings = GameSettings::current();
+    settings.load();
+    MyAudioManager* audio = MyAudioManager::getInstance();
+    if (settings.musicVolume != 100) audio->setMusicVolume(settings.musicVolume);
+    audio->setEffectsVolume(settings.effectsVolume);
+}
+
+void AppDelegate::focusLost() {
+    LevelServices* level = LevelServices::running();
+    if (level && !level->isPaused())
+        level->showPauseDialog();
+    else
+        MyAudioManager::getInstance()->pauseMusic();
+}
+
+void AppDelegate::focusGained() {
+    if (!LevelServices::running()) MyAudioManager::getInstance()->resumeMusic();
 }

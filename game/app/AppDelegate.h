@@ -26,6 +26,15 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // Switching away from the window pauses a level as its pause button would (the music stops
+    // with it) and stops the menus' music; coming back resumes the menus' music only: a paused
+    // level waits for the player.
+    void applicationDidLoseFocus() override { focusLost(); }
+    void applicationDidGainFocus() override { focusGained(); }
+    static void focusLost();
+    static void focusGained();
+    // The stored settings, read and put in force (the volumes).
+    static void applySettings();
 
     void loadWeaponsTable();
 

@@ -55,6 +55,9 @@ public:
     // FNV-1a over the hero's and every enemy's position and hit points.
     static uint64_t stateHash(GameLayer* layer);
     static bool resultPrinted();
+    // Whether the level playing now runs with an assist (coyote time, jump buffering, a slower
+    // game). Never for a scripted or recorded play: replays stay true to the game as designed.
+    static bool assistsOn();
     // Forget everything (tests boot several runs in one process).
     static void reset();
 };
