@@ -58,6 +58,11 @@ GameSettings& GameSettings::current() {
     return s;
 }
 
+bool& GameSettings::assistedPlay() {
+    static bool on = false;
+    return on;
+}
+
 std::string GameSettings::keyOf(const char* field) { return std::string("settings_") + field; }
 
 const char* GameSettings::controlName(int control) {

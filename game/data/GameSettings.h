@@ -54,6 +54,10 @@ public:
     // Writes every key as one save.
     void save() const;
 
+    // Whether the level playing now is helped by an assist (the level sets it as it starts; the
+    // result dialog shows a mark for it).
+    static bool& assistedPlay();
+
     bool anyAssist() const { return coyoteTime || jumpBuffer || gameSpeed != 100; }
     bool touchLayoutIsDefault() const;
     void resetBindings();

@@ -51,6 +51,7 @@ LevelScript::Control fromHud(HudLayer::Control c) {
 // the hero, the enemies and every animation slow down together); null puts the game back.
 void applyAssists(GameLayer* layer, bool on) {
     const GameSettings& g = GameSettings::current();
+    GameSettings::assistedPlay() = on;
     if (Hero* hero = layer ? layer->getMyHero() : nullptr) {
         hero->coyoteWindow = on && g.coyoteTime ? GameSettings::kCoyoteMs / 1000.0f : 0;
         hero->jumpBufferWindow = on && g.jumpBuffer ? GameSettings::kJumpBufferMs / 1000.0f : 0;
