@@ -143,6 +143,16 @@ int DesktopLoop::run(Application& app, const RunOptions& o) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         logError("window", "no gamepad support: %s", SDL_GetError());
 
+    // A window the player sized and placed before comes back, unless the command line chose one
+    // or the run is a steady-stepped recording (whose design size must not depend on it).
+    const bool remember = !o.windowGiven && !o.steadyStep;
+    Application::WindowPlace wanted;
+    if (remember && app.preferredWindow(wanted)) {
+        SDL_Window* w = surface->getWindow();
+        if (wanted.width > 0 && wanted.height > 0) SDL_SetWindowSize(w, wanted.width, wanted.height);
+        if (wanted.placed) SDL_SetWindowPosition(w, wanted.x, wanted.y);
+        if (wanted.fullscreen) surface->setFullscreen(true);
+    }
     Director* director = Director::getInstance();
     PlatformLoop::attachView(surface->getDrawableWidth(), surface->getDrawableHeight());
     PlatformLoop::useGLBackend(surface.get());
@@ -153,6 +163,8 @@ int DesktopLoop::run(Application& app, const RunOptions& o) {
         logError("window", "the game did not start");
         status = 1;
     }
+    // The game's own fullscreen switch (its settings) does what F11 does.
+    in.view->setFullscreenHandler([&surface](bool on) { surface->setFullscreen(on); });
     bool running = status == 0, background = false;
     int64_t frames = 0;
     // A steady-stepped window on the offscreen driver is seen by nobody (a recording made by a
@@ -266,6 +278,17 @@ int DesktopLoop::run(Application& app, const RunOptions& o) {
         double spent = (SDL_GetPerformanceCounter() - now) / freq;
         double wait = director->getAnimationInterval() - spent;
         if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000) - 1);
+    }
+    in.view->setFullscreenHandler(nullptr);  // the store and the view go with the runtime
+    if (remember) {
+        Application::WindowPlace left;
+        left.fullscreen = surface->isFullscreen();
+        if (!left.fullscreen) {
+            SDL_GetWindowPosition(surface->getWindow(), &left.x, &left.y);
+            surface->getWindowSize(left.width, left.height);
+            left.placed = true;
+        }
+        app.windowClosed(left);
     }
     for (auto& [id, pad] : in.pads) SDL_GameControllerClose(pad);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

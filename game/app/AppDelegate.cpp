@@ -75,7 +75,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setProjection2D();
 
     loadWeaponsTable();
-    applySettings();
+    applySettings(!settingsRead_);
     UserData::getInstance()->setInGameWorldMenu(1);
     giveFirstRunGrants();
 
@@ -121,9 +121,9 @@ void AppDelegate::applicationWillEnterForeground() {
     engine::SimpleAudioEngine::getInstance()->resumeBackgroundMusic();
 }
 
-void AppDelegate::applySettings() {
+void AppDelegate::applySettings(bool read) {
     GameSettings& settings = GameSettings::current();
-    settings.load();
+    if (read) settings.load();
     MyAudioManager* audio = MyAudioManager::getInstance();
     if (settings.musicVolume != 100) audio->setMusicVolume(settings.musicVolume);
     audio->setEffectsVolume(settings.effectsVolume);
@@ -139,4 +139,31 @@ void AppDelegate::focusLost() {
 
 void AppDelegate::focusGained() {
     if (!LevelServices::running()) MyAudioManager::getInstance()->resumeMusic();
+}
+
+bool AppDelegate::preferredWindow(WindowPlace& out) {
+    GameSettings& s = GameSettings::current();
+    s.load();
+    settingsRead_ = true;
+    out.width = s.windowWidth;
+    out.height = s.windowHeight;
+    out.placed = s.windowX != GameSettings::kUnplaced && s.windowY != GameSettings::kUnplaced;
+    out.x = s.windowX;
+    out.y = s.windowY;
+    out.fullscreen = s.fullscreen;
+    return out.width > 0 || out.placed || out.fullscreen;
+}
+
+void AppDelegate::windowClosed(const WindowPlace& place) {
+    GameSettings& s = GameSettings::current();
+    s.fullscreen = place.fullscreen;
+    if (place.width > 0 && place.height > 0) {
+        s.windowWidth = place.width;
+        s.windowHeight = place.height;
+    }
+    if (place.placed) {
+        s.windowX = place.x;
+        s.windowY = place.y;
+    }
+    s.save();
 }

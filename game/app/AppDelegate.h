@@ -33,8 +33,11 @@ public:
     void applicationDidGainFocus() override { focusGained(); }
     static void focusLost();
     static void focusGained();
-    // The stored settings, read and put in force (the volumes).
-    static void applySettings();
+    // The stored settings, read (unless already read for the window) and put in force (the volumes).
+    static void applySettings(bool read = true);
+    // The window the player left last time, and keeping the one left now.
+    bool preferredWindow(WindowPlace& out) override;
+    void windowClosed(const WindowPlace& place) override;
 
     void loadWeaponsTable();
 
@@ -49,4 +52,7 @@ public:
 
     // What the host's native end entry runs: logs "over end" and ends the analytics session.
     static void onHostEnd();
+
+private:
+    bool settingsRead_ = false;  // by preferredWindow, before launching
 };

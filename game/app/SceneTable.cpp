@@ -48,6 +48,14 @@ const std::vector<SceneTable::Row>& SceneTable::rows() {
              return scene;
          },
          nullptr},
+        {"TouchLayoutEditor", "",
+         [](int) {
+             engine::Scene* scene = GameMainMenu::createScene();
+             for (engine::Node* child : scene->getChildren())
+                 if (auto* title = dynamic_cast<GameMainMenu*>(child)) title->openTouchEditor();
+             return scene;
+         },
+         nullptr},
         {"WeaponSelectLayer", "", [](int) { return worldMenuWith([](GameWorldMenu* m) { m->showWeaponLayer(); }); },
          [] { return static_cast<engine::Node*>(WeaponSelectLayer::create()); }},
     };

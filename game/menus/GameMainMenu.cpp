@@ -139,6 +139,11 @@ void GameMainMenu::openSettings() {
     addChild(SettingsLayer::create(), 100);
 }
 
+void GameMainMenu::openTouchEditor() {
+    openSettings();
+    if (auto* panel = dynamic_cast<SettingsLayer*>(getChildByName("SettingsLayer"))) panel->openTouchEditor();
+}
+
 void GameMainMenu::share() {
     engine::RefPtr<GameMainMenu> self(this);
     engine::Director::getInstance()->getRenderer()->captureScreen(

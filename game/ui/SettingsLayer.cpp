@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/GLView.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemLabel.h"
@@ -130,6 +131,13 @@ void SettingsLayer::build() {
     toggle("coyote", lx, y, s.coyoteTime, "Coyote time");
     y -= gap;
     toggle("buffer", lx, y, s.jumpBuffer, "Jump buffer");
+    y -= gap;
+    engine::MenuItemLabel* fullscreen = add("fullscreen", lx, y, [this, &s] {
+        s.fullscreen = !s.fullscreen;
+        if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView()) view->requestFullscreen(s.fullscreen);
+        changed();
+    });
+    rows_.push_back({fullscreen, [&s] { return "Fullscreen: " + onOff(s.fullscreen); }});
     y -= gap;
     rows_.push_back({add("touch", lx, y, [this] { openTouchEditor(); }), [] { return std::string("Touch controls..."); }});
 
