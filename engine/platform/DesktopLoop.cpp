@@ -11,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/platform/EngineRuntime.h"
+#include "engine/platform/GamepadInput.h"
 #include "engine/platform/GLSurface.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/resource/TextureCache.h"
@@ -71,11 +72,6 @@ struct DesktopInput {
     GLView* view;
     bool mouseDown = false;
     std::map<SDL_FingerID, int> fingers;  // SDL finger -> our touch id (1, 2, ...)
-    std::map<SDL_JoystickID, SDL_GameController*> pads;
-    // The left stick acts as the d-pad: pressed past kPress, released below kRelease, so a stick
-    // resting near the threshold does not chatter.
-    static constexpr int kPress = 16000, kRelease = 10000;
-    bool stick[4] = {};  // left, right, up, down
 
     // Window coordinates to drawable pixels (they differ on high-density screens).
     void toPixels(float wx, float wy, float& px, float& py) const {
@@ -110,21 +106,6 @@ struct DesktopInput {
         surface->getWindowSize(ww, wh);
         touch(phase, id, f.x * ww, f.y * wh);
     }
-    void axis(const SDL_ControllerAxisEvent& a) {
-        auto set = [&](int index, KeyCode code, bool on) {
-            if (stick[index] == on) return;
-            stick[index] = on;
-            view->queueKey(code, on);
-        };
-        int v = a.value;
-        if (a.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-            set(0, KeyCode::KEY_DPAD_LEFT, stick[0] ? v < -kRelease : v < -kPress);
-            set(1, KeyCode::KEY_DPAD_RIGHT, stick[1] ? v > kRelease : v > kPress);
-        } else if (a.axis == SDL_CONTROLLER_AXIS_LEFTY) {  // SDL's y axis points down
-            set(2, KeyCode::KEY_DPAD_UP, stick[2] ? v < -kRelease : v < -kPress);
-            set(3, KeyCode::KEY_DPAD_DOWN, stick[3] ? v > kRelease : v > kPress);
-        }
-    }
 };
 
 }  // namespace
@@ -157,6 +138,9 @@ int DesktopLoop::run(Application& app, const RunOptions& o) {
     PlatformLoop::attachView(surface->getDrawableWidth(), surface->getDrawableHeight());
     PlatformLoop::useGLBackend(surface.get());
     DesktopInput in{surface.get(), director->getOpenGLView()};
+    // Pads plugged in now or later; closed (and let go of) before the subsystem goes.
+    auto padsOwner = std::make_unique<GamepadInput>(in.view);
+    GamepadInput& pads = *padsOwner;
 
     int status = 0;
     if (!app.applicationDidFinishLaunching()) {
@@ -231,28 +215,10 @@ int DesktopLoop::run(Application& app, const RunOptions& o) {
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-                    in.pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-                break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                if (auto it = in.pads.find(e.cdevice.which); it != in.pads.end()) {
-                    SDL_GameControllerClose(it->second);
-                    in.pads.erase(it);
-                    // A pad pulled out mid-press never sends its button-ups: let go of every
-                    // button and stick direction now, so no control stays held.
-                    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
-                        if (KeyCode code = keyCodeForControllerButton(b); code != KeyCode::KEY_NONE)
-                            in.view->queueKey(code, false);
-                    for (bool& held : in.stick) held = false;
-                }
-                break;
             case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP: {
-                KeyCode code = keyCodeForControllerButton(e.cbutton.button);
-                if (code != KeyCode::KEY_NONE) in.view->queueKey(code, e.type == SDL_CONTROLLERBUTTONDOWN);
-                break;
-            }
-            case SDL_CONTROLLERAXISMOTION: in.axis(e.caxis); break;
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION: pads.handle(e); break;
             default: break;
             }
         }
@@ -290,7 +256,7 @@ int DesktopLoop::run(Application& app, const RunOptions& o) {
         }
         app.windowClosed(left);
     }
-    for (auto& [id, pad] : in.pads) SDL_GameControllerClose(pad);
+    padsOwner.reset();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     EngineRuntime::shutdown();
     return status;
