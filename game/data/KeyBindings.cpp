@@ -23,6 +23,8 @@ const std::vector<KeyCode> kDefaultPad[GameSettings::kControlCount] = {
 };
 const std::vector<KeyCode> kNone;
 
+bool gPadLastUsed = false;
+
 bool valid(int control) { return control >= 0 && control < GameSettings::kControlCount; }
 }  // namespace
 
@@ -116,3 +118,9 @@ std::string KeyBindings::promptFor(int control, const GameSettings& s, bool game
         if (isPadKey(k) == gamepad) return keyName(k);
     return "";
 }
+
+void KeyBindings::noteKey(KeyCode key) {
+    if (key != KeyCode::KEY_NONE) gPadLastUsed = isPadKey(key);
+}
+
+bool KeyBindings::padLastUsed() { return gPadLastUsed; }

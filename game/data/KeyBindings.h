@@ -26,4 +26,7 @@ public:
     static std::string keyName(engine::KeyCode key);
     // What the prompts show for a control: its first key of the device last used.
     static std::string promptFor(int control, const GameSettings& s, bool gamepad);
+    // The device of the last key or button the game received (the HUD and the menus tell it).
+    static void noteKey(engine::KeyCode key);
+    static bool padLastUsed();
 };

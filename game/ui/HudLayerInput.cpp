@@ -232,6 +232,7 @@ bool HudLayer::controlForKey(KeyCode key, Control& out) {
 }
 
 bool HudLayer::keyEvent(KeyCode key, bool down) {
+    if (down) KeyBindings::noteKey(key);
     Control c;
     if (!controlForKey(key, c)) return false;
     std::vector<KeyCode>& held = c == Control::Left || c == Control::Right ? heldDirectionKeys_

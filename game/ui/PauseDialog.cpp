@@ -1,6 +1,7 @@
 #include "game/ui/PauseDialog.h"
 
 #include "engine/core/KeyCode.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemLabel.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -104,6 +105,15 @@ void PauseDialog::initUis() {
     settingsMenu->setPosition(c.x, c.y - 120);
     addChild(settingsMenu, 1002);
     navigator->add(settings);
+    // A player on keys or a pad is told which of theirs continues.
+    if (FocusNavigator::keyboardMode()) {
+        const std::string key = KeyBindings::promptFor(static_cast<int>(HudLayer::Control::Pause),
+                                                       GameSettings::current(), KeyBindings::padLastUsed());
+        engine::Label* hint = UiKit::label(key + ": continue", 22);
+        hint->setName("continueHint");
+        hint->setPosition(c.x, c.y - 165);
+        addChild(hint, 1002);
+    }
     navigator->focus(last);
     navigator->setBack(resume);
     // The keys that paused the game close the dialog again.

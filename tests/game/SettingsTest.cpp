@@ -10,6 +10,7 @@
 
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/resource/UserDefault.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
@@ -21,6 +22,7 @@
 #include "game/data/KeyBindings.h"
 #include "game/data/UserData.h"
 #include "game/level/GameLayer.h"
+#include "game/ui/FocusNavigator.h"
 #include "game/ui/HudLayer.h"
 #include "game/ui/SettingsLayer.h"
 #include "game/ui/TouchLayout.h"
@@ -299,4 +301,23 @@ TEST(Settings, LosingFocusPausesTheLevelAndTheMusic) {
     EXPECT_EQ(d.findByName("SettingsLayer"), nullptr);
     EXPECT_NE(d.findByName("PauseDialog"), nullptr);
     EXPECT_TRUE(layer->isPaused());
+}
+
+TEST(Settings, PromptsShowTheKeysOfTheDeviceLastUsed) {
+    const struct {
+        KeyCode pause;
+        const char* hint;
+    } cases[] = {{KeyCode::KEY_P, "Esc: continue"}, {KeyCode::KEY_GAMEPAD_START, "Start: continue"}};
+    for (const auto& c : cases) {
+        GameDriver d;
+        GameLayer* layer = testsupport::enterTestLevel(d, "t_flat");
+        ASSERT_NE(layer, nullptr);
+        FocusNavigator::setKeyboardMode(true);
+        press(d, c.pause);
+        ASSERT_TRUE(layer->isPaused());
+        auto* hint = dynamic_cast<engine::Label*>(d.findByName("continueHint"));
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->getString(), c.hint);
+        FocusNavigator::setKeyboardMode(false);
+    }
 }
