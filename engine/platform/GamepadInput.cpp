@@ -22,10 +22,8 @@ bool GamepadInput::handle(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
             const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-            if (pads_.count(id))
-                SDL_GameControllerClose(c);  // already open (a pad present at start is announced too)
-            else
-                pads_[id].controller = c;
+            if (pads_.count(id)) SDL_GameControllerClose(c);  // already open (a pad present at start is announced too)
+            else pads_[id].controller = c;
         }
         return true;
     case SDL_CONTROLLERDEVICEREMOVED: {

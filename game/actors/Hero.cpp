@@ -476,8 +476,8 @@ void Hero::updatePos(float dt) {
         if (!isJumpHeld) bufferReleased_ = true;
         if (bufferAge_ > jumpBufferWindow) bufferAge_ = -1;
     }
-    const bool coyote = coyoteWindow > 0 && !standing && !leftGroundByJump_ && isSecondJumpUsed == 0 &&
-                        airborneTime_ <= coyoteWindow;
+    const bool coyote =
+        coyoteWindow > 0 && !standing && !leftGroundByJump_ && isSecondJumpUsed == 0 && airborneTime_ <= coyoteWindow;
     if (isJumpHeld) {
         if ((standing || coyote) && isFirstJumpUsed == 0) {
             playEffect(kJumpSound);

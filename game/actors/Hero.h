@@ -90,9 +90,9 @@ private:
     void endShake();
     void revealHiddenAreas();
     void wade();
-    float airborneTime_ = 0;      // since the hero last stood
+    float airborneTime_ = 0;  // since the hero last stood
     bool leftGroundByJump_ = false;
-    float bufferAge_ = -1;        // since the buffered press; below 0: none
-    bool bufferReleased_ = false; // the buffered press was let go before landing
+    float bufferAge_ = -1;         // since the buffered press; below 0: none
+    bool bufferReleased_ = false;  // the buffered press was let go before landing
     bool cutAfterTakeoff_ = false;
 };

@@ -131,10 +131,8 @@ void AppDelegate::applySettings(bool read) {
 
 void AppDelegate::focusLost() {
     LevelServices* level = LevelServices::running();
-    if (level && !level->isPaused())
-        level->showPauseDialog();
-    else
-        MyAudioManager::getInstance()->pauseMusic();
+    if (level && !level->isPaused()) level->showPauseDialog();
+    else MyAudioManager::getInstance()->pauseMusic();
 }
 
 void AppDelegate::focusGained() {

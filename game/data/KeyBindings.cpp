@@ -15,10 +15,8 @@ const std::vector<KeyCode> kDefaultKeys[GameSettings::kControlCount] = {
     {KeyCode::KEY_ESCAPE, KeyCode::KEY_P},
 };
 const std::vector<KeyCode> kDefaultPad[GameSettings::kControlCount] = {
-    {KeyCode::KEY_DPAD_LEFT},
-    {KeyCode::KEY_DPAD_RIGHT},
-    {KeyCode::KEY_GAMEPAD_A},
-    {KeyCode::KEY_GAMEPAD_X, KeyCode::KEY_GAMEPAD_B},
+    {KeyCode::KEY_DPAD_LEFT},     {KeyCode::KEY_DPAD_RIGHT},
+    {KeyCode::KEY_GAMEPAD_A},     {KeyCode::KEY_GAMEPAD_X, KeyCode::KEY_GAMEPAD_B},
     {KeyCode::KEY_GAMEPAD_START},
 };
 const std::vector<KeyCode> kNone;
@@ -30,21 +28,21 @@ bool valid(int control) { return control >= 0 && control < GameSettings::kContro
 
 bool KeyBindings::isPadKey(KeyCode key) { return static_cast<int>(key) >= static_cast<int>(KeyCode::KEY_DPAD_LEFT); }
 
-const std::vector<KeyCode>& KeyBindings::defaultKeys(int control) { return valid(control) ? kDefaultKeys[control] : kNone; }
+const std::vector<KeyCode>& KeyBindings::defaultKeys(int control) {
+    return valid(control) ? kDefaultKeys[control] : kNone;
+}
 
-const std::vector<KeyCode>& KeyBindings::defaultPad(int control) { return valid(control) ? kDefaultPad[control] : kNone; }
+const std::vector<KeyCode>& KeyBindings::defaultPad(int control) {
+    return valid(control) ? kDefaultPad[control] : kNone;
+}
 
 std::vector<KeyCode> KeyBindings::keysOf(int control, const GameSettings& s) {
     if (!valid(control)) return {};
     std::vector<KeyCode> out;
-    if (s.keys[control])
-        out.push_back(static_cast<KeyCode>(s.keys[control]));
-    else
-        out = kDefaultKeys[control];
-    if (s.pads[control])
-        out.push_back(static_cast<KeyCode>(s.pads[control]));
-    else
-        out.insert(out.end(), kDefaultPad[control].begin(), kDefaultPad[control].end());
+    if (s.keys[control]) out.push_back(static_cast<KeyCode>(s.keys[control]));
+    else out = kDefaultKeys[control];
+    if (s.pads[control]) out.push_back(static_cast<KeyCode>(s.pads[control]));
+    else out.insert(out.end(), kDefaultPad[control].begin(), kDefaultPad[control].end());
     return out;
 }
 

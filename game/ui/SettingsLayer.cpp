@@ -100,7 +100,8 @@ void SettingsLayer::build() {
     } steppers[] = {
         {"music", [&s] { return "Music " + percent(s.musicVolume); }, &s.musicVolume, 10, 0, 100},
         {"effects", [&s] { return "Effects " + percent(s.effectsVolume); }, &s.effectsVolume, 10, 0, 100},
-        {"speed", [&s] { return "Game speed " + percent(s.gameSpeed); }, &s.gameSpeed, 10, GameSettings::kMinGameSpeed, 100},
+        {"speed", [&s] { return "Game speed " + percent(s.gameSpeed); }, &s.gameSpeed, 10, GameSettings::kMinGameSpeed,
+         100},
     };
     float y = top;
     for (const Stepper& st : steppers) {
@@ -112,8 +113,10 @@ void SettingsLayer::build() {
         rows_.push_back({nullptr, st.text});
         rows_.back().item = nullptr;
         auto text = st.text;
-        add(std::string(st.name) + "-", lx - 170, y, [=] { step(*value, -by, lo, hi); }, "  -  ");
-        add(std::string(st.name) + "+", lx + 170, y, [=] { step(*value, by, lo, hi); }, "  +  ");
+        add(
+            std::string(st.name) + "-", lx - 170, y, [=] { step(*value, -by, lo, hi); }, "  -  ");
+        add(
+            std::string(st.name) + "+", lx + 170, y, [=] { step(*value, by, lo, hi); }, "  +  ");
         // A plain label shows the value; keep it in the refresh list through a lambda.
         rows_.back().text = [l, text] {
             l->setString(text());
@@ -134,25 +137,29 @@ void SettingsLayer::build() {
     y -= gap;
     engine::MenuItemLabel* fullscreen = add("fullscreen", lx, y, [this, &s] {
         s.fullscreen = !s.fullscreen;
-        if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView()) view->requestFullscreen(s.fullscreen);
+        if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView())
+            view->requestFullscreen(s.fullscreen);
         changed();
     });
     rows_.push_back({fullscreen, [&s] { return "Fullscreen: " + onOff(s.fullscreen); }});
     y -= gap;
-    rows_.push_back({add("touch", lx, y, [this] { openTouchEditor(); }), [] { return std::string("Touch controls..."); }});
+    rows_.push_back(
+        {add("touch", lx, y, [this] { openTouchEditor(); }), [] { return std::string("Touch controls..."); }});
 
     y = top;
     for (int control = 0; control < GameSettings::kControlCount; ++control) {
-        engine::MenuItemLabel* item =
-            add(std::string("bind_") + GameSettings::controlName(control), rx, y, [this, control] { startCapture(control); });
+        engine::MenuItemLabel* item = add(std::string("bind_") + GameSettings::controlName(control), rx, y,
+                                          [this, control] { startCapture(control); });
         rows_.push_back({item, [control] { return bindingText(control); }});
         y -= gap;
     }
-    rows_.push_back({add("resetKeys", rx, y, [this] {
-                         GameSettings::current().resetBindings();
-                         changed();
-                         say("Keys and buttons are back to their defaults");
-                     }),
+    rows_.push_back({add(
+                         "resetKeys", rx, y,
+                         [this] {
+        GameSettings::current().resetBindings();
+        changed();
+        say("Keys and buttons are back to their defaults");
+                         }),
                      [] { return std::string("Reset keys"); }});
     engine::MenuItemLabel* back = add("back", c.x, v.getMinY() + 50, [this] { close(); });
     rows_.push_back({back, [] { return std::string("Back"); }});

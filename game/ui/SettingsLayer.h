@@ -46,7 +46,7 @@ private:
     void changed();  // save and apply
     void say(const std::string& text);
     engine::MenuItemLabel* add(const std::string& name, float x, float y, std::function<void()> press,
-                              const std::string& text = "");
+                               const std::string& text = "");
 
     struct Row {
         engine::MenuItemLabel* item;

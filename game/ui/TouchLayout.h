@@ -8,8 +8,8 @@
 
 class TouchLayout {
 public:
-    static constexpr float kMargin = 8;       // from the edges of the visible area
-    static constexpr float kTopBanner = 70;   // kept clear at the top
+    static constexpr float kMargin = 8;      // from the edges of the visible area
+    static constexpr float kTopBanner = 70;  // kept clear at the top
 
     // The HUD's own places of the four buttons, for their (unscaled) sizes on a screen of `visible`
     // size: the arrows from the bottom left, jump and attack from the bottom right, 60 points apart.

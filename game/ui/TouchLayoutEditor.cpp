@@ -60,9 +60,9 @@ bool TouchLayoutEditor::init() {
         const char* name;
         std::function<void()> press;
     } actions[] = {
-        {"Smaller", [this] { resize(-10); }},  {"Larger", [this] { resize(10); }},
-        {"Fainter", [this] { fade(-10); }},    {"Stronger", [this] { fade(10); }},
-        {"Reset", [this] { reset(); }},        {"Done", [this] { removeFromParent(); }},
+        {"Smaller", [this] { resize(-10); }}, {"Larger", [this] { resize(10); }},
+        {"Fainter", [this] { fade(-10); }},   {"Stronger", [this] { fade(10); }},
+        {"Reset", [this] { reset(); }},       {"Done", [this] { removeFromParent(); }},
     };
     float x = v.getMidX() - 2.5f * 150;
     engine::MenuItemLabel* done = nullptr;
@@ -129,7 +129,8 @@ bool TouchLayoutEditor::touchBegan(const Vec2& at) {
 void TouchLayoutEditor::touchMoved(const Vec2& at) {
     if (dragging_ < 0) return;
     GameSettings::TouchPlace& t = GameSettings::current().touch[dragging_];
-    t = TouchLayout::moveTo(dragging_, homes_[dragging_], buttons_[dragging_]->getContentSize(), t, at - grab_, screen());
+    t = TouchLayout::moveTo(dragging_, homes_[dragging_], buttons_[dragging_]->getContentSize(), t, at - grab_,
+                            screen());
     place();
 }
 
@@ -139,7 +140,8 @@ void TouchLayoutEditor::resize(int byPercent) {
     // A larger button may no longer fit where it was: keep it where the limits allow.
     const engine::Sprite* sp = buttons_[selected_];
     t = TouchLayout::moveTo(selected_, homes_[selected_], sp->getContentSize(), t,
-                            TouchLayout::placeOf(selected_, homes_[selected_], sp->getContentSize(), t, screen()), screen());
+                            TouchLayout::placeOf(selected_, homes_[selected_], sp->getContentSize(), t, screen()),
+                            screen());
     changed();
 }
 

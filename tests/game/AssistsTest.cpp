@@ -112,7 +112,8 @@ TEST(Assists, CoyoteTimeAndJumpBufferingChangeTheOutcomeOnlyWhenOnAndInTime) {
     const int landing = jumpAgainOnLanding(false, -1);
     ASSERT_GT(landing, 20);
     for (const Case& c : buffer)
-        EXPECT_EQ(jumpAgainOnLanding(c.on, c.frames, landing) == 1, c.helped) << "buffer on=" << c.on << " early=" << c.frames;
+        EXPECT_EQ(jumpAgainOnLanding(c.on, c.frames, landing) == 1, c.helped)
+            << "buffer on=" << c.on << " early=" << c.frames;
 }
 
 TEST(Assists, OffByDefaultHalfSpeedTakesTwiceTheFramesAndTheResultIsMarked) {
@@ -151,8 +152,8 @@ TEST(Assists, ScriptedPlaysIgnoreThePlayersAssists) {
     std::string lines[2];
     const std::string saves[2] = {assisted.path(), plain.path()};
     for (int i = 0; i < 2; ++i) {
-        auto r = testsupport::runIronleap({"--headless", "--no-render", "--save", saves[i], "--level", "1-3", "--script",
-                                           assisted / "walk.script", "--frames", "3000"});
+        auto r = testsupport::runIronleap({"--headless", "--no-render", "--save", saves[i], "--level", "1-3",
+                                           "--script", assisted / "walk.script", "--frames", "3000"});
         ASSERT_EQ(r.status, 0) << r.err;
         ASSERT_NE(r.out.find("result won=0"), std::string::npos) << r.out;
         lines[i] = r.out.substr(r.out.find("result"));

@@ -1,9 +1,8 @@
 // A gamepad plugged in and pulled out in the middle of a level, as an SDL virtual joystick (no
 // device needed): the window's pad input turns it into the very key events a real pad gives, so
 // it drives the hero through the HUD's mapping, and pulling it out lets go of all it held.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/platform/GamepadInput.h"
 #include "game/actors/Hero.h"
@@ -33,8 +32,8 @@ TEST(Gamepad, PluggedInMidLevelDrivesTheHeroAndPulledOutLetsGoOfEverything) {
             d.step();
         };
         pump();
-        const int index =
-            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                    SDL_CONTROLLER_BUTTON_MAX, 0);
         ASSERT_GE(index, 0) << SDL_GetError();
         pump();
         ASSERT_EQ(pads.padCount(), 1u);

@@ -88,7 +88,7 @@ TEST(Settings, PanelChangesAreAppliedAtOnceAndKeptAcrossARestart) {
     ASSERT_EQ(printed.status, 0) << printed.err;
     for (const std::string& line : std::vector<std::string>{
              "settings_music_volume\t80", "settings_effects_volume\t90", "settings_assist_coyote\t1",
-          "settings_assist_game_speed\t90", "settings_key_jump\t" + std::to_string(int(KeyCode::KEY_L))})
+             "settings_assist_game_speed\t90", "settings_key_jump\t" + std::to_string(int(KeyCode::KEY_L))})
         EXPECT_NE(printed.out.find(line + "\n"), std::string::npos) << line << "\n" << printed.out;
 
     GameDriver::Options o;
@@ -117,11 +117,11 @@ TEST(Settings, CaptureBindsAFreeKeyAndRefusesOneInUse) {
         const char* message;
     } cases[] = {
         {"bind_jump", KeyCode::KEY_L, true, "Jump is now L"},
-        {"bind_jump", KeyCode::KEY_J, false, "J already does attack"},      // attack's default
-        {"bind_attack", KeyCode::KEY_L, false, "L already does jump"},      // the binding just made
+        {"bind_jump", KeyCode::KEY_J, false, "J already does attack"},  // attack's default
+        {"bind_attack", KeyCode::KEY_L, false, "L already does jump"},  // the binding just made
         {"bind_pause", KeyCode::KEY_ENTER, false, "Enter is kept for the menus"},
         {"bind_attack", KeyCode::KEY_GAMEPAD_Y, true, "Attack is now Pad Y"},
-        {"bind_left", KeyCode::KEY_BACKSPACE, false, ""},                   // cancels
+        {"bind_left", KeyCode::KEY_BACKSPACE, false, ""},  // cancels
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button + std::string(" ") + KeyBindings::keyName(c.key));
@@ -165,7 +165,7 @@ TEST(Settings, RemappedKeysDriveTheHeroAndTheOldOnesNoLonger) {
     const struct {
         KeyCode key;
         bool jumps;
-    } cases[] = {{KeyCode::KEY_SPACE, false}, {KeyCode::KEY_K, false}, {KeyCode::KEY_GAMEPAD_A, false},
+    } cases[] = {{KeyCode::KEY_SPACE, false}, {KeyCode::KEY_K, false},        {KeyCode::KEY_GAMEPAD_A, false},
                  {KeyCode::KEY_L, true},      {KeyCode::KEY_GAMEPAD_Y, true}, {KeyCode::KEY_RIGHT_ARROW, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(KeyBindings::keyName(c.key));
