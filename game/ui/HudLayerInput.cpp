@@ -53,15 +53,18 @@ bool HudLayer::isPressed(Control c) const { return isLit(spriteOf(c)); }
 void HudLayer::applyTouchLayout(const GameSettings& settings) {
     engine::Sprite* buttons[GameSettings::kTouchButtonCount] = {leftArrow, rightArrow, jumpButton, attackButton};
     const engine::Rect visible(engine::Vec2(0, 0), VisibleRect::getVisibleRect().size);
+    engine::Size sizes[GameSettings::kTouchButtonCount];
+    for (int b = 0; b < GameSettings::kTouchButtonCount; ++b)
+        if (buttons[b]) sizes[b] = buttons[b]->getContentSize();
     layoutMoved_ = false;
     for (int b = 0; b < GameSettings::kTouchButtonCount; ++b) {
         engine::Sprite* s = buttons[b];
         if (!s) continue;
         const GameSettings::TouchPlace& place = settings.touch[b];
-        if (place == GameSettings::TouchPlace{}) continue;
-        layoutMoved_ = true;
-        s->setPosition(TouchLayout::placeOf(b, s->getPosition(), s->getContentSize(), place, visible));
+        // Measured from the HUD's own place each time, so applying a layout again moves nothing.
+        s->setPosition(TouchLayout::placeOf(b, TouchLayout::homeOf(b, sizes, visible.size), sizes[b], place, visible));
         s->setScale(TouchLayout::scaleOf(place));
+        if (!(place == GameSettings::TouchPlace{})) layoutMoved_ = true;
     }
     releasedOpacity_ = TouchLayout::releasedOpacity(settings.touchOpacity);
     pressedOpacity_ = TouchLayout::pressedOpacity(settings.touchOpacity);

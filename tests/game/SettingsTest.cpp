@@ -321,3 +321,44 @@ TEST(Settings, PromptsShowTheKeysOfTheDeviceLastUsed) {
         FocusNavigator::setKeyboardMode(false);
     }
 }
+
+// The window on SDL's offscreen driver: a real window loop that nobody sees.
+TEST(Settings, TheWindowComesBackAsLeftUnlessTheCommandLineChoosesOne) {
+    testsupport::TempDir t;
+    {
+        GameDriver::Options o;
+        o.saveDir = t.path();
+        GameDriver d(o);
+        GameSettings s;
+        s.windowWidth = 300;
+        s.windowHeight = 200;
+        s.save();
+    }
+    auto pngSize = [](const std::string& file) {
+        const std::string png = testsupport::readFile(file);
+        if (png.size() < 24) return std::string("none");
+        auto be = [&](size_t at) {
+            return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+                   (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
+        };
+        return std::to_string(be(16)) + "x" + std::to_string(be(20));
+    };
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const struct {
+        std::vector<std::string> flags;
+        const char* size;
+    } cases[] = {{{}, "300x200"}, {{"--window", "160x90"}, "160x90"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--save", t.path(), "--frames", "5", "--screenshot", t / "shot.png"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        const testsupport::RunResult r = testsupport::runIronleap(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(pngSize(t / "shot.png"), c.size);
+    }
+    unsetenv("SDL_VIDEODRIVER");
+    // The window the player left is kept; the one --window chose is not.
+    const testsupport::RunResult printed = testsupport::runIronleap({"--print-save", "--save", t.path()});
+    EXPECT_NE(printed.out.find("settings_window_width\t300\n"), std::string::npos) << printed.out;
+    EXPECT_NE(printed.out.find("settings_window_height\t200\n"), std::string::npos) << printed.out;
+    EXPECT_NE(printed.out.find("settings_fullscreen\t0\n"), std::string::npos) << printed.out;
+}
