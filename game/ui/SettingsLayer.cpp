@@ -110,18 +110,13 @@ void SettingsLayer::build() {
         engine::Label* l = UiKit::label(st.text(), kFont);
         l->setPosition(lx, y);
         addChild(l, 3);
-        rows_.push_back({nullptr, st.text});
-        rows_.back().item = nullptr;
-        auto text = st.text;
-        add(
-            std::string(st.name) + "-", lx - 170, y, [=] { step(*value, -by, lo, hi); }, "  -  ");
-        add(
-            std::string(st.name) + "+", lx + 170, y, [=] { step(*value, by, lo, hi); }, "  +  ");
-        // A plain label shows the value; keep it in the refresh list through a lambda.
-        rows_.back().text = [l, text] {
-            l->setString(text());
-            return std::string();
-        };
+        add(std::string(st.name) + "-", lx - 170, y, [=] { step(*value, -by, lo, hi); }, "  -  ");
+        add(std::string(st.name) + "+", lx + 170, y, [=] { step(*value, by, lo, hi); }, "  +  ");
+        // The value is a plain label between its buttons, refreshed with the rows.
+        rows_.push_back({nullptr, [l, text = st.text] {
+                             l->setString(text());
+                             return std::string();
+                         }});
         y -= gap;
     }
     auto toggle = [this](const std::string& name, float x, float yy, bool& flag, const char* title) {
