@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     cli.add({"--window", "WxH", "window size in pixels (default 568x320)",
              [&](const std::string& v, Error& e) {
                  e = "expects a size like 1136x640";
+                 opt.windowGiven = true;
                  return CommandLine::parseSize(v, 16384, opt.windowWidth, opt.windowHeight);
              }});
     bool printSave = false;
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
                  return !v.empty();
              }});
     cli.add({"--fullscreen", "", "start fullscreen (F11 toggles)",
-             [&](const std::string&, Error&) { return opt.fullscreen = true; }});
+             [&](const std::string&, Error&) { return opt.windowGiven = opt.fullscreen = true; }});
 
     LevelSession::Options& level = LevelSession::options();
     cli.add({"--level", "C-L", "go through the loading scene straight into chapter C, level L (e.g. 1-1)",

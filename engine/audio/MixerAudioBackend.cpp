@@ -87,6 +87,9 @@ void MixerAudioBackend::stopMusic(bool releaseData) {
 
 void MixerAudioBackend::pauseMusic() { Mix_PauseMusic(); }
 void MixerAudioBackend::resumeMusic() { Mix_ResumeMusic(); }
+void MixerAudioBackend::setMusicVolume(float volume) {
+    Mix_VolumeMusic(int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 bool MixerAudioBackend::isMusicPlaying() const { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
 
 bool MixerAudioBackend::isChunkPlaying(Mix_Chunk* c) const {

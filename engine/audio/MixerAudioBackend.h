@@ -34,6 +34,7 @@ public:
     bool playMusic(const std::string& path, bool loop, std::string& error) override;
     void stopMusic(bool releaseData) override;
     void pauseMusic() override;
+    void setMusicVolume(float volume) override;
     void resumeMusic() override;
     bool isMusicPlaying() const override;
 

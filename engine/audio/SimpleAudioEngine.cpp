@@ -98,6 +98,11 @@ void SimpleAudioEngine::pauseBackgroundMusic() {
     backend_->pauseMusic();
 }
 
+void SimpleAudioEngine::setBackgroundMusicVolume(float volume) {
+    record("setBackgroundMusicVolume " + num(volume));
+    backend_->setMusicVolume(volume);
+}
+
 void SimpleAudioEngine::resumeBackgroundMusic() {
     record("resumeBackgroundMusic");
     backend_->resumeMusic();

@@ -5,6 +5,7 @@
 // as a line of getLog():
 //   "preloadBackgroundMusic <name>"      "playBackgroundMusic <name> loop=<0|1>"
 //   "stopBackgroundMusic release=<0|1>"  "pauseBackgroundMusic"  "resumeBackgroundMusic"
+//   "setBackgroundMusicVolume <v>" (%g)
 //   "preloadEffect <name>"  "playEffect <name> loop=<0|1> pitch=<p> pan=<p> gain=<g>" (%g numbers)
 //   "unloadEffect <name>"   "stopAllEffects"
 // A sound that is missing or cannot be decoded logs one line naming it (once per name) and plays
@@ -37,6 +38,7 @@ public:
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
     bool isBackgroundMusicPlaying();
+    void setBackgroundMusicVolume(float volume);  // 0 to 1
 
     unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                         float gain = 1.0f);

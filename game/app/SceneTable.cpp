@@ -42,6 +42,22 @@ const std::vector<SceneTable::Row>& SceneTable::rows() {
          nullptr},
         {"HeroSelectLayer", "", [](int) { return worldMenuWith([](GameWorldMenu* m) { m->showHeroLayer(); }); },
          [] { return static_cast<engine::Node*>(HeroSelectLayer::create()); }},
+        {"Settings", "",
+         [](int) {
+             engine::Scene* scene = GameMainMenu::createScene();
+             for (engine::Node* child : scene->getChildren())
+                 if (auto* title = dynamic_cast<GameMainMenu*>(child)) title->openSettings();
+             return scene;
+         },
+         nullptr},
+        {"TouchLayoutEditor", "",
+         [](int) {
+             engine::Scene* scene = GameMainMenu::createScene();
+             for (engine::Node* child : scene->getChildren())
+                 if (auto* title = dynamic_cast<GameMainMenu*>(child)) title->openTouchEditor();
+             return scene;
+         },
+         nullptr},
         {"WeaponSelectLayer", "", [](int) { return worldMenuWith([](GameWorldMenu* m) { m->showWeaponLayer(); }); },
          [] { return static_cast<engine::Node*>(WeaponSelectLayer::create()); }},
         {"ShopLayer", "",

@@ -7,10 +7,12 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/core/Scheduler.h"
 #include "engine/scene/Scene.h"
 #include "game/actors/Hero.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SceneRoutes.h"
+#include "game/data/GameSettings.h"
 #include "game/data/UserData.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelTrace.h"
@@ -47,6 +49,19 @@ LevelScript::Control fromHud(HudLayer::Control c) {
     case HudLayer::Control::Pause: break;
     }
     return LevelScript::Control::Pause;
+}
+
+// The assists reach the hero as its windows and the game speed as the scheduler's time scale (so
+// the hero, the enemies and every animation slow down together); null puts the game back.
+void applyAssists(GameLayer* layer, bool on) {
+    const GameSettings& g = GameSettings::current();
+    GameSettings::assistedPlay() = on;
+    if (Hero* hero = layer ? layer->getMyHero() : nullptr) {
+        hero->coyoteWindow = on && g.coyoteTime ? GameSettings::kCoyoteMs / 1000.0f : 0;
+        hero->jumpBufferWindow = on && g.jumpBuffer ? GameSettings::kJumpBufferMs / 1000.0f : 0;
+    }
+    if (engine::Director* d = engine::Director::getInstance())
+        if (engine::Scheduler* sched = d->getScheduler()) sched->setTimeScale(on ? g.gameSpeed / 100.0f : 1.0f);
 }
 }  // namespace
 
@@ -168,9 +183,15 @@ void LevelSession::startMap(int chapter, int level, const std::string& mapFile) 
     engine::Director::getInstance()->replaceScene(createLoadingScene());
 }
 
+bool LevelSession::assistsOn() {
+    const Options& o = st().options;
+    return o.scriptPath.empty() && o.recordPath.empty() && GameSettings::current().anyAssist();
+}
+
 void LevelSession::levelStarted(GameLayer* layer) {
     State& s = st();
     s.current = layer;
+    applyAssists(layer, assistsOn());
     s.report.levelStarted();
     s.player.levelStarted(layer);
     s.recorder.levelStarted(layer, s.options.recordPath, currentMapName);
@@ -221,6 +242,7 @@ void LevelSession::levelEnded(GameLayer* layer) {
 void LevelSession::levelDestroyed(GameLayer* layer) {
     State& s = st();
     if (s.current == layer) {
+        applyAssists(nullptr, false);
         s.current = nullptr;
         s.watcher.stop();
     }

@@ -67,6 +67,9 @@ public:
     static bool resultPrinted();
     // --watch's watcher of the running level's map.
     static MapWatcher& watcher();
+    // Whether the level playing now runs with an assist (coyote time, jump buffering, a slower
+    // game). Never for a scripted or recorded play: replays stay true to the game as designed.
+    static bool assistsOn();
     // Forget everything (tests boot several runs in one process).
     static void reset();
 };

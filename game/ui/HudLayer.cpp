@@ -23,6 +23,7 @@
 #include "game/app/SceneFlow.h"
 #include "game/app/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
+#include "game/data/GameSettings.h"
 #include "game/data/UserData.h"
 #include "game/level/LevelServices.h"
 
@@ -142,6 +143,7 @@ void HudLayer::initUIs() {
 void HudLayer::initBottomBanner() {
     const engine::Size vs = visibleSize();
     const float k = fitScale();
+    fit_ = k;
     auto scaled = [k](Sprite* s) {
         s->setScale(k);
         return s->getContentSize() * k;
@@ -166,6 +168,7 @@ void HudLayer::initBottomBanner() {
         s->setOpacity(kReleased);
         addChild(s);
     }
+    applyTouchLayout(GameSettings::current());
     auto anchorInWorld = [](Sprite* s) { return s->convertToWorldSpace(s->getAnchorPointInPoints()); };
     leftPos = anchorInWorld(leftArrow);
     rightPos = anchorInWorld(rightArrow);

@@ -14,6 +14,8 @@
 #include "engine/resource/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/audio/MyAudioManager.h"
+#include "game/data/GameSettings.h"
 
 namespace testsupport {
 
@@ -38,6 +40,10 @@ void GameDriver::boot(const Options& o) {
     run.seed = o.seed;
     run.saveDir = saveDir_;
     EngineRuntime::prepare(run);
+    // The player's settings are the game's own until a test changes them (they outlive a run).
+    GameSettings::current() = GameSettings();
+    GameSettings::assistedPlay() = false;
+    MyAudioManager::getInstance()->setEffectsVolume(100);
     SimpleAudioEngine::useSilentBackend(true);
 
     const int w = static_cast<int>(o.frame.width), h = static_cast<int>(o.frame.height);
