@@ -18,6 +18,8 @@
 #include "engine/platform/RunOptions.h"
 #include "game/level/LevelSession.h"
 #include "game/level/LevelTrace.h"
+#include "game/ui/GuideLayer.h"
+#include "game/lint/LevelLint.h"
 
 using engine::CommandLine;
 
@@ -34,9 +36,15 @@ bool hasPictureExtension(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --lint takes every argument after it as a file, so it is read before the flag table.
-    if (argc >= 2 && std::string(argv[1]) == "--lint")
-        return engine::lintFiles(std::vector<std::string>(argv + 2, argv + argc), std::cout);
+    // --lint takes every argument after it as a file, so it is read before the flag table. Level
+    // maps get the game's own rules after the format check.
+    if (argc >= 2 && std::string(argv[1]) == "--lint") {
+        if (argc == 2) {
+            std::fputs("usage: ironleap --lint FILE... (.tmx .json .atlas .plist .pvr.ccz .fnt .csv .png .jpg)\n", stderr);
+            return 2;
+        }
+        return LevelLint::lintFiles(std::vector<std::string>(argv + 2, argv + argc), std::cout);
+    }
     // --demo skeleton FILE [ATLAS]: the files after the demo's name are taken out before the
     // flag table reads the rest.
     std::string demoFile, demoAtlas;
@@ -58,7 +66,7 @@ int main(int argc, char** argv) {
              [&](const std::string&, Error&) { return opt.headless = true; }});
     cli.add({"--no-render", "", "draw nothing (null renderer); implies fixed steps",
              [&](const std::string&, Error&) { return opt.noRender = true; }});
-    cli.add({"--frames", "N", "stop after N frames",
+    cli.add({"--frames", "N", "stop after N frames of the whole run (the result line counts the level's own)",
              [&](const std::string& v, Error& e) {
                  e = "expects a whole number of at least 1";
                  return CommandLine::parseInteger(v, 1, INT64_MAX, opt.frames);
@@ -78,11 +86,13 @@ int main(int argc, char** argv) {
              [&](const std::string& v, Error& e) {
                  e = "expects a file name ending in .png, .jpg or .jpeg";
                  opt.screenshot = v;
-                 return hasPictureExtension(v);
+                 // Checked now: a run that cannot keep its picture should not play to the end first.
+                 return hasPictureExtension(v) && CommandLine::canWriteFile(v, e);
              }});
     cli.add({"--window", "WxH", "window size in pixels (default 568x320)",
              [&](const std::string& v, Error& e) {
                  e = "expects a size like 1136x640";
+                 opt.windowGiven = true;
                  return CommandLine::parseSize(v, 16384, opt.windowWidth, opt.windowHeight);
              }});
     bool printSave = false;
@@ -96,7 +106,7 @@ int main(int argc, char** argv) {
                  return !v.empty();
              }});
     cli.add({"--fullscreen", "", "start fullscreen (F11 toggles)",
-             [&](const std::string&, Error&) { return opt.fullscreen = true; }});
+             [&](const std::string&, Error&) { return opt.windowGiven = opt.fullscreen = true; }});
 
     LevelSession::Options& level = LevelSession::options();
     cli.add({"--level", "C-L", "go through the loading scene straight into chapter C, level L (e.g. 1-1)",
@@ -106,6 +116,19 @@ int main(int argc, char** argv) {
                  LevelSession::requestLevel(c, l);
                  return true;
              }});
+    // The level designer's flags: any map file, its chapter, and rebuilding it when it changes.
+    cli.add({"--map", "FILE", "play the level map FILE (.tmx) as --level plays a chapter's level",
+             [&](const std::string& v, Error& e) { return LevelSession::requestMap(v, e); }});
+    cli.add({"--chapter", "N", "the chapter (1-3) whose art and music --map uses (default: from the file name, else 1)",
+             [&](const std::string& v, Error& e) {
+                 e = "expects a chapter number from 1 to 3";
+                 int64_t n = 0;
+                 if (!CommandLine::parseInteger(v, 1, 3, n)) return false;
+                 level.mapChapter = static_cast<int>(n);
+                 return true;
+             }});
+    cli.add({"--watch", "", "with --level or --map: rebuild the level in place when its map file changes on disk",
+             [&](const std::string&, Error&) { return level.watch = true; }});
     cli.add({"--scene", "NAME", "start at a named scene instead of the logo: " + SceneTable::names(),
              [&](const std::string& v, Error& e) { return SceneTable::request(v, e); }});
     cli.add({"--script", "FILE", "drive the HUD from FILE: lines '<frame> <command> [args]' (press, release, touch, key)",
@@ -114,7 +137,7 @@ int main(int argc, char** argv) {
              [&](const std::string& v, Error& e) {
                  e = "expects a file name";
                  level.recordPath = v;
-                 return !v.empty();
+                 return !v.empty() && CommandLine::canWriteFile(v, e);
              }});
     cli.add({"--trace", "FILE", "write one tab-separated line per level frame to FILE (columns: see the README)",
              [&](const std::string& v, Error& e) { return LevelTrace::open(v, e); }});
@@ -157,6 +180,10 @@ int main(int argc, char** argv) {
         return 2;
     case CommandLine::Result::RUN: break;
     }
+    if (!LevelSession::checkDesignerFlags(error)) {
+        std::fprintf(stderr, "ironleap: %s (see ironleap --help)\n", error.c_str());
+        return 2;
+    }
     if (opt.noRender && !opt.screenshot.empty()) {
         std::fprintf(stderr, "ironleap: --screenshot needs a rendered frame; it cannot go with --no-render\n");
         return 2;
@@ -176,6 +203,9 @@ int main(int argc, char** argv) {
     if (!contactSheetDir.empty()) return ContactSheet::run(contactSheetDir);
 
     level.headless = opt.fixedStep();
+    // A play started straight into a level, driven by a script or recorded for one starts at once,
+    // so that a recording replays as it was played.
+    if (level.chapter > 0 || !level.scriptPath.empty() || !level.recordPath.empty()) GuideLayer::setEnabled(false);
     // A recording is replayed with fixed 1/60 s steps, so the window must play it with them too.
     if (!level.recordPath.empty()) opt.steadyStep = true;
     AppDelegate app;

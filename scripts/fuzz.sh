@@ -7,6 +7,8 @@
 # fixed, and the unit tests replay it from then on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/setup.sh scripts/fuzz-packages.txt
 secs=${1:-60}
 shift || true
 build=build/fuzz

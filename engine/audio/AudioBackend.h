@@ -18,6 +18,8 @@ public:
     virtual void pauseMusic() = 0;
     virtual void resumeMusic() = 0;
     virtual bool isMusicPlaying() const = 0;  // started and not paused or stopped
+    // 0 to 1, for the track playing now and the ones after it.
+    virtual void setMusicVolume(float) {}
 
     virtual bool preloadEffect(const std::string& path, std::string& error) = 0;
     // 0 when nothing plays (load failure, or every channel busy).
@@ -28,6 +30,8 @@ public:
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;
     virtual void unloadEffect(const std::string& path) = 0;
+    // Game time passed (only with a game clock, see SimpleAudioEngine::useGameClock).
+    virtual void advance(double /*seconds*/) {}
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -86,6 +87,9 @@ void MixerAudioBackend::stopMusic(bool releaseData) {
 
 void MixerAudioBackend::pauseMusic() { Mix_PauseMusic(); }
 void MixerAudioBackend::resumeMusic() { Mix_ResumeMusic(); }
+void MixerAudioBackend::setMusicVolume(float volume) {
+    Mix_VolumeMusic(int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 bool MixerAudioBackend::isMusicPlaying() const { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
 
 bool MixerAudioBackend::isChunkPlaying(Mix_Chunk* c) const {
@@ -133,14 +137,45 @@ unsigned MixerAudioBackend::playEffect(const std::string& path, bool loop, float
         error = Mix_GetError();
         return 0;
     }
+    if (gameClock_ && ch < kChannels) {
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        double bytesPerSecond = Mix_QuerySpec(&freq, &format, &channels) ? double(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8) : 0;
+        ends_[ch] = loop || bytesPerSecond <= 0 ? std::numeric_limits<double>::infinity() : now_ + c->alen / bytesPerSecond;
+        paused_[ch] = false;
+    }
     Mix_Volume(ch, int(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     pan = std::clamp(pan, -1.0f, 1.0f);
     Mix_SetPanning(ch, Uint8(pan > 0 ? 255 * (1 - pan) : 255), Uint8(pan < 0 ? 255 * (1 + pan) : 255));
     return unsigned(ch) + 1;
 }
 
-void MixerAudioBackend::pauseEffect(unsigned id) { if (id) Mix_Pause(int(id) - 1); }
-void MixerAudioBackend::resumeEffect(unsigned id) { if (id) Mix_Resume(int(id) - 1); }
+void MixerAudioBackend::pauseEffect(unsigned id) {
+    if (!id) return;
+    int ch = int(id) - 1;
+    if (gameClock_ && ch < kChannels && !paused_[ch]) {
+        paused_[ch] = true;
+        left_[ch] = ends_[ch] - now_;
+    }
+    Mix_Pause(ch);
+}
+
+void MixerAudioBackend::resumeEffect(unsigned id) {
+    if (!id) return;
+    int ch = int(id) - 1;
+    if (gameClock_ && ch < kChannels && paused_[ch]) {
+        paused_[ch] = false;
+        ends_[ch] = now_ + left_[ch];
+    }
+    Mix_Resume(ch);
+}
+
+void MixerAudioBackend::advance(double seconds) {
+    if (!gameClock_ || !open_) return;
+    now_ += seconds;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (!paused_[ch] && ends_[ch] <= now_ && Mix_Playing(ch)) Mix_HaltChannel(ch);
+}
 void MixerAudioBackend::stopEffect(unsigned id) { if (id) Mix_HaltChannel(int(id) - 1); }
 void MixerAudioBackend::stopAllEffects() { Mix_HaltChannel(-1); }
 

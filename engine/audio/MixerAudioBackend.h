@@ -21,6 +21,11 @@ public:
 
     // Opens a device; false (with `error`) when not even the dummy driver works.
     bool open(bool dummyDriver, std::string& error);
+    // Effects end after their length in game time (advance()), whatever the device consumes: a
+    // headless run steps far faster than real time, and its sounds must free their channels after
+    // as many frames as in a window.
+    void useGameClock(bool on) { gameClock_ = on; }
+    void advance(double seconds) override;
     ~MixerAudioBackend() override;
     const std::string& getDriverName() const { return driver_; }
 
@@ -29,6 +34,7 @@ public:
     bool playMusic(const std::string& path, bool loop, std::string& error) override;
     void stopMusic(bool releaseData) override;
     void pauseMusic() override;
+    void setMusicVolume(float volume) override;
     void resumeMusic() override;
     bool isMusicPlaying() const override;
 
@@ -55,6 +61,14 @@ private:
     struct Cached { Mix_Chunk* chunk; std::list<std::string>::iterator lru; };
     std::unordered_map<std::string, Cached> chunks_;
     std::list<std::string> lru_;  // most recently used first
+
+    // Game clock: now, and per channel the game time its effect ends (infinite for a loop) or, while
+    // paused, the time it has left.
+    bool gameClock_ = false;
+    double now_ = 0;
+    double ends_[kChannels] = {};
+    double left_[kChannels] = {};
+    bool paused_[kChannels] = {};
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@ namespace {
 SimpleAudioEngine* gInstance = nullptr;
 bool gSilent = false;
 bool gDummy = false;
+bool gGameClock = false;
 
 std::string num(float v) {
     char buf[32];
@@ -33,11 +34,17 @@ void SimpleAudioEngine::end() {
 
 void SimpleAudioEngine::useSilentBackend(bool silent) { gSilent = silent; }
 void SimpleAudioEngine::useDummyDriver(bool dummy) { gDummy = dummy; }
+void SimpleAudioEngine::useGameClock(bool on) { gGameClock = on; }
+
+void SimpleAudioEngine::advanceGameClock(float seconds) {
+    if (gInstance) gInstance->backend_->advance(seconds);
+}
 
 SimpleAudioEngine::SimpleAudioEngine() {
     if (!gSilent) {
         auto mixer = std::make_unique<MixerAudioBackend>();
         std::string note;
+        mixer->useGameClock(gGameClock);
         if (mixer->open(gDummy, note)) {
             if (!note.empty()) logError("audio", "%s", note.c_str());
             backend_ = std::move(mixer);
@@ -89,6 +96,11 @@ void SimpleAudioEngine::stopBackgroundMusic(bool releaseData) {
 void SimpleAudioEngine::pauseBackgroundMusic() {
     record("pauseBackgroundMusic");
     backend_->pauseMusic();
+}
+
+void SimpleAudioEngine::setBackgroundMusicVolume(float volume) {
+    record("setBackgroundMusicVolume " + num(volume));
+    backend_->setMusicVolume(volume);
 }
 
 void SimpleAudioEngine::resumeBackgroundMusic() {

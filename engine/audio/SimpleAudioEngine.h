@@ -5,6 +5,7 @@
 // as a line of getLog():
 //   "preloadBackgroundMusic <name>"      "playBackgroundMusic <name> loop=<0|1>"
 //   "stopBackgroundMusic release=<0|1>"  "pauseBackgroundMusic"  "resumeBackgroundMusic"
+//   "setBackgroundMusicVolume <v>" (%g)
 //   "preloadEffect <name>"  "playEffect <name> loop=<0|1> pitch=<p> pan=<p> gain=<g>" (%g numbers)
 //   "unloadEffect <name>"   "stopAllEffects"
 // A sound that is missing or cannot be decoded logs one line naming it (once per name) and plays
@@ -26,6 +27,10 @@ public:
     // Choose before the first getInstance() (or after end()).
     static void useSilentBackend(bool silent);
     static void useDummyDriver(bool dummy);  // the mixer without touching the sound device
+    // Effects last their length in game time, told by advanceGameClock (headless runs).
+    static void useGameClock(bool on);
+    // Game time passed; nothing when no audio engine runs.
+    static void advanceGameClock(float seconds);
 
     void preloadBackgroundMusic(const std::string& path);
     void playBackgroundMusic(const std::string& path, bool loop = false);
@@ -33,6 +38,7 @@ public:
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
     bool isBackgroundMusicPlaying();
+    void setBackgroundMusicVolume(float volume);  // 0 to 1
 
     unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                         float gain = 1.0f);

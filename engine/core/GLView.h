@@ -2,6 +2,7 @@
 // points with a policy, and the visible part of the design area. Window/back-end agnostic: the
 // platform layer feeds it the frame size; the headless runner uses the same class.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,6 +48,15 @@ public:
     // re-applies the policy, which is what start-up wants.
     void resizeFrame(float width, float height);
 
+    // The window's fullscreen switch, installed by the desktop loop; without one (headless, a
+    // phone) a request does nothing and says so with false.
+    void setFullscreenHandler(std::function<void(bool)> handler) { fullscreenHandler_ = std::move(handler); }
+    bool requestFullscreen(bool on) {
+        if (!fullscreenHandler_) return false;
+        fullscreenHandler_(on);
+        return true;
+    }
+
     // --- input: queued by the platform loop (or a test) and dispatched by Director::step ---
     enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
     void queueTouch(TouchPhase phase, int id, const Vec2& designPoint);
@@ -58,6 +68,7 @@ public:
     size_t getActiveTouchCount() const { return touches_.size(); }
 
 private:
+    std::function<void(bool)> fullscreenHandler_;
     void update();
     struct QueuedInput {
         bool isKey;

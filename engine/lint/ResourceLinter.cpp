@@ -38,14 +38,32 @@ std::string withoutPrefix(std::string message, const std::string& file, const st
     return message;
 }
 
-bool readAll(const std::string& path, std::string& out) {
+bool readAll(const std::string& path, std::string& out, std::string& error) {
     std::vector<uint8_t> bytes;
-    if (!FileUtils::readFile(path, bytes)) return false;
+    std::string why;
+    if (!FileUtils::readFile(path, bytes, &why)) {
+        error = "cannot read the file: " + why;
+        return false;
+    }
     out.assign(bytes.begin(), bytes.end());
     return true;
 }
 
 using Warnings = std::vector<std::string>;
+
+// A file a resource names (its picture, a page): there, and a file. False + the error line.
+bool referenced(const std::string& what, const std::string& name, const std::string& shown, std::string& error) {
+    std::string found = FileUtils::getInstance()->fullPathForFilename(name);
+    std::string problem = FileUtils::notARegularFile(found);
+    if (problem.empty()) return true;
+    error = what + " \"" + shown + "\" " + (problem == "missing" ? "is missing" : "is " + problem);
+    return false;
+}
+
+std::string withoutExtension(const std::string& path) {
+    size_t slash = path.rfind('/'), dot = path.rfind('.');
+    return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path : path.substr(0, dot);
+}
 
 bool lintTmx(const std::string& path, std::string& summary, std::string& error, Warnings& warnings) {
     TMXMapInfo info;
@@ -54,6 +72,11 @@ bool lintTmx(const std::string& path, std::string& summary, std::string& error, 
         return false;
     }
     warnings = info.getWarnings();
+    for (const auto& ts : info.getTilesets())
+        if (!ts.imageSource.empty() && !referenced("tileset \"" + ts.name + "\": image", ts.imageSource, ts.imageSource, error)) {
+            warnings.clear();  // the loader's own word for the same missing picture
+            return false;
+        }
     size_t tiles = 0, objects = 0;
     for (const auto& l : info.getLayers())
         for (uint32_t g : l.tiles) tiles += (g & kTileGIDMask) != 0;
@@ -106,6 +129,11 @@ bool lintSkeleton(const std::string& path, const std::string& atlasArg, std::str
     }
     auto data = SkeletonAnimation::loadData(path, atlas, 1, &error, &warnings);
     if (!data) return false;
+    std::string atlasText;
+    skel::Atlas pages;
+    if (readAll(atlas, atlasText, error) && pages.parse(atlasText, FileUtils::dirname(atlas), atlas))
+        for (const auto& p : pages.getPages())
+            if (!referenced("atlas page", p.path, p.name, error)) return false;
     size_t events = data->events.size();
     summary = plural(data->bones.size(), "bone", "bones") + ", " + plural(data->slots.size(), "slot", "slots") + ", " +
               plural(data->skins.size(), "skin", "skins") + ", " + plural(data->animations.size(), "animation", "animations") +
@@ -117,30 +145,40 @@ bool lintSkeleton(const std::string& path, const std::string& atlasArg, std::str
 
 bool lintAtlas(const std::string& path, std::string& summary, std::string& error) {
     std::string text;
-    if (!readAll(path, text)) {
-        error = "cannot read the file";
-        return false;
-    }
+    if (!readAll(path, text, error)) return false;
     skel::Atlas atlas;
     if (!atlas.parse(text, FileUtils::dirname(path), path)) {
         error = atlas.getError();
         return false;
     }
+    for (const auto& p : atlas.getPages())
+        if (!referenced("page", p.path, p.name, error)) return false;
     summary = plural(atlas.getPages().size(), "page", "pages") + ", " + plural(atlas.getRegions().size(), "region", "regions");
     return true;
 }
 
 bool lintPlist(const std::string& path, std::string& summary, std::string& error) {
     std::string text;
-    if (!readAll(path, text)) {
-        error = "cannot read the file";
-        return false;
-    }
+    if (!readAll(path, text, error)) return false;
     Value root;
     if (!PlistReader::parse(text.data(), text.size(), root, error)) return false;
     if (root.getType() == Value::Type::MAP && root.asValueMap().count("frames")) {
         SpriteSheetData sheet;
         if (!SpriteSheetParser::parse(root.asValueMap(), sheet, error)) return false;
+        // The texture the game would load with it (SpriteFrameCache::load): the one it names, or
+        // a picture of the sheet's own name.
+        if (!sheet.textureFileName.empty()) {
+            std::string why, texture = FileUtils::getInstance()->resolveReference(FileUtils::dirname(path), sheet.textureFileName, why);
+            if (texture.empty()) {
+                error = "texture \"" + sheet.textureFileName + "\" " + why;
+                return false;
+            }
+            if (!referenced("texture", texture, sheet.textureFileName, error)) return false;
+        } else {
+            std::string base = withoutExtension(path), shown = base.substr(FileUtils::dirname(base).size()) + ".png";
+            if (!FileUtils::notARegularFile(base + ".pvr.ccz").empty() && !referenced("texture", base + ".png", shown, error))
+                return false;
+        }
         summary = plural(sheet.frames.size(), "frame", "frames") + " (format " + std::to_string(sheet.format) + ")";
         return true;
     }
@@ -152,8 +190,9 @@ bool lintPlist(const std::string& path, std::string& summary, std::string& error
 
 bool lintImage(const std::string& path, std::string& summary, std::string& error) {
     std::vector<uint8_t> bytes;
-    if (!FileUtils::readFile(path, bytes)) {
-        error = "cannot read the file";
+    std::string why;
+    if (!FileUtils::readFile(path, bytes, &why)) {
+        error = "cannot read the file: " + why;
         return false;
     }
     Image img;
@@ -167,16 +206,15 @@ bool lintImage(const std::string& path, std::string& summary, std::string& error
 
 bool lintFont(const std::string& path, std::string& summary, std::string& error) {
     std::string text;
-    if (!readAll(path, text)) {
-        error = "cannot read the file";
-        return false;
-    }
+    if (!readAll(path, text, error)) return false;
     RefPtr<BMFontConfiguration> font(new BMFontConfiguration());
     font->release();  // the RefPtr holds the only reference
     if (!font->initWithString(text, path, FileUtils::dirname(path))) {
         error = font->getError();
         return false;
     }
+    for (const std::string& page : font->getPages())
+        if (!page.empty() && !referenced("page", page, page.substr(FileUtils::dirname(page).size()), error)) return false;
     summary = plural(font->getGlyphCount(), "glyph", "glyphs") + ", " + plural(font->getPages().size(), "page", "pages");
     return true;
 }
@@ -184,10 +222,7 @@ bool lintFont(const std::string& path, std::string& summary, std::string& error)
 // Rows and columns of a comma-separated table (quoted fields may hold commas and newlines).
 bool lintCsv(const std::string& path, std::string& summary, std::string& error) {
     std::string text;
-    if (!readAll(path, text)) {
-        error = "cannot read the file";
-        return false;
-    }
+    if (!readAll(path, text, error)) return false;
     size_t rows = 0, columns = 0, fields = 1, line = 1;
     bool quoted = false, any = false;
     for (size_t i = 0; i <= text.size(); ++i) {
@@ -288,7 +323,9 @@ int lintFiles(const std::vector<std::string>& files, std::ostream& out) {
         bool ok = false;
         // Loader diagnostics go to the report lines, not to the log.
         setLogToStderr(false);
+        std::string what = FileUtils::notARegularFile(path);
         if (path.empty()) error = "file not found";
+        else if (!what.empty() && what != "missing") error = "cannot read the file: is " + what + ", not a file";
         else if (endsWith(file, ".tmx")) ok = lintTmx(path, summary, error, warnings);
         else if (endsWith(file, ".tsx")) ok = lintTileset(path, summary, error, warnings);
         else if (endsWith(file, ".tx")) ok = lintTemplate(path, summary, error, warnings);

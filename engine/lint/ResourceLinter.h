@@ -7,7 +7,8 @@
 // .tmx, .tsx (tilesets), .tx (object templates); .json skeletons, with the .atlas that follows it
 // on the command line, else the one the runtime finds (SkeletonAnimation::findAtlasFor); .atlas;
 // .plist (sprite sheets and other property lists); .pvr.ccz / .pvr; .fnt; .csv; .png / .jpg.
-// Bytes of names and messages that are not printable UTF-8 are written as \xNN.
+// A file whose picture (a sheet's texture, a map's tileset image, an atlas or font page) is
+// missing is an error. Bytes of names and messages that are not printable UTF-8 are written as \xNN.
 #pragma once
 #include <ostream>
 #include <string>

@@ -12,6 +12,21 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // The window lost or got back the keyboard focus (the player switched away, or back).
+    virtual void applicationDidLoseFocus() {}
+    virtual void applicationDidGainFocus() {}
+
+    // Where and how big the desktop window is (screen coordinates); `placed` false: no position.
+    struct WindowPlace {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool placed = false, fullscreen = false;
+    };
+    // Right after launching: the window the game would rather have (the one the player left);
+    // false keeps the window as opened. Not asked when the command line chose the window.
+    virtual bool preferredWindow(WindowPlace&) { return false; }
+    // When the loop ends, the window as the player leaves it (its windowed size and place are
+    // left out, width 0, while it is fullscreen).
+    virtual void windowClosed(const WindowPlace&) {}
 };
 
 }  // namespace engine

@@ -1,7 +1,11 @@
 #include "engine/platform/CommandLine.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace engine {
 
@@ -92,6 +96,28 @@ bool CommandLine::parseSize(const std::string& text, int max, int& w, int& h) {
     if (!parseInteger(text.substr(0, x), 1, max, a) || !parseInteger(text.substr(x + 1), 1, max, b)) return false;
     w = static_cast<int>(a);
     h = static_cast<int>(b);
+    return true;
+}
+
+bool CommandLine::canWriteFile(const std::string& path, std::string& why) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) why = "is a directory";
+        else if (!S_ISREG(st.st_mode)) why = "is not a regular file";
+        else if (::access(path.c_str(), W_OK) != 0) why = std::strerror(errno);
+        else return true;
+        return false;
+    }
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        why = "no directory \"" + dir + "\"";
+        return false;
+    }
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        why = "cannot write in \"" + dir + "\": " + std::strerror(errno);
+        return false;
+    }
     return true;
 }
 

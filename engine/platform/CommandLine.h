@@ -32,6 +32,9 @@ public:
     static bool parseUnsigned(const std::string& text, uint64_t& out);
     // "WxH" with both between 1 and `max`.
     static bool parseSize(const std::string& text, int max, int& w, int& h);
+    // Whether a file can be written at `path` (an existing regular file we may write, or a new one
+    // in a directory we may write); false + why. Nothing is created.
+    static bool canWriteFile(const std::string& path, std::string& why);
 
 private:
     std::string program_, summary_;

@@ -12,6 +12,7 @@
 #include "engine/core/GLView.h"
 #include "engine/platform/EngineRuntime.h"
 #include "engine/platform/GLSurface.h"
+#include "engine/platform/GamepadInput.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/resource/TextureCache.h"
 
@@ -71,11 +72,6 @@ struct DesktopInput {
     GLView* view;
     bool mouseDown = false;
     std::map<SDL_FingerID, int> fingers;  // SDL finger -> our touch id (1, 2, ...)
-    std::map<SDL_JoystickID, SDL_GameController*> pads;
-    // The left stick acts as the d-pad: pressed past kPress, released below kRelease, so a stick
-    // resting near the threshold does not chatter.
-    static constexpr int kPress = 16000, kRelease = 10000;
-    bool stick[4] = {};  // left, right, up, down
 
     // Window coordinates to drawable pixels (they differ on high-density screens).
     void toPixels(float wx, float wy, float& px, float& py) const {
@@ -110,21 +106,6 @@ struct DesktopInput {
         surface->getWindowSize(ww, wh);
         touch(phase, id, f.x * ww, f.y * wh);
     }
-    void axis(const SDL_ControllerAxisEvent& a) {
-        auto set = [&](int index, KeyCode code, bool on) {
-            if (stick[index] == on) return;
-            stick[index] = on;
-            view->queueKey(code, on);
-        };
-        int v = a.value;
-        if (a.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-            set(0, KeyCode::KEY_DPAD_LEFT, stick[0] ? v < -kRelease : v < -kPress);
-            set(1, KeyCode::KEY_DPAD_RIGHT, stick[1] ? v > kRelease : v > kPress);
-        } else if (a.axis == SDL_CONTROLLER_AXIS_LEFTY) {  // SDL's y axis points down
-            set(2, KeyCode::KEY_DPAD_UP, stick[2] ? v < -kRelease : v < -kPress);
-            set(3, KeyCode::KEY_DPAD_DOWN, stick[3] ? v > kRelease : v > kPress);
-        }
-    }
 };
 
 }  // namespace
@@ -143,16 +124,31 @@ int DesktopLoop::run(Application& app, const RunOptions& o) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         logError("window", "no gamepad support: %s", SDL_GetError());
 
+    // A window the player sized and placed before comes back, unless the command line chose one
+    // or the run is a steady-stepped recording (whose design size must not depend on it).
+    const bool remember = !o.windowGiven && !o.steadyStep;
+    Application::WindowPlace wanted;
+    if (remember && app.preferredWindow(wanted)) {
+        SDL_Window* w = surface->getWindow();
+        if (wanted.width > 0 && wanted.height > 0) SDL_SetWindowSize(w, wanted.width, wanted.height);
+        if (wanted.placed) SDL_SetWindowPosition(w, wanted.x, wanted.y);
+        if (wanted.fullscreen) surface->setFullscreen(true);
+    }
     Director* director = Director::getInstance();
     PlatformLoop::attachView(surface->getDrawableWidth(), surface->getDrawableHeight());
     PlatformLoop::useGLBackend(surface.get());
     DesktopInput in{surface.get(), director->getOpenGLView()};
+    // Pads plugged in now or later; closed (and let go of) before the subsystem goes.
+    auto padsOwner = std::make_unique<GamepadInput>(in.view);
+    GamepadInput& pads = *padsOwner;
 
     int status = 0;
     if (!app.applicationDidFinishLaunching()) {
         logError("window", "the game did not start");
         status = 1;
     }
+    // The game's own fullscreen switch (its settings) does what F11 does.
+    in.view->setFullscreenHandler([&surface](bool on) { surface->setFullscreen(on); });
     bool running = status == 0, background = false;
     int64_t frames = 0;
     // A steady-stepped window on the offscreen driver is seen by nobody (a recording made by a
@@ -184,6 +180,9 @@ int DesktopLoop::run(Application& app, const RunOptions& o) {
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     in.mouseDown = false;
                     in.view->queueCancelAllTouches();
+                    app.applicationDidLoseFocus();
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    app.applicationDidGainFocus();
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -216,22 +215,10 @@ int DesktopLoop::run(Application& app, const RunOptions& o) {
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-                    in.pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-                break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                if (auto it = in.pads.find(e.cdevice.which); it != in.pads.end()) {
-                    SDL_GameControllerClose(it->second);
-                    in.pads.erase(it);
-                }
-                break;
             case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP: {
-                KeyCode code = keyCodeForControllerButton(e.cbutton.button);
-                if (code != KeyCode::KEY_NONE) in.view->queueKey(code, e.type == SDL_CONTROLLERBUTTONDOWN);
-                break;
-            }
-            case SDL_CONTROLLERAXISMOTION: in.axis(e.caxis); break;
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION: pads.handle(e); break;
             default: break;
             }
         }
@@ -258,7 +245,18 @@ int DesktopLoop::run(Application& app, const RunOptions& o) {
         double wait = director->getAnimationInterval() - spent;
         if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000) - 1);
     }
-    for (auto& [id, pad] : in.pads) SDL_GameControllerClose(pad);
+    in.view->setFullscreenHandler(nullptr);  // the store and the view go with the runtime
+    if (remember) {
+        Application::WindowPlace left;
+        left.fullscreen = surface->isFullscreen();
+        if (!left.fullscreen) {
+            SDL_GetWindowPosition(surface->getWindow(), &left.x, &left.y);
+            surface->getWindowSize(left.width, left.height);
+            left.placed = true;
+        }
+        app.windowClosed(left);
+    }
+    padsOwner.reset();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     EngineRuntime::shutdown();
     return status;

@@ -79,6 +79,11 @@ std::string EngineRuntime::prepare(const RunOptions& o) {
     // Headless runs never touch a sound card: SDL's dummy driver consumes the mix at real speed
     // without a device, so the audio code paths still run.
     if (o.fixedStep()) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // A headless run handles SIGINT and SIGTERM itself (HeadlessLoop); SDL's handlers would turn
+    // them into a quit event nobody reads.
+    if (o.fixedStep()) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // ... and its sounds last as many frames as in a window, however fast the frames go.
+    SimpleAudioEngine::useGameClock(o.fixedStep());
     return dir;
 }
 

@@ -14,6 +14,7 @@ struct RunOptions {
     std::string screenshot;  // write the last frame here when the run ends
     int windowWidth = 568, windowHeight = 320;
     bool fullscreen = false;
+    bool windowGiven = false;  // --window or --fullscreen: the remembered window is not used
     // In a window, advance every frame by exactly one frame interval instead of the measured time
     // (the loop still paces itself to the interval), so a recorded play replays frame for frame.
     bool steadyStep = false;

@@ -128,7 +128,9 @@ bool BMFontConfiguration::initWithString(const std::string& text, const std::str
                 if (k == "file") file = v;
             if (id < 0 || id > 255 || file.empty()) return fail("page needs an id (0..255) and a file");
             if (size_t(id) >= pages_.size()) pages_.resize(size_t(id) + 1);
-            pages_[size_t(id)] = dir + file;
+            std::string why;
+            pages_[size_t(id)] = FileUtils::getInstance()->resolveReference(dir, file, why);
+            if (pages_[size_t(id)].empty()) return fail("page \"" + file + "\" " + why);
         } else if (tag == "char") {
             long long id, x, y, w, h, xo, yo, xa, page;
             if (!num("id", -1, id) || !num("x", 0, x) || !num("y", 0, y) || !num("width", 0, w) ||

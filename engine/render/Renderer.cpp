@@ -12,6 +12,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/null/NullBackend.h"
 
 #include "engine/resource/FileUtils.h"
@@ -30,6 +31,7 @@ std::string resolveWritablePath(const std::string& path) {
 
 void Renderer::notifyRendererRecreated() {
     GLProgramCache::getInstance()->reloadDefaultGLPrograms();
+    Texture2D::reloadAll();
     if (EventDispatcher* d = Director::getInstance()->getEventDispatcher())
         d->dispatchCustomEvent(EVENT_RENDERER_RECREATED);
 }
@@ -49,8 +51,8 @@ bool Renderer::isGLBackend() const { return backend_->isGL(); }
 
 size_t Renderer::getQueuedCommandCount() const {
     size_t n = 0;
-    for (const Queue& q : queues_)
-        for (const Command& c : q.commands) n += c.kind != Kind::Group;
+    for (size_t i = 0; i < usedQueues_; ++i)
+        for (const Command& c : queues_[i].commands) n += c.kind != Kind::Group;
     return n;
 }
 
@@ -98,9 +100,15 @@ void Renderer::pushGroup(float globalZ) {
     Command c;
     c.z = globalZ;
     c.kind = Kind::Group;
-    c.extra = static_cast<uint32_t>(queues_.size());
+    c.extra = static_cast<uint32_t>(usedQueues_);
     push(std::move(c));
-    queues_.emplace_back();
+    // Group queues are kept from frame to frame with their storage, so a steady scene (a clipped
+    // list scrolling, say) queues its commands without allocating.
+    if (usedQueues_ == queues_.size()) queues_.emplace_back();
+    Queue& q = queues_[usedQueues_++];
+    q.commands.clear();
+    q.sorted = true;
+    q.lastZ = 0;
     groupStack_.push_back(c.extra);
 }
 
@@ -125,9 +133,11 @@ void Renderer::addStencilState(const StencilState& state) {
 }
 
 void Renderer::clear() {
-    queues_.resize(1);
+    if (queues_.empty()) queues_.emplace_back();
     queues_[0].commands.clear();
     queues_[0].sorted = true;
+    queues_[0].lastZ = 0;
+    usedQueues_ = 1;
     groupStack_.clear();
     verts_.clear();
     indices_.clear();

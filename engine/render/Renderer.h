@@ -167,7 +167,8 @@ private:
     std::vector<Capture> captures_;
 
     std::unique_ptr<RenderBackend> backend_;
-    std::vector<Queue> queues_;            // 0 is the root; groups get their own
+    std::vector<Queue> queues_;            // 0 is the root; groups get their own (kept between frames)
+    size_t usedQueues_ = 1;                // queues in use this frame
     std::vector<uint32_t> groupStack_;     // queue indices of the open groups
     std::vector<V2F_C4B_T2F> verts_;       // copies of submitted vertices
     std::vector<uint16_t> indices_;        // copies of submitted triangle indices

@@ -2,21 +2,31 @@
 
 #include <GLES2/gl2.h>
 
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/GLContext.h"
 
+#include "engine/resource/FileUtils.h"
 #include "engine/resource/Image.h"
 
 namespace engine {
 
 namespace {
 constexpr int kMaxSide = 8192;
+
+// Every texture alive (main thread only), for reloadAll.
+std::unordered_set<Texture2D*>& liveTextures() {
+    static std::unordered_set<Texture2D*> all;
+    return all;
 }
+}  // namespace
 
 Texture2D* Texture2D::create() { return createAutoreleased<Texture2D>(); }
+
+Texture2D::Texture2D() { liveTextures().insert(this); }
 
 Texture2D* Texture2D::createWithData(const uint8_t* rgba, int width, int height, bool premultiplied) {
     Texture2D* t = create();
@@ -24,7 +34,34 @@ Texture2D* Texture2D::createWithData(const uint8_t* rgba, int width, int height,
     return t;
 }
 
-Texture2D::~Texture2D() { destroyGL(); }
+Texture2D::~Texture2D() {
+    liveTextures().erase(this);
+    destroyGL();
+}
+
+bool Texture2D::reload() {
+    if (width_ <= 0) return true;
+    if (!sourceFile_.empty()) {
+        Image image;
+        std::vector<uint8_t> bytes;
+        std::string why;
+        if (!FileUtils::readFile(sourceFile_, bytes, &why) || !image.initWithImageData(bytes.data(), bytes.size(), sourceFile_)) {
+            logError("texture", "cannot reload \"%s\" into the new GL context: %s", sourceFile_.c_str(),
+                     why.empty() ? image.getError().c_str() : why.c_str());
+            return false;
+        }
+        return initWithImage(image);
+    }
+    return !kept_.empty() && upload(kept_.data());
+}
+
+void Texture2D::reloadAll() {
+    if (!GLContext::isAvailable()) return;
+    // A copy: reloading creates no textures, but a failure log might run arbitrary listeners.
+    std::vector<Texture2D*> all(liveTextures().begin(), liveTextures().end());
+    for (Texture2D* t : all)
+        if (t->getName() == 0) t->reload();
+}
 
 bool Texture2D::initWithImage(const Image& image) {
     return initWithData(image.getData(), image.getWidth(), image.getHeight(), image.hasPremultipliedAlpha(),
@@ -39,14 +76,25 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool pr
     width_ = width;
     height_ = height;
     format_ = format;
-    if (premultiplied) return upload(rgba);
-    std::vector<uint8_t> pm(rgba, rgba + size_t(width) * size_t(height) * 4);
-    for (size_t i = 0; i < pm.size(); i += 4) {
-        unsigned a = pm[i + 3];
-        pm[i] = static_cast<uint8_t>((pm[i] * a + 127) / 255);
-        pm[i + 1] = static_cast<uint8_t>((pm[i + 1] * a + 127) / 255);
-        pm[i + 2] = static_cast<uint8_t>((pm[i + 2] * a + 127) / 255);
+    kept_.clear();
+    const size_t n = size_t(width) * size_t(height) * 4;
+    auto premultiply = [](std::vector<uint8_t>& px) {
+        for (size_t i = 0; i < px.size(); i += 4) {
+            unsigned a = px[i + 3];
+            px[i] = static_cast<uint8_t>((px[i] * a + 127) / 255);
+            px[i + 1] = static_cast<uint8_t>((px[i + 1] * a + 127) / 255);
+            px[i + 2] = static_cast<uint8_t>((px[i + 2] * a + 127) / 255);
+        }
+    };
+    // Made in memory and drawn through GL: keep the pixels for a context that may be lost.
+    if (sourceFile_.empty() && GLContext::isAvailable()) {
+        kept_.assign(rgba, rgba + n);
+        if (!premultiplied) premultiply(kept_);
+        return upload(kept_.data());
     }
+    if (premultiplied) return upload(rgba);
+    std::vector<uint8_t> pm(rgba, rgba + n);
+    premultiply(pm);
     return upload(pm.data());
 }
 

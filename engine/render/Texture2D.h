@@ -4,6 +4,8 @@
 // and the memory count behave the same with and without GL.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
@@ -17,7 +19,17 @@ public:
     // From raw RGBA8888 bytes, rows top to bottom; straight alpha is premultiplied on the way in.
     static Texture2D* createWithData(const uint8_t* rgba, int width, int height, bool premultiplied);
     bool init() { return true; }
+    Texture2D();
     ~Texture2D() override;
+
+    // The file the pixels come from (set before initialising): after a lost GL context the
+    // texture is uploaded again from it. A texture made in memory keeps a copy of its pixels
+    // instead.
+    void setSourceFile(const std::string& fullPath) { sourceFile_ = fullPath; }
+    const std::string& getSourceFile() const { return sourceFile_; }
+    // Uploads every live texture again into the current context (from its file or its kept
+    // pixels); run when a new context replaced a lost one, before anything draws.
+    static void reloadAll();
 
     bool initWithImage(const Image& image);
     // `format` is how GL keeps the texels; the bytes given are RGBA8888 either way.
@@ -49,6 +61,10 @@ private:
     void applyFilter();
     void destroyGL();
 
+    bool reload();
+
+    std::string sourceFile_;
+    std::vector<uint8_t> kept_;  // premultiplied pixels of a texture made in memory
     int width_ = 0, height_ = 0;
     PixelFormat format_ = PixelFormat::RGBA8888;
     unsigned name_ = 0;

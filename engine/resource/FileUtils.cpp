@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/base/Log.h"
 #include "engine/resource/PlistReader.h"
@@ -118,6 +120,50 @@ std::string FileUtils::fullPathForFilename(const std::string& name) {
     return found;
 }
 
+namespace {
+
+std::string absoluteNormal(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path.empty() ? "." : path, ec);
+    if (ec) p = path;
+    return p.lexically_normal().string();
+}
+
+// Whether `path` is `dir` or lies under it (both absolute and normalised).
+bool isInside(const std::string& path, std::string dir) {
+    if (!dir.empty() && dir.back() == '/') dir.pop_back();
+    return path == dir || (path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 && path[dir.size()] == '/');
+}
+
+}  // namespace
+
+std::string FileUtils::resolveReference(const std::string& dir, const std::string& name, std::string& why) {
+    if (name.empty()) {
+        why = "is empty";
+        return {};
+    }
+    std::vector<std::string> bases;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        bases.push_back(absoluteNormal(root_));
+        for (const auto& sp : searchPaths_) bases.push_back(absoluteNormal(sp[0] == '/' ? sp : root_ + sp));
+    }
+    if (name[0] != '/' && (dir.empty() || dir[0] != '/')) {
+        // Relative to the resource root: stays a name, so the search paths still apply to it.
+        std::string n = std::filesystem::path(dir.empty() ? name : dir + "/" + name).lexically_normal().string();
+        if (n != ".." && n.rfind("../", 0) != 0) return n;
+        why = "lies outside the resource tree";
+        return {};
+    }
+    std::string from = dir.empty() ? bases.front() : absoluteNormal(dir);
+    std::string full = name[0] == '/' ? absoluteNormal(name) : absoluteNormal(from + "/" + name);
+    bases.push_back(from);
+    for (const std::string& b : bases)
+        if (isInside(full, b)) return full;
+    why = "lies outside the resource tree";
+    return {};
+}
+
 bool FileUtils::isFileExist(const std::string& name) {
     std::string p = fullPathForFilename(name);
     return !p.empty() && !isDir(p);
@@ -128,17 +174,37 @@ bool FileUtils::isDirectoryExist(const std::string& name) {
     return !p.empty() && isDir(p);
 }
 
-bool FileUtils::readFile(const std::string& fullPath, std::vector<uint8_t>& out) {
+std::string FileUtils::notARegularFile(const std::string& path) {
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return "missing";
+    if (S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "a directory";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "not a regular file";
+}
+
+bool FileUtils::readFile(const std::string& fullPath, std::vector<uint8_t>& out, std::string* why) {
     out.clear();
-    if (fullPath.empty() || isDir(fullPath)) return false;
+    if (std::string what = notARegularFile(fullPath); !what.empty()) {
+        if (why) *why = what == "missing" ? "file not found" : "is " + what + ", not a file";
+        return false;
+    }
     FILE* f = std::fopen(fullPath.c_str(), "rb");
-    if (!f) return false;
+    if (!f) {
+        if (why) *why = std::strerror(errno);
+        return false;
+    }
     uint8_t buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
     bool ok = !std::ferror(f);
     std::fclose(f);
-    if (!ok) out.clear();
+    if (!ok) {
+        out.clear();
+        if (why) *why = "read error";
+    }
     return ok;
 }
 
@@ -183,8 +249,9 @@ void FileUtils::setWritablePath(const std::string& dir) {
 bool FileUtils::loadPlist(const std::string& name, Value& out) {
     std::string full = fullPathForFilename(name);
     std::vector<uint8_t> bytes;
-    if (full.empty() || !readFile(full, bytes)) {
-        logError("plist", "cannot load \"%s\": file not found", name.c_str());
+    std::string why = "file not found";
+    if (full.empty() || !readFile(full, bytes, &why)) {
+        logError("plist", "cannot load \"%s\": %s", name.c_str(), why.c_str());
         return false;
     }
     std::string error;

@@ -33,10 +33,23 @@ public:
     // The directory part of a path, with trailing '/' ("" for a bare name).
     static std::string dirname(const std::string& path);
 
+    // A file named inside another resource file (a sheet's texture, a map's tileset or tile image,
+    // an atlas page, a font page): `name` taken relative to `dir`, the directory of the file that
+    // names it. It must stay inside the resource root or a search path, or else inside `dir`'s own
+    // tree (for a file given by path from outside them, such as one on the command line): the
+    // absolute, normalised path. Otherwise "" and `why` ("lies outside the resource tree").
+    // Names only; whether the file exists is the caller's business.
+    std::string resolveReference(const std::string& dir, const std::string& name, std::string& why);
+
     std::string getStringFromFile(const std::string& name);     // "" when missing
     std::vector<uint8_t> getDataFromFile(const std::string& name);  // empty when missing
     // Reads an absolute or resolved path; false when it cannot be read (an empty file is true).
-    static bool readFile(const std::string& fullPath, std::vector<uint8_t>& out);
+    // Only regular files are read: a directory, FIFO or device is refused before it is opened (a
+    // FIFO would block, a device never end), and `why` (when given) says which it was.
+    static bool readFile(const std::string& fullPath, std::vector<uint8_t>& out, std::string* why = nullptr);
+    // "" for a regular file, else what it is instead ("a directory", "a FIFO", "a device",
+    // "missing", ...).
+    static std::string notARegularFile(const std::string& path);
 
     // Where saves go: $XDG_DATA_HOME/ironleap/ or ~/.local/share/ironleap/ unless set; created
     // when missing. Always with a trailing '/'.

@@ -93,7 +93,8 @@ bool Image::fail(const std::string& name, const std::string& why) {
 bool Image::initWithImageFile(const std::string& path) {
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     std::vector<uint8_t> bytes;
-    if (full.empty() || !FileUtils::readFile(full, bytes)) return fail(path, "file not found");
+    std::string why = "file not found";
+    if (full.empty() || !FileUtils::readFile(full, bytes, &why)) return fail(path, why);
     if (!initWithImageData(bytes.data(), bytes.size(), path)) return false;
     path_ = full;
     return true;

@@ -65,26 +65,32 @@ bool SpriteFrameCache::load(const std::string& plist, const std::string& texture
     std::vector<uint8_t> bytes;
     SpriteSheetData sheet;
     std::string error;
-    if (!FileUtils::readFile(key, bytes) ||
+    if (!FileUtils::readFile(key, bytes, &error) ||
         !SpriteSheetParser::parseData(reinterpret_cast<const char*>(bytes.data()), bytes.size(), sheet, error)) {
         logError("sheet", "cannot load \"%s\": %s", plist.c_str(), error.empty() ? "cannot read" : error.c_str());
         return false;
     }
 
     if (!texture) {
-        std::string dir = FileUtils::dirname(plist);
         std::vector<std::string> candidates;
-        if (!textureFile.empty())
+        if (!textureFile.empty()) {
             candidates.push_back(textureFile);
-        else if (!sheet.textureFileName.empty())
-            candidates.push_back(dir + sheet.textureFileName);
-        else
+        } else if (!sheet.textureFileName.empty()) {
+            std::string why, inside = fu->resolveReference(FileUtils::dirname(plist), sheet.textureFileName, why);
+            if (inside.empty()) {
+                logError("sheet", "cannot load \"%s\": its texture \"%s\" %s", plist.c_str(),
+                         sheet.textureFileName.c_str(), why.c_str());
+                return false;
+            }
+            candidates.push_back(inside);
+        } else
             candidates = {withoutExtension(plist) + ".png", withoutExtension(plist) + ".pvr.ccz"};
         std::string found;
         for (const auto& c : candidates)
             if (fu->isFileExist(c)) { found = c; break; }
         if (found.empty()) {
-            logError("sheet", "cannot load \"%s\": its texture \"%s\" is missing", plist.c_str(), candidates[0].c_str());
+            const std::string& named = textureFile.empty() && !sheet.textureFileName.empty() ? sheet.textureFileName : candidates[0];
+            logError("sheet", "cannot load \"%s\": its texture \"%s\" is missing", plist.c_str(), named.c_str());
             return false;
         }
         TextureCache* cache = textureCache();

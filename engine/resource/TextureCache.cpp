@@ -29,19 +29,23 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
     if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
     std::vector<uint8_t> bytes;
-    if (!FileUtils::readFile(key, bytes)) {
-        logError("texture", "cannot load \"%s\": file not found", path.c_str());
+    std::string why;
+    if (!FileUtils::readFile(key, bytes, &why)) {
+        logError("texture", "cannot load \"%s\": %s", path.c_str(), why.c_str());
         return nullptr;
     }
     Image image;
     if (!image.initWithImageData(bytes.data(), bytes.size(), path)) return nullptr;  // Image logged why
-    return addImage(image, key);
+    return insert(image, key, true);
 }
 
-Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
+Texture2D* TextureCache::addImage(const Image& image, const std::string& key) { return insert(image, key, false); }
+
+Texture2D* TextureCache::insert(const Image& image, const std::string& key, bool fromFile) {
     if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
     if (!image.isValid()) return nullptr;
     RefPtr<Texture2D> tex(Texture2D::create());
+    if (tex && fromFile) tex->setSourceFile(key);  // a lost GL context reloads it from there
     if (!tex || !tex->initWithImage(image)) {
         logError("texture", "cannot load \"%s\": texture creation failed", key.c_str());
         return nullptr;
@@ -84,8 +88,9 @@ void TextureCache::workerLoop() {
 
         Decoded d{key, name, Image()};
         std::vector<uint8_t> bytes;
-        if (!FileUtils::readFile(key, bytes))
-            logError("texture", "cannot load \"%s\": file not found", name.c_str());
+        std::string why;
+        if (!FileUtils::readFile(key, bytes, &why))
+            logError("texture", "cannot load \"%s\": %s", name.c_str(), why.c_str());
         else
             d.image.initWithImageData(bytes.data(), bytes.size(), name);
 
@@ -122,7 +127,7 @@ void TextureCache::processAsyncCompletions() {
     std::vector<std::pair<std::vector<Callback>, RefPtr<Texture2D>>> finished;
     for (auto& d : decoded) {
         RefPtr<Texture2D> tex;
-        if (d.image.isValid()) tex = addImage(d.image, d.key);
+        if (d.image.isValid()) tex = insert(d.image, d.key, true);
         auto it = waiting_.find(d.key);
         if (it == waiting_.end()) continue;
         finished.emplace_back(std::move(it->second), tex);

@@ -67,6 +67,7 @@ private:
     };
 
     std::string keyFor(const std::string& path) const;
+    Texture2D* insert(const Image& image, const std::string& key, bool fromFile);
     void workerLoop();
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;

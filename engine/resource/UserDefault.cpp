@@ -34,6 +34,14 @@ std::string withSlash(std::string d) {
 
 const char* kSchema = "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)";
 
+// SQLite's integrity report comes in lines ("*** in database main ***\nPage 3: ..."); a log message
+// is one line.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
 // Runs a statement and gives the text of its first row's first column (or "").
 int execOne(sqlite3* db, const char* sql, std::string* row = nullptr) {
     sqlite3_stmt* st = nullptr;
@@ -226,7 +234,7 @@ UserDefault::Open UserDefault::openFile(std::string& error) {
         return damaged ? Open::Damaged : Open::Failed;
     }
     if (check != "ok") {
-        error = "damaged (integrity check: " + check + ")";
+        error = "damaged (integrity check: " + oneLine(check) + ")";
         close();
         return Open::Damaged;
     }
@@ -460,7 +468,7 @@ UserDefault::ReadStatus UserDefault::readStore(const std::string& dir, std::map<
                 sqlite3_errmsg(db);
     } else if (check != "ok") {
         status = ReadStatus::Damaged;
-        error = "\"" + path + "\" is damaged: " + check;
+        error = "\"" + path + "\" is damaged: " + oneLine(check);
     }
     sqlite3_close(db);
     if (status != ReadStatus::Ok) out.clear();

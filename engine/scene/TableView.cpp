@@ -46,12 +46,19 @@ void TableView::setViewSize(const Size& s) {
     if (!positions_.empty()) layoutCells();
 }
 
+void TableView::recycle(const RefPtr<TableViewCell>& cell) {
+    cell->reset();
+    cell->setVisible(false);
+    freed_.push_back(cell);
+}
+
+std::vector<std::pair<ptrdiff_t, RefPtr<TableViewCell>>>::iterator TableView::findUsed(ptrdiff_t idx) {
+    auto it = std::lower_bound(used_.begin(), used_.end(), idx, [](const auto& e, ptrdiff_t i) { return e.first < i; });
+    return it != used_.end() && it->first == idx ? it : used_.end();
+}
+
 void TableView::reloadData() {
-    for (auto& [idx, cell] : used_) {
-        cell->reset();
-        container_->removeChild(cell);
-        freed_.push_back(cell);
-    }
+    for (auto& [idx, cell] : used_) recycle(cell);
     used_.clear();
     positions_.assign(1, 0);
     ptrdiff_t n = source_ ? std::max<ptrdiff_t>(0, source_->numberOfCellsInTableView(this)) : 0;
@@ -63,6 +70,8 @@ void TableView::reloadData() {
         positions_.push_back(x);
     }
     container_->setContentSize(Size(x, h));
+    used_.reserve(static_cast<size_t>(n));
+    freed_.reserve(static_cast<size_t>(n));
     setOffsetX(clampX(container_->getPositionX()));
 }
 
@@ -72,32 +81,33 @@ TableViewCell* TableView::dequeueCell() {
     // cell is kept by the table once it returns it.
     TableViewCell* cell = freed_.front().get();
     cell->retain();
-    freed_.pop_front();
+    freed_.erase(freed_.begin());
     cell->autorelease();
     return cell;
 }
 
 TableViewCell* TableView::cellAtIndex(ptrdiff_t idx) const {
-    auto it = used_.find(idx);
-    return it == used_.end() ? nullptr : it->second.get();
+    auto it = std::lower_bound(used_.begin(), used_.end(), idx, [](const auto& e, ptrdiff_t i) { return e.first < i; });
+    return it != used_.end() && it->first == idx ? it->second.get() : nullptr;
 }
 
 void TableView::placeCell(TableViewCell* cell, ptrdiff_t idx) {
     cell->setIdx(idx);
     cell->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     cell->setPosition(positions_[static_cast<size_t>(idx)], 0);
+    cell->setVisible(true);
     if (!cell->getParent()) container_->addChild(cell);
-    used_[idx] = cell;
+    auto it = std::lower_bound(used_.begin(), used_.end(), idx, [](const auto& e, ptrdiff_t i) { return e.first < i; });
+    if (it != used_.end() && it->first == idx) it->second = cell;
+    else used_.emplace(it, idx, cell);
 }
 
 void TableView::updateCellAtIndex(ptrdiff_t idx) {
     if (!source_ || idx < 0 || idx + 1 >= static_cast<ptrdiff_t>(positions_.size())) return;
-    if (auto it = used_.find(idx); it != used_.end()) {
+    if (auto it = findUsed(idx); it != used_.end()) {
         RefPtr<TableViewCell> old = it->second;
         used_.erase(it);
-        old->reset();
-        container_->removeChild(old);
-        freed_.push_back(old);
+        recycle(old);
     }
     if (TableViewCell* cell = source_->tableCellAtIndex(this, idx)) {
         if (cell->getParent() && cell->getParent() != container_) cell->removeFromParentAndCleanup(false);
@@ -123,15 +133,13 @@ void TableView::layoutCells() {
         if (it->first < first || it->first > last) {
             RefPtr<TableViewCell> cell = it->second;
             it = used_.erase(it);
-            cell->reset();
-            container_->removeChild(cell);
-            freed_.push_back(cell);
+            recycle(cell);
         } else {
             ++it;
         }
     }
     for (ptrdiff_t i = first; i <= last; ++i)
-        if (!used_.count(i)) updateCellAtIndex(i);
+        if (findUsed(i) == used_.end()) updateCellAtIndex(i);
 }
 
 Vec2 TableView::getContentOffset() const { return container_->getPosition(); }

@@ -83,8 +83,14 @@ private:
     DrawNode* stencil_ = nullptr;
     Node* container_ = nullptr;
     std::vector<float> positions_;  // left edge of each cell, and the content width at the end
-    std::map<ptrdiff_t, RefPtr<TableViewCell>> used_;
-    std::deque<RefPtr<TableViewCell>> freed_;
+    // Cells in view, by index (sorted), and the reuse queue. Cells out of view stay in the
+    // container, hidden, so that scrolling never takes a cell out of the scene and puts it back
+    // (which walks and copies its whole subtree); both lists keep their storage, so a steady
+    // scroll allocates nothing.
+    std::vector<std::pair<ptrdiff_t, RefPtr<TableViewCell>>> used_;
+    std::vector<RefPtr<TableViewCell>> freed_;
+    std::vector<std::pair<ptrdiff_t, RefPtr<TableViewCell>>>::iterator findUsed(ptrdiff_t idx);
+    void recycle(const RefPtr<TableViewCell>& cell);
     bool bounceable_ = true;
 
     bool dragging_ = false, touchMoved_ = false;

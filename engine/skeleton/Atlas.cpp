@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/resource/FileUtils.h"
+
 namespace engine::skel {
 
 namespace {
@@ -104,7 +106,9 @@ bool Atlas::parse(std::string_view text, const std::string& dir, const std::stri
             if (in == In::Nothing) {
                 AtlasPage page;
                 page.name = std::string(line);
-                page.path = prefix + page.name;
+                std::string why;
+                page.path = FileUtils::getInstance()->resolveReference(prefix, page.name, why);
+                if (page.path.empty()) return fail("page \"" + page.name + "\" " + why);
                 pages_.push_back(std::move(page));
                 in = In::Page;
             } else {

@@ -23,23 +23,22 @@ namespace engine {
 
 namespace {
 
-// Reads a file named by the game (through the search paths) or by a plain path.
-bool readFile(const std::string& name, std::string& text, std::string& fullPath) {
+// Reads a file named by the game (through the search paths) or by a plain path; false + why.
+// A file a map names (a template, a tile's or an image layer's picture) beside the file that names
+// it, kept inside the resource tree like every other reference: "" when it reaches outside, which
+// the caller then reports as a missing file.
+std::string joinPath(const std::string& dir, const char* rel) {
+    if (!rel || !*rel) return {};
+    std::string why;
+    return FileUtils::getInstance()->resolveReference(dir, rel, why);
+}
+
+bool readFile(const std::string& name, std::string& text, std::string& fullPath, std::string& why) {
     fullPath = FileUtils::getInstance()->fullPathForFilename(name);
-    if (fullPath.empty()) return false;
-    FILE* f = std::fopen(fullPath.c_str(), "rb");
-    if (!f) return false;
-    std::fseek(f, 0, SEEK_END);
-    long n = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    if (n < 0) {
-        std::fclose(f);
-        return false;
-    }
-    text.resize(static_cast<size_t>(n));
-    size_t got = n > 0 ? std::fread(text.data(), 1, text.size(), f) : 0;
-    std::fclose(f);
-    return got == text.size();
+    std::vector<uint8_t> bytes;
+    if (!FileUtils::readFile(fullPath, bytes, &why)) return false;
+    text.assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 // --- small decoders ---------------------------------------------------------------------------
@@ -125,12 +124,6 @@ float floatAttr(const pugi::xml_node& n, const char* name, float def) {
     auto r = std::from_chars(s, s + std::strlen(s), v);
     if (r.ec != std::errc() || !std::isfinite(v)) return def;
     return v;
-}
-
-std::string joinPath(const std::string& dir, const char* rel) {
-    if (!rel || !*rel) return {};
-    if (rel[0] == '/' || dir.empty()) return rel;
-    return dir.back() == '/' ? dir + rel : dir + "/" + rel;
 }
 
 std::string dirOf(const std::string& path) {
@@ -301,8 +294,8 @@ bool TMXMapInfo::initWithTemplateFile(const std::string& txFile) {
 const TMXMapInfo::Template* TMXMapInfo::loadTemplate(const std::string& path) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
     auto t = std::make_shared<Template>();
-    std::string text, full;
-    bool ok = readFile(path, text, full) && t->doc.load_buffer(text.data(), text.size()) &&
+    std::string text, full, why;
+    bool ok = readFile(path, text, full, why) && t->doc.load_buffer(text.data(), text.size()) &&
               xmlDepth(t->doc, kMaxXmlDepth) <= kMaxXmlDepth;
     pugi::xml_node root = ok ? t->doc.child("template") : pugi::xml_node();
     t->object = root.child("object");
@@ -320,8 +313,8 @@ const TMXMapInfo::Template* TMXMapInfo::loadTemplate(const std::string& path) {
 
 bool TMXMapInfo::readExternalTileset(const std::string& tsxPath, const std::string& nameForErrors, uint32_t first) {
     const std::string source = nameForErrors.empty() ? tsxPath : nameForErrors;
-    std::string text, full;
-    if (!readFile(tsxPath, text, full)) return fail("cannot read tileset \"" + source + "\"");
+    std::string text, full, why;
+    if (!readFile(tsxPath, text, full, why)) return fail("cannot read tileset \"" + source + "\": " + why);
     pugi::xml_document tsx;
     pugi::xml_parse_result r = tsx.load_buffer(text.data(), text.size());
     if (!r) return fail("tileset \"" + source + "\": " + r.description());
@@ -351,7 +344,9 @@ bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile) {
     std::string path;
     reset();
     fileName_ = tmxFile;
-    if (!readFile(tmxFile, tScratchText, path)) return fail("cannot read the file");
+    error_.clear();
+    std::string why;
+    if (!readFile(tmxFile, tScratchText, path, why)) return fail("cannot read the file: " + why);
     return parse(tScratchText, dirOf(path), tmxFile);
 }
 
@@ -417,7 +412,10 @@ bool TMXMapInfo::readMap(const pugi::xml_node& map) {
                 return fail("<tileset>: firstgid values must ascend");
             const char* source = n.attribute("source").value();
             if (*source) {
-                if (!readExternalTileset(joinPath(baseDir_, source), source, static_cast<uint32_t>(first))) return false;
+                std::string why;
+                const std::string tsxPath = FileUtils::getInstance()->resolveReference(baseDir_, source, why);
+                if (tsxPath.empty()) return fail("tileset \"" + std::string(source) + "\" " + why);
+                if (!readExternalTileset(tsxPath, source, static_cast<uint32_t>(first))) return false;
             } else if (!readTileset(n, baseDir_, static_cast<uint32_t>(first))) {
                 return false;
             }
@@ -448,7 +446,12 @@ bool TMXMapInfo::readTileset(const pugi::xml_node& ts, const std::string& baseDi
     if (pugi::xml_node off = ts.child("tileoffset"))
         info.tileOffset = Vec2(floatAttr(off, "x", 0), floatAttr(off, "y", 0));
     if (pugi::xml_node img = ts.child("image")) {
-        info.imageSource = joinPath(baseDir, img.attribute("source").value());
+        const char* source = img.attribute("source").value();
+        if (*source) {
+            std::string why;
+            info.imageSource = FileUtils::getInstance()->resolveReference(baseDir, source, why);
+            if (info.imageSource.empty()) return fail(where + ": image \"" + std::string(source) + "\" " + why);
+        }
         int iw = intAttr(img, "width", 0, &bad), ih = intAttr(img, "height", 0, &bad);
         if (bad || iw < 0 || ih < 0 || iw > 65536 || ih > 65536) return fail(where + ": bad image size");
         info.imageSize = Size(static_cast<float>(iw), static_cast<float>(ih));

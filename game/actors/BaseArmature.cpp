@@ -257,6 +257,7 @@ bool BaseArmature::isBossKind() { return KindTable::behaviourHas(getMyGameObject
 TileBody BaseArmature::getTileBody() {
     TileBody b;
     b.position = getPosition();
+    b.lastPosition = lastPosition;
     b.nextPosition = nextPosition;
     b.velocity = velocity;
     Rect box = getNextPostionBodyRect(kBodyBox);

@@ -40,8 +40,8 @@ void EnemyAttackBase::initListener() {
     if (!missing.empty()) {
         canStrike = false;
         const ArmatureKind* kind = KindTable::armature(getMyBaseArmatureType());
-        engine::log("%s: armature type %d (%s) lacks %s; it will not attack", kindName(),
-                    static_cast<int>(getMyBaseArmatureType()), kind ? kind->name : "unknown", missing.c_str());
+        engine::log("%s: armature type %d (%s) lacks %s; %s", kindName(), static_cast<int>(getMyBaseArmatureType()),
+                    kind ? kind->name : "unknown", missing.c_str(), withoutPieces());
     }
     if (!skeleton) return;
     skeleton->setEventListener([this](engine::skel::TrackEntry*, engine::skel::Event* e) {
@@ -66,6 +66,7 @@ void EnemyAttackBase::initListener() {
             // The exploding kinds go off once: the mark on their hit points has the level remove
             // them quietly, without a burst or coins.
             if (KindTable::armatureHas(getMyBaseArmatureType(), Kind_SelfDestructs)) hp = kQuietRemoval;
+            onAttackEnded();
         } else {
             onAnimationEnded(name);
         }

@@ -41,13 +41,16 @@ protected:
     virtual void onEvent(const std::string& name) {}
     // After any other animation has completed.
     virtual void onAnimationEnded(const std::string& name) {}
+    // After an "attack" animation has completed and the cycle is back to no state.
+    virtual void onAttackEnded() {}
+    // The pieces of the attack cycle the skeleton lacks, as quoted names ("" when complete); a
+    // kind that needs more of its skeleton adds them.
+    virtual std::string missingPieces() const;
+    // What the log line about a skeleton that lacks pieces says the enemy will do instead.
+    virtual const char* withoutPieces() const { return "it will not attack"; }
 
     // Asks the level for a shot of `type` fired by this enemy.
     void shoot(ProjectileType type, const engine::Vec2& from, const engine::Vec2& velocity, bool through);
     // The hero's position minus this enemy's ((0, 0) without a hero).
     engine::Vec2 heroOffset();
-
-private:
-    // The pieces of the attack cycle the skeleton lacks, as quoted names ("" when complete).
-    std::string missingPieces() const;
 };

@@ -163,6 +163,22 @@ void Hero::jump() {
     isJumpHeld = true;
     // Re-arms the jump for updatePos; an attack or a used air jump leaves it disarmed.
     if (isSecondJumpUsed == 0 && getActionState() != State_Attack) isFirstJumpUsed = 0;
+    // With no jump left in the air, the buffer keeps the press for the landing.
+    if (jumpBufferWindow > 0 && !isOnGround && !isOnPlatform && isSecondJumpUsed != 0) {
+        bufferAge_ = 0;
+        bufferReleased_ = false;
+    }
+}
+
+void Hero::landOnGround() {
+    updateStates();
+    if (bufferAge_ >= 0) {
+        // The buffered press becomes a fresh one; let go already, it is a short hop.
+        bufferAge_ = -1;
+        isJumpHeld = true;
+        isFirstJumpUsed = 0;
+        cutAfterTakeoff_ = bufferReleased_;
+    }
 }
 
 void Hero::attack() {
@@ -303,8 +319,8 @@ void Hero::coinsExport() {
     const Rect spoutBox = getBodyRect(kMoneySlot);
     const Vec2 spout(spoutBox.getMidX(), spoutBox.getMaxY());
 
-    GameMap* gameMap = gameContent ? gameContent->getGameMap() : nullptr;
-    engine::Node* layer = gameMap ? gameMap->mapLayer : nullptr;
+    // On the level's map node beside the hero (not in the tile layer under it), so it shows in front.
+    engine::Node* layer = gameContent ? static_cast<engine::Node*>(gameContent->getGameMap()) : nullptr;
     if (!layer) layer = getParent();
     engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("turntable000.png");
     if (!coin) coin = engine::Sprite::create();
@@ -448,20 +464,38 @@ void Hero::updatePos(float dt) {
 
     // 5. Jumps.
     const bool standing = isOnGround || isOnPlatform;
+    if (standing) {
+        airborneTime_ = 0;
+        leftGroundByJump_ = false;
+    } else {
+        airborneTime_ += dt;
+        if (isBounced) leftGroundByJump_ = true;
+    }
+    if (bufferAge_ >= 0) {
+        bufferAge_ += dt;
+        if (!isJumpHeld) bufferReleased_ = true;
+        if (bufferAge_ > jumpBufferWindow) bufferAge_ = -1;
+    }
+    const bool coyote =
+        coyoteWindow > 0 && !standing && !leftGroundByJump_ && isSecondJumpUsed == 0 && airborneTime_ <= coyoteWindow;
     if (isJumpHeld) {
-        if (standing && isFirstJumpUsed == 0) {
+        if ((standing || coyote) && isFirstJumpUsed == 0) {
             playEffect(kJumpSound);
             velocity.y = kJumpSpeed;
             isFirstJumpUsed = 1;
             isOnGround = false;
             isBounced = false;
+            leftGroundByJump_ = true;
+            if (cutAfterTakeoff_) isJumpHeld = false;
         } else if (!isOnGround && isFirstJumpUsed == 0 && isSecondJumpUsed == 0) {
             // In the air, or on a platform with the ground jump spent.
             playEffect(kJumpSound);
             isSecondJumpUsed = 1;
             velocity.y = kAirJumpSpeed;
             isBounced = false;
+            leftGroundByJump_ = true;
         }
+        cutAfterTakeoff_ = false;
     } else if (!isBounced && velocity.y > kReleasedRiseCap) {
         velocity.y = kReleasedRiseCap;
     }

@@ -48,6 +48,11 @@ public:
     bool isInHiddenArea = false;
     bool canBeHurtByPitfall = true;
     std::vector<engine::RefPtr<Pitfall>> revealedAreas;
+    // Assists, in seconds (0: off, the game as designed). Coyote time: a jump pressed this long
+    // after walking off a ledge is still the ground jump. Jump buffering: a jump pressed this
+    // long before landing, with no air jump left, happens on landing.
+    float coyoteWindow = 0;
+    float jumpBufferWindow = 0;
 
     static Hero* create(BaseArmatureType type);
     using BaseArmature::init;
@@ -76,7 +81,7 @@ public:
     // The hero's side of the map's collision passes: the jump flag goes with the body, and a
     // landing resets the jumps.
     TileBody getTileBody() override;
-    void landOnGround() override { updateStates(); }
+    void landOnGround() override;
 
 private:
     void installListeners();
@@ -85,4 +90,9 @@ private:
     void endShake();
     void revealHiddenAreas();
     void wade();
+    float airborneTime_ = 0;  // since the hero last stood
+    bool leftGroundByJump_ = false;
+    float bufferAge_ = -1;         // since the buffered press; below 0: none
+    bool bufferReleased_ = false;  // the buffered press was let go before landing
+    bool cutAfterTakeoff_ = false;
 };

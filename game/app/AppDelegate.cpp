@@ -9,8 +9,11 @@
 #include "engine/core/GLView.h"
 #include "engine/resource/FileUtils.h"
 #include "game/app/SceneRoutes.h"
+#include "game/audio/MyAudioManager.h"
 #include "game/data/CSVReader.h"
+#include "game/data/GameSettings.h"
 #include "game/data/UserData.h"
+#include "game/level/LevelServices.h"
 #include "host/Analytics.h"
 #include "host/HostActivity.h"
 
@@ -72,6 +75,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setProjection2D();
 
     loadWeaponsTable();
+    applySettings(!settingsRead_);
     UserData::getInstance()->setInGameWorldMenu(1);
     giveFirstRunGrants();
 
@@ -115,4 +119,49 @@ void AppDelegate::applicationWillEnterForeground() {
     host::Analytics::getInstance()->applicationWillEnterForeground();
     Director::getInstance()->startAnimation();
     engine::SimpleAudioEngine::getInstance()->resumeBackgroundMusic();
+}
+
+void AppDelegate::applySettings(bool read) {
+    GameSettings& settings = GameSettings::current();
+    if (read) settings.load();
+    MyAudioManager* audio = MyAudioManager::getInstance();
+    if (settings.musicVolume != 100) audio->setMusicVolume(settings.musicVolume);
+    audio->setEffectsVolume(settings.effectsVolume);
+}
+
+void AppDelegate::focusLost() {
+    LevelServices* level = LevelServices::running();
+    if (level && !level->isPaused()) level->showPauseDialog();
+    else MyAudioManager::getInstance()->pauseMusic();
+}
+
+void AppDelegate::focusGained() {
+    if (!LevelServices::running()) MyAudioManager::getInstance()->resumeMusic();
+}
+
+bool AppDelegate::preferredWindow(WindowPlace& out) {
+    GameSettings& s = GameSettings::current();
+    s.load();
+    settingsRead_ = true;
+    out.width = s.windowWidth;
+    out.height = s.windowHeight;
+    out.placed = s.windowX != GameSettings::kUnplaced && s.windowY != GameSettings::kUnplaced;
+    out.x = s.windowX;
+    out.y = s.windowY;
+    out.fullscreen = s.fullscreen;
+    return out.width > 0 || out.placed || out.fullscreen;
+}
+
+void AppDelegate::windowClosed(const WindowPlace& place) {
+    GameSettings& s = GameSettings::current();
+    s.fullscreen = place.fullscreen;
+    if (place.width > 0 && place.height > 0) {
+        s.windowWidth = place.width;
+        s.windowHeight = place.height;
+    }
+    if (place.placed) {
+        s.windowX = place.x;
+        s.windowY = place.y;
+    }
+    s.save();
 }

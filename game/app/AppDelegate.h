@@ -26,6 +26,18 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // Switching away from the window pauses a level as its pause button would (the music stops
+    // with it) and stops the menus' music; coming back resumes the menus' music only: a paused
+    // level waits for the player.
+    void applicationDidLoseFocus() override { focusLost(); }
+    void applicationDidGainFocus() override { focusGained(); }
+    static void focusLost();
+    static void focusGained();
+    // The stored settings, read (unless already read for the window) and put in force (the volumes).
+    static void applySettings(bool read = true);
+    // The window the player left last time, and keeping the one left now.
+    bool preferredWindow(WindowPlace& out) override;
+    void windowClosed(const WindowPlace& place) override;
 
     void loadWeaponsTable();
 
@@ -40,4 +52,7 @@ public:
 
     // What the host's native end entry runs: logs "over end" and ends the analytics session.
     static void onHostEnd();
+
+private:
+    bool settingsRead_ = false;  // by preferredWindow, before launching
 };

@@ -31,7 +31,7 @@ engine::Scene* createMainMenuScene() {
     o.chapter = o.level = 0;
     char map[64];
     std::snprintf(map, sizeof map, "maps/c%d_level_%d.tmx", BigLevel, SmallLevel);
-    currentMapName = map;
+    currentMapName = o.mapFile.empty() ? std::string(map) : o.mapFile;  // --map names its own file
     isGointoGame = true;
     isStartFromRecord = false;
     GameMainMenu::loadSharedSheets();  // what the title would have loaded on the way

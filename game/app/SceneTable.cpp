@@ -9,6 +9,8 @@
 #include "game/menus/GameWorldMenu.h"
 #include "game/menus/HeroSelectLayer.h"
 #include "game/menus/WeaponSelectLayer.h"
+#include "game/shop/HouseLayer.h"
+#include "game/shop/ShopLayer.h"
 
 namespace {
 struct Request {
@@ -40,8 +42,33 @@ const std::vector<SceneTable::Row>& SceneTable::rows() {
          nullptr},
         {"HeroSelectLayer", "", [](int) { return worldMenuWith([](GameWorldMenu* m) { m->showHeroLayer(); }); },
          [] { return static_cast<engine::Node*>(HeroSelectLayer::create()); }},
+        {"Settings", "",
+         [](int) {
+             engine::Scene* scene = GameMainMenu::createScene();
+             for (engine::Node* child : scene->getChildren())
+                 if (auto* title = dynamic_cast<GameMainMenu*>(child)) title->openSettings();
+             return scene;
+         },
+         nullptr},
+        {"TouchLayoutEditor", "",
+         [](int) {
+             engine::Scene* scene = GameMainMenu::createScene();
+             for (engine::Node* child : scene->getChildren())
+                 if (auto* title = dynamic_cast<GameMainMenu*>(child)) title->openTouchEditor();
+             return scene;
+         },
+         nullptr},
         {"WeaponSelectLayer", "", [](int) { return worldMenuWith([](GameWorldMenu* m) { m->showWeaponLayer(); }); },
          [] { return static_cast<engine::Node*>(WeaponSelectLayer::create()); }},
+        {"ShopLayer", "",
+         [](int) {
+             return worldMenuWith([](GameWorldMenu* m) {
+                 m->setCoinsMenuVisible(false);
+                 m->showShopLayer();
+             });
+         },
+         [] { return static_cast<engine::Node*>(ShopLayer::create()); }},
+        {"HouseLayer", "", [](int) { return HouseLayer::createScene(); }, nullptr},
     };
     return table;
 }

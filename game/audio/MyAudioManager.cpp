@@ -1,5 +1,7 @@
 #include "game/audio/MyAudioManager.h"
 
+#include <algorithm>
+
 #include "engine/audio/SimpleAudioEngine.h"
 #include "game/app/SceneFlow.h"
 
@@ -71,8 +73,15 @@ void MyAudioManager::loadGameSounds() {
 }
 
 void MyAudioManager::playEffect(const std::string& name) {
-    SimpleAudioEngine::getInstance()->playEffect(effectPath(name), false, 1.0f, 0.0f, 1.0f);
+    if (effectsVolume_ <= 0) return;
+    SimpleAudioEngine::getInstance()->playEffect(effectPath(name), false, 1.0f, 0.0f, effectsVolume_ / 100.0f);
 }
+
+void MyAudioManager::setMusicVolume(int percent) {
+    SimpleAudioEngine::getInstance()->setBackgroundMusicVolume(std::clamp(percent, 0, 100) / 100.0f);
+}
+
+void MyAudioManager::setEffectsVolume(int percent) { effectsVolume_ = std::clamp(percent, 0, 100); }
 
 void MyAudioManager::playMusic(const std::string& file, bool loop) {
     SimpleAudioEngine::getInstance()->playBackgroundMusic(file, loop);

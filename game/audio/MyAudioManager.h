@@ -27,9 +27,14 @@ public:
     void pauseMusic();
     void resumeMusic();
     void stopMusic();
+    // The player's volumes, 0 to 100 %: the music's at once, the effects' from the next one played.
+    void setMusicVolume(int percent);
+    void setEffectsVolume(int percent);
+    int effectsVolume() const { return effectsVolume_; }
 
     static MyAudioManager* audioManager;
 
 private:
     MyAudioManager() = default;
+    int effectsVolume_ = 100;
 };

@@ -119,9 +119,10 @@ bool UserData::loadBoolKey(const std::string& key, bool def) { return loadInterK
 int UserData::getCurrentCoins() { return loadInterKey(kCoinsKey, kDefaultCoins); }
 
 // A balance below zero (an edited or damaged save) counts as none when coins are added, so the next
-// change of the balance puts the key right; the sum stops at the int limits.
+// gain puts the key right; a spending from it saturates like any sum.
 void UserData::addCurrentCoins(int delta) {
-    saveInterKey(kCoinsKey, saturatingAdd(std::max(0, getCurrentCoins()), delta));
+    const int coins = getCurrentCoins();
+    saveInterKey(kCoinsKey, saturatingAdd(delta > 0 ? std::max(0, coins) : coins, delta));
 }
 
 int UserData::getCurrentLife() { return clampTo(loadInterKey(kLifeKey, kMaxLife), 0, kMaxLife); }
@@ -166,7 +167,7 @@ int UserData::getEquipedWeaponIndex() {
 }
 void UserData::setEquipedWeaponIndex(int index) { saveInterKey("ewfiwejfiewjfiwe", index); }
 int UserData::getUsedRoleIndex() {
-    int i = loadInterKey("1223HSDIHFEJN", 0);
+    const int i = loadInterKey("1223HSDIHFEJN", 0);
     return i >= 0 && i < kHeroCount ? i : 0;
 }
 void UserData::setUseRoleIndex(int index) { saveInterKey("1223HSDIHFEJN", index); }

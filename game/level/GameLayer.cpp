@@ -31,6 +31,7 @@
 #include "game/level/KindTable.h"
 #include "game/level/LevelSession.h"
 #include "game/level/StringToEnumUtil.h"
+#include "game/ui/HudGuideLayer.h"
 #include "game/ui/HudLayer.h"
 #include "game/ui/OverDialog.h"
 #include "game/ui/PauseDialog.h"
@@ -85,8 +86,7 @@ bool GameLayer::init() {
     if (UserData::getInstance()->isRecordLevel(currentMapName) && isStartFromRecord) startFromRecord();
     initMapPos();
     scheduleUpdate();
-    // The first-play HUD guide belongs to the tutorial overlays, which come later; until then a
-    // first play starts like any other.
+    HudGuideLayer::showOn(this);  // the first play explains the controls
     LevelSession::levelStarted(this);
     return true;
 }
@@ -119,12 +119,9 @@ void GameLayer::initDatas() {
     }
 
     CSVReader* reader = CSVReader::Instance();
-    if (TableManager::Instance()->FindTable("achievement") ||
-        reader->LoadCSV("achievement", "tables/achievement.csv"))
-        std::printf("Load achievement.csv succed!\n");
+    if (reader->LoadCSV("achievement", "tables/achievement.csv")) std::printf("Load achievement.csv succed!\n");
     score.reset(TableManager::Instance()->FindTable("achievement"));
-    if (TableManager::Instance()->FindTable("drops") || reader->LoadCSV("drops", "tables/drops.csv"))
-        std::printf("Load drops.csv succed!\n");
+    if (reader->LoadCSV("drops", "tables/drops.csv")) std::printf("Load drops.csv succed!\n");
     MyAudioManager::getInstance()->playMusic(musicName, true);
 }
 
@@ -465,7 +462,7 @@ void GameLayer::resumeGame() {
 }
 
 void GameLayer::showPauseDialog() {
-    if (isOver) return;
+    if (isOver || isPause) return;
     pauseGame();
     PauseDialog::showOn(this);
     showAd("gamepause");

@@ -112,6 +112,8 @@ public:
     void setResultPending() override { isResultPending = true; }
     bool isPaused() const override { return isPause; }
     engine::Node* getLevelLayer() override { return this; }
+    HudLayer* getHud() override { return hud; }
+    Pitfall* getPassPitfall() override { return passPitfall; }
     bool isWon() const override { return isWin; }
     int getKilledEnemies() const override { return killedEnemies; }
     int getShakenCoinsPicked() const override { return shakenCoinsPicked; }
@@ -137,6 +139,10 @@ public:
     virtual Hero* getMyHero();
     virtual void setMyHero(Hero* hero);
     virtual void updateObjects(float dt);
+    // Rebuilds the level from its map file in place (the designer's --watch): every object of the
+    // map is spawned again, the hero keeps its state and its spot unless that is now solid (then
+    // the nearest start marker). False, with the level as it was, when the map cannot be loaded.
+    bool reloadMap();
 
     // ---- spawning -------------------------------------------------------------------------------
     void addHero(BaseArmatureType type, const engine::Vec2& speed, int hp, int attack,

@@ -33,8 +33,12 @@ BaseArmature* GameObjectFactory::createArmatureObject(BaseArmatureType type, Gam
         actor->setMyGameObjectAIType(ai);
         return actor;
     }
-    engine::log("factory: %s (%d) is not built yet; actor of armature type %d skipped",
-                kind ? kind->name : "an unknown AI type", static_cast<int>(ai), static_cast<int>(type));
+    if (kind)
+        engine::log("factory: %s (%d) is not built yet; actor of armature type %d skipped", kind->name,
+                    static_cast<int>(ai), static_cast<int>(type));
+    else
+        engine::log("factory: unknown AI type %d; actor of armature type %d skipped", static_cast<int>(ai),
+                    static_cast<int>(type));
     return nullptr;
 }
 
@@ -44,16 +48,20 @@ PlatformBase* GameObjectFactory::createPlatformObject(PlatformType type, Platfor
         platform->setMyPlatformAIType(ai);
         return platform;
     }
-    engine::log("factory: %s (%d) is not built yet; platform skipped",
-                kind ? kind->name : "an unknown platform AI type", static_cast<int>(ai));
+    if (kind)
+        engine::log("factory: %s (%d) is not built yet; platform skipped", kind->name, static_cast<int>(ai));
+    else
+        engine::log("factory: unknown platform AI type %d; platform skipped", static_cast<int>(ai));
     return nullptr;
 }
 
 Pitfall* GameObjectFactory::createPitfallObject(PitfallType type) {
     const TrapKind* kind = KindTable::trap(type);
     if (kind && kind->create) return kind->create(type);
-    engine::log("factory: %s (%d) is not built yet; trap skipped", kind ? kind->name : "an unknown trap type",
-                static_cast<int>(type));
+    if (kind)
+        engine::log("factory: %s (%d) is not built yet; trap skipped", kind->name, static_cast<int>(type));
+    else
+        engine::log("factory: unknown trap type %d; trap skipped", static_cast<int>(type));
     return nullptr;
 }
 
@@ -62,7 +70,9 @@ Propers* GameObjectFactory::createPropersObject(PropersType type) { return Prope
 ProjectileBase* GameObjectFactory::createProjectileObject(ProjectileType type) {
     const ProjectileKind* kind = KindTable::projectile(type);
     if (kind && kind->create) return kind->create(type);
-    engine::log("factory: %s (%d) is not built yet; shot skipped", kind ? kind->name : "an unknown projectile type",
-                static_cast<int>(type));
+    if (kind)
+        engine::log("factory: %s (%d) is not built yet; shot skipped", kind->name, static_cast<int>(type));
+    else
+        engine::log("factory: unknown projectile type %d; shot skipped", static_cast<int>(type));
     return nullptr;
 }

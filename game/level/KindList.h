@@ -101,7 +101,7 @@ enum KindMixes : int {
       nullptr, Kind_CountsHeroKills)
 
 // Behaviours of armature actors: X(value, "name", Class, traits). The class has
-// `static Class* create(BaseArmatureType)`. The bosses come later.
+// `static Class* create(BaseArmatureType)`. The winged monster is a boss that does not count as one.
 #define IRONLEAP_BEHAVIOUR_KINDS(X)                                                                    \
     X(Hero_Ai, "Hero_Ai", Hero, Kind_None)                                                             \
     X(Enemy_Ai_Idle, "Enemy_Ai_Idle", EnemyIdle, Kind_StandsStill)                                     \
@@ -114,12 +114,12 @@ enum KindMixes : int {
     X(Enemy_Ai_Fly_And_Follow, "Enemy_Ai_Fly_And_Follow", EnemyFlyAndFollow, Kind_None)                \
     X(Enemy_Ai_Fly_And_Follow_Far_Attack, "Enemy_Ai_Fly_And_Follow_Far_Attack", EnemyFlyAndFollowFarAttack, Kind_None)   \
     X(Enemy_Ai_Rush, "Enemy_Ai_Rush", EnemyRush, Kind_TileCollision | Kind_SwingProof)                 \
-    X(Enemy_Ai_Boss1, "Enemy_Ai_Boss1", NotBuilt /* EnemyBoss1 */, Kind_Patrols | Kind_Boss)                            \
-    X(Enemy_Ai_Boss_Spider, "Enemy_Ai_Boss_Spider", NotBuilt /* EnemyBossSpider */, Kind_Patrols | Kind_Boss)                \
+    X(Enemy_Ai_Boss1, "Enemy_Ai_Boss1", EnemyBoss1, Kind_Patrols | Kind_Boss)                            \
+    X(Enemy_Ai_Boss_Spider, "Enemy_Ai_Boss_Spider", EnemyBossSpider, Kind_Patrols | Kind_Boss)                \
     X(Enemy_Ai_Follow, "Enemy_Ai_Follow", EnemyFollow, Kind_Patrols)                                   \
-    X(Enemy_Ai_Boss_Orc, "Enemy_Ai_Boss_Orc", NotBuilt /* EnemyBossOrc */, Kind_Patrols | Kind_Boss)                      \
-    X(Enemy_Ai_Boss_Monster, "Enemy_Ai_Boss_Monster", NotBuilt /* EnemyBossMonster */, Kind_Boss)                             \
-    X(Enemy_Ai_Boss_Computer, "Enemy_Ai_Boss_Computer", NotBuilt /* EnemyBossComputer */, Kind_Boss)
+    X(Enemy_Ai_Boss_Orc, "Enemy_Ai_Boss_Orc", EnemyBossOrc, Kind_Patrols | Kind_Boss)                      \
+    X(Enemy_Ai_Boss_Monster, "Enemy_Ai_Boss_Monster", EnemyBossMonster, Kind_None)                             \
+    X(Enemy_Ai_Boss_Computer, "Enemy_Ai_Boss_Computer", EnemyBossComputer, Kind_Boss)
 
 // Platform looks: X(value, "name"). All three draw the same frames.
 #define IRONLEAP_PLATFORM_LOOKS(X)          \

@@ -1,6 +1,9 @@
 #include "game/level/LevelScript.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -41,7 +44,8 @@ bool parseFloat(const std::string& s, float& out) {
     errno = 0;
     char* end = nullptr;
     float v = std::strtof(s.c_str(), &end);
-    if (errno || *end) return false;
+    // ERANGE also flags an underflow (1e-45 gives the nearest tiny float, or 0): a fine point.
+    if (*end || !std::isfinite(v) || (errno && errno != ERANGE)) return false;
     out = v;
     return true;
 }
@@ -138,6 +142,12 @@ bool LevelScript::parse(const std::string& text, const std::string& source, std:
 }
 
 bool LevelScript::loadFile(const std::string& path, std::string& error) {
+    // A pipe is welcome (a script from <(...)); a directory or a device is no script.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+        error = path + ": cannot be read: " + (S_ISDIR(st.st_mode) ? "is a directory" : "is not a file");
+        return false;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         error = path + ": cannot be read";

@@ -23,6 +23,7 @@ class Node;
 class BaseArmature;
 class GameMap;
 class Hero;
+class HudLayer;
 class Pitfall;
 class PlatformBase;
 class ProjectileBase;
@@ -126,6 +127,10 @@ public:
     virtual void showAd(const std::string& name) = 0;
     virtual void setDropTexturesOnExit() = 0;  // the level's pictures go when it exits (the way home)
     virtual void removeSpriteFrames() = 0;     // the level's pictures go now (on to the next level)
+
+    // ---- the first play's tutorial over the level ---------------------------------------------
+    virtual HudLayer* getHud() = 0;            // the level's controls (null before they are built)
+    virtual Pitfall* getPassPitfall() = 0;     // the exit (null in a map without one)
 
     // ---- feedback effects, sounds, animations -----------------------------------------------
     virtual void showHpLabel(const engine::Vec2& position, int value, int type) = 0;

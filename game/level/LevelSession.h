@@ -13,6 +13,7 @@
 
 class GameLayer;
 class HudLayer;
+class MapWatcher;
 namespace engine { class Scene; }
 
 class LevelSession {
@@ -23,6 +24,9 @@ public:
         std::string recordPath;       // --record
         int hero = -1, weapon = -1;   // --hero, --weapon
         bool headless = false;        // end the program when a level ends
+        std::string mapFile;          // --map: the map file (absolute), played as level `level`
+        int mapChapter = 0;           // --chapter; 0: from the map's file name, else 1
+        bool watch = false;           // --watch: rebuild the level when its map file changes
     };
     static Options& options();
 
@@ -30,6 +34,12 @@ public:
     static bool parseLevel(const std::string& text, int& chapter, int& level, std::string& error);
     // --level: the menu starts this level at once (the first time it shows).
     static void requestLevel(int chapter, int level);
+    // --map: the same for a map file; its chapter and level come from a name like
+    // "c2_level_5.tmx", else chapter 1 (or --chapter) and level 1. False + why when there is no
+    // such file.
+    static bool requestMap(const std::string& path, std::string& error);
+    // After the command line: --chapter needs --map, --watch needs --level or --map. False + why.
+    static bool checkDesignerFlags(std::string& error);
     // Reads and checks --script now, so a bad script stops the program before it starts.
     static bool loadScript(const std::string& path, std::string& error);
     static const LevelScript& script();
@@ -59,6 +69,11 @@ public:
     // FNV-1a over the hero's and every enemy's position and hit points.
     static uint64_t stateHash(GameLayer* layer);
     static bool resultPrinted();
+    // --watch's watcher of the running level's map.
+    static MapWatcher& watcher();
+    // Whether the level playing now runs with an assist (coyote time, jump buffering, a slower
+    // game). Never for a scripted or recorded play: replays stay true to the game as designed.
+    static bool assistsOn();
     // Forget everything (tests boot several runs in one process).
     static void reset();
 };

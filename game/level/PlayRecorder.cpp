@@ -2,8 +2,20 @@
 
 #include "engine/base/Log.h"
 
+void PlayRecorder::levelStarted(const GameLayer* layer, const std::string& path, const std::string& mapName) {
+    if (path.empty() || open_ || done_) return;
+    done_ = true;
+    layer_ = layer;
+    open(path, mapName);
+}
+
+void PlayRecorder::levelDestroyed(const GameLayer* layer) {
+    if (!layer || layer != layer_) return;
+    close();
+    layer_ = nullptr;
+}
+
 void PlayRecorder::open(const std::string& path, const std::string& mapName) {
-    if (path.empty() || open_) return;
     out_.open(path, std::ios::trunc);
     open_ = static_cast<bool>(out_);
     if (!open_) engine::logError("record", "\"%s\" cannot be written", path.c_str());
@@ -19,4 +31,10 @@ void PlayRecorder::record(long frame, LevelScript::Control control, bool pressed
 void PlayRecorder::close() {
     if (open_) out_.close();
     open_ = false;
+}
+
+void PlayRecorder::reset() {
+    close();
+    layer_ = nullptr;
+    done_ = false;
 }

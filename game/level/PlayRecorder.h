@@ -6,15 +6,29 @@
 
 #include "game/level/LevelScript.h"
 
+class GameLayer;
+
 class PlayRecorder {
 public:
-    // Opens (truncating) the file once, headed by the map's name; one log line when it cannot.
-    void open(const std::string& path, const std::string& mapName);
+    // A recording holds one play, as a script drives one: the run's first. Its frames count from
+    // that play's start and its header names that play's map, so it replays as it is. The file is
+    // opened (truncating) once, for the first level; one log line when it cannot be.
+    void levelStarted(const GameLayer* layer, const std::string& path, const std::string& mapName);
+    // Ends the recording when its play goes; later plays are not recorded.
+    void levelDestroyed(const GameLayer* layer);
+    // Whether the commands of this play are being written.
+    bool isRecording(const GameLayer* layer) const { return open_ && layer && layer == layer_; }
     bool isOpen() const { return open_; }
     void record(long frame, LevelScript::Control control, bool pressed);
     void close();
+    // Forgets the run: the next level starts a recording again.
+    void reset();
 
 private:
+    void open(const std::string& path, const std::string& mapName);
+
     std::ofstream out_;
     bool open_ = false;
+    const GameLayer* layer_ = nullptr;  // the play being recorded
+    bool done_ = false;                 // the run's first play has started: nothing more is recorded
 };

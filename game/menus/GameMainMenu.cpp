@@ -8,6 +8,7 @@
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/resource/TextureCache.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemLabel.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -15,6 +16,7 @@
 #include "game/audio/MyAudioManager.h"
 #include "game/menus/GameWorldMenu.h"
 #include "game/ui/FocusNavigator.h"
+#include "game/ui/SettingsLayer.h"
 #include "game/ui/UiKit.h"
 #include "host/HostActivity.h"
 
@@ -49,6 +51,7 @@ bool GameMainMenu::init() {
 
     engine::Sprite* bg = UiKit::sprite("start_bg.jpg");
     bg->setPosition(VisibleRect::center());
+    UiKit::coverView(bg);
     addChild(bg, 0);
 
     // Tablets (a frame width that is a multiple of 1024) have room for larger heroes.
@@ -109,6 +112,14 @@ bool GameMainMenu::init() {
     side->setScale(0.8f);
     addChild(side, 5);
     for (engine::MenuItemSprite* item : {more, rate, shareItem}) navigator->add(item);
+    engine::MenuItemLabel* settings = UiKit::labelButton("Settings", 30, "settings", [this] {
+        MyAudioManager::getInstance()->playEffect("click_01.wav");
+        openSettings();
+    });
+    engine::Menu* settingsMenu = engine::Menu::create(settings);
+    settingsMenu->setPosition(120, 50);
+    addChild(settingsMenu, 5);
+    navigator->add(settings);
     navigator->focus(start);
     return true;
 }
@@ -122,6 +133,16 @@ GameMainMenu::~GameMainMenu() {
 void GameMainMenu::onPressStartBtn(engine::Ref*) {
     MyAudioManager::getInstance()->playEffect("click_01.wav");
     engine::Director::getInstance()->replaceScene(GameWorldMenu::createScene());
+}
+
+void GameMainMenu::openSettings() {
+    if (getChildByName("SettingsLayer")) return;
+    addChild(SettingsLayer::create(), 100);
+}
+
+void GameMainMenu::openTouchEditor() {
+    openSettings();
+    if (auto* panel = dynamic_cast<SettingsLayer*>(getChildByName("SettingsLayer"))) panel->openTouchEditor();
 }
 
 void GameMainMenu::share() {

@@ -21,6 +21,9 @@ public:
     ~GameMainMenu() override;
 
     void onPressStartBtn(engine::Ref* sender);
+    // The settings panel over the title; the title's buttons come back when it closes.
+    void openSettings();
+    void openTouchEditor();  // the settings' touch-controls editor, over the panel
     void share();
     void capture(bool succeeded, const std::string& path);
     void showAd(const std::string& methodName);

@@ -25,6 +25,7 @@
 #include "game/menus/HeroSelectLayer.h"
 #include "game/menus/WeaponSelectLayer.h"
 #include "game/ui/FocusNavigator.h"
+#include "game/ui/ShopGuideLayer.h"
 #include "game/ui/UiKit.h"
 
 using engine::Vec2;
@@ -62,6 +63,7 @@ bool GameWorldMenu::init() {
     const engine::Size vs = VisibleRect::getVisibleRect().size;
     background = UiKit::sprite("select_biglevel_bg.jpg");
     background->setPosition(VisibleRect::center());
+    UiKit::coverView(background);
     addChild(background, 0);
 
     navigator = FocusNavigator::attachTo(this, false);
@@ -239,4 +241,20 @@ void GameWorldMenu::updateAchievementLabel() {
         if (max != Table::kMissingInt && data->getAchievementCount(id) >= max) ++finished;
     }
     achievementLabel->setString(std::to_string(finished));
+}
+
+void GameWorldMenu::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    if (!UserData::getInstance()->isGuideShop()) showShopGuideLayer();
+}
+
+void GameWorldMenu::showShopGuideLayer() {
+    if (shopGuide || !GuideLayer::isEnabled()) return;
+    engine::Node* buttons = getChildByTag(kButtonMenuTag);
+    ShopGuideLayer* guide = ShopGuideLayer::create();
+    if (!buttons || !guide) return;
+    const float x = buttons->getPositionX(), y = buttons->getPositionY();
+    guide->showButtonsInfo({Vec2(x - 180, y), Vec2(x - 90, y), Vec2(x, y), Vec2(x + 90, y)});
+    addChild(guide, ShopGuideLayer::kTag, ShopGuideLayer::kTag);
+    shopGuide = guide;
 }

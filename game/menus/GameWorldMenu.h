@@ -38,6 +38,9 @@ public:
     void setCoinsMenuVisible(bool visible);
     void updateCoins();
     void updateAchievementLabel();
+    void onEnterTransitionDidFinish() override;
+    // The first visit leads a new player to the shop button and into the shop.
+    void showShopGuideLayer();
 
     engine::Sprite* background = nullptr;
     engine::Sprite* shadow = nullptr;
@@ -48,6 +51,7 @@ public:
     engine::Label* coinLabel = nullptr;
     engine::Label* achievementLabel = nullptr;
     FocusNavigator* navigator = nullptr;
+    engine::Node* shopGuide = nullptr;
 
 private:
     // Pop-ups over this menu sit at (0, visible height × 0.1), z-order 1000.

@@ -10,6 +10,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/MenuItem.h"
+#include "game/data/KeyBindings.h"
 
 using engine::KeyCode;
 using engine::Vec2;
@@ -211,6 +212,7 @@ void FocusNavigator::back() {
 }
 
 bool FocusNavigator::keyDown(KeyCode key) {
+    KeyBindings::noteKey(key);  // the prompts follow the device in hand
     Move m = Move::Next;
     const bool isBack = key == KeyCode::KEY_ESCAPE || key == KeyCode::KEY_BACKSPACE || key == KeyCode::KEY_GAMEPAD_B ||
                         std::find(extraBack_.begin(), extraBack_.end(), key) != extraBack_.end();

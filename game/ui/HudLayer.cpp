@@ -23,6 +23,7 @@
 #include "game/app/SceneFlow.h"
 #include "game/app/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
+#include "game/data/GameSettings.h"
 #include "game/data/UserData.h"
 #include "game/level/LevelServices.h"
 
@@ -50,6 +51,24 @@ engine::Label* hudLabel(const char* text) {
         label->enableOutline(engine::Color4B(28, 32, 48, 255), 2);
     }
     return label;
+}
+
+float frameWidth(const char* frame) {
+    Sprite* s = Sprite::createWithSpriteFrameName(frame);
+    return s ? s->getContentSize().width : 0;
+}
+
+// The HUD is laid out for a screen at least as wide as the design (1136 points). On a narrower one
+// (square, 4:3, a phone held upright) every control and every margin shrinks by the same factor,
+// so that each row still fits with the controls side by side instead of over one another.
+float fitScale() {
+    constexpr float kMinGap = 4;  // what the design itself leaves between the chest bar and the mini-map
+    const float bottom = 60 + frameWidth("left.png") + 60 + frameWidth("right.png") + kMinGap + frameWidth("button_b.png") +
+                         60 + frameWidth("button_a.png") + 60;
+    const float top = 50 + frameWidth("hud_coins.png") + 40 + frameWidth("hud_life.png") + 40 + frameWidth("hud_hp.png") +
+                      40 + frameWidth("blue_bar.png") + kMinGap + frameWidth("mobankuang.png") + 110;
+    const float need = std::max(bottom, top), have = visibleSize().width;
+    return need > have && need > 0 ? have / need : 1.0f;
 }
 
 // Applied to a node that may be null (a label whose font failed to load).
@@ -123,26 +142,33 @@ void HudLayer::initUIs() {
 
 void HudLayer::initBottomBanner() {
     const engine::Size vs = visibleSize();
+    const float k = fitScale();
+    fit_ = k;
+    auto scaled = [k](Sprite* s) {
+        s->setScale(k);
+        return s->getContentSize() * k;
+    };
     leftArrow = hudSprite("left.png");
-    const engine::Size l = leftArrow->getContentSize();
-    leftArrow->setPosition(l.width / 2 + 60, l.height / 2 + 20);
+    const engine::Size l = scaled(leftArrow);
+    leftArrow->setPosition(l.width / 2 + 60 * k, l.height / 2 + 20 * k);
 
     rightArrow = hudSprite("right.png");
-    const engine::Size r = rightArrow->getContentSize();
-    rightArrow->setPosition(leftArrow->getPositionX() + l.width / 2 + r.width / 2 + 60, leftArrow->getPositionY());
+    const engine::Size r = scaled(rightArrow);
+    rightArrow->setPosition(leftArrow->getPositionX() + l.width / 2 + r.width / 2 + 60 * k, leftArrow->getPositionY());
 
     jumpButton = hudSprite("button_a.png");
-    const engine::Size j = jumpButton->getContentSize();
-    jumpButton->setPosition(vs.width - j.width / 2 - 60, j.height / 2 + 20);
+    const engine::Size j = scaled(jumpButton);
+    jumpButton->setPosition(vs.width - j.width / 2 - 60 * k, j.height / 2 + 20 * k);
 
     attackButton = hudSprite("button_b.png");
-    const engine::Size a = attackButton->getContentSize();
-    attackButton->setPosition(jumpButton->getPositionX() - j.width / 2 - a.width / 2 - 60, jumpButton->getPositionY());
+    const engine::Size a = scaled(attackButton);
+    attackButton->setPosition(jumpButton->getPositionX() - j.width / 2 - a.width / 2 - 60 * k, jumpButton->getPositionY());
 
     for (Sprite* s : {leftArrow, rightArrow, jumpButton, attackButton}) {
         s->setOpacity(kReleased);
         addChild(s);
     }
+    applyTouchLayout(GameSettings::current());
     auto anchorInWorld = [](Sprite* s) { return s->convertToWorldSpace(s->getAnchorPointInPoints()); };
     leftPos = anchorInWorld(leftArrow);
     rightPos = anchorInWorld(rightArrow);
@@ -152,47 +178,53 @@ void HudLayer::initBottomBanner() {
 
 void HudLayer::initTopBanner() {
     const engine::Size vs = visibleSize();
+    const float k = fitScale();
 
+    // Sizes below are the scaled ones; the labels inside the pictures scale with them.
     Sprite* coins = hudSprite("hud_coins.png");
     coins->setAnchorPoint({0.5f, 0});
+    coins->setScale(k);
     const engine::Size c = coins->getBoundingBox().size;
-    coins->setPosition(c.width / 2 + 50, vs.height - c.height - 20);
+    coins->setPosition(c.width / 2 + 50 * k, vs.height - c.height - 20 * k);
     addChild(coins);
     coinsLabel = hudLabel("x 999");
     with(coinsLabel, [&](engine::Label* l) {
         l->setAnchorPoint({0.5f, 0});
-        l->setPosition(c.width * 0.6f, -1);
+        l->setPosition(c.width / k * 0.6f, -1);
         coins->addChild(l);
     });
 
     Sprite* life = hudSprite("hud_life.png");
     life->setAnchorPoint({0.5f, 0});
+    life->setScale(k);
     const engine::Size li = life->getBoundingBox().size;
-    life->setPosition(coins->getPositionX() + c.width / 2 + 40 + li.width / 2, coins->getPositionY() - 6);
+    life->setPosition(coins->getPositionX() + c.width / 2 + 40 * k + li.width / 2, coins->getPositionY() - 6 * k);
     addChild(life);
     lifeLabel = hudLabel("x 0");
     with(lifeLabel, [&](engine::Label* l) {
         l->setAnchorPoint({0.5f, 0.5f});
-        l->setPosition(li.width * 0.6f + 2, li.height * 0.5f - 5);
+        l->setPosition(li.width / k * 0.6f + 2, li.height / k * 0.5f - 5);
         life->addChild(l);
     });
 
     Sprite* hp = hudSprite("hud_hp.png");
     hp->setAnchorPoint({0.5f, 0});
+    hp->setScale(k);
     const engine::Size h = hp->getBoundingBox().size;
-    hp->setPosition(life->getPositionX() + li.width / 2 + 40 + h.width / 2, coins->getPositionY());
+    hp->setPosition(life->getPositionX() + li.width / 2 + 40 * k + h.width / 2, coins->getPositionY());
     addChild(hp);
     hpLabel = hudLabel("x 7");
     with(hpLabel, [&](engine::Label* l) {
         l->setAnchorPoint({0.5f, 0});
-        l->setPosition(h.width * 0.65f + 5, -1);
+        l->setPosition(h.width / k * 0.65f + 5, -1);
         hp->addChild(l);
     });
 
     Sprite* bar = hudSprite("blue_bar.png");
     bar->setAnchorPoint({0.5f, 0});
+    bar->setScale(k);
     const engine::Size b = bar->getBoundingBox().size;
-    bar->setPosition(hp->getPositionX() + h.width / 2 + 40 + b.width / 2, coins->getPositionY());
+    bar->setPosition(hp->getPositionX() + h.width / 2 + 40 * k + b.width / 2, coins->getPositionY());
     addChild(bar);
     chestIcons.clear();
     for (int i = 0; i < 3; ++i) {
@@ -203,7 +235,7 @@ void HudLayer::initTopBanner() {
         bar->addChild(icon);
         chestIcons.emplace_back(icon);
     }
-    chestPos = chestIcons[1]->convertToWorldSpace(chestIcons[1]->getAnchorPointInPoints()) + Vec2(0, 15);
+    chestPos = chestIcons[1]->convertToWorldSpace(chestIcons[1]->getAnchorPointInPoints()) + Vec2(0, 15 * k);
 }
 
 void HudLayer::initSpecails() {
@@ -211,10 +243,12 @@ void HudLayer::initSpecails() {
     Sprite* normal = hudSprite("pause_up.png");
     Sprite* selected = hudSprite("pause_p.png");
     Sprite* disabled = hudSprite("pause_up.png");
-    const engine::Size s = selected->getBoundingBox().size;
+    const float k = fitScale();
+    const engine::Size s = selected->getBoundingBox().size * k;
     pauseItem = engine::MenuItemSprite::create(normal, selected, disabled, [this](engine::Ref*) { firePause(); });
+    pauseItem->setScale(k);
     engine::Menu* menu = engine::Menu::create(pauseItem);
-    menu->setPosition(vs.width - s.width + 10, vs.height - s.height + 30);
+    menu->setPosition(vs.width - s.width + 10 * k, vs.height - s.height + 30 * k);
     addChild(menu);
 }
 
@@ -222,18 +256,21 @@ void HudLayer::initMiniMap() {
     if (!isMiniMapEnabled) return;
     const engine::Size vs = visibleSize();
 
+    const float k = fitScale();
     Sprite* frame = hudSprite("mobankuang.png");
-    const engine::Size f = frame->getContentSize();
-    frame->setPosition(vs.width - f.width / 2 - 110, vs.height - f.height / 2);
+    frame->setScale(k);
+    const engine::Size f = frame->getContentSize() * k;
+    frame->setPosition(vs.width - f.width / 2 - 110 * k, vs.height - f.height / 2);
     // Tablets 1024 or 2048 pixels wide have room for the window flush with the right edge.
     if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView()) {
         const int px = static_cast<int>(view->getFrameSize().width);
-        if (px > 0 && px % 1024 == 0) frame->setPosition(vs.width - f.width / 2, vs.height - f.height - 30);
+        if (px > 0 && px % 1024 == 0) frame->setPosition(vs.width - f.width / 2, vs.height - f.height - 30 * k);
     }
     addChild(frame, 1);
 
     Sprite* back = hudSprite("moban.png");
     back->setPosition(frame->getPositionX(), frame->getPositionY() - 1);
+    back->setScale(k);
     back->setOpacity(180);
     addChild(back, 0);
 
@@ -247,12 +284,13 @@ void HudLayer::initMiniMap() {
     miniMapClip->setAlphaThreshold(0.05f);
     miniMapClip->setInverted(false);
     miniMapClip->setPosition(back->getPosition());
+    miniMapClip->setScale(k);  // the window's inside keeps unscaled points
     addChild(miniMapClip);
 
     std::snprintf(miniMapPath, sizeof miniMapPath, "minmaps/c%d_level_%d.png", BigLevel, SmallLevel);
     miniMapPicture = Sprite::create(miniMapPath);
-    windowWidth = back->getBoundingBox().size.width;
-    windowHeight = back->getBoundingBox().size.height;
+    windowWidth = back->getContentSize().width;
+    windowHeight = back->getContentSize().height;
     if (!miniMapPicture) {
         // A level without its picture keeps an empty window.
         engine::log("hud: mini-map picture \"%s\" is missing; the window stays empty", miniMapPath);

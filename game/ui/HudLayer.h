@@ -28,6 +28,7 @@ class MenuItemSprite;
 class Sprite;
 class Touch;
 }  // namespace engine
+class GameSettings;
 class LevelServices;
 class Hero;
 
@@ -112,8 +113,17 @@ public:
     bool keyEvent(engine::KeyCode key, bool down);
     static bool controlForKey(engine::KeyCode key, Control& out);
 
+    // The player's touch layout (places, sizes, opacity) over the HUD's own; the two halves then
+    // give a finger to the nearer button of its half instead of splitting at the designed gaps.
+    void applyTouchLayout(const GameSettings& settings);
+
 private:
     Hero* hero() const;
+    bool isLit(const engine::Sprite* s) const;
+    void light(engine::Sprite* s, bool on) const;
+    bool layoutMoved_ = false;
+    float fit_ = 1;  // the controls' shrink on a screen narrower than the design
+    uint8_t releasedOpacity_ = kReleased, pressedOpacity_ = kPressed;
     void report(Control c, bool pressed);
     void firePause();
     engine::Sprite* spriteOf(Control c) const;

@@ -8,20 +8,29 @@
 #include "game/actors/Hero.h"
 #include "game/app/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
+#include "game/data/GameSettings.h"
+#include "game/data/KeyBindings.h"
 #include "game/level/LevelServices.h"
 #include "game/ui/HudLayer.h"
+#include "game/ui/TouchLayout.h"
 
 using engine::KeyCode;
 using engine::Touch;
 
 namespace {
 float halfWidth() { return VisibleRect::getVisibleRect().size.width / 2; }
-bool isLit(const engine::Sprite* s) { return s && s->getOpacity() != HudLayer::kReleased; }
-void light(engine::Sprite* s, bool on) {
-    if (s) s->setOpacity(on ? HudLayer::kPressed : HudLayer::kReleased);
+float distance2(const engine::Sprite* s, const engine::Vec2& p) {
+    const float dx = s->getPositionX() - p.x, dy = s->getPositionY() - p.y;
+    return dx * dx + dy * dy;
 }
-float halfWidthOf(const engine::Sprite* s) { return s ? s->getContentSize().width / 2 : 0; }
+float halfWidthOf(const engine::Sprite* s) { return s ? s->getContentSize().width * s->getScaleX() / 2 : 0; }
 }  // namespace
+
+bool HudLayer::isLit(const engine::Sprite* s) const { return s && s->getOpacity() != releasedOpacity_; }
+
+void HudLayer::light(engine::Sprite* s, bool on) const {
+    if (s) s->setOpacity(on ? pressedOpacity_ : releasedOpacity_);
+}
 
 Hero* HudLayer::hero() const { return delegate ? delegate->getMyHero() : nullptr; }
 
@@ -41,6 +50,28 @@ engine::Sprite* HudLayer::spriteOf(Control c) const {
 
 bool HudLayer::isPressed(Control c) const { return isLit(spriteOf(c)); }
 
+void HudLayer::applyTouchLayout(const GameSettings& settings) {
+    engine::Sprite* buttons[GameSettings::kTouchButtonCount] = {leftArrow, rightArrow, jumpButton, attackButton};
+    const engine::Rect visible(engine::Vec2(0, 0), VisibleRect::getVisibleRect().size);
+    engine::Size sizes[GameSettings::kTouchButtonCount];
+    for (int b = 0; b < GameSettings::kTouchButtonCount; ++b)
+        if (buttons[b]) sizes[b] = buttons[b]->getContentSize() * fit_;
+    layoutMoved_ = false;
+    for (int b = 0; b < GameSettings::kTouchButtonCount; ++b) {
+        engine::Sprite* s = buttons[b];
+        if (!s) continue;
+        const GameSettings::TouchPlace& place = settings.touch[b];
+        // Measured from the HUD's own place each time, so applying a layout again moves nothing.
+        s->setPosition(TouchLayout::placeOf(b, TouchLayout::homeOf(b, sizes, visible.size, fit_), sizes[b], place, visible));
+        s->setScale(TouchLayout::scaleOf(place) * fit_);
+        if (!(place == GameSettings::TouchPlace{})) layoutMoved_ = true;
+    }
+    releasedOpacity_ = TouchLayout::releasedOpacity(settings.touchOpacity);
+    pressedOpacity_ = TouchLayout::pressedOpacity(settings.touchOpacity);
+    for (engine::Sprite* s : buttons)
+        if (s) s->setOpacity(releasedOpacity_);
+}
+
 // ---- touches -----------------------------------------------------------------------------------------
 
 void HudLayer::dealWithTouchBeginAndMove(const std::vector<Touch*>& touches) {
@@ -55,8 +86,11 @@ void HudLayer::dealWithTouchBeginAndMove(const std::vector<Touch*>& touches) {
     if (directionTouch) {
         const float x = directionTouch->getLocation().x;
         if (x < half) {
-            // The middle of the 60-point gap between the arrows splits left from right.
-            if (x < leftArrow->getPositionX() + halfWidthOf(leftArrow) + 30)
+            // The middle of the 60-point gap between the arrows splits left from right; moved
+            // arrows take the finger nearer to them.
+            if (layoutMoved_ ? distance2(leftArrow, directionTouch->getLocation()) <
+                                   distance2(rightArrow, directionTouch->getLocation())
+                             : x < leftArrow->getPositionX() + halfWidthOf(leftArrow) + 30 * leftArrow->getScaleX())
                 goLeft();
             else
                 goRight();
@@ -67,7 +101,9 @@ void HudLayer::dealWithTouchBeginAndMove(const std::vector<Touch*>& touches) {
     if (actionTouch) {
         const float x = actionTouch->getLocation().x;
         if (x > half) {
-            if (x > jumpButton->getPositionX() - halfWidthOf(jumpButton) - 30)
+            if (layoutMoved_ ? distance2(jumpButton, actionTouch->getLocation()) <=
+                                   distance2(attackButton, actionTouch->getLocation())
+                             : x > jumpButton->getPositionX() - halfWidthOf(jumpButton) - 30 * jumpButton->getScaleX())
                 jump();
             else
                 attack();
@@ -192,31 +228,14 @@ void HudLayer::firePause() {
 // ---- keys and gamepad ----------------------------------------------------------------------------------
 
 bool HudLayer::controlForKey(KeyCode key, Control& out) {
-    switch (key) {
-    case KeyCode::KEY_LEFT_ARROW:
-    case KeyCode::KEY_A:
-    case KeyCode::KEY_DPAD_LEFT: out = Control::Left; return true;
-    case KeyCode::KEY_RIGHT_ARROW:
-    case KeyCode::KEY_D:
-    case KeyCode::KEY_DPAD_RIGHT: out = Control::Right; return true;
-    case KeyCode::KEY_UP_ARROW:
-    case KeyCode::KEY_W:
-    case KeyCode::KEY_SPACE:
-    case KeyCode::KEY_K:
-    case KeyCode::KEY_GAMEPAD_A: out = Control::Jump; return true;
-    case KeyCode::KEY_J:
-    case KeyCode::KEY_X:
-    case KeyCode::KEY_CTRL:
-    case KeyCode::KEY_GAMEPAD_X:
-    case KeyCode::KEY_GAMEPAD_B: out = Control::Attack; return true;
-    case KeyCode::KEY_ESCAPE:
-    case KeyCode::KEY_P:
-    case KeyCode::KEY_GAMEPAD_START: out = Control::Pause; return true;
-    default: return false;
-    }
+    const int c = KeyBindings::controlFor(key, GameSettings::current());
+    if (c < 0) return false;
+    out = static_cast<Control>(c);
+    return true;
 }
 
 bool HudLayer::keyEvent(KeyCode key, bool down) {
+    if (down) KeyBindings::noteKey(key);
     Control c;
     if (!controlForKey(key, c)) return false;
     std::vector<KeyCode>& held = c == Control::Left || c == Control::Right ? heldDirectionKeys_

@@ -16,6 +16,7 @@
 #include "game/app/SceneFlow.h"
 #include "game/app/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
+#include "game/data/GameSettings.h"
 #include "game/data/StatisticsManager.h"
 #include "game/data/UserData.h"
 #include "game/level/LevelServices.h"
@@ -123,6 +124,13 @@ void OverDialog::initUis() {
     engine::Sprite* figure = UiKit::sprite(won ? "over_win_role.png" : "over_lose_role.png");
     figure->setPosition(W * 0.2f + 5, line->getPositionY() + line->getContentSize().height * 0.5f + 50);
     panel->addChild(figure, 2);
+    // A play helped by an assist says so on its result.
+    if (GameSettings::assistedPlay()) {
+        engine::Label* mark = UiKit::label("Assist", 22);
+        mark->setName("assistMark");
+        mark->setPosition(W - 80, H - 30);
+        panel->addChild(mark, 3);
+    }
 
     navigator = FocusNavigator::attachTo(this, true);
     const bool showSaveMe = !won && UserData::getInstance()->isRecordLevel(currentMapName);
@@ -203,8 +211,8 @@ void OverDialog::initUis() {
         label->setName(names[i]);
         infos->addChild(label, 1);
     }
-    StatisticsManager::getInstance()->updateGold(coins);
     if (!won) StatisticsManager::getInstance()->updateDieTimes(BigLevel, SmallLevel);
+    StatisticsManager::getInstance()->updateGold(coins);
 
     if (won) {
         const int stars = layer->getStarCount();

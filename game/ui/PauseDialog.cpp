@@ -1,15 +1,21 @@
 #include "game/ui/PauseDialog.h"
 
 #include "engine/core/KeyCode.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemLabel.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
+#include "game/data/GameSettings.h"
+#include "game/data/KeyBindings.h"
 #include "game/level/LevelServices.h"
 #include "game/ui/FocusNavigator.h"
+#include "game/ui/HudLayer.h"
 #include "game/ui/LevelExits.h"
+#include "game/ui/SettingsLayer.h"
 #include "game/ui/UiKit.h"
 
 using engine::Vec2;
@@ -90,10 +96,28 @@ void PauseDialog::initUis() {
         navigator->add(item);
         last = item;
     }
+    // The settings panel opens over the dialog; the level stays paused under both.
+    engine::MenuItemLabel* settings = UiKit::labelButton("Settings", 30, "settings", [this, click] {
+        click();
+        if (!getChildByName("SettingsLayer")) addChild(SettingsLayer::create(), 2000);
+    });
+    engine::Menu* settingsMenu = engine::Menu::create(settings);
+    settingsMenu->setPosition(c.x, c.y - 120);
+    addChild(settingsMenu, 1002);
+    navigator->add(settings);
+    // A player on keys or a pad is told which of theirs continues.
+    if (FocusNavigator::keyboardMode()) {
+        const std::string key = KeyBindings::promptFor(static_cast<int>(HudLayer::Control::Pause),
+                                                       GameSettings::current(), KeyBindings::padLastUsed());
+        engine::Label* hint = UiKit::label(key + ": continue", 22);
+        hint->setName("continueHint");
+        hint->setPosition(c.x, c.y - 165);
+        addChild(hint, 1002);
+    }
     navigator->focus(last);
     navigator->setBack(resume);
     // The keys that paused the game close the dialog again.
-    navigator->addBackKey(engine::KeyCode::KEY_P);
-    navigator->addBackKey(engine::KeyCode::KEY_GAMEPAD_START);
+    for (engine::KeyCode key : KeyBindings::keysOf(static_cast<int>(HudLayer::Control::Pause), GameSettings::current()))
+        if (key != engine::KeyCode::KEY_ESCAPE) navigator->addBackKey(key);
     UiKit::popIn(panel, Vec2(0.8f, 0.5f), Vec2(0.5f, 0.8f), Vec2(0.7f, 0.7f));
 }

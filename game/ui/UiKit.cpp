@@ -1,5 +1,7 @@
 #include "game/ui/UiKit.h"
 
+#include <algorithm>
+
 #include "engine/action/CallFunc.h"
 #include "engine/action/FadeOut.h"
 #include "engine/action/RepeatForever.h"
@@ -48,10 +50,12 @@ engine::Menu* UiKit::menuOf(engine::MenuItemSprite* item) {
 }
 
 engine::Label* UiKit::label(const std::string& text, float size) {
-    engine::Label* l = engine::Label::createWithTTF(text, kFont, size);
+    // Styled while empty, so the text is drawn into its texture once.
+    engine::Label* l = engine::Label::createWithTTF("", kFont, size);
     if (!l) return engine::createAutoreleased<engine::Label>();  // no font: an empty, harmless node
     l->setAlignment(engine::TextHAlignment::CENTER);
     l->enableOutline(engine::Color4B(28, 32, 48, 255), 2);
+    l->setString(text);
     return l;
 }
 
@@ -86,6 +90,15 @@ engine::Sprite* UiKit::gear(float degreesPerSecond) {
 void UiKit::popIn(engine::Node* node, Vec2 a, Vec2 b, Vec2 rest) {
     node->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, a.x, a.y), engine::ScaleTo::create(0.1f, b.x, b.y),
                                              engine::ScaleTo::create(0.2f, rest.x, rest.y)));
+}
+
+void UiKit::coverView(engine::Sprite* backdrop) {
+    if (!backdrop) return;
+    const engine::Size bs = backdrop->getContentSize();
+    if (bs.width <= 0 || bs.height <= 0) return;
+    const engine::Size view = engine::Director::getInstance()->getVisibleSize();
+    const float scale = std::max({1.0f, view.width / bs.width, view.height / bs.height});
+    if (scale != 1.0f) backdrop->setScale(scale);
 }
 
 void UiKit::swallowTouches(engine::Node* node) {

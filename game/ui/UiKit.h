@@ -40,6 +40,9 @@ public:
     static engine::Sprite* gear(float degreesPerSecond);
     // Scale to a, then b in 0.1 s each, then to `rest` in 0.2 s.
     static void popIn(engine::Node* node, engine::Vec2 a, engine::Vec2 b, engine::Vec2 rest);
+    // A full-screen picture scaled up (never down) to cover the visible view, for screens wider or
+    // taller than the one it was drawn for (20:9 phones, 4:3 tablets): no black edge shows.
+    static void coverView(engine::Sprite* backdrop);
     // Makes `node` swallow every touch (a modal layer: nothing under it is reached).
     static void swallowTouches(engine::Node* node);
 };

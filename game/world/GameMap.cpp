@@ -151,7 +151,8 @@ void GameMap::initEnemyGroup(engine::TMXTiledMap* map, const std::string& name) 
     if (!objects) return;
     DbManager* db = DbManager::getInstance();
     for (const Value& v : *objects) {
-        const ValueMap& o = v.asValueMap();
+        ValueMap filled;
+        const ValueMap& o = MapObjectGroupUtil::withClassDefaults(v.asValueMap(), "enemyGroup", filled);
         SpawnCall c;
         c.call = "addEnemy";
         c.id = groupUtil->getValue(o, "ID").asString();
@@ -171,7 +172,8 @@ void GameMap::initPlatformGroup(engine::TMXTiledMap* map, const std::string& nam
     const engine::ValueVector* objects = objectsOf(map, name);
     if (!objects) return;
     for (const Value& v : *objects) {
-        const ValueMap& o = v.asValueMap();
+        ValueMap filled;
+        const ValueMap& o = MapObjectGroupUtil::withClassDefaults(v.asValueMap(), "platformGroup", filled);
         SpawnCall c;
         c.id = groupUtil->getValue(o, "ID").asString();
         c.ai = groupUtil->getValue(o, "AI").asString();
@@ -198,7 +200,8 @@ void GameMap::initCoinGroup(engine::TMXTiledMap* map, const std::string& name) {
     const engine::ValueVector* objects = objectsOf(map, name);
     if (!objects) return;
     for (const Value& v : *objects) {
-        const ValueMap& o = v.asValueMap();
+        ValueMap filled;
+        const ValueMap& o = MapObjectGroupUtil::withClassDefaults(v.asValueMap(), "coinGroup", filled);
         SpawnCall c;
         c.call = "addPropers";
         c.id = groupUtil->getValue(o, "ID").asString();
@@ -212,7 +215,8 @@ void GameMap::initObjectsGroup(engine::TMXTiledMap* map, const std::string& name
     if (!objects) return;
     int direction = 1;  // an object without "RT" keeps the previous object's direction
     for (const Value& v : *objects) {
-        const ValueMap& o = v.asValueMap();
+        ValueMap filled;
+        const ValueMap& o = MapObjectGroupUtil::withClassDefaults(v.asValueMap(), "objectsGroup", filled);
         SpawnCall c;
         c.id = groupUtil->getValue(o, "ID").asString();
         c.ai = groupUtil->getValue(o, "AI").asString();
@@ -411,9 +415,10 @@ void GameMap::resolvePlayer(TileBody& p) {
 
 void GameMap::resolveEnemy(TileBody& e) {
     resolve(e, enemyTiles, false);
-    float previousX = e.position.x;
     e.position = e.nextPosition;
-    if (std::abs(e.position.x - previousX) < 0.01f) e.velocity = Vec2::ZERO;
+    // Stopped: hardly moved since the frame began. Not since this sub-step began, or the short
+    // remainder step of a split frame would stop it in open ground.
+    if (std::abs(e.position.x - e.lastPosition.x) < 0.01f) e.velocity = Vec2::ZERO;
 }
 
 void GameMap::resolveInHomeMap(TileBody& body) {

@@ -58,7 +58,12 @@ void LevelBackdrop::init(engine::Node* scene, int chapter, float mapWidth, float
     background = frameSprite(name);
     if (background) {
         background->setPosition(wv * 0.5f, vh * 0.5f);
-        if (vh > 640) background->setScale(vh / 640);
+        // Taller than 640 points scales it up to the height; a wider screen than the picture
+        // (20:9 phones) scales it up to the width as well, so no edge of the sky shows black.
+        const engine::Size bs = background->getContentSize();
+        float scale = std::max(vh > 640 ? vh / 640 : 1.0f, bs.width > 0 ? wv / bs.width : 1.0f);
+        if (bs.height > 0) scale = std::max(scale, vh / bs.height);
+        if (scale != 1.0f) background->setScale(scale);
         scene->addChild(background, 0);
     }
 

@@ -1,6 +1,9 @@
 #include "game/world/MapObjectGroupUtil.h"
 
 #include <cstdlib>
+#include <cstring>
+
+#include "game/world/MapObjectClasses.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -44,4 +47,19 @@ Vec2 MapObjectGroupUtil::getObjectPos(const ValueMap& properties) const {
 engine::Rect MapObjectGroupUtil::getObjectRect(const ValueMap& properties) const {
     return engine::Rect(getValue(properties, "x").asFloat(), getValue(properties, "y").asFloat(),
                         getValue(properties, "width").asFloat(), getValue(properties, "height").asFloat());
+}
+
+const ValueMap& MapObjectGroupUtil::withClassDefaults(const ValueMap& o, const char* group, ValueMap& filled) {
+    auto type = o.find("type");
+    if (type == o.end()) return o;
+    const MapObjectClasses::Class* cls = MapObjectClasses::find(type->second.asString());
+    if (!cls || std::strcmp(cls->group, group) != 0) return o;
+    // An empty default says nothing the missing property does not: it stays missing.
+    bool missing = false;
+    for (const auto& m : cls->members) missing = missing || (!m.value.empty() && o.find(m.name) == o.end());
+    if (!missing) return o;
+    filled = o;
+    for (const auto& m : cls->members)
+        if (!m.value.empty()) filled.try_emplace(m.name, Value(m.value));
+    return filled;
 }

@@ -18,6 +18,12 @@ public:
     engine::Vec2 getObjectPos(const engine::ValueMap& properties) const;
     engine::Rect getObjectRect(const engine::ValueMap& properties) const;
 
+    // An object whose "type" names one of the designers' classes (MapObjectClasses.h) of `group`
+    // gets the class's defaults for the properties it leaves out, in `filled`; otherwise the object
+    // itself comes back.
+    static const engine::ValueMap& withClassDefaults(const engine::ValueMap& object, const char* group,
+                                                     engine::ValueMap& filled);
+
 private:
     MapObjectGroupUtil() = default;
     static MapObjectGroupUtil* instance_;

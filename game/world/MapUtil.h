@@ -29,6 +29,7 @@ struct TileRecord {
 // its next position is a translation of nextPosition, so one pass can recompute it per tile.
 struct TileBody {
     engine::Vec2 position;      // where the body is now
+    engine::Vec2 lastPosition;  // where it was when its frame began (sub-steps move it on from there)
     engine::Vec2 nextPosition;  // where it will be after this step; the pass resolves it
     engine::Vec2 velocity;
     engine::Vec2 boxOffset;

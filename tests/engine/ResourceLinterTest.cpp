@@ -11,6 +11,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/lint/ResourceLinter.h"
+#include "engine/resource/Image.h"
 #include "support/RunBinary.h"
 #include "support/TestFiles.h"
 
@@ -78,6 +79,13 @@ TEST(ResourceLinter, WarningsPartialLoadsAtlasesAndOddNames) {
     const std::string atlas = "hero.png\nsize: 64, 64\nbody\n  xy: 0, 0\n  size: 20, 40\n";
     const std::string hero = tempFile("hero-pro.json", skeleton);
     const std::string heroAtlas = tempFile("hero.atlas", atlas);
+    // The atlas page is there: a missing picture is an error of its own (checked elsewhere).
+    {
+        engine::Image page;
+        std::vector<uint8_t> px(64 * 64 * 4, 255);
+        ASSERT_TRUE(page.initWithRawData(px.data(), 64, 64, false));
+        ASSERT_TRUE(page.saveToFile(tempFile("hero.png", "x")));
+    }
     tempFile("other.atlas", "other.png\nsize: 8, 8\nleg\n  xy: 0, 0\n  size: 8, 8\n");
     const std::string named = tempFile("named.json", skeleton);
     const std::string lone = tempFile("lone/lone.json", skeleton);
@@ -95,8 +103,9 @@ TEST(ResourceLinter, WarningsPartialLoadsAtlasesAndOddNames) {
                      "partial " + hero + " 1 bone, 1 slot, 1 skin, 1 animation, 0 events (atlas hero.atlas); loaded with parts skipped (1 warning)"}},
         {{named, heroAtlas}, 2, {"partial " + named + " 1 bone, 1 slot, 1 skin, 1 animation, 0 events; loaded"}},
         {{lone}, 1, {"error " + lone + ": no atlas found"}},
-        {{map}, 2, {"warning " + map + ": <tileset name=\"t\">: image \"missing.png\" not found", "partial " + map + " 1 layer"}},
-        {{map, "nowhere.tmx"}, 1, {"partial " + map, "error nowhere.tmx: file not found"}},
+        // A map whose tileset picture is missing is an error, not a partial load.
+        {{map}, 1, {"error " + map + ": tileset \"t\": image \"", "missing.png\" is missing"}},
+        {{named, heroAtlas, "nowhere.tmx"}, 1, {"partial " + named, "error nowhere.tmx: file not found"}},
         {{"bad\xff\x01name.tmx"}, 1, {"error bad\\xff\\x01name.tmx: file not found"}},
     };
     for (const Case& c : cases) {

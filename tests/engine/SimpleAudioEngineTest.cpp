@@ -38,6 +38,7 @@ protected:
         SimpleAudioEngine::end();
         SimpleAudioEngine::useSilentBackend(false);
         SimpleAudioEngine::useDummyDriver(false);
+        SimpleAudioEngine::useGameClock(false);
         FileUtils::destroyInstance();
     }
     testsupport::TempDir dir;
@@ -134,6 +135,38 @@ TEST_F(AudioTest, MixerOnTheDummyDriverPlaysMusicAndEffects) {
     audio->unloadEffect("audio/click_02.wav");
     EXPECT_TRUE(audio->getLog().empty());
     EXPECT_TRUE(log.lines.empty()) << log.all();
+}
+
+TEST_F(AudioTest, OnAGameClockEffectsFreeTheirChannelsAfterTheirLengthInGameTime) {
+    SimpleAudioEngine::useDummyDriver(true);
+    SimpleAudioEngine::useGameClock(true);
+    testsupport::LogCapture log;
+    SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
+    ASSERT_FALSE(audio->isSilent()) << log.all();
+    // One looping and 31 one-second effects take every channel; game time, not the device,
+    // decides when the one-shots are over.
+    unsigned loop = audio->playEffect("audio/click_02.wav", true);
+    ASSERT_NE(loop, 0u);
+    for (int i = 0; i < 31; ++i) ASSERT_NE(audio->playEffect("audio/sence_m_1.wav"), 0u) << i;
+    EXPECT_EQ(audio->playEffect("audio/click_02.wav"), 0u) << "every channel is busy";
+    SimpleAudioEngine::advanceGameClock(0.5f);
+    EXPECT_EQ(audio->playEffect("audio/click_02.wav"), 0u) << "half a second in, they still play";
+    unsigned paused = 0;
+    for (int i = 0; i < 60; ++i) SimpleAudioEngine::advanceGameClock(1.0f / 60);
+    // Over: 31 channels free again, the loop still holds its own.
+    for (int i = 0; i < 31; ++i) {
+        unsigned id = audio->playEffect("audio/sence_m_1.wav");
+        ASSERT_NE(id, 0u) << i;
+        ASSERT_NE(id, loop);
+        if (i == 0) paused = id;
+    }
+    // A paused effect keeps its channel for as long as it stays paused.
+    audio->pauseEffect(paused);
+    SimpleAudioEngine::advanceGameClock(5.0f);
+    audio->resumeEffect(paused);
+    int free = 0;
+    while (free < 40 && audio->playEffect("audio/click_02.wav") != 0) ++free;
+    EXPECT_EQ(free, 30);
 }
 
 TEST_F(AudioTest, FallsBackToTheDummyDriverWhenNoDeviceOpens) {

@@ -424,3 +424,21 @@ TEST_F(UserDefaultTest, TheInspectorWaitsForALockAndNeverCallsItDamage) {
         release.join();
     }
 }
+
+// SQLite reports a damaged page in several lines; the log says it in one.
+TEST_F(UserDefaultTest, ADamagedPageIsReportedInOneLine) {
+    {
+        UserDefault* ud = UserDefault::getInstance();
+        for (int i = 0; i < 300; ++i) ud->setStringForKey(("key" + std::to_string(i)).c_str(), std::string(200, 'v'));
+        UserDefault::destroyInstance();
+    }
+    // Scribble over the middle of a table page: the file still opens, the integrity check fails.
+    std::string bytes = testsupport::readFile(dir / UserDefault::kFileName);
+    ASSERT_GT(bytes.size(), 4096u * 4);
+    for (size_t i = 4096 * 2 + 8; i < 4096 * 2 + 200; ++i) bytes[i] = char(0x5a ^ i);
+    testsupport::writeFile(dir / UserDefault::kFileName, bytes);
+    testsupport::LogCapture log;
+    UserDefault::getInstance()->getStringForKey("key1", "default");
+    ASSERT_TRUE(log.contains("is damaged")) << log.all();
+    for (const std::string& line : log.lines) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+}

@@ -412,10 +412,12 @@ TEST(Pickups, ASecondShieldRestartsTheCountdownWithOneSetOfPictures) {
     hero->pitfallWudi();
     d.step(60);
     EXPECT_NEAR(hero->protectTime, 29, 0.01f);
-    engine::Sprite* firstGlow = hero->protectSprite;
+    // Held, so that a new glow cannot take the old one's address.
+    engine::RefPtr<engine::Sprite> firstGlow(hero->protectSprite);
     hero->pitfallWudi();
     EXPECT_FLOAT_EQ(hero->protectTime, 30);
-    EXPECT_NE(hero->protectSprite, firstGlow);
+    EXPECT_NE(hero->protectSprite, firstGlow.get());
+    EXPECT_EQ(firstGlow->getParent(), nullptr);
     int glows = 0;
     for (engine::Node* child : hero->getChildren()) glows += child == hero->protectSprite;
     EXPECT_EQ(hero->getChildrenCount(), 2u) << "the skeleton and one shield glow";

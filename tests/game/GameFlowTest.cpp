@@ -237,6 +237,11 @@ TEST(GameFlow, RecordPointRestartTakesExactlyItsPriceAndNeedsMoreThanIt) {
             auto* msg = dynamic_cast<engine::Label*>(f.find("message"));
             ASSERT_NE(msg, nullptr);
             EXPECT_EQ(msg->getString(), SelectResetDialog::kNoGoldMessage);
+            // Short of coins, the shop opens over the level; closing it comes back to the level.
+            ASSERT_NE(f.find("ShopLayer"), nullptr);
+            ASSERT_TRUE(f.tap("close"));
+            f.d.step();
+            EXPECT_EQ(f.find("ShopLayer"), nullptr);
         }
     }
 }

@@ -45,10 +45,12 @@ struct Places {
     explicit Places(const HudLayer* hud) {
         half = VisibleRect::getVisibleRect().size.width / 2;
         left = hud->leftArrow->getPositionX();
-        leftGapEnd = left + hud->leftArrow->getContentSize().width / 2 + 30;  // middle of the arrows' gap
+        // The HUD scales down on screens narrower than it needs (gaps included).
+        const float k = hud->leftArrow->getScaleX();
+        leftGapEnd = left + hud->leftArrow->getBoundingBox().size.width / 2 + 30 * k;  // middle of the arrows' gap
         right = hud->rightArrow->getPositionX();
         jump = hud->jumpButton->getPositionX();
-        rightGapStart = jump - hud->jumpButton->getContentSize().width / 2 - 30;
+        rightGapStart = jump - hud->jumpButton->getBoundingBox().size.width / 2 - 30 * k;
         attack = hud->attackButton->getPositionX();
     }
 };

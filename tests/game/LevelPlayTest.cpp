@@ -18,6 +18,7 @@
 #include "game/app/SceneFlow.h"
 #include "game/data/UserData.h"
 #include "game/level/GameLayer.h"
+#include "game/level/LevelScript.h"
 #include "game/level/LevelSession.h"
 #include "game/level/StringToEnumUtil.h"
 #include "game/ui/HudLayer.h"
@@ -295,6 +296,12 @@ TEST(LevelScene, PauseStopsTheFrameLoopUntilContinueIsPressed) {
     layer->hud->pressControl(HudLayer::Control::Pause);
     ASSERT_TRUE(layer->isPause);
     ASSERT_NE(d.findByName("PauseDialog"), nullptr);
+    // Pausing again while paused (a script, a key held on two pads) changes nothing.
+    layer->hud->pressControl(HudLayer::Control::Pause);
+    layer->showPauseDialog();
+    int overlays = 0;
+    for (engine::Node* n : layer->getChildren()) overlays += n->getName() == "PauseDialog";
+    EXPECT_EQ(overlays, 1);
     const engine::Vec2 heroAt = layer->getMyHero()->getPosition();
     d.step(30);
     EXPECT_EQ(layer->getMyHero()->getPosition(), heroAt) << "nothing moves while paused";
@@ -360,4 +367,49 @@ TEST(LevelScene, AMissingMapFileIsNamedAndTheSceneStillRuns) {
     EXPECT_TRUE(d.logContains("maps/c9_level_99.tmx"));
     EXPECT_EQ(gameLayer, nullptr) << "no level scene without its map";
     currentMapName = saved;
+}
+
+// Two plays in one window run (a retry after the result): the recording holds the first, whole and
+// alone, so it still replays as a script.
+TEST(LevelPlay, ARecordingHoldsTheRunsFirstPlayOnly) {
+    TempDir t;
+    const std::string rec = t / "two.rec";
+    LevelSession::reset();
+    LevelSession::options().recordPath = rec;
+    {
+        GameDriver d;
+        // Into the levels as the menus would go, without the fresh session a test usually starts.
+        auto play = [&](int level) -> GameLayer* {
+            const uint64_t started = d.director()->getScenesStarted();
+            LevelSession::startLevel(1, level);
+            bool in = d.stepUntil([&] {
+                return d.director()->getScenesStarted() > started && gameLayer && gameLayer->getParent() == d.scene();
+            }, 600);
+            return in ? gameLayer : nullptr;
+        };
+        GameLayer* first = play(1);
+        ASSERT_NE(first, nullptr);
+        first->hud->pressControl(HudLayer::Control::Right);
+        d.step(130);
+        first->hud->releaseControl(HudLayer::Control::Right);
+        d.step(5);
+        GameLayer* second = play(2);
+        ASSERT_NE(second, nullptr);
+        second->hud->pressControl(HudLayer::Control::Jump);
+        d.step(3);
+        second->hud->releaseControl(HudLayer::Control::Jump);
+        d.step();
+    }
+    LevelSession::finishRun();
+    LevelSession::reset();
+    std::ifstream in(rec);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], "# maps/c1_level_1.tmx");
+    EXPECT_NE(lines[1].find(" press right"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(" release right"), std::string::npos) << lines[2];
+    LevelScript replay;
+    std::string error;
+    EXPECT_TRUE(replay.loadFile(rec, error)) << error;
 }

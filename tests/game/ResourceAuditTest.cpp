@@ -225,6 +225,11 @@ const std::map<std::pair<std::string, std::string>, std::function<std::vector<st
         {{"game/hazards/CommonPitfall.cpp", ".jpg"}, [] { return numbered("projectiles/water%d.jpg", 1, 5); }},
         {{"game/app/demo/FormatsDemo.cpp", ".json"}, [] { return demoRigs(".json"); }},
         {{"game/app/demo/FormatsDemo.cpp", ".atlas"}, [] { return demoRigs(".atlas"); }},
+        // the gameplay linter tells level maps by their ending among the files it is given
+        {{"game/lint/LevelLint.cpp", ".tmx"}, [] { return std::vector<std::string>(); }},
+        // the linter pairs a skeleton named on its command line with the atlas after it
+        {{"game/lint/LevelLint.cpp", ".json"}, [] { return std::vector<std::string>(); }},
+        {{"game/lint/LevelLint.cpp", ".atlas"}, [] { return std::vector<std::string>(); }},
         // the contact sheet walks the tree for what exists: nothing to look up
         {{"game/demo/ContactSheet.cpp", ".png"}, [] { return std::vector<std::string>(); }},
         {{"game/demo/ContactSheet.cpp", ".plist"}, [] { return std::vector<std::string>(); }},
@@ -240,6 +245,22 @@ const std::map<std::pair<std::string, std::string>, std::function<std::vector<st
              return out;
          }},
         {{"game/menus/WeaponSelectLayer.cpp", ".png"}, [] { return numbered("weapon_%d.png", 1, 8); }},
+        // the shop's cards: weapons, heroes (coloured or shadowed), the life and the decorations
+        {{"game/shop/TableViewLayer.cpp", ".png"}, [] {
+             std::vector<std::string> out = numbered("weapon_%d.png", 1, 8);
+             for (auto more : {numbered("hero_%d.png", 1, 4), numbered("heroShadow_%d.png", 1, 4),
+                               numbered("decoration_%d.png", 0, 9)})
+                 out.insert(out.end(), more.begin(), more.end());
+             return out;
+         }},
+        // the house's decorations and trophies (colour and grey icons); its share screenshot is written
+        {{"game/shop/HouseLayer.cpp", ".png"}, [] { return numbered("decoration_%d.png", 1, 9); }},
+        {{"game/shop/HouseLayer.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
+        {{"game/shop/MyAchievement.cpp", ".png"}, [] {
+             std::vector<std::string> out = numbered("CJ%d.png", 1, 19), grey = numbered("CJ%d_gray.png", 1, 19);
+             out.insert(out.end(), grey.begin(), grey.end());
+             return out;
+         }},
         // the runner's check of the --screenshot file name: no resource
         {{"game/main.cpp", ".png"}, [] { return std::vector<std::string>(); }},
         {{"game/main.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},

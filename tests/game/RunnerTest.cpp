@@ -48,7 +48,8 @@ TEST(Runner, HeadlessRunLogsTheSceneAndWritesANonBlankScreenshot) {
 }
 
 TEST(Runner, NoRenderRunsAndHelpListsTheFlags) {
-    auto r = runIronleap({"--no-render", "--frames", "3"});
+    TempDir tmp;
+    auto r = runIronleap({"--no-render", "--frames", "3", "--save", tmp / "save"});
     EXPECT_EQ(r.status, 0) << r.err;
     auto help = runIronleap({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -71,6 +72,13 @@ TEST(Runner, BadCommandLinesExitWithStatusTwoAndOneLine) {
         {{"--headless=yes"}, "--headless"},
         {{"--no-render", "--screenshot", "a.png"}, "--no-render"},
         {{"--demo", "nonesuch"}, "--demo"},
+        // Paths the run could not write are refused before it plays, not lost after it.
+        {{"--record", "/nonexistent-dir/r.txt"}, "--record"},
+        {{"--screenshot", "/nonexistent-dir/a.png"}, "--screenshot"},
+        {{"--record", "/tmp"}, "--record"},
+        {{"--script", "/tmp"}, "--script"},
+        {{"--level", "1-4294967297"}, "--level"},
+        {{"--level", "4294967297-1"}, "--level"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());

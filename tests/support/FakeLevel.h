@@ -126,6 +126,8 @@ public:
     void showPauseDialog() override { ++calls["showPauseDialog"]; }
 
     engine::Node* getLevelLayer() override { return nullptr; }
+    HudLayer* getHud() override { return nullptr; }
+    Pitfall* getPassPitfall() override { return nullptr; }
     bool isWon() const override { return false; }
     int getKilledEnemies() const override { return 0; }
     int getShakenCoinsPicked() const override { return 0; }

@@ -1,5 +1,7 @@
 #include "support/GameDriver.h"
 
+#include "game/ui/GuideLayer.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,6 +14,8 @@
 #include "engine/resource/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/audio/MyAudioManager.h"
+#include "game/data/GameSettings.h"
 
 namespace testsupport {
 
@@ -21,6 +25,7 @@ GameDriver::GameDriver() { boot(Options()); }
 GameDriver::GameDriver(const Options& options) { boot(options); }
 
 void GameDriver::boot(const Options& o) {
+    GuideLayer::setEnabled(o.tutorials);
     // The caller's directory is kept; without one the driver's own temporary one is used.
     if (!o.saveDir.empty()) saveDir_ = o.saveDir.back() == '/' ? o.saveDir : o.saveDir + "/";
     else saveDir_ = ownSave_.path();
@@ -35,6 +40,10 @@ void GameDriver::boot(const Options& o) {
     run.seed = o.seed;
     run.saveDir = saveDir_;
     EngineRuntime::prepare(run);
+    // The player's settings are the game's own until a test changes them (they outlive a run).
+    GameSettings::current() = GameSettings();
+    GameSettings::assistedPlay() = false;
+    MyAudioManager::getInstance()->setEffectsVolume(100);
     SimpleAudioEngine::useSilentBackend(true);
 
     const int w = static_cast<int>(o.frame.width), h = static_cast<int>(o.frame.height);
@@ -54,6 +63,7 @@ void GameDriver::boot(const Options& o) {
 }
 
 GameDriver::~GameDriver() {
+    GuideLayer::setEnabled(true);
     EngineRuntime::shutdown();  // before the surface: the GL backend needs its context
     surface_.reset();
     SimpleAudioEngine::useSilentBackend(false);

@@ -32,6 +32,7 @@ public:
         bool quietLog = true;           // keep engine lines off stderr (they are still captured)
         uint64_t seed = 1;
         std::string saveDir;            // the caller's, kept; empty: a fresh temporary one, removed
+        bool tutorials = false;         // show the one-time tutorials (off: play starts at once)
     };
 
     GameDriver();

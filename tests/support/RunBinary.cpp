@@ -1,12 +1,16 @@
 #include "support/RunBinary.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace testsupport {
 
@@ -19,7 +23,9 @@ std::string slurp(const std::string& path) {
 }
 }  // namespace
 
-RunResult runIronleap(const std::vector<std::string>& args) {
+RunResult runIronleap(const std::vector<std::string>& args) { return runIronleap(args, RunControl()); }
+
+RunResult runIronleap(const std::vector<std::string>& args, const RunControl& control) {
     RunResult r;
     char outPath[] = "/tmp/ironleap-run-out-XXXXXX";
     char errPath[] = "/tmp/ironleap-run-err-XXXXXX";
@@ -29,6 +35,7 @@ RunResult runIronleap(const std::vector<std::string>& args) {
     if (pid == 0) {
         dup2(outFd, 1);
         dup2(errFd, 2);
+        for (const std::string& e : control.env) putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> argv;
         std::string binary = IRONLEAP_BINARY;
         argv.push_back(binary.data());
@@ -39,7 +46,35 @@ RunResult runIronleap(const std::vector<std::string>& args) {
         _exit(127);
     }
     int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
+    rusage usage{};
+    bool done = false;
+    if (pid > 0 && control.signal != 0) {
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point sentAt{};
+        bool sent = false;
+        while (!done) {
+            pid_t w = wait4(pid, &status, WNOHANG, &usage);
+            if (w == pid) { done = true; break; }
+            if (w < 0) break;
+            if (!sent && slurp(errPath).find(control.signalWhen) != std::string::npos) {
+                kill(pid, control.signal);
+                sent = true;
+                sentAt = Clock::now();
+            }
+            if (sent && Clock::now() - sentAt > std::chrono::seconds(30)) {
+                kill(pid, SIGKILL);
+                wait4(pid, &status, 0, &usage);
+                done = true;
+                status = -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    } else if (pid > 0) {
+        done = wait4(pid, &status, 0, &usage) == pid;
+    }
+    if (done && status != -1 && WIFEXITED(status)) r.status = WEXITSTATUS(status);
+    r.maxRssKb = usage.ru_maxrss;
     close(outFd);
     close(errFd);
     r.out = slurp(outPath);

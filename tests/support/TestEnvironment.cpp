@@ -3,7 +3,12 @@
 // tears the engine singletons down, as the program does when it exits, and runs the leak check
 // before static destructors (see EngineRuntime::checkLeaksNow). Objects a test left in the pool are
 // not leaks (the game drains it every frame); anything unreachable after this is.
+// HOME and XDG_DATA_HOME point at the suite's own home for every test and every program a test
+// starts, so no test can reach the player's real save (see PlantedSave.cmake).
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "engine/base/Ref.h"
 #include "engine/platform/EngineRuntime.h"
@@ -12,7 +17,11 @@ namespace {
 
 class EngineTestEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { engine::EngineRuntime::pinGLDriversForLeakReports(); }
+    void SetUp() override {
+        engine::EngineRuntime::pinGLDriversForLeakReports();
+        setenv("HOME", IRONLEAP_TEST_HOME, 1);
+        setenv("XDG_DATA_HOME", (std::string(IRONLEAP_TEST_HOME) + "/.local/share").c_str(), 1);
+    }
     void TearDown() override {
         engine::AutoreleasePool::getInstance().clear();
         engine::EngineRuntime::shutdown();

@@ -18,11 +18,13 @@ TEST(LevelScript, ParsesEveryCommandKind) {
                         "31 touch move 120 40 2\n"
                         "32 touch up 120 40\n"
                         "40 key down space\n"
-                        "41 key up pad_a\n",
+                        "41 key up pad_a\n"
+                        "42 touch up 1e-45 0\n",  // the smallest float: a point, not an error
                         "t.script", error))
         << error;
     const auto& c = s.commands();
-    ASSERT_EQ(c.size(), 8u);
+    ASSERT_EQ(c.size(), 9u);
+    EXPECT_GT(c[8].point.x, 0);
     EXPECT_EQ(c[0].kind, Kind::Press);
     EXPECT_EQ(c[0].control, Control::Right);
     EXPECT_EQ(c[1].control, Control::Pause);
@@ -49,6 +51,7 @@ TEST(LevelScript, MalformedLineNamesFileAndLine) {
         {"1 touch down 10\n", "s:1: touch expects down|move|up"},
         {"1 touch tap 10 10\n", "s:1: touch expects down, move or up"},
         {"1 touch up 1x 10\n", "s:1: touch expects two numbers"},
+        {"1 touch up 1e99 10\n", "s:1: touch expects two numbers"},
         {"1 key down hyper\n", "s:1: unknown key \"hyper\""},
         {"1 jump\n", "s:1: unknown command \"jump\""},
         {"9 press left\n\n3 release left\n", "s:3: frame 3 comes before"},

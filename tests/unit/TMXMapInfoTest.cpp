@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "engine/resource/FileUtils.h"
 #include "engine/tilemap/TMXMapInfo.h"
 
 using namespace engine;
@@ -247,6 +248,10 @@ TEST(TMXMapInfo, TiledExampleMapsLoadWithTemplatesAndImageCollections) {
     std::filesystem::remove_all(copy);
     std::filesystem::copy(examples, copy, std::filesystem::copy_options::recursive);
     ASSERT_EQ(std::system(("find '" + copy.string() + "' -name '*.gz' -exec gzip -dfq {} +").c_str()), 0);
+    // The examples share pictures across their folders ("../sewer_tileset.png"): their folder is a
+    // project's resource tree, as a search path, or the maps' references would lie outside it.
+    const std::vector<std::string> searchPaths = engine::FileUtils::getInstance()->getSearchPaths();
+    engine::FileUtils::getInstance()->addSearchPath(copy.string());
     size_t maps = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(copy)) {
         const std::string ext = e.path().extension().string(), path = e.path().string();
@@ -285,5 +290,6 @@ TEST(TMXMapInfo, TiledExampleMapsLoadWithTemplatesAndImageCollections) {
             EXPECT_GT(o.at("height").asFloat(), 0);
         }
     EXPECT_EQ(templated, 9);
+    engine::FileUtils::getInstance()->setSearchPaths(searchPaths);
     std::filesystem::remove_all(copy);
 }

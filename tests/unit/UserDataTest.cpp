@@ -157,8 +157,9 @@ TEST_F(UserDataTest, ReadsClampToEachKeysRangeAndSumsSaturate) {
     }
 
     struct Sum { int stored, delta, expected; } sums[] = {
-        // A negative balance (edited, damaged) counts as none when coins are added.
-        {INT_MAX, 29, INT_MAX}, {INT_MIN, -5, -5}, {INT_MAX - 1, 1, INT_MAX}, {100, -150, -50}};
+        // A negative balance (edited, damaged) counts as none when coins are gained; spending from
+        // it saturates like any sum.
+        {INT_MAX, 29, INT_MAX}, {INT_MIN, -5, INT_MIN}, {INT_MIN, 5, 5}, {INT_MAX - 1, 1, INT_MAX}, {100, -150, -50}};
     for (const Sum& s : sums) {
         SCOPED_TRACE(s.stored);
         data.saveInterKey(UserData::kCoinsKey, s.stored);

@@ -71,7 +71,9 @@ bool isInteger(const std::string& s) {
     return end && *end == '\0';
 }
 
-enum class Kind { Text, Int, Number, Pair };
+// Count: a whole number of at least 0 (prices, targets, rewards: a negative one would pay the
+// player for buying, or finish an achievement before it starts).
+enum class Kind { Text, Int, Count, Number, Pair };
 
 struct Expect {
     std::vector<std::string> rows;
@@ -141,7 +143,7 @@ std::vector<std::string> trapDropRows() {
 
 std::map<std::string, Expect> expectations() {
     std::map<std::string, Expect> e;
-    Expect shop{{}, {{"NAME", Kind::Text}, {"PRICE", Kind::Int}}};
+    Expect shop{{}, {{"NAME", Kind::Text}, {"PRICE", Kind::Count}}};
     e["weapons"] = {numbered(8), {{"ATK", Kind::Int}, {"HP", Kind::Int}}};
     e["WeaponTable"] = shop, e["WeaponTable"].rows = numbered(8);
     e["HeroTable"] = shop, e["HeroTable"].rows = numbered(4);
@@ -149,7 +151,7 @@ std::map<std::string, Expect> expectations() {
     e["LifeTable"] = shop, e["LifeTable"].rows = numbered(1);
     std::vector<std::string> cj;
     for (int i = 1; i <= 19; ++i) cj.push_back("CJ" + std::to_string(i));
-    e["achievement"] = {cj, {{"MaxCount", Kind::Int}, {"Reward", Kind::Int}, {"Name", Kind::Text}, {"Descript", Kind::Text}}};
+    e["achievement"] = {cj, {{"MaxCount", Kind::Count}, {"Reward", Kind::Count}, {"Name", Kind::Text}, {"Descript", Kind::Text}}};
     std::vector<std::string> dropRows = kEnemies;
     for (const std::string& box : trapDropRows()) dropRows.push_back(box);
     Expect drops{dropRows, {}};
@@ -206,6 +208,7 @@ void checkCsv(const fs::path& path, const Expect* expect) {
             switch (kind) {
             case Kind::Text: ok = !v.empty(); break;
             case Kind::Int: ok = isInteger(v); break;
+            case Kind::Count: ok = isInteger(v) && std::strtol(v.c_str(), nullptr, 10) >= 0; break;
             case Kind::Number: ok = isNumber(v); break;
             case Kind::Pair: {
                 size_t sp = v.find(' ');

@@ -177,6 +177,10 @@ void GLES2Backend::endFrame() {
         glDisable(GL_STENCIL_TEST);
         glStencilMask(0xFF);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // Every batch orphans the vertex buffer. A window's swap hands the frame to the driver and
+        // lets it free the orphans; an offscreen surface is never swapped, and without a flush
+        // Mesa's software driver keeps every orphaned buffer of the run (gigabytes within minutes).
+        glFlush();
     }
     lastDrawCalls_ = drawCalls_;
 }

@@ -1,0 +1,119 @@
+// The shop and the house as a player meets them: the house built and shown (its first frame),
+// the shop opened with its three lists, and a list scrolled back and forth. The budgets: the
+// house within 30 ms with its pictures already in the caches (a second visit), the shop within one
+// frame at 60 Hz (16 ms), and no allocation at all while a list scrolls (reported as the counters
+// allocs_per_frame, for the scroll steps, and frame_allocs_per_frame, for whole frames).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TableView.h"
+#include "game/data/UserData.h"
+#include "game/menus/GameMainMenu.h"
+#include "game/menus/GameWorldMenu.h"
+#include "game/shop/HouseLayer.h"
+#include "game/shop/ShopLayer.h"
+#include "game/shop/TableViewLayer.h"
+#include "support/GameDriver.h"
+
+using testsupport::GameDriver;
+
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+GameDriver::Options menuScreen() {
+    GameDriver::Options o;
+    o.frame = engine::Size(1136, 640);
+    o.design = engine::Size(1136, 640);
+    o.policy = engine::ResolutionPolicy::FIXED_HEIGHT;
+    return o;
+}
+
+void BM_HouseSetUp(benchmark::State& state) {
+    GameDriver d(menuScreen());
+    GameMainMenu::loadSharedSheets();
+    d.run(engine::Scene::create());
+    d.step();
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A house built and kept aside holds its pictures in the caches, as a second visit finds them.
+        engine::RefPtr<HouseLayer> warm(HouseLayer::create());
+        state.ResumeTiming();
+        d.director()->replaceScene(HouseLayer::createScene());
+        d.step(2);  // the swap comes at the end of a frame; the next one is the first it draws
+        state.PauseTiming();
+        d.director()->replaceScene(engine::Scene::create());
+        d.step();
+        warm = nullptr;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_HouseSetUp)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ShopOpen(benchmark::State& state) {
+    GameDriver d(menuScreen());
+    GameMainMenu::loadSharedSheets();
+    UserData::getInstance()->setGuideShop(true);
+    d.run(GameWorldMenu::createScene());
+    d.step(2);
+    engine::Node* menu = d.scene()->getChildren().empty() ? nullptr : d.scene()->getChildren()[0];
+    for (auto _ : state) {
+        ShopLayer* shop = ShopLayer::create();
+        menu->addChild(shop, 1000);
+        d.step();
+        state.PauseTiming();
+        shop->removeFromParent();
+        d.step();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ShopOpen)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+void BM_ShopListScroll(benchmark::State& state) {
+    GameDriver d(menuScreen());
+    GameMainMenu::loadSharedSheets();
+    UserData::getInstance()->setGuideShop(true);
+    d.run(GameWorldMenu::createScene());
+    d.step(2);
+    ShopLayer* shop = ShopLayer::create();
+    d.scene()->getChildren()[0]->addChild(shop, 1000);
+    shop->setVisibleBuyLayer(3);  // the longest list
+    engine::TableView* table = shop->list(3)->tableView;
+    const float minX = table->minContainerOffset().x;
+    // One pass over the whole list first: every card has been shown once, as after a first look.
+    for (float x = 0; x >= minX; x -= 8) table->setContentOffset(engine::Vec2(x, 0));
+    d.step(30);
+    long frames = 0, scrollAllocs = 0, frameAllocs = 0;
+    float x = 0, dx = -8;
+    for (auto _ : state) {
+        if (x + dx < minX || x + dx > 0) dx = -dx;
+        x += dx;
+        long before = gAllocations.load();
+        table->setContentOffset(engine::Vec2(x, 0));
+        long afterScroll = gAllocations.load();
+        d.step();
+        scrollAllocs += afterScroll - before;
+        frameAllocs += gAllocations.load() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(scrollAllocs) / static_cast<double>(frames);
+    state.counters["frame_allocs_per_frame"] = static_cast<double>(frameAllocs) / static_cast<double>(frames);
+}
+BENCHMARK(BM_ShopListScroll)->Iterations(600);
+
+}  // namespace

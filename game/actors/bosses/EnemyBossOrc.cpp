@@ -1,0 +1,128 @@
+#include "game/actors/bosses/EnemyBossOrc.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/action/MoveTo.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "game/actors/Hero.h"
+
+using engine::Vec2;
+
+namespace {
+// Within this many points of the hero's x it stops instead of turning back and forth.
+constexpr float kPaceBand = 10;
+}  // namespace
+
+EnemyBossOrc* EnemyBossOrc::create(BaseArmatureType type) { return engine::createAutoreleased<EnemyBossOrc>(type); }
+
+bool EnemyBossOrc::init(BaseArmatureType type) {
+    if (!engine::Node::init()) return false;
+    loadDatas(type);
+    isMoveLeft = isMoveRight = false;
+    isBoss = true;
+    attackCount = 0;
+    attackTimer = 0;
+    initListener();
+    idle();
+    return true;
+}
+
+void EnemyBossOrc::onEvent(const std::string& name) {
+    if (name == "event_skill") setCurrentFrameType(Frame_Skill);
+}
+
+void EnemyBossOrc::onAnimationEnded(const std::string& name) {
+    if (name.find("skill") == std::string::npos) return;
+    setActionState(State_None);
+    attackTimer = 0;
+}
+
+void EnemyBossOrc::skillJumpAttackAni() {
+    if (changeState(State_Attack) && skeleton) skeleton->setAnimation(0, "skill", false);
+}
+
+void EnemyBossOrc::updatePos(float dt) {
+    if (!canFight()) return standStill();
+    refreshCurrentBodyRect();
+    Hero* h = hero();
+    if (h && !h->isInvincible && getBodyRect(kBodyBox).intersectsRect(h->getBodyRect(kBodyBox))) {
+        h->dealHurt(ATTACK);
+        checkKillHero();
+    }
+    ai(dt);
+    steer();
+    nextPosition = getPosition() + velocity * dt;
+    nextPosition.x = std::clamp(nextPosition.x, std::min(startPos.x, endPos.x), std::max(startPos.x, endPos.x));
+    setPosition(nextPosition);
+}
+
+void EnemyBossOrc::ai(float dt) {
+    Hero* h = hero();
+    if (!h) return;
+    attackTimer += dt;
+    if (getActionState() == State_Attack) {
+        if (getCurrentFrameType() == Frame_Attack) {
+            setCurrentFrameType(Frame_None);
+            commonAttack();
+        } else if (getCurrentFrameType() == Frame_Skill) {
+            setCurrentFrameType(Frame_None);
+            jumpAttack();
+        }
+        return;
+    }
+    if (attackCount > 1 && attackTimer >= attackInterval) {
+        isMoveLeft = isMoveRight = false;
+        faceHeroNow();
+        skillJumpAttackAni();
+        attackCount = 0;
+        return;
+    }
+    if (isHeroInRange()) {
+        isMoveLeft = isMoveRight = false;
+        speed = Vec2();
+        if (attackTimer >= attackInterval) {
+            ++attackCount;
+            faceHeroNow();
+            attack();
+        } else {
+            idle();
+        }
+        return;
+    }
+    const float x = getPositionX(), hx = h->getPositionX();
+    if (x > hx + kPaceBand) {
+        isMoveLeft = true;
+        isMoveRight = false;
+        faceTo(Direction_Left);
+        speed = baseSpeed;
+    } else if (x < hx - kPaceBand) {
+        isMoveRight = true;
+        isMoveLeft = false;
+        faceTo(Direction_Right);
+        speed = baseSpeed;
+    } else {
+        isMoveLeft = isMoveRight = false;
+        speed = Vec2();
+    }
+}
+
+void EnemyBossOrc::jumpAttack() {
+    Hero* h = hero();
+    if (!h) return;
+    const float x = getPositionX(), hx = h->getPositionX();
+    const float wh = h->getBodyRect(kBodyBox).size.width, wb = getBodyRect(kBodyBox).size.width;
+    float target;
+    if (x <= hx) {
+        faceTo(Direction_Right);
+        target = hx + wh / 2 - wb / 2;
+    } else {
+        faceTo(Direction_Left);
+        target = hx - wh / 2 - wb / 2;
+    }
+    if (std::fabs(target - x) >= kLongestLeap) target = x + (target > x ? kLongestLeap : -kLongestLeap);
+    else target = std::clamp(target, std::min(startPos.x, endPos.x), std::max(startPos.x, endPos.x));
+    runAction(engine::MoveTo::create(kLeapSeconds, Vec2(target, getPositionY())));
+}
+
+void EnemyBossOrc::dead() { BaseArmature::dead(); }

@@ -1,0 +1,33 @@
+// The game's own rules for a level map, beyond its file format: what a designer who edits a map in
+// Tiled needs told before the level misbehaves. Each problem is one line naming the object or tile,
+//   FILE: object <id> "<name>" (<kind>): <what is wrong>
+//   FILE: layer "<name>" at tile (col,row): <what is wrong>
+//   FILE: <what is wrong>                  (the map as a whole)
+// Errors make a level that the game cannot play as meant (no start, a kind it does not know, a
+// number that is no number); warnings are what the jump limits of the hero's movement
+// (HeroTuning.h) say about the collision layer: a step higher than a double jump, a gap wider
+// than one.
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct LintProblem {
+    bool error = true;
+    std::string text;  // the whole line, starting with the file name
+};
+
+class LevelLint {
+public:
+    // Reads the map at `path` and checks it; lines name the file as `shownName`. A map that cannot
+    // be read at all is one error (the reader's message).
+    static std::vector<LintProblem> lintMap(const std::string& path, const std::string& shownName);
+    // Whether a file name is a level map (.tmx other than the house's).
+    static bool isLevelMap(const std::string& file);
+    // `ironleap --lint FILE...`: the format check of every file and, for level maps that pass it,
+    // these rules: "error FILE: ..." and "warning FILE: ..." lines after the file's own line.
+    // Exit status 1 when any file has an error, else 0 (warnings alone do not fail).
+    static int lintFiles(const std::vector<std::string>& files, std::ostream& out);
+    // The chapter a map file name gives ("c2_level_5.tmx" is 2), or 0 when it gives none.
+    static int chapterOfFile(const std::string& file);
+};

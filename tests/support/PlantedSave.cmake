@@ -1,0 +1,26 @@
+# The test suite's stand-in for a player's save. Every test program points HOME and XDG_DATA_HOME
+# at HOME_DIR (see TestEnvironment.cpp), so a test that forgets its own --save lands here instead
+# of in a real player's save; the check after the whole run fails if anything here changed.
+#   cmake -DMODE=plant|check -DHOME_DIR=<dir> -P PlantedSave.cmake
+set(save "${HOME_DIR}/.local/share/ironleap")
+set(store "planted store: a run of the test suite must leave these bytes alone\n")
+set(analytics "{\"event\":\"planted\",\"note\":\"a run of the test suite must not append here\"}\n")
+if(MODE STREQUAL "plant")
+  file(REMOVE_RECURSE "${HOME_DIR}")
+  file(WRITE "${save}/UserDefault.sqlite" "${store}")
+  file(WRITE "${save}/analytics.jsonl" "${analytics}")
+elseif(MODE STREQUAL "check")
+  file(GLOB_RECURSE found RELATIVE "${save}" "${save}/*")
+  list(SORT found)
+  if(NOT found STREQUAL "UserDefault.sqlite;analytics.jsonl")
+    message(FATAL_ERROR "the planted save in ${save} now holds: ${found}")
+  endif()
+  file(READ "${save}/UserDefault.sqlite" s)
+  file(READ "${save}/analytics.jsonl" a)
+  if(NOT s STREQUAL store OR NOT a STREQUAL analytics)
+    message(FATAL_ERROR "a test wrote into the planted save in ${save}")
+  endif()
+  message(STATUS "the planted save in ${save} is untouched")
+else()
+  message(FATAL_ERROR "MODE must be plant or check")
+endif()
