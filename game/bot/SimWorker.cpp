@@ -20,6 +20,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/bot/Channel.h"
 #include "game/level/GameLayer.h"
+#include "game/ui/GuideLayer.h"
 #include "game/level/LevelScript.h"
 #include "game/level/LevelSession.h"
 #include "game/ui/HudLayer.h"
@@ -206,6 +207,8 @@ bool SimWorker::boot(const Options& o) {
     director->setAnimationInterval(kStep);
     director->getTextureCache()->setDeterministic(true);
 
+    // As with --level: no tutorial stops the level (the replays are played that way).
+    GuideLayer::setEnabled(false);
     LevelSession::reset();
     LevelSession::requestLevel(o.chapter, o.level);
     LevelSession::options().headless = true;
