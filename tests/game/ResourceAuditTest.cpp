@@ -112,6 +112,9 @@ std::vector<Literal> gameLiterals() {
         if (e.path().extension() == ".cpp" || e.path().extension() == ".h") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (auto& f : files) {
+        // The level bot loads nothing by name; the names in it are of the pictures and scripts it
+        // writes.
+        if (fs::relative(f, kGameSources).begin()->string() == "bot") continue;
         std::ifstream in(f, std::ios::binary);
         std::string src((std::istreambuf_iterator<char>(in)), {});
         auto lits = stringLiterals(src, "game/" + fs::relative(f, kGameSources).string());
