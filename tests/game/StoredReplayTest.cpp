@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,6 +35,34 @@ bool expected(const std::string& path, bot::ReplayOutcome& out) {
     return false;
 }
 
+// From the play's trace: the frame the hero's hit points ran out, or the chests missed.
+std::string whatWentWrong(const std::string& trace, const bot::ReplayOutcome& got) {
+    const std::vector<std::string> lines = testsupport::readLines(trace);
+    if (lines.empty()) return "";
+    std::vector<std::string> header;
+    for (size_t at = 0; at <= lines[0].size();) {
+        const size_t tab = std::min(lines[0].find('\t', at), lines[0].size());
+        header.push_back(lines[0].substr(at, tab - at));
+        at = tab + 1;
+    }
+    const auto column = [&](const char* name) {
+        return static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    const size_t frameAt = column("frame"), hpAt = column("hero_hp");
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::vector<std::string> cells;
+        for (size_t at = 0; at <= lines[i].size();) {
+            const size_t tab = std::min(lines[i].find('\t', at), lines[i].size());
+            cells.push_back(lines[i].substr(at, tab - at));
+            at = tab + 1;
+        }
+        if (hpAt < cells.size() && frameAt < cells.size() && std::atoi(cells[hpAt].c_str()) <= 0)
+            return " (the hero died at level frame " + cells[frameAt] + ")";
+    }
+    if (got.won && got.chests < 3) return " (won with " + std::to_string(got.chests) + " of the 3 chests)";
+    return got.won ? "" : " (the level did not end)";
+}
+
 class StoredReplay : public testing::TestWithParam<std::string> {};
 
 TEST_P(StoredReplay, WinsItsLevelWithAllThreeChests) {
@@ -43,7 +72,11 @@ TEST_P(StoredReplay, WinsItsLevelWithAllThreeChests) {
     bot::ReplayOutcome want;
     ASSERT_TRUE(expected(path, want)) << path << ": no \"# expect: result ...\" line; make it again with " << again;
     testsupport::TempDir scratch;
-    auto run = testsupport::runIronleap({"--no-render", "--save", scratch / "save", "--level", level, "--script", path});
+    const std::string trace = scratch / "trace.tsv";
+    auto run = testsupport::runIronleap(
+        {"--no-render", "--save", scratch / "save", "--level", level, "--script", path, "--trace", trace,
+         // A replay that no longer ends its level stops a good while after it should have.
+         "--frames", std::to_string(want.frames + 1800)});
     ASSERT_EQ(run.status, 0) << level << ": the program refused the replay (" << run.err.substr(0, 300)
                              << "); make it again with " << again;
     bot::ReplayOutcome got;
@@ -55,8 +88,7 @@ TEST_P(StoredReplay, WinsItsLevelWithAllThreeChests) {
     }
     ASSERT_TRUE(got.won && got.chests >= 3 && got.stars == want.stars)
         << level << ": the replay no longer wins with three chests and " << want.stars << " stars: "
-        << (got.resultLine.empty() ? "no result line" : got.resultLine)
-        << (got.won ? "" : " (lost, or still playing, at the level frame the line gives)")
+        << (got.resultLine.empty() ? "no result line" : got.resultLine) << whatWentWrong(trace, got)
         << "; make it again with " << again;
 }
 
