@@ -7,6 +7,7 @@ std::string Action::describe() const {
     if (jump == Hold) s += "+jump";
     if (jump == Repress) s += "+jump again";
     if (attack) s += "+swing";
+    if (turnOnly) s += " (turn on the spot)";
     return s + " x" + std::to_string(frames);
 }
 
@@ -26,6 +27,8 @@ const std::vector<Action>& standardActions() {
         }
         v.push_back({0, Action::Release, 0, 15});
         v.push_back({0, Action::Release, 1, 15});
+        v.push_back({1, Action::Release, 1, 15, 1});
+        v.push_back({-1, Action::Release, 1, 15, 1});
         return v;
     }();
     return moves;

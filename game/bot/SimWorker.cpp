@@ -85,6 +85,23 @@ void stepFrame() {
 
 void perform(const Action& a) {
     using C = HudLayer::Control;
+    if (a.turnOnly) {
+        for (int f = 0; f < a.frames && !play.ended; ++f) {
+            if (f == 0) {
+                setHeld(play.left, C::Left, "left", a.horizontal < 0);
+                setHeld(play.right, C::Right, "right", a.horizontal > 0);
+                setHeld(play.jump, C::Jump, "jump", false);
+            } else if (f == 2) {
+                setHeld(play.left, C::Left, "left", false);
+                setHeld(play.right, C::Right, "right", false);
+                if (a.attack) control(C::Attack, "attack", true);
+            } else if (f == 3 && a.attack) {
+                control(C::Attack, "attack", false);
+            }
+            stepFrame();
+        }
+        return;
+    }
     for (int f = 0; f < a.frames && !play.ended; ++f) {
         if (f == 0) {
             setHeld(play.left, C::Left, "left", a.horizontal < 0);
