@@ -64,6 +64,22 @@ bool readState(int fd, WorkerReply& r) {
     return n == static_cast<long>(sizeof r) && r.kind == WorkerReply::State;
 }
 
+// A copy of `from` that has played `a` (a wait, for a state to keep aside); false when the copy
+// did not come, its channel closed.
+bool copyOf(const Node& from, const Action& a, Node& out) {
+    const int fd = branch(from, a);
+    if (fd < 0) return false;
+    WorkerReply r;
+    if (!readState(fd, r)) {
+        close(fd);
+        return false;
+    }
+    out = Node();
+    out.fd = fd;
+    out.s = r.state;
+    return true;
+}
+
 std::string dumpScript(const Node& n, const std::string& path) {
     WorkerCommand c;
     c.op = WorkerCommand::Dump;
@@ -249,18 +265,7 @@ SolveResult solveLevel(const SolveOptions& o) {
     std::vector<Node> beam{root};
     std::vector<Node> checkpoints;
     // The start is the last place to come back to.
-    {
-        int fd = branch(root, waitAction(0));
-        WorkerReply r;
-        if (fd >= 0 && readState(fd, r)) {
-            Node start;
-            start.fd = fd;
-            start.s = r.state;
-            checkpoints.push_back(start);
-        } else if (fd >= 0) {
-            close(fd);
-        }
-    }
+    if (Node start; copyOf(root, waitAction(0), start)) checkpoints.push_back(start);
     Node bestKept;          // the furthest state so far, kept alive for the failure report
     bestKept.progress = -1e18;
     int sinceImprovement = 0;
@@ -422,18 +427,11 @@ SolveResult solveLevel(const SolveOptions& o) {
         for (Node& b : beam)
             if (b.progress > bestKept.progress) {
                 // The beam's own copy stays in the beam; keep a separate copy for the report.
-                int fd = branch(b, waitAction(0 + 1));
-                WorkerReply r;
-                if (fd >= 0 && readState(fd, r)) {
-                    Node copy;
-                    copy.fd = fd;
-                    copy.s = r.state;
+                if (Node copy; copyOf(b, waitAction(1), copy)) {
                     copy.progress = b.progress;
                     quit(bestKept);
                     bestKept = copy;
                     improved = true;
-                } else if (fd >= 0) {
-                    close(fd);
                 }
             }
         sinceImprovement = improved ? 0 : sinceImprovement + 1;
@@ -449,16 +447,7 @@ SolveResult solveLevel(const SolveOptions& o) {
         // Every 20 moves the leading state is kept as a place to come back to.
         // Not a hero stuck spilling a chest: what happens to him then is already decided.
         if (!beam.empty() && depth % 20 == 0 && !beam[0].s.locked) {
-            int fd = branch(beam[0], waitAction(1));
-            WorkerReply r;
-            if (fd >= 0 && readState(fd, r)) {
-                Node k;
-                k.fd = fd;
-                k.s = r.state;
-                checkpoints.push_back(k);
-            } else if (fd >= 0) {
-                close(fd);
-            }
+            if (Node k; copyOf(beam[0], waitAction(1), k)) checkpoints.push_back(k);
         }
         const bool stuck = beam.empty() || sinceImprovement > 40 ||
                            (!beam.empty() && beam[0].s.frame > o.maxLevelFrames);
@@ -468,7 +457,7 @@ SolveResult solveLevel(const SolveOptions& o) {
                 break;
             }
             ++result.restarts;
-            // Back to the latest checkpoint, wider, and after three tries to the one before it.
+            // Back to the latest checkpoint, wider, and every second try to the one before it.
             for (Node& b : beam)
                 if (b.fd != bestKept.fd) quit(b);
             beam.clear();
@@ -476,15 +465,7 @@ SolveResult solveLevel(const SolveOptions& o) {
                 quit(checkpoints.back());
                 checkpoints.pop_back();
             }
-            Node from = checkpoints.back();
-            int fd = branch(from, waitAction(1));
-            WorkerReply r;
-            if (fd >= 0 && readState(fd, r)) {
-                Node start;
-                start.fd = fd;
-                start.s = r.state;
-                beam.push_back(start);
-            }
+            if (Node start; copyOf(checkpoints.back(), waitAction(1), start)) beam.push_back(start);
             width = std::min(width * 3 / 2, 96);
             sinceImprovement = 0;
             if (beam.empty()) {
