@@ -1,5 +1,8 @@
 #include "game/bot/LevelProbe.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "engine/tilemap/TMXLayer.h"
 #include "game/actors/Hero.h"
 #include "game/hazards/Pitfall.h"
@@ -12,6 +15,12 @@ namespace {
 // The chests' names as the layout listed them: an opened chest leaves the level's lists, so the
 // state's chest bits are found by name, not by position in a list.
 std::vector<std::string> gChestNames;
+
+// A stalker of ten hit points is ten swings of no visible progress, and a boss many more; the
+// hit points taken off count as a fight going the hero's way. Each level process (and each
+// copy of it) keeps its own count.
+std::unordered_map<const void*, int> gLastHp;
+float gDealt = 0;
 
 Goal goalOf(const Pitfall* trap) {
     Goal g;
@@ -46,11 +55,26 @@ LevelState readState(GameLayer* layer) {
     } else {
         s.dead = 1;
     }
+    s.dealt = gDealt;
     if (s.won) s.stars = layer->getStarCount();
     for (size_t bit = 0; bit < gChestNames.size() && bit < 32; ++bit)
         for (const std::string& opened : layer->goldChestNames)
             if (!opened.empty() && opened == gChestNames[bit]) s.chestMask |= 1u << bit;
     return s;
+}
+
+void noteBlows(GameLayer* layer) {
+    if (!layer) return;
+    std::unordered_map<const void*, int> now;
+    now.reserve(layer->enemies.size());
+    for (const auto& e : layer->enemies) {
+        if (!e) continue;
+        const int hp = std::max(e->hp, 0);
+        const auto before = gLastHp.find(e.get());
+        if (before != gLastHp.end() && hp < before->second) gDealt += static_cast<float>(before->second - hp);
+        now.emplace(e.get(), hp);
+    }
+    gLastHp.swap(now);
 }
 
 LevelLayout readLayout(GameLayer* layer) {
@@ -71,6 +95,8 @@ LevelLayout readLayout(GameLayer* layer) {
             }
     }
     gChestNames.clear();
+    gLastHp.clear();
+    gDealt = 0;
     for (const auto& trap : layer->pitfalls)
         if (trap->getMyPitfallType() == GoldChest) {
             out.chests.push_back(goalOf(trap.get()));

@@ -22,6 +22,7 @@ struct LevelState {
     int32_t coins = 0;
     int32_t stars = 0;
     int32_t killed = 0;      // enemies killed in this play
+    float dealt = 0;         // hit points the hero's blows took off enemies in this play
     uint8_t onGround = 0;
     uint8_t dead = 0;        // the hero has no hit points left
     uint8_t over = 0;        // the level has ended (won or lost)
@@ -51,6 +52,9 @@ struct LevelLayout {
 
 // The state's chest bits follow the chests of the last readLayout of this process.
 LevelState readState(GameLayer* layer);
+// Counts the blows of the frame just stepped; called after every frame the bot plays, so that a
+// state replayed in a fresh process counts the same.
+void noteBlows(GameLayer* layer);
 LevelLayout readLayout(GameLayer* layer);
 
 }  // namespace bot

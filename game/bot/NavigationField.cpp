@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <queue>
+#include <utility>
 
 namespace bot {
 
@@ -10,7 +11,8 @@ NavigationField::NavigationField(const LevelLayout& layout, float x, float y, in
     : layout_(&layout), columns_(layout.columns), rows_(layout.rows) {
     dist_.assign(static_cast<size_t>(columns_) * rows_, kUnreachable);
     if (columns_ <= 0 || rows_ <= 0) return;
-    std::deque<int> queue;
+    using Entry = std::pair<int, int>;  // (distance, cell)
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
     const int gc = static_cast<int>(std::floor(x / layout.tileWidth));
     const int gr = static_cast<int>(std::floor(y / layout.tileHeight));
     // Seeds: the open spots within two tiles of the goal (a chest's centre may sit in its own
@@ -21,21 +23,44 @@ NavigationField::NavigationField(const LevelLayout& layout, float x, float y, in
             if (c < 0 || r < 0 || c >= columns_ || r >= rows_ || !fits(c, r, bodyTiles)) continue;
             const int i = r * columns_ + c;
             dist_[i] = std::abs(dc) + std::abs(dr);
-            queue.push_back(i);
+            queue.push({dist_[i], i});
         }
-    std::sort(queue.begin(), queue.end(), [&](int a, int b) { return dist_[a] < dist_[b]; });
-    while (!queue.empty()) {
-        const int i = queue.front();
-        queue.pop_front();
-        const int c = i % columns_, r = i / columns_;
-        static const int dc[4] = {1, -1, 0, 0}, dr[4] = {0, 0, 1, -1};
-        for (int k = 0; k < 4; ++k) {
-            const int nc = c + dc[k], nr = r + dr[k];
-            if (nc < 0 || nr < 0 || nc >= columns_ || nr >= rows_ || !fits(nc, nr, bodyTiles)) continue;
-            const int j = nr * columns_ + nc;
-            if (dist_[j] <= dist_[i] + 1) continue;
-            dist_[j] = dist_[i] + 1;
-            queue.push_back(j);
+    if (queue.empty() && gc >= 0 && gr >= 0 && gc < columns_ && gr < rows_) {
+        dist_[static_cast<size_t>(gr) * columns_ + gc] = 0;
+        queue.push({0, gr * columns_ + gc});
+    }
+    static const int dc[4] = {1, -1, 0, 0}, dr[4] = {0, 0, 1, -1};
+    // First the open way round. Then, from everything it reached, through the tiles at a high
+    // price, into only what it did not reach: a chest shut in a vault of bricks that a switch or
+    // a hidden passage opens is still somewhere to head for instead of nowhere (which made
+    // opening the chest before it look like going backwards), while a thin wall with a way over
+    // it keeps pointing over it.
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<uint8_t> settled;
+        if (pass == 1) {
+            settled.assign(dist_.size(), 0);
+            for (size_t i = 0; i < dist_.size(); ++i)
+                if (dist_[i] < kUnreachable) {
+                    settled[i] = 1;
+                    queue.push({dist_[i], static_cast<int>(i)});
+                }
+        }
+        while (!queue.empty()) {
+            const auto [d, i] = queue.top();
+            queue.pop();
+            if (d > dist_[i]) continue;
+            const int c = i % columns_, r = i / columns_;
+            for (int k = 0; k < 4; ++k) {
+                const int nc = c + dc[k], nr = r + dr[k];
+                if (nc < 0 || nr < 0 || nc >= columns_ || nr >= rows_) continue;
+                const int j = nr * columns_ + nc;
+                const bool open = fits(nc, nr, bodyTiles);
+                if (pass == 0 ? !open : settled[j] != 0) continue;
+                const int step = open ? 1 : kWallCost;
+                if (dist_[j] <= d + step) continue;
+                dist_[j] = d + step;
+                queue.push({dist_[j], j});
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
-// How far, in tiles, every open spot of a level is from one goal, going round the solid tiles:
-// the level bot's sense of direction. It knows nothing of gravity, so it points the way rather
+// How far, in tiles, every open spot of a level is from one goal, going round the solid tiles
+// (through them only at a high price, for a goal walled in until a switch or a hidden passage
+// opens it): the level bot's sense of direction. It knows nothing of gravity, so it points the way rather
 // than plans it; the search finds the jumps.
 #pragma once
 #include <vector>
@@ -11,6 +12,7 @@ namespace bot {
 class NavigationField {
 public:
     static constexpr int kUnreachable = 1 << 28;
+    static constexpr int kWallCost = 8;  // a tile's worth of wall costs eight open ones
 
     // Distances from the spot (x, y) in map points. `bodyTiles` is how many free tiles a spot
     // needs above it for the hero to stand there.

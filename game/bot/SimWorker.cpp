@@ -80,6 +80,7 @@ void stepFrame() {
         return;
     }
     d->step(kStep);
+    noteBlows(gameLayer);
     if (d->isEnded() || !gameLayer || gameLayer->isOver) play.ended = true;
 }
 
@@ -290,6 +291,7 @@ void SimWorker::traceScript(const Options& o, const std::string& scriptPath, int
         std::fflush(out);
         _exit(1);
     }
+    readLayout(gameLayer);  // the chest bits are named after the layout's chests
     std::fprintf(out, "frame\tx\ty\tvx\tvy\thp\tground\tchests\tmask\tover\twon\n");
     size_t cursor = 0;
     const auto& cmds = script.commands();

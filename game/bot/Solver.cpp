@@ -111,8 +111,8 @@ public:
         const int g = nextGoal(s.chestMask);
         const NavigationField* f = g >= 0 ? chestFields_[g].get() : exitField_.get();
         if (!f) return 0;
-        int d = f->distance(s.x, s.y);
-        return d >= NavigationField::kUnreachable ? 5000 : d;
+        // Below a chest's worth, so that opening one always counts as going forward.
+        return std::min(f->distance(s.x, s.y), 999);
     }
     // Chests opened outweigh any distance; within that, nearer the next goal is better.
     double progress(const LevelState& s) const {
@@ -233,7 +233,7 @@ SolveResult solveLevel(const SolveOptions& o) {
 
     // The root level process.
     Node root;
-    root.fd = spawnLevelProcess(o, "", 0);
+    root.fd = spawnLevelProcess(o, o.fromScript, o.fromFrame);
     WorkerReply first;
     LevelLayout layout;
     std::string layoutText;
@@ -357,6 +357,10 @@ SolveResult solveLevel(const SolveOptions& o) {
                 result.framesSimulated += r.state.frame - beam[running[k].first].s.frame;
                 c.s = r.state;
                 c.from = dangerKey(beam[running[k].first].s, layout);
+                if (o.verbose && depth < 2)
+                    std::fprintf(stderr, "    from frame %d: %-28s -> frame %d (%.0f, %.0f) hp %d ground %d locked %d chests %d mask %u\n",
+                                 beam[running[k].first].s.frame, running[k].second.describe().c_str(), c.s.frame, c.s.x,
+                                 c.s.y, c.s.hp, c.s.onGround, c.s.locked, c.s.chests, c.s.chestMask);
                 children.push_back(c);
             }
             readSeconds += std::chrono::duration<double>(Clock::now() - t1).count();
@@ -405,7 +409,8 @@ SolveResult solveLevel(const SolveOptions& o) {
             // way and keeps his health reaches the exit more often. Places moves died from count
             // against the states standing there (an enemy beside a chest kills a hero spilling it).
             const auto danger = deathsFrom.find(dangerKey(c.s, layout));
-            c.score = c.progress + 60.0 * c.s.hp / std::max(1, c.s.maxHp) + 25.0 * c.s.killed - 0.4 * seen -
+            c.score = c.progress + 60.0 * c.s.hp / std::max(1, c.s.maxHp) + 25.0 * c.s.killed + 3.0 * c.s.dealt -
+                      0.4 * seen -
                       (danger == deathsFrom.end() ? 0 : 150.0 * danger->second) - 0.002 * c.s.frame;
             alive.push_back(c);
         }

@@ -21,6 +21,10 @@ struct SolveOptions {
     double maxSeconds = 900;
     std::string scratchDir;   // for the level processes' saves and scripts
     bool verbose = false;
+    // A script to play before the search starts: the search goes on from where it ends (the
+    // found script still starts at the level's first frame).
+    std::string fromScript;
+    int fromFrame = 0;
 };
 
 struct SolveResult {

@@ -18,6 +18,7 @@
 #include "game/bot/ReplayCheck.h"
 #include "game/bot/SimWorker.h"
 #include "game/bot/Solver.h"
+#include "game/level/LevelScript.h"
 #include "game/level/LevelSession.h"
 
 namespace fs = std::filesystem;
@@ -195,6 +196,14 @@ int main(int argc, char** argv) {
                  traceScript = v;
                  return !v.empty();
              }});
+    std::string fromScript;
+    cli.add({"--from", "FILE",
+             "start the search where FILE (a script of the one level given) ends, e.g. a -furthest.txt",
+             [&](const std::string& v, Error& e) {
+                 e = "expects a script file";
+                 fromScript = v;
+                 return !v.empty();
+             }});
     cli.add({"--verbose", "", "log the search's progress on stderr",
              [&](const std::string&, Error&) { return set.solve.verbose = true; }});
 
@@ -227,6 +236,20 @@ int main(int argc, char** argv) {
     if (jobs.empty()) {
         std::fprintf(stderr, "ironleap-solve: no level given (C-L, a chapter 1-3, or all)\n");
         return 2;
+    }
+    if (!fromScript.empty()) {
+        LevelScript script;
+        std::string why;
+        if (jobs.size() != 1) {
+            std::fprintf(stderr, "ironleap-solve: --from goes with one level\n");
+            return 2;
+        }
+        if (!script.loadFile(fromScript, why)) {
+            std::fprintf(stderr, "ironleap-solve: %s\n", why.c_str());
+            return 2;
+        }
+        set.solve.fromScript = fs::absolute(fromScript).string();
+        set.solve.fromFrame = script.commands().empty() ? 0 : static_cast<int>(script.commands().back().frame) + 1;
     }
     if (!traceScript.empty()) {
         std::string scratch = (fs::temp_directory_path() / "ironleap-trace-XXXXXX").string();
