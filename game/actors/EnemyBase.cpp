@@ -1,10 +1,17 @@
 #include "game/actors/EnemyBase.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/actors/Hero.h"
 #include "game/level/KindTable.h"
 #include "game/level/LevelServices.h"
+
+namespace {
+// Within this many points of the hero's x a follower stands still.
+constexpr float kFollowBand = 10;
+}  // namespace
 
 EnemyBase::~EnemyBase() {
     if (!isSummoned) return;
@@ -90,6 +97,30 @@ void EnemyBase::steer() {
         idle();
     }
     if (isMoveLeft || isMoveRight) goDirectionAni();
+}
+
+void EnemyBase::followHero(const Hero& h) {
+    const float x = getPositionX(), hx = h.getPositionX();
+    if (x > hx + kFollowBand) {
+        isMoveLeft = true;
+        isMoveRight = false;
+        faceTo(Direction_Left);
+        speed = baseSpeed;
+    } else if (x < hx - kFollowBand) {
+        isMoveRight = true;
+        isMoveLeft = false;
+        faceTo(Direction_Right);
+        speed = baseSpeed;
+    } else {
+        isMoveLeft = isMoveRight = false;
+        speed = engine::Vec2(0, 0);
+    }
+}
+
+void EnemyBase::steerWithinRange(float dt) {
+    steer();
+    nextPosition = getPosition() + velocity * dt;
+    nextPosition.x = std::clamp(nextPosition.x, std::min(startPos.x, endPos.x), std::max(startPos.x, endPos.x));
 }
 
 void EnemyBase::updatePos(float dt) {

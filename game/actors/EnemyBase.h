@@ -36,4 +36,10 @@ protected:
     Hero* hero() const;
     // Steps 2 to 3 of the think-and-move step: velocity from the flags, walk animation.
     void steer();
+    // The walkers that go after the hero: they head for his x at their base speed, facing him,
+    // and stand still when level with him (within a few points), instead of jittering.
+    void followHero(const Hero& h);
+    // Steer, then the next position, kept within the x range between the patrol points; the
+    // caller sets it.
+    void steerWithinRange(float dt);
 };

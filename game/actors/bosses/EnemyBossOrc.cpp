@@ -9,11 +9,6 @@
 
 using engine::Vec2;
 
-namespace {
-// Within this many points of the hero's x it stops instead of turning back and forth.
-constexpr float kPaceBand = 10;
-}  // namespace
-
 EnemyBossOrc* EnemyBossOrc::create(BaseArmatureType type) { return engine::createAutoreleased<EnemyBossOrc>(type); }
 
 bool EnemyBossOrc::init(BaseArmatureType type) {
@@ -51,9 +46,7 @@ void EnemyBossOrc::updatePos(float dt) {
         checkKillHero();
     }
     ai(dt);
-    steer();
-    nextPosition = getPosition() + velocity * dt;
-    nextPosition.x = std::clamp(nextPosition.x, std::min(startPos.x, endPos.x), std::max(startPos.x, endPos.x));
+    steerWithinRange(dt);
     setPosition(nextPosition);
 }
 
@@ -90,21 +83,7 @@ void EnemyBossOrc::ai(float dt) {
         }
         return;
     }
-    const float x = getPositionX(), hx = h->getPositionX();
-    if (x > hx + kPaceBand) {
-        isMoveLeft = true;
-        isMoveRight = false;
-        faceTo(Direction_Left);
-        speed = baseSpeed;
-    } else if (x < hx - kPaceBand) {
-        isMoveRight = true;
-        isMoveLeft = false;
-        faceTo(Direction_Right);
-        speed = baseSpeed;
-    } else {
-        isMoveLeft = isMoveRight = false;
-        speed = Vec2();
-    }
+    followHero(*h);
 }
 
 void EnemyBossOrc::jumpAttack() {

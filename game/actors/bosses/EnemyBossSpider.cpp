@@ -17,10 +17,6 @@
 
 using engine::Vec2;
 
-namespace {
-constexpr float kPaceBand = 10;
-}  // namespace
-
 EnemyBossSpider* EnemyBossSpider::create(BaseArmatureType type) {
     return engine::createAutoreleased<EnemyBossSpider>(type);
 }
@@ -61,9 +57,7 @@ void EnemyBossSpider::updatePos(float dt) {
         rush(dt);
     } else {
         ai(dt);
-        steer();
-        nextPosition = getPosition() + velocity * dt;
-        nextPosition.x = std::clamp(nextPosition.x, std::min(startPos.x, endPos.x), std::max(startPos.x, endPos.x));
+        steerWithinRange(dt);
     }
     setPosition(nextPosition);
 }
@@ -144,21 +138,7 @@ void EnemyBossSpider::ai(float dt) {
         }
         return;
     }
-    const float x = getPositionX(), hx = h->getPositionX();
-    if (x > hx + kPaceBand) {
-        isMoveLeft = true;
-        isMoveRight = false;
-        faceTo(Direction_Left);
-        speed = baseSpeed;
-    } else if (x < hx - kPaceBand) {
-        isMoveRight = true;
-        isMoveLeft = false;
-        faceTo(Direction_Right);
-        speed = baseSpeed;
-    } else {
-        isMoveLeft = isMoveRight = false;
-        speed = Vec2();
-    }
+    followHero(*h);
 }
 
 void EnemyBossSpider::skillCreateEnemiesAni() {
