@@ -11,27 +11,7 @@ using engine::Vec2;
 
 EnemyBossOrc* EnemyBossOrc::create(BaseArmatureType type) { return engine::createAutoreleased<EnemyBossOrc>(type); }
 
-bool EnemyBossOrc::init(BaseArmatureType type) {
-    if (!engine::Node::init()) return false;
-    loadDatas(type);
-    isMoveLeft = isMoveRight = false;
-    isBoss = true;
-    attackCount = 0;
-    attackTimer = 0;
-    initListener();
-    idle();
-    return true;
-}
-
-void EnemyBossOrc::onEvent(const std::string& name) {
-    if (name == "event_skill") setCurrentFrameType(Frame_Skill);
-}
-
-void EnemyBossOrc::onAnimationEnded(const std::string& name) {
-    if (name.find("skill") == std::string::npos) return;
-    setActionState(State_None);
-    attackTimer = 0;
-}
+bool EnemyBossOrc::init(BaseArmatureType type) { return initPacing(type); }
 
 void EnemyBossOrc::skillJumpAttackAni() {
     if (changeState(State_Attack) && skeleton) skeleton->setAnimation(0, "skill", false);
@@ -39,12 +19,7 @@ void EnemyBossOrc::skillJumpAttackAni() {
 
 void EnemyBossOrc::updatePos(float dt) {
     if (!canFight()) return standStill();
-    refreshCurrentBodyRect();
-    Hero* h = hero();
-    if (h && !h->isInvincible && getBodyRect(kBodyBox).intersectsRect(h->getBodyRect(kBodyBox))) {
-        h->dealHurt(ATTACK);
-        checkKillHero();
-    }
+    hurtHeroByContact();
     ai(dt);
     steerWithinRange(dt);
     setPosition(nextPosition);
@@ -71,18 +46,7 @@ void EnemyBossOrc::ai(float dt) {
         attackCount = 0;
         return;
     }
-    if (isHeroInRange()) {
-        isMoveLeft = isMoveRight = false;
-        speed = Vec2();
-        if (attackTimer >= attackInterval) {
-            ++attackCount;
-            faceHeroNow();
-            attack();
-        } else {
-            idle();
-        }
-        return;
-    }
+    if (attackInReach()) return;
     followHero(*h);
 }
 

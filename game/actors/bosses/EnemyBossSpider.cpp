@@ -22,37 +22,15 @@ EnemyBossSpider* EnemyBossSpider::create(BaseArmatureType type) {
 }
 
 bool EnemyBossSpider::initEnemyBossSpider(BaseArmatureType type) {
-    if (!engine::Node::init()) return false;
-    loadDatas(type);
-    isMoveLeft = isMoveRight = false;
-    isBoss = true;
-    attackCount = 0;
-    attackTimer = 0;
+    if (!initPacing(type)) return false;
     rushBounces = 0;
     isRushing = false;
-    initListener();
-    idle();
     return true;
-}
-
-void EnemyBossSpider::onEvent(const std::string& name) {
-    if (name == "event_skill") setCurrentFrameType(Frame_Skill);
-}
-
-void EnemyBossSpider::onAnimationEnded(const std::string& name) {
-    if (name.find("skill") == std::string::npos) return;
-    setActionState(State_None);
-    attackTimer = 0;
 }
 
 void EnemyBossSpider::updatePos(float dt) {
     if (!canFight()) return standStill();
-    refreshCurrentBodyRect();
-    Hero* h = hero();
-    if (h && !h->isInvincible && getBodyRect(kBodyBox).intersectsRect(h->getBodyRect(kBodyBox))) {
-        h->dealHurt(ATTACK);
-        checkKillHero();
-    }
+    hurtHeroByContact();
     if (isRushing) {
         rush(dt);
     } else {
@@ -126,18 +104,7 @@ void EnemyBossSpider::ai(float dt) {
         attackCount = 0;
         return;
     }
-    if (isHeroInRange()) {
-        isMoveLeft = isMoveRight = false;
-        speed = Vec2();
-        if (attackTimer >= attackInterval) {
-            ++attackCount;
-            faceHeroNow();
-            attack();
-        } else {
-            idle();
-        }
-        return;
-    }
+    if (attackInReach()) return;
     followHero(*h);
 }
 
