@@ -21,6 +21,15 @@ EnemyBase::~EnemyBase() {
     engine::log("subzhaohuan");
 }
 
+bool EnemyBase::initEnemy(BaseArmatureType type, bool walking) {
+    if (!engine::Node::init()) return false;
+    loadDatas(type);
+    initListener();
+    if (walking) move();
+    else idle();
+    return true;
+}
+
 Hero* EnemyBase::hero() const { return gameContent ? gameContent->getMyHero() : nullptr; }
 
 void EnemyBase::attack() {

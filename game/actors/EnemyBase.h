@@ -34,6 +34,9 @@ public:
 
 protected:
     Hero* hero() const;
+    // The set-up most kinds share: the node, the kind's skeleton and data, the listeners, and the
+    // first pose: walking when `walking`, else idle.
+    bool initEnemy(BaseArmatureType type, bool walking = false);
     // Steps 2 to 3 of the think-and-move step: velocity from the flags, walk animation.
     void steer();
     // The walkers that go after the hero: they head for his x at their base speed, facing him,

@@ -4,13 +4,7 @@
 
 EnemyFollow* EnemyFollow::create(BaseArmatureType type) { return engine::createAutoreleased<EnemyFollow>(type); }
 
-bool EnemyFollow::init(BaseArmatureType type) {
-    if (!engine::Node::init()) return false;
-    loadDatas(type);
-    initListener();
-    idle();
-    return true;
-}
+bool EnemyFollow::init(BaseArmatureType type) { return initEnemy(type); }
 
 void EnemyFollow::ai(float dt) {
     EnemyBase::ai(dt);

@@ -13,14 +13,7 @@ EnemyIdleFarAttack* EnemyIdleFarAttack::create(BaseArmatureType type) {
     return engine::createAutoreleased<EnemyIdleFarAttack>(type);
 }
 
-bool EnemyIdleFarAttack::init(BaseArmatureType type) {
-    if (!engine::Node::init()) return false;
-    loadDatas(type);
-    isMoveLeft = isMoveRight = false;
-    initListener();
-    idle();
-    return true;
-}
+bool EnemyIdleFarAttack::init(BaseArmatureType type) { return initEnemy(type); }
 
 void EnemyIdleFarAttack::ai(float dt) {
     EnemyBase::ai(dt);

@@ -6,13 +6,7 @@ EnemyPatrolAndFarAttack* EnemyPatrolAndFarAttack::create(BaseArmatureType type) 
     return engine::createAutoreleased<EnemyPatrolAndFarAttack>(type);
 }
 
-bool EnemyPatrolAndFarAttack::init(BaseArmatureType type) {
-    if (!engine::Node::init()) return false;
-    loadDatas(type);
-    initListener();
-    idle();
-    return true;
-}
+bool EnemyPatrolAndFarAttack::init(BaseArmatureType type) { return initEnemy(type); }
 
 void EnemyPatrolAndFarAttack::ai(float dt) {
     EnemyBase::ai(dt);
