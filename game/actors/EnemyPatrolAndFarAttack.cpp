@@ -9,14 +9,7 @@ EnemyPatrolAndFarAttack* EnemyPatrolAndFarAttack::create(BaseArmatureType type) 
 bool EnemyPatrolAndFarAttack::init(BaseArmatureType type) { return initEnemy(type); }
 
 void EnemyPatrolAndFarAttack::ai(float dt) {
-    EnemyBase::ai(dt);
-    if (!hero()) return;
-    attackTimer += dt;
-    if (getCurrentFrameType() == Frame_Attack) {
-        setCurrentFrameType(Frame_None);
-        createMissiles();
-        return;  // no patrol turn on the frame of the shot
-    }
+    if (!beginShooterStep(dt)) return;  // no patrol turn on the frame of the shot either
     if (attackTimer >= attackInterval && std::fabs(heroOffset().x) < attackRange && isHeroInFront()) attack();
     moveAction();
 }
