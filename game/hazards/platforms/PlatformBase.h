@@ -54,6 +54,8 @@ public:
     // ---- plain operations ---------------------------------------------------------------------
     bool init() override { return Node::init(); }
     bool initPlatform(PlatformType type);
+    // Both of the above: what each kind's create runs.
+    bool init(PlatformType type) { return init() && initPlatform(type); }
     // Stores the level scene and builds the pictures; called once the map rectangle, speed, ends,
     // position and first direction are set.
     void setGameContent(LevelServices* layer);

@@ -4,13 +4,7 @@
 #include "game/actors/Hero.h"
 
 PlatformControlLeftAndRight* PlatformControlLeftAndRight::create(PlatformType type) {
-    auto* p = new PlatformControlLeftAndRight();
-    if (p->init() && p->initPlatform(type)) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return nullptr;
+    return engine::createAutoreleased<PlatformControlLeftAndRight>(type);
 }
 
 void PlatformControlLeftAndRight::ai(float dt) {

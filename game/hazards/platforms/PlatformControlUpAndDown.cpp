@@ -4,13 +4,7 @@
 #include "game/actors/Hero.h"
 
 PlatformControlUpAndDown* PlatformControlUpAndDown::create(PlatformType type) {
-    auto* p = new PlatformControlUpAndDown();
-    if (p->init() && p->initPlatform(type)) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return nullptr;
+    return engine::createAutoreleased<PlatformControlUpAndDown>(type);
 }
 
 void PlatformControlUpAndDown::ai(float dt) {
