@@ -76,6 +76,9 @@ public:
 
 protected:
     Hero* hero() const;
+    // The switch of a switch-started kind: the hero's body on it turns it on, which its picture
+    // shows; whether it did.
+    bool pressSwitch(engine::Sprite* switchSprite);
     // Whether the hero's body box (where he is now) overlaps the platform.
     bool heroStandsOn() const;
 
