@@ -97,11 +97,8 @@ void OverDialog::initUis() {
     const Vec2 c(v.getMidX(), v.getMidY());
     const bool won = layer->isWon();
 
-    engine::Sprite* shade = UiKit::sprite("empty.png");
-    const engine::Size es = shade->getContentSize();
-    if (es.width > 0 && es.height > 0) shade->setScale(v.size.width / es.width, v.size.height / es.height);
+    engine::Sprite* shade = UiKit::shade(v);
     shade->setOpacity(160);
-    shade->setPosition(c);
     shade->runAction(engine::FadeTo::create(1.5f, 100));
     addChild(shade, 1000);
 

@@ -41,11 +41,8 @@ void SelectResetDialog::initUis() {
     level = dynamic_cast<LevelServices*>(getParent());
     const engine::Rect v = VisibleRect::getVisibleRect();
     const Vec2 c(v.getMidX(), v.getMidY());
-    engine::Sprite* shade = UiKit::sprite("empty.png");
-    const engine::Size es = shade->getContentSize();
-    if (es.width > 0 && es.height > 0) shade->setScale(v.size.width / es.width, v.size.height / es.height);
+    engine::Sprite* shade = UiKit::shade(v);
     shade->setOpacity(200);
-    shade->setPosition(c);
     addChild(shade);
 
     engine::Sprite* panel = UiKit::sprite("chengjiu_bg.png");
