@@ -43,20 +43,9 @@ void openLevel(int chapter, int level, const char* format) {
 
 OverDialog* OverDialog::create() { return engine::createAutoreleased<OverDialog>(); }
 
-bool OverDialog::init() {
-    if (!Node::init()) return false;
-    setName("OverDialog");
-    UiKit::swallowTouches(this);
-    return true;
-}
+bool OverDialog::init() { return initDialog("OverDialog"); }
 
-OverDialog* OverDialog::showOn(LevelServices* level) {
-    OverDialog* dialog = create();
-    if (!dialog || !level) return dialog;
-    level->getLevelLayer()->addChild(dialog, 999999);
-    dialog->initUis();
-    return dialog;
-}
+OverDialog* OverDialog::showOn(LevelServices* level) { return openOn<OverDialog>(level, 999999); }
 
 int OverDialog::scoreOf(LevelServices* level) {
     Hero* hero = level->getMyHero();

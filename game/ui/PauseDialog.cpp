@@ -22,20 +22,9 @@ using engine::Vec2;
 
 PauseDialog* PauseDialog::create() { return engine::createAutoreleased<PauseDialog>(); }
 
-bool PauseDialog::init() {
-    if (!Node::init()) return false;
-    setName("PauseDialog");
-    UiKit::swallowTouches(this);
-    return true;
-}
+bool PauseDialog::init() { return initDialog("PauseDialog"); }
 
-PauseDialog* PauseDialog::showOn(LevelServices* level) {
-    PauseDialog* dialog = create();
-    if (!dialog || !level) return dialog;
-    level->getLevelLayer()->addChild(dialog, 999999);
-    dialog->initUis();
-    return dialog;
-}
+PauseDialog* PauseDialog::showOn(LevelServices* level) { return openOn<PauseDialog>(level, 999999); }
 
 void PauseDialog::initUis() {
     level = dynamic_cast<LevelServices*>(getParent());

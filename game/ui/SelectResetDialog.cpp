@@ -22,20 +22,12 @@ using engine::Vec2;
 SelectResetDialog* SelectResetDialog::create() { return engine::createAutoreleased<SelectResetDialog>(); }
 
 bool SelectResetDialog::init() {
-    if (!Node::init()) return false;
-    setName("SelectResetDialog");
+    if (!initDialog("SelectResetDialog")) return false;
     price = kPrice;
-    UiKit::swallowTouches(this);
     return true;
 }
 
-SelectResetDialog* SelectResetDialog::showOn(LevelServices* level) {
-    SelectResetDialog* dialog = create();
-    if (!dialog || !level) return dialog;
-    level->getLevelLayer()->addChild(dialog, 1000000);
-    dialog->initUis();
-    return dialog;
-}
+SelectResetDialog* SelectResetDialog::showOn(LevelServices* level) { return openOn<SelectResetDialog>(level, 1000000); }
 
 void SelectResetDialog::initUis() {
     level = dynamic_cast<LevelServices*>(getParent());
