@@ -15,18 +15,13 @@
 #include "game/menus/GameMainMenu.h"
 #include "game/menus/GameWorldMenu.h"
 #include "support/GameDriver.h"
+#include "support/MenuEntry.h"
 
 using testsupport::GameDriver;
+using testsupport::enterWorldMenu;
+using testsupport::menuScreen;
 
 namespace {
-
-GameDriver::Options menuScreen() {
-    GameDriver::Options o;
-    o.frame = engine::Size(1136, 640);
-    o.design = engine::Size(1136, 640);
-    o.policy = engine::ResolutionPolicy::FIXED_HEIGHT;
-    return o;
-}
 
 void cacheSheets(std::initializer_list<const char*> sheets) {
     auto* frames = engine::SpriteFrameCache::getInstance();
@@ -66,9 +61,7 @@ BENCHMARK(BM_TitleToChapterMenu)->Unit(benchmark::kMillisecond)->Iterations(40);
 void BM_ChapterMenuToLevelPanel(benchmark::State& state) {
     GameDriver d(menuScreen());
     UserData::getInstance()->setPassLevel("c1_level1");
-    GameMainMenu::loadSharedSheets();
-    d.run(GameWorldMenu::createScene());
-    d.step(2);
+    enterWorldMenu(d);
     GameWorldMenu* menu = runningWorldMenu(d);
     if (!menu) {
         state.SkipWithError("no chapter menu");
@@ -89,9 +82,7 @@ BENCHMARK(BM_ChapterMenuToLevelPanel)->Unit(benchmark::kMillisecond)->Iterations
 
 void BM_ChapterMenuToTitle(benchmark::State& state) {
     GameDriver d(menuScreen());
-    GameMainMenu::loadSharedSheets();
-    d.run(GameWorldMenu::createScene());
-    d.step(2);
+    enterWorldMenu(d);
     for (auto _ : state) {
         state.PauseTiming();
         cacheSheets({"startRes/startRes"});

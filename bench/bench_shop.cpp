@@ -14,13 +14,15 @@
 #include "engine/scene/TableView.h"
 #include "game/data/UserData.h"
 #include "game/menus/GameMainMenu.h"
-#include "game/menus/GameWorldMenu.h"
 #include "game/shop/HouseLayer.h"
 #include "game/shop/ShopLayer.h"
 #include "game/shop/TableViewLayer.h"
 #include "support/GameDriver.h"
+#include "support/MenuEntry.h"
 
 using testsupport::GameDriver;
+using testsupport::enterWorldMenu;
+using testsupport::menuScreen;
 
 namespace {
 std::atomic<long> gAllocations{0};
@@ -35,14 +37,6 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
-
-GameDriver::Options menuScreen() {
-    GameDriver::Options o;
-    o.frame = engine::Size(1136, 640);
-    o.design = engine::Size(1136, 640);
-    o.policy = engine::ResolutionPolicy::FIXED_HEIGHT;
-    return o;
-}
 
 void BM_HouseSetUp(benchmark::State& state) {
     GameDriver d(menuScreen());
@@ -67,10 +61,8 @@ BENCHMARK(BM_HouseSetUp)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_ShopOpen(benchmark::State& state) {
     GameDriver d(menuScreen());
-    GameMainMenu::loadSharedSheets();
     UserData::getInstance()->setGuideShop(true);
-    d.run(GameWorldMenu::createScene());
-    d.step(2);
+    enterWorldMenu(d);
     engine::Node* menu = d.scene()->getChildren().empty() ? nullptr : d.scene()->getChildren()[0];
     for (auto _ : state) {
         ShopLayer* shop = ShopLayer::create();
@@ -86,10 +78,8 @@ BENCHMARK(BM_ShopOpen)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_ShopListScroll(benchmark::State& state) {
     GameDriver d(menuScreen());
-    GameMainMenu::loadSharedSheets();
     UserData::getInstance()->setGuideShop(true);
-    d.run(GameWorldMenu::createScene());
-    d.step(2);
+    enterWorldMenu(d);
     ShopLayer* shop = ShopLayer::create();
     d.scene()->getChildren()[0]->addChild(shop, 1000);
     shop->setVisibleBuyLayer(3);  // the longest list

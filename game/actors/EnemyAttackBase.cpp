@@ -109,3 +109,13 @@ Vec2 EnemyAttackBase::heroOffset() {
     if (!h) return Vec2();
     return h->getPosition() - getPosition();
 }
+
+bool EnemyAttackBase::beginShooterStep(float dt) {
+    EnemyBase::ai(dt);
+    if (!hero()) return false;
+    attackTimer += dt;
+    if (getCurrentFrameType() != Frame_Attack) return true;
+    setCurrentFrameType(Frame_None);
+    createMissiles();
+    return false;
+}

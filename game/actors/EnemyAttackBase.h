@@ -31,6 +31,8 @@ public:
     bool isHeroInFront();
     // Turns to the hero: left when this enemy is to its right.
     void faceHero();
+    // What this kind fires on the frame of its attack (the shooting kinds).
+    virtual void createMissiles() {}
 
 protected:
     // The class name for the log line about a skeleton that cannot attack.
@@ -53,4 +55,7 @@ protected:
     void shoot(ProjectileType type, const engine::Vec2& from, const engine::Vec2& velocity, bool through);
     // The hero's position minus this enemy's ((0, 0) without a hero).
     engine::Vec2 heroOffset();
+    // The opening of a shooter's step: contact damage, the pause since the last attack, and on the
+    // attack frame the shot. Whether the step goes on: not without a hero, nor on the shot's frame.
+    bool beginShooterStep(float dt);
 };

@@ -1,10 +1,17 @@
 #include "game/actors/EnemyBase.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/actors/Hero.h"
 #include "game/level/KindTable.h"
 #include "game/level/LevelServices.h"
+
+namespace {
+// Within this many points of the hero's x a follower stands still.
+constexpr float kFollowBand = 10;
+}  // namespace
 
 EnemyBase::~EnemyBase() {
     if (!isSummoned) return;
@@ -12,6 +19,15 @@ EnemyBase::~EnemyBase() {
     // an enemy outliving its level tells nobody.
     if (LevelServices* level = LevelServices::running(); level && level == gameContent) level->subZHaoHuanNum();
     engine::log("subzhaohuan");
+}
+
+bool EnemyBase::initEnemy(BaseArmatureType type, bool walking) {
+    if (!engine::Node::init()) return false;
+    loadDatas(type);
+    initListener();
+    if (walking) move();
+    else idle();
+    return true;
 }
 
 Hero* EnemyBase::hero() const { return gameContent ? gameContent->getMyHero() : nullptr; }
@@ -90,6 +106,30 @@ void EnemyBase::steer() {
         idle();
     }
     if (isMoveLeft || isMoveRight) goDirectionAni();
+}
+
+void EnemyBase::followHero(const Hero& h) {
+    const float x = getPositionX(), hx = h.getPositionX();
+    if (x > hx + kFollowBand) {
+        isMoveLeft = true;
+        isMoveRight = false;
+        faceTo(Direction_Left);
+        speed = baseSpeed;
+    } else if (x < hx - kFollowBand) {
+        isMoveRight = true;
+        isMoveLeft = false;
+        faceTo(Direction_Right);
+        speed = baseSpeed;
+    } else {
+        isMoveLeft = isMoveRight = false;
+        speed = engine::Vec2(0, 0);
+    }
+}
+
+void EnemyBase::steerWithinRange(float dt) {
+    steer();
+    nextPosition = getPosition() + velocity * dt;
+    nextPosition.x = std::clamp(nextPosition.x, std::min(startPos.x, endPos.x), std::max(startPos.x, endPos.x));
 }
 
 void EnemyBase::updatePos(float dt) {

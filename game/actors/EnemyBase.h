@@ -34,6 +34,15 @@ public:
 
 protected:
     Hero* hero() const;
+    // The set-up most kinds share: the node, the kind's skeleton and data, the listeners, and the
+    // first pose: walking when `walking`, else idle.
+    bool initEnemy(BaseArmatureType type, bool walking = false);
     // Steps 2 to 3 of the think-and-move step: velocity from the flags, walk animation.
     void steer();
+    // The walkers that go after the hero: they head for his x at their base speed, facing him,
+    // and stand still when level with him (within a few points), instead of jittering.
+    void followHero(const Hero& h);
+    // Steer, then the next position, kept within the x range between the patrol points; the
+    // caller sets it.
+    void steerWithinRange(float dt);
 };

@@ -8,14 +8,7 @@ EnemyFlyAndFollow* EnemyFlyAndFollow::create(BaseArmatureType type) {
     return engine::createAutoreleased<EnemyFlyAndFollow>(type);
 }
 
-bool EnemyFlyAndFollow::init(BaseArmatureType type) {
-    if (!engine::Node::init()) return false;
-    loadDatas(type);
-    initListener();
-    if (type == Air_Robot) move();
-    else idle();
-    return true;
-}
+bool EnemyFlyAndFollow::init(BaseArmatureType type) { return initEnemy(type, type == Air_Robot); }
 
 void EnemyFlyAndFollow::ai(float dt) {
     EnemyBase::ai(dt);

@@ -18,13 +18,7 @@ EnemyFlyAndFollowFarAttack* EnemyFlyAndFollowFarAttack::create(BaseArmatureType 
     return engine::createAutoreleased<EnemyFlyAndFollowFarAttack>(type);
 }
 
-bool EnemyFlyAndFollowFarAttack::init(BaseArmatureType type) {
-    if (!engine::Node::init()) return false;
-    loadDatas(type);
-    initListener();
-    idle();
-    return true;
-}
+bool EnemyFlyAndFollowFarAttack::init(BaseArmatureType type) { return initEnemy(type); }
 
 void EnemyFlyAndFollowFarAttack::faceHeroInFlight() {
     faceTo(getPositionX() >= hero()->getPositionX() + kFacingBand ? Direction_Left : Direction_Right);

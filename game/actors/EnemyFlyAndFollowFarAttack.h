@@ -11,7 +11,7 @@ public:
     bool init(BaseArmatureType type);
     void ai(float dt) override;
     void updatePos(float dt) override { ai(dt); }
-    void createMissiles();
+    void createMissiles() override;
 
 protected:
     const char* kindName() const override { return "EnemyFlyAndFollowFarAttack"; }

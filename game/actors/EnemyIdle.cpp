@@ -2,13 +2,6 @@
 
 EnemyIdle* EnemyIdle::create(BaseArmatureType type) { return engine::createAutoreleased<EnemyIdle>(type); }
 
-bool EnemyIdle::init(BaseArmatureType type) {
-    if (!engine::Node::init()) return false;
-    loadDatas(type);
-    isMoveLeft = isMoveRight = false;
-    initListener();
-    idle();
-    return true;
-}
+bool EnemyIdle::init(BaseArmatureType type) { return initEnemy(type); }
 
 void EnemyIdle::ai(float dt) { EnemyBase::ai(dt); }

@@ -13,24 +13,10 @@ EnemyIdleFarAttack* EnemyIdleFarAttack::create(BaseArmatureType type) {
     return engine::createAutoreleased<EnemyIdleFarAttack>(type);
 }
 
-bool EnemyIdleFarAttack::init(BaseArmatureType type) {
-    if (!engine::Node::init()) return false;
-    loadDatas(type);
-    isMoveLeft = isMoveRight = false;
-    initListener();
-    idle();
-    return true;
-}
+bool EnemyIdleFarAttack::init(BaseArmatureType type) { return initEnemy(type); }
 
 void EnemyIdleFarAttack::ai(float dt) {
-    EnemyBase::ai(dt);
-    if (!hero()) return;
-    attackTimer += dt;
-    if (getCurrentFrameType() == Frame_Attack) {
-        setCurrentFrameType(Frame_None);
-        createMissiles();
-        return;
-    }
+    if (!beginShooterStep(dt)) return;
     const engine::Vec2 d = heroOffset();
     if (attackTimer < attackInterval || std::fabs(d.x) >= attackRange) return;
     if (getMyBaseArmatureType() == Bomb_Man && std::fabs(d.y) >= kBombReachY) return;

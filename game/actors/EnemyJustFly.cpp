@@ -2,14 +2,7 @@
 
 EnemyJustFly* EnemyJustFly::create(BaseArmatureType type) { return engine::createAutoreleased<EnemyJustFly>(type); }
 
-bool EnemyJustFly::init(BaseArmatureType type) {
-    if (!engine::Node::init()) return false;
-    loadDatas(type);
-    initListener();
-    if (type == Air_Robot) move();
-    else idle();
-    return true;
-}
+bool EnemyJustFly::init(BaseArmatureType type) { return initEnemy(type, type == Air_Robot); }
 
 void EnemyJustFly::updatePos(float dt) {
     if (!isStarted) {

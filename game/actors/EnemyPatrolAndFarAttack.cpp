@@ -6,23 +6,10 @@ EnemyPatrolAndFarAttack* EnemyPatrolAndFarAttack::create(BaseArmatureType type) 
     return engine::createAutoreleased<EnemyPatrolAndFarAttack>(type);
 }
 
-bool EnemyPatrolAndFarAttack::init(BaseArmatureType type) {
-    if (!engine::Node::init()) return false;
-    loadDatas(type);
-    initListener();
-    idle();
-    return true;
-}
+bool EnemyPatrolAndFarAttack::init(BaseArmatureType type) { return initEnemy(type); }
 
 void EnemyPatrolAndFarAttack::ai(float dt) {
-    EnemyBase::ai(dt);
-    if (!hero()) return;
-    attackTimer += dt;
-    if (getCurrentFrameType() == Frame_Attack) {
-        setCurrentFrameType(Frame_None);
-        createMissiles();
-        return;  // no patrol turn on the frame of the shot
-    }
+    if (!beginShooterStep(dt)) return;  // no patrol turn on the frame of the shot either
     if (attackTimer >= attackInterval && std::fabs(heroOffset().x) < attackRange && isHeroInFront()) attack();
     moveAction();
 }

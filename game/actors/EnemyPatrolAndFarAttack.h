@@ -9,7 +9,7 @@ public:
     using EnemyBase::init;
     bool init(BaseArmatureType type);
     void ai(float dt) override;
-    void createMissiles();
+    void createMissiles() override;
 
 protected:
     const char* kindName() const override { return "EnemyPatrolAndFarAttack"; }

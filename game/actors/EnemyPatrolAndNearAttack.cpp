@@ -7,14 +7,7 @@ EnemyPatrolAndNearAttack* EnemyPatrolAndNearAttack::create(BaseArmatureType type
     return engine::createAutoreleased<EnemyPatrolAndNearAttack>(type);
 }
 
-bool EnemyPatrolAndNearAttack::init(BaseArmatureType type) {
-    if (!engine::Node::init()) return false;
-    loadDatas(type);
-    initListener();
-    if (type == E_Robot) move();
-    else idle();
-    return true;
-}
+bool EnemyPatrolAndNearAttack::init(BaseArmatureType type) { return initEnemy(type, type == E_Robot); }
 
 void EnemyPatrolAndNearAttack::ai(float dt) {
     EnemyBase::ai(dt);

@@ -10,14 +10,7 @@ using HeroTuning::kMaxFallSpeed;
 
 EnemyRush* EnemyRush::create(BaseArmatureType type) { return engine::createAutoreleased<EnemyRush>(type); }
 
-bool EnemyRush::init(BaseArmatureType type) {
-    if (!engine::Node::init()) return false;
-    loadDatas(type);
-    isMoveLeft = isMoveRight = false;
-    initListener();
-    idle();
-    return true;
-}
+bool EnemyRush::init(BaseArmatureType type) { return initEnemy(type); }
 
 void EnemyRush::ai(float dt) {
     EnemyBase::ai(dt);

@@ -34,11 +34,8 @@ void ItemSelectLayer::initPre() {
     positions().fill(Vec2::ZERO);
     UserData::getInstance()->buyWeaponIndex(0);  // the first weapon is always owned
     const engine::Rect v = VisibleRect::getVisibleRect();
-    engine::Sprite* dim = UiKit::sprite("empty.png");
-    const engine::Size d = dim->getContentSize();
-    if (d.width > 0 && d.height > 0) dim->setScale(v.size.width * 2 / d.width, v.size.height * 2 / d.height);
+    engine::Sprite* dim = UiKit::shade(v, 2);
     dim->setOpacity(120);
-    dim->setPosition(v.getMidX(), v.getMidY());
     addChild(dim, -1);
 }
 

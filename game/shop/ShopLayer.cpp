@@ -74,11 +74,8 @@ bool ShopLayer::init() {
     currentTab = 1;
     data->buyWeaponIndex(0);
 
-    engine::Sprite* dim = UiKit::sprite("empty.png");
-    const engine::Size d = dim->getContentSize();
-    if (d.width > 0 && d.height > 0) dim->setScale(v.size.width * 2 / d.width, v.size.height * 2 / d.height);
+    engine::Sprite* dim = UiKit::shade(v, 2);
     dim->setOpacity(120);
-    dim->setPosition(v.getMidX(), v.getMidY());
     addChild(dim, -1);
 
     engine::Sprite* coins = UiKit::sprite("hud_coins.png");

@@ -43,20 +43,9 @@ void openLevel(int chapter, int level, const char* format) {
 
 OverDialog* OverDialog::create() { return engine::createAutoreleased<OverDialog>(); }
 
-bool OverDialog::init() {
-    if (!Node::init()) return false;
-    setName("OverDialog");
-    UiKit::swallowTouches(this);
-    return true;
-}
+bool OverDialog::init() { return initDialog("OverDialog"); }
 
-OverDialog* OverDialog::showOn(LevelServices* level) {
-    OverDialog* dialog = create();
-    if (!dialog || !level) return dialog;
-    level->getLevelLayer()->addChild(dialog, 999999);
-    dialog->initUis();
-    return dialog;
-}
+OverDialog* OverDialog::showOn(LevelServices* level) { return openOn<OverDialog>(level, 999999); }
 
 int OverDialog::scoreOf(LevelServices* level) {
     Hero* hero = level->getMyHero();
@@ -97,11 +86,8 @@ void OverDialog::initUis() {
     const Vec2 c(v.getMidX(), v.getMidY());
     const bool won = layer->isWon();
 
-    engine::Sprite* shade = UiKit::sprite("empty.png");
-    const engine::Size es = shade->getContentSize();
-    if (es.width > 0 && es.height > 0) shade->setScale(v.size.width / es.width, v.size.height / es.height);
+    engine::Sprite* shade = UiKit::shade(v);
     shade->setOpacity(160);
-    shade->setPosition(c);
     shade->runAction(engine::FadeTo::create(1.5f, 100));
     addChild(shade, 1000);
 

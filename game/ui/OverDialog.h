@@ -4,18 +4,15 @@
 #pragma once
 #include <string>
 
-#include "engine/scene/Node.h"
+#include "game/ui/LevelDialog.h"
 
-class FocusNavigator;
-class LevelServices;
-
-class OverDialog : public engine::Node {
+class OverDialog : public LevelDialog {
 public:
     static constexpr const char* kNoLifeMessage = "no enough life, please go to shop to get";
 
     static OverDialog* create();
     bool init() override;
-    void initUis();
+    void initUis() override;
     void showMsg(const std::string& text);
     // What the level does when it ends: the dialog on top of the level, built (and its stars stored).
     static OverDialog* showOn(LevelServices* level);
@@ -25,9 +22,6 @@ public:
     // The score and the coins line of the info board.
     static int scoreOf(LevelServices* level);
     static int coinsShown(LevelServices* level);
-
-    LevelServices* level = nullptr;  // the level the dialog is open over
-    FocusNavigator* navigator = nullptr;
 
 private:
     void retry();

@@ -22,30 +22,16 @@ using engine::Vec2;
 
 PauseDialog* PauseDialog::create() { return engine::createAutoreleased<PauseDialog>(); }
 
-bool PauseDialog::init() {
-    if (!Node::init()) return false;
-    setName("PauseDialog");
-    UiKit::swallowTouches(this);
-    return true;
-}
+bool PauseDialog::init() { return initDialog("PauseDialog"); }
 
-PauseDialog* PauseDialog::showOn(LevelServices* level) {
-    PauseDialog* dialog = create();
-    if (!dialog || !level) return dialog;
-    level->getLevelLayer()->addChild(dialog, 999999);
-    dialog->initUis();
-    return dialog;
-}
+PauseDialog* PauseDialog::showOn(LevelServices* level) { return openOn<PauseDialog>(level, 999999); }
 
 void PauseDialog::initUis() {
     level = dynamic_cast<LevelServices*>(getParent());
     const engine::Rect v = VisibleRect::getVisibleRect();
     const Vec2 c(v.getMidX(), v.getMidY());
-    engine::Sprite* shade = UiKit::sprite("empty.png");
-    const engine::Size es = shade->getContentSize();
-    if (es.width > 0 && es.height > 0) shade->setScale(v.size.width / es.width, v.size.height / es.height);
+    engine::Sprite* shade = UiKit::shade(v);
     shade->setOpacity(0);
-    shade->setPosition(c);
     addChild(shade, 1000);
 
     engine::Sprite* panel = UiKit::sprite("over_bg.png");

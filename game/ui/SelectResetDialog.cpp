@@ -22,30 +22,19 @@ using engine::Vec2;
 SelectResetDialog* SelectResetDialog::create() { return engine::createAutoreleased<SelectResetDialog>(); }
 
 bool SelectResetDialog::init() {
-    if (!Node::init()) return false;
-    setName("SelectResetDialog");
+    if (!initDialog("SelectResetDialog")) return false;
     price = kPrice;
-    UiKit::swallowTouches(this);
     return true;
 }
 
-SelectResetDialog* SelectResetDialog::showOn(LevelServices* level) {
-    SelectResetDialog* dialog = create();
-    if (!dialog || !level) return dialog;
-    level->getLevelLayer()->addChild(dialog, 1000000);
-    dialog->initUis();
-    return dialog;
-}
+SelectResetDialog* SelectResetDialog::showOn(LevelServices* level) { return openOn<SelectResetDialog>(level, 1000000); }
 
 void SelectResetDialog::initUis() {
     level = dynamic_cast<LevelServices*>(getParent());
     const engine::Rect v = VisibleRect::getVisibleRect();
     const Vec2 c(v.getMidX(), v.getMidY());
-    engine::Sprite* shade = UiKit::sprite("empty.png");
-    const engine::Size es = shade->getContentSize();
-    if (es.width > 0 && es.height > 0) shade->setScale(v.size.width / es.width, v.size.height / es.height);
+    engine::Sprite* shade = UiKit::shade(v);
     shade->setOpacity(200);
-    shade->setPosition(c);
     addChild(shade);
 
     engine::Sprite* panel = UiKit::sprite("chengjiu_bg.png");

@@ -3,19 +3,16 @@
 #pragma once
 #include <string>
 
-#include "engine/scene/Node.h"
+#include "game/ui/LevelDialog.h"
 
-class FocusNavigator;
-class LevelServices;
-
-class SelectResetDialog : public engine::Node {
+class SelectResetDialog : public LevelDialog {
 public:
     static constexpr int kPrice = 200;
     static constexpr const char* kNoGoldMessage = "no enough gold, please go to shop to get";
 
     static SelectResetDialog* create();
     bool init() override;
-    void initUis();
+    void initUis() override;
     void showMsg(const std::string& text);
     static SelectResetDialog* showOn(LevelServices* level);
 
@@ -24,6 +21,4 @@ public:
     void onNo();
 
     int price = kPrice;
-    LevelServices* level = nullptr;  // the level the dialog is open over
-    FocusNavigator* navigator = nullptr;
 };

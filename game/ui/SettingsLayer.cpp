@@ -66,11 +66,7 @@ engine::MenuItemLabel* SettingsLayer::add(const std::string& name, float x, floa
 void SettingsLayer::build() {
     const engine::Rect v = VisibleRect::getVisibleRect();
     const Vec2 c(v.getMidX(), v.getMidY());
-    engine::Sprite* shade = UiKit::sprite("empty.png");
-    const engine::Size es = shade->getContentSize();
-    if (es.width > 0 && es.height > 0) shade->setScale(v.size.width / es.width, v.size.height / es.height);
-    shade->setPosition(c);
-    addChild(shade, 0);
+    addChild(UiKit::shade(v), 0);
     engine::Sprite* panel = UiKit::sprite("over_bg.png");
     const engine::Size ps = panel->getContentSize();
     if (ps.width > 0 && ps.height > 0)

@@ -30,11 +30,7 @@ bool TouchLayoutEditor::init() {
     if (!Node::init()) return false;
     setName("TouchLayoutEditor");
     const engine::Rect v = screen();
-    engine::Sprite* shade = UiKit::sprite("empty.png");
-    const engine::Size es = shade->getContentSize();
-    if (es.width > 0 && es.height > 0) shade->setScale(v.size.width / es.width, v.size.height / es.height);
-    shade->setPosition(v.getMidX(), v.getMidY());
-    addChild(shade, 0);
+    addChild(UiKit::shade(v), 0);
     // The level's backdrop stands in as a darker veil, so the buttons show as they will over play.
     engine::Sprite* veil = UiKit::sprite("over_bg.png");
     veil->setPosition(v.getMidX(), v.getMidY());

@@ -92,6 +92,15 @@ void UiKit::popIn(engine::Node* node, Vec2 a, Vec2 b, Vec2 rest) {
                                              engine::ScaleTo::create(0.2f, rest.x, rest.y)));
 }
 
+engine::Sprite* UiKit::shade(const engine::Rect& area, float over) {
+    engine::Sprite* s = sprite("empty.png");
+    const engine::Size es = s->getContentSize();
+    if (es.width > 0 && es.height > 0)
+        s->setScale(area.size.width * over / es.width, area.size.height * over / es.height);
+    s->setPosition(area.getMidX(), area.getMidY());
+    return s;
+}
+
 void UiKit::coverView(engine::Sprite* backdrop) {
     if (!backdrop) return;
     const engine::Size bs = backdrop->getContentSize();

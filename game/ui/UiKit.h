@@ -43,6 +43,9 @@ public:
     // A full-screen picture scaled up (never down) to cover the visible view, for screens wider or
     // taller than the one it was drawn for (20:9 phones, 4:3 tablets): no black edge shows.
     static void coverView(engine::Sprite* backdrop);
+    // "empty.png" stretched over `area` (`over` times its size) and centred on it: the shade
+    // behind a dialog or a panel. Its opacity and parent are the caller's.
+    static engine::Sprite* shade(const engine::Rect& area, float over = 1);
     // Makes `node` swallow every touch (a modal layer: nothing under it is reached).
     static void swallowTouches(engine::Node* node);
 };

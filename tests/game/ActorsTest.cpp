@@ -63,15 +63,29 @@ struct BoxActor : Base {
 using PlainBoxActor = BoxActor<BaseArmature>;  // hero facing rules
 using EnemyBoxActor = BoxActor<EnemyBase>;     // enemy facing rules
 
+// The suites whose every test starts with the hero at rest on the flat test level.
+class RestingHero : public testing::Test {
+protected:
+    void SetUp() override {
+        hero = heroAtRest(d, layer);
+        ASSERT_NE(hero, nullptr) << "the hero never stood on level 1-1's ground";
+    }
+
+    GameDriver d;
+    GameLayer* layer = nullptr;
+    Hero* hero = nullptr;
+};
+using HeroJump = RestingHero;
+using ActorDamage = RestingHero;
+using ActorDeath = RestingHero;
+using HeroSwing = RestingHero;
+using Pickups = RestingHero;
+
 }  // namespace
 
 // ---- jumps --------------------------------------------------------------------------------------
 
-TEST(HeroJump, GroundJumpReleaseCapAirJumpAndNoThirdJumpOnARealMap) {
-    GameDriver d;
-    GameLayer* layer = nullptr;
-    Hero* hero = heroAtRest(d, layer);
-    ASSERT_NE(hero, nullptr) << "the hero never stood on level 1-1's ground";
+TEST_F(HeroJump, GroundJumpReleaseCapAirJumpAndNoThirdJumpOnARealMap) {
     HudLayer* hud = layer->hud;
     ASSERT_NE(hud, nullptr);
 
@@ -115,11 +129,7 @@ TEST(HeroJump, GroundJumpReleaseCapAirJumpAndNoThirdJumpOnARealMap) {
     EXPECT_NEAR(peak - y0, 226, 10);
 }
 
-TEST(HeroJump, NoJumpStartsDuringAGroundAttack) {
-    GameDriver d;
-    GameLayer* layer = nullptr;
-    Hero* hero = heroAtRest(d, layer);
-    ASSERT_NE(hero, nullptr);
+TEST_F(HeroJump, NoJumpStartsDuringAGroundAttack) {
     layer->hud->pressControl(Control::Attack);
     EXPECT_EQ(hero->getActionState(), State_Attack);
     EXPECT_FLOAT_EQ(hero->skeleton->getTimeScale(), timeScales[hero->weaponIndex]);
@@ -224,11 +234,7 @@ TEST(ActorBoxes, AHeadNearTheTopOfTheMapCollidesWithATenthOfItsHeight) {
 
 // ---- damage -------------------------------------------------------------------------------------
 
-TEST(ActorDamage, HitsOfOneFrameAddUpAndHealingIsCapped) {
-    GameDriver d;
-    GameLayer* layer = nullptr;
-    Hero* hero = heroAtRest(d, layer);
-    ASSERT_NE(hero, nullptr);
+TEST_F(ActorDamage, HitsOfOneFrameAddUpAndHealingIsCapped) {
     BaseArmature* e = spawnIdle(layer, Mouse, hero->getPosition() + Vec2(600, 300), 10);
     ASSERT_NE(e, nullptr);
     e->dealHurt(3);
@@ -249,11 +255,7 @@ TEST(ActorDamage, HitsOfOneFrameAddUpAndHealingIsCapped) {
     EXPECT_FALSE(e->isHurting) << "two red flashes take 0.8 s";
 }
 
-TEST(ActorDamage, TwoEnemiesTouchingTheHeroInOneFrameBothHurtThenItIsInvincibleFor08s) {
-    GameDriver d;
-    GameLayer* layer = nullptr;
-    Hero* hero = heroAtRest(d, layer);
-    ASSERT_NE(hero, nullptr);
+TEST_F(ActorDamage, TwoEnemiesTouchingTheHeroInOneFrameBothHurtThenItIsInvincibleFor08s) {
     hero->maxHp = hero->hp = 10;
     spawnIdle(layer, Mouse, hero->getPosition());
     spawnIdle(layer, Mouse, hero->getPosition());
@@ -269,11 +271,7 @@ TEST(ActorDamage, TwoEnemiesTouchingTheHeroInOneFrameBothHurtThenItIsInvincibleF
 
 // ---- dying --------------------------------------------------------------------------------------
 
-TEST(ActorDeath, ADyingEnemyBurstsDropsItsCoinAndIsRemoved) {
-    GameDriver d;
-    GameLayer* layer = nullptr;
-    Hero* hero = heroAtRest(d, layer);
-    ASSERT_NE(hero, nullptr);
+TEST_F(ActorDeath, ADyingEnemyBurstsDropsItsCoinAndIsRemoved) {
     // An ogre's drop row gives a coin every time.
     const Vec2 at = hero->getPosition() + Vec2(200, 0);
     engine::RefPtr<BaseArmature> ogre = spawnIdle(layer, Ogre, at);
@@ -290,11 +288,7 @@ TEST(ActorDeath, ADyingEnemyBurstsDropsItsCoinAndIsRemoved) {
     EXPECT_TRUE(d.logContains("Ogre,"));
 }
 
-TEST(ActorDeath, AnEnemyThatMarkedItselfVanishesQuietly) {
-    GameDriver d;
-    GameLayer* layer = nullptr;
-    Hero* hero = heroAtRest(d, layer);
-    ASSERT_NE(hero, nullptr);
+TEST_F(ActorDeath, AnEnemyThatMarkedItselfVanishesQuietly) {
     engine::RefPtr<BaseArmature> trap = spawnIdle(layer, E_Trap, hero->getPosition() + Vec2(200, 0));
     ASSERT_TRUE(trap);
     const size_t pickups = layer->propers.size();
@@ -305,11 +299,7 @@ TEST(ActorDeath, AnEnemyThatMarkedItselfVanishesQuietly) {
     EXPECT_FALSE(d.logContains("E_Trap,"));
 }
 
-TEST(ActorDeath, ASummonedEnemyLowersTheSummonedCountWhenDestroyed) {
-    GameDriver d;
-    GameLayer* layer = nullptr;
-    Hero* hero = heroAtRest(d, layer);
-    ASSERT_NE(hero, nullptr);
+TEST_F(ActorDeath, ASummonedEnemyLowersTheSummonedCountWhenDestroyed) {
     auto* summoned = dynamic_cast<EnemyBase*>(spawnIdle(layer, Mouse, hero->getPosition() + Vec2(200, 0)));
     ASSERT_NE(summoned, nullptr);
     summoned->isSummoned = true;
@@ -320,11 +310,7 @@ TEST(ActorDeath, ASummonedEnemyLowersTheSummonedCountWhenDestroyed) {
     EXPECT_TRUE(d.logContains("subzhaohuan"));
 }
 
-TEST(ActorDeath, ADyingHeroStaysInTheSceneInvisibleAndTheLevelEnds) {
-    GameDriver d;
-    GameLayer* layer = nullptr;
-    Hero* hero = heroAtRest(d, layer);
-    ASSERT_NE(hero, nullptr);
+TEST_F(ActorDeath, ADyingHeroStaysInTheSceneInvisibleAndTheLevelEnds) {
     engine::RefPtr<Hero> keep(hero);
     hero->hp = 0;
     d.step();
@@ -337,11 +323,7 @@ TEST(ActorDeath, ADyingHeroStaysInTheSceneInvisibleAndTheLevelEnds) {
 
 // ---- the swing ----------------------------------------------------------------------------------
 
-TEST(HeroSwing, OneSwingHurtsEveryEnemyInReachOnce) {
-    GameDriver d;
-    GameLayer* layer = nullptr;
-    Hero* hero = heroAtRest(d, layer);
-    ASSERT_NE(hero, nullptr);
+TEST_F(HeroSwing, OneSwingHurtsEveryEnemyInReachOnce) {
     hero->maxHp = hero->hp = 100;
     const Rect weapon = hero->getBodyRect("weapon");
     const Vec2 inReach(weapon.getMidX(), hero->getPositionY());
@@ -359,11 +341,7 @@ TEST(HeroSwing, OneSwingHurtsEveryEnemyInReachOnce) {
 
 // ---- pickups ------------------------------------------------------------------------------------
 
-TEST(Pickups, TouchingAPickupAppliesItsEffectOnce) {
-    GameDriver d;
-    GameLayer* layer = nullptr;
-    Hero* hero = heroAtRest(d, layer);
-    ASSERT_NE(hero, nullptr);
+TEST_F(Pickups, TouchingAPickupAppliesItsEffectOnce) {
     hero->maxHp = 5;
     struct Case {
         PropersType type;
@@ -404,11 +382,7 @@ TEST(Pickups, TouchingAPickupAppliesItsEffectOnce) {
     EXPECT_EQ(hero->hp, hero->maxHp);
 }
 
-TEST(Pickups, ASecondShieldRestartsTheCountdownWithOneSetOfPictures) {
-    GameDriver d;
-    GameLayer* layer = nullptr;
-    Hero* hero = heroAtRest(d, layer);
-    ASSERT_NE(hero, nullptr);
+TEST_F(Pickups, ASecondShieldRestartsTheCountdownWithOneSetOfPictures) {
     hero->pitfallWudi();
     d.step(60);
     EXPECT_NEAR(hero->protectTime, 29, 0.01f);

@@ -34,15 +34,9 @@
 using engine::Rect;
 using engine::Vec2;
 using testsupport::GameDriver;
+using testsupport::placeHero;
 
 namespace {
-
-void placeHero(Hero* hero, const Vec2& p) {
-    hero->setPosition(p);
-    hero->nextPosition = hero->lastPosition = p;
-    hero->velocity = Vec2();
-    hero->refreshCurrentBodyRect();
-}
 
 BaseArmature* findBoss(GameLayer* g, GameObjectAIType ai) {
     for (auto& e : g->enemies)

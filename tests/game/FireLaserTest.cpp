@@ -24,15 +24,9 @@ using engine::Rect;
 using engine::Vec2;
 using testsupport::GameDriver;
 using testsupport::enterLevel;
+using testsupport::placeHero;
 
 namespace {
-
-void placeHero(Hero* hero, const Vec2& p) {
-    hero->setPosition(p);
-    hero->nextPosition = hero->lastPosition = p;
-    hero->velocity = Vec2();
-    hero->refreshCurrentBodyRect();
-}
 
 template <class T>
 std::vector<T*> trapsOf(GameLayer* layer, PitfallType type) {

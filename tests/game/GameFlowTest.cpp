@@ -33,12 +33,14 @@
 #include "game/ui/SelectResetDialog.h"
 #include "support/GameDriver.h"
 #include "support/LevelEntry.h"
+#include "support/MenuEntry.h"
 #include "support/RunBinary.h"
 #include "support/TestFiles.h"
 
 using engine::KeyCode;
 using engine::Node;
 using testsupport::GameDriver;
+using testsupport::menuScreen;
 
 namespace {
 
@@ -48,15 +50,6 @@ std::string winningScript() {
     s << "0 press right\n";
     for (int f = 30; f < 3000; f += 60) s << f << " press jump\n" << f + 20 << " release jump\n";
     return s.str();
-}
-
-// The menus' own design size, as start-up sets it for a phone-shaped window.
-GameDriver::Options menuScreen() {
-    GameDriver::Options o;
-    o.frame = engine::Size(1136, 640);
-    o.design = engine::Size(1136, 640);
-    o.policy = engine::ResolutionPolicy::FIXED_HEIGHT;
-    return o;
 }
 
 struct Flow {
@@ -82,11 +75,7 @@ struct Flow {
         return d.stepUntil([&] { return scene() == name; }, frames);
     }
     // The chapter menu as the title's start button leads to it.
-    void toWorldMenu() {
-        GameMainMenu::loadSharedSheets();
-        d.run(GameWorldMenu::createScene());
-        d.step(2);
-    }
+    void toWorldMenu() { testsupport::enterWorldMenu(d); }
     // Into chapter `c`'s panel and past its pop-in.
     bool openChapter(int c) {
         if (!tap("chapter" + std::to_string(c))) return false;

@@ -32,16 +32,9 @@ using engine::Rect;
 using engine::Vec2;
 using testsupport::GameDriver;
 using testsupport::enterLevel;
+using testsupport::placeHero;
 
 namespace {
-// Puts the hero at `p` (its feet) as if it had walked there.
-void placeHero(Hero* hero, const Vec2& p) {
-    hero->setPosition(p);
-    hero->nextPosition = hero->lastPosition = p;
-    hero->velocity = Vec2();
-    hero->refreshCurrentBodyRect();
-}
-
 CommonPitfall* findTrap(GameLayer* layer, PitfallType type) {
     for (auto* list : {&layer->pitfalls, &layer->hiddenAreas, &layer->waters})
         for (auto& p : *list)

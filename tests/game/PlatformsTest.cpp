@@ -28,15 +28,9 @@ using engine::Rect;
 using engine::Vec2;
 using testsupport::GameDriver;
 using testsupport::enterLevel;
+using testsupport::placeHero;
 
 namespace {
-
-void placeHero(Hero* hero, const Vec2& p, const Vec2& velocity = Vec2()) {
-    hero->setPosition(p);
-    hero->nextPosition = hero->lastPosition = p;
-    hero->velocity = velocity;
-    hero->refreshCurrentBodyRect();
-}
 
 // The n-th platform of the level with the given AI type.
 PlatformBase* findPlatform(GameLayer* layer, PlatformAIType ai, int n = 0) {

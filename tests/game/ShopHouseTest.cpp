@@ -43,6 +43,7 @@
 #include "support/FaultyStorage.h"
 #include "support/GameDriver.h"
 #include "support/LevelEntry.h"
+#include "support/MenuEntry.h"
 #include "support/TestFiles.h"
 
 using engine::Node;
@@ -52,10 +53,7 @@ using testsupport::GameDriver;
 namespace {
 
 GameDriver::Options menuScreen(bool gl = false, bool tutorials = false) {
-    GameDriver::Options o;
-    o.frame = engine::Size(1136, 640);
-    o.design = engine::Size(1136, 640);
-    o.policy = engine::ResolutionPolicy::FIXED_HEIGHT;
+    GameDriver::Options o = testsupport::menuScreen();
     o.offscreenGL = gl;
     o.tutorials = tutorials;
     return o;

@@ -1,6 +1,7 @@
 #include "support/LevelEntry.h"
 
 #include "engine/scene/Scene.h"
+#include "game/actors/Hero.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelSession.h"
 
@@ -28,6 +29,13 @@ GameLayer* enterNextLevel(GameDriver& d, int chapter, int level) {
         return d.director()->getScenesStarted() > started && gameLayer && gameLayer->getParent() == d.scene();
     }, 600);
     return in ? gameLayer : nullptr;
+}
+
+void placeHero(Hero* hero, const engine::Vec2& p, const engine::Vec2& velocity) {
+    hero->setPosition(p);
+    hero->nextPosition = hero->lastPosition = p;
+    hero->velocity = velocity;
+    hero->refreshCurrentBodyRect();
 }
 
 }  // namespace testsupport

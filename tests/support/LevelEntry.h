@@ -1,11 +1,14 @@
 // Going into a level the way the level select does (a fresh session, then the loading scene),
-// for the tests and benchmarks that play inside the real level scene.
+// for the tests and benchmarks that play inside the real level scene, and putting its hero where
+// a test wants him.
 #pragma once
 #include <string>
 
+#include "engine/base/Types.h"
 #include "support/GameDriver.h"
 
 class GameLayer;
+class Hero;
 
 namespace testsupport {
 
@@ -21,5 +24,9 @@ GameLayer* enterNextLevel(GameDriver& d, int chapter, int level);
 // Enters one of the test levels sketched in tests/data/levels (baked with the tests), by name
 // ("t_flat"), as level 1 of `chapter`; like enterLevel otherwise.
 GameLayer* enterTestLevel(GameDriver& d, const std::string& name, int chapter = 1);
+
+// Puts the hero at `p` (his feet) as if he had walked there: this and the last frame's position
+// both at `p`, the body box moved with him, and moving at `velocity`.
+void placeHero(Hero* hero, const engine::Vec2& p, const engine::Vec2& velocity = engine::Vec2());
 
 }  // namespace testsupport

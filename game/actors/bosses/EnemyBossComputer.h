@@ -41,7 +41,7 @@ public:
     void ai(float dt) override;
     void dead() override;
     void destroy() {}
-    void createMissiles();
+    void createMissiles() override;
     PlatformBase* getPlatform();
     void platformMove();
     // Runs the row of the wave table that has come due, if any.

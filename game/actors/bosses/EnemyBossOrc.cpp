@@ -9,34 +9,9 @@
 
 using engine::Vec2;
 
-namespace {
-// Within this many points of the hero's x it stops instead of turning back and forth.
-constexpr float kPaceBand = 10;
-}  // namespace
-
 EnemyBossOrc* EnemyBossOrc::create(BaseArmatureType type) { return engine::createAutoreleased<EnemyBossOrc>(type); }
 
-bool EnemyBossOrc::init(BaseArmatureType type) {
-    if (!engine::Node::init()) return false;
-    loadDatas(type);
-    isMoveLeft = isMoveRight = false;
-    isBoss = true;
-    attackCount = 0;
-    attackTimer = 0;
-    initListener();
-    idle();
-    return true;
-}
-
-void EnemyBossOrc::onEvent(const std::string& name) {
-    if (name == "event_skill") setCurrentFrameType(Frame_Skill);
-}
-
-void EnemyBossOrc::onAnimationEnded(const std::string& name) {
-    if (name.find("skill") == std::string::npos) return;
-    setActionState(State_None);
-    attackTimer = 0;
-}
+bool EnemyBossOrc::init(BaseArmatureType type) { return initPacing(type); }
 
 void EnemyBossOrc::skillJumpAttackAni() {
     if (changeState(State_Attack) && skeleton) skeleton->setAnimation(0, "skill", false);
@@ -44,16 +19,9 @@ void EnemyBossOrc::skillJumpAttackAni() {
 
 void EnemyBossOrc::updatePos(float dt) {
     if (!canFight()) return standStill();
-    refreshCurrentBodyRect();
-    Hero* h = hero();
-    if (h && !h->isInvincible && getBodyRect(kBodyBox).intersectsRect(h->getBodyRect(kBodyBox))) {
-        h->dealHurt(ATTACK);
-        checkKillHero();
-    }
+    hurtHeroByContact();
     ai(dt);
-    steer();
-    nextPosition = getPosition() + velocity * dt;
-    nextPosition.x = std::clamp(nextPosition.x, std::min(startPos.x, endPos.x), std::max(startPos.x, endPos.x));
+    steerWithinRange(dt);
     setPosition(nextPosition);
 }
 
@@ -78,33 +46,8 @@ void EnemyBossOrc::ai(float dt) {
         attackCount = 0;
         return;
     }
-    if (isHeroInRange()) {
-        isMoveLeft = isMoveRight = false;
-        speed = Vec2();
-        if (attackTimer >= attackInterval) {
-            ++attackCount;
-            faceHeroNow();
-            attack();
-        } else {
-            idle();
-        }
-        return;
-    }
-    const float x = getPositionX(), hx = h->getPositionX();
-    if (x > hx + kPaceBand) {
-        isMoveLeft = true;
-        isMoveRight = false;
-        faceTo(Direction_Left);
-        speed = baseSpeed;
-    } else if (x < hx - kPaceBand) {
-        isMoveRight = true;
-        isMoveLeft = false;
-        faceTo(Direction_Right);
-        speed = baseSpeed;
-    } else {
-        isMoveLeft = isMoveRight = false;
-        speed = Vec2();
-    }
+    if (attackInReach()) return;
+    followHero(*h);
 }
 
 void EnemyBossOrc::jumpAttack() {

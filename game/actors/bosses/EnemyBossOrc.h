@@ -2,14 +2,12 @@
 // two strikes, once its pause has passed again, it plays its "skill" and on the skill's frame
 // leaps at the hero, at most 300 points, never out of its arena.
 #pragma once
-#include "game/actors/bosses/BossBase.h"
+#include "game/actors/bosses/PacingBoss.h"
 
-class EnemyBossOrc : public BossBase {
+class EnemyBossOrc : public PacingBoss {
 public:
     static constexpr float kLeapSeconds = 0.67f;
     static constexpr float kLongestLeap = 300;  // points
-
-    int attackCount = 0;  // strikes since the last leap
 
     static EnemyBossOrc* create(BaseArmatureType type);
     using EnemyBase::init;
@@ -23,6 +21,4 @@ public:
 
 protected:
     const char* kindName() const override { return "EnemyBossOrc"; }
-    void onEvent(const std::string& name) override;
-    void onAnimationEnded(const std::string& name) override;
 };

@@ -17,53 +17,25 @@
 
 using engine::Vec2;
 
-namespace {
-constexpr float kPaceBand = 10;
-}  // namespace
-
 EnemyBossSpider* EnemyBossSpider::create(BaseArmatureType type) {
     return engine::createAutoreleased<EnemyBossSpider>(type);
 }
 
 bool EnemyBossSpider::initEnemyBossSpider(BaseArmatureType type) {
-    if (!engine::Node::init()) return false;
-    loadDatas(type);
-    isMoveLeft = isMoveRight = false;
-    isBoss = true;
-    attackCount = 0;
-    attackTimer = 0;
+    if (!initPacing(type)) return false;
     rushBounces = 0;
     isRushing = false;
-    initListener();
-    idle();
     return true;
-}
-
-void EnemyBossSpider::onEvent(const std::string& name) {
-    if (name == "event_skill") setCurrentFrameType(Frame_Skill);
-}
-
-void EnemyBossSpider::onAnimationEnded(const std::string& name) {
-    if (name.find("skill") == std::string::npos) return;
-    setActionState(State_None);
-    attackTimer = 0;
 }
 
 void EnemyBossSpider::updatePos(float dt) {
     if (!canFight()) return standStill();
-    refreshCurrentBodyRect();
-    Hero* h = hero();
-    if (h && !h->isInvincible && getBodyRect(kBodyBox).intersectsRect(h->getBodyRect(kBodyBox))) {
-        h->dealHurt(ATTACK);
-        checkKillHero();
-    }
+    hurtHeroByContact();
     if (isRushing) {
         rush(dt);
     } else {
         ai(dt);
-        steer();
-        nextPosition = getPosition() + velocity * dt;
-        nextPosition.x = std::clamp(nextPosition.x, std::min(startPos.x, endPos.x), std::max(startPos.x, endPos.x));
+        steerWithinRange(dt);
     }
     setPosition(nextPosition);
 }
@@ -132,33 +104,8 @@ void EnemyBossSpider::ai(float dt) {
         attackCount = 0;
         return;
     }
-    if (isHeroInRange()) {
-        isMoveLeft = isMoveRight = false;
-        speed = Vec2();
-        if (attackTimer >= attackInterval) {
-            ++attackCount;
-            faceHeroNow();
-            attack();
-        } else {
-            idle();
-        }
-        return;
-    }
-    const float x = getPositionX(), hx = h->getPositionX();
-    if (x > hx + kPaceBand) {
-        isMoveLeft = true;
-        isMoveRight = false;
-        faceTo(Direction_Left);
-        speed = baseSpeed;
-    } else if (x < hx - kPaceBand) {
-        isMoveRight = true;
-        isMoveLeft = false;
-        faceTo(Direction_Right);
-        speed = baseSpeed;
-    } else {
-        isMoveLeft = isMoveRight = false;
-        speed = Vec2();
-    }
+    if (attackInReach()) return;
+    followHero(*h);
 }
 
 void EnemyBossSpider::skillCreateEnemiesAni() {

@@ -3,15 +3,14 @@
 // exploding robots (never more than ten of them alive at once) or rushes to one end of its arena,
 // across to the other and back to where it started, at four times its speed.
 #pragma once
-#include "game/actors/bosses/BossBase.h"
+#include "game/actors/bosses/PacingBoss.h"
 
-class EnemyBossSpider : public BossBase {
+class EnemyBossSpider : public PacingBoss {
 public:
     static constexpr int kSummonCap = 10;    // robots alive at once
     static constexpr float kRushFactor = 4;  // speed and animation
     static constexpr int kThrowChance = 70;  // percent of skills that throw robots, below the cap
 
-    int attackCount = 0;  // shots begun since the last skill
     bool isRushing = false;
     engine::Vec2 rushStart;  // where the rush began
     int rushBounces = 0;     // ends of the arena touched in this rush
@@ -31,8 +30,6 @@ public:
 protected:
     const char* kindName() const override { return "EnemyBossSpider"; }
     bool needsSkillBox() const override { return true; }
-    void onEvent(const std::string& name) override;
-    void onAnimationEnded(const std::string& name) override;
 
 private:
     void rush(float dt);

@@ -37,6 +37,14 @@ bool PlatformBase::initPlatform(PlatformType type) {
 
 Hero* PlatformBase::hero() const { return gameContent ? gameContent->getMyHero() : nullptr; }
 
+bool PlatformBase::pressSwitch(engine::Sprite* switchSprite) {
+    Hero* h = hero();
+    if (!h || !switchSprite || !h->getBodyRect(BaseArmature::kBodyBox).intersectsRect(switchSprite->getBoundingBox()))
+        return false;
+    switchSprite->setSpriteFrame("button_yes.png");
+    return true;
+}
+
 Rect PlatformBase::getBoundingBox() const {
     const Vec2& p = getPosition();
     return {p.x, p.y, width, height};

@@ -54,6 +54,8 @@ public:
     // ---- plain operations ---------------------------------------------------------------------
     bool init() override { return Node::init(); }
     bool initPlatform(PlatformType type);
+    // Both of the above: what each kind's create runs.
+    bool init(PlatformType type) { return init() && initPlatform(type); }
     // Stores the level scene and builds the pictures; called once the map rectangle, speed, ends,
     // position and first direction are set.
     void setGameContent(LevelServices* layer);
@@ -74,6 +76,9 @@ public:
 
 protected:
     Hero* hero() const;
+    // The switch of a switch-started kind: the hero's body on it turns it on, which its picture
+    // shows; whether it did.
+    bool pressSwitch(engine::Sprite* switchSprite);
     // Whether the hero's body box (where he is now) overlaps the platform.
     bool heroStandsOn() const;
 

@@ -1,28 +1,5 @@
 #include "game/hazards/platforms/PlatformControlLeftAndRight.h"
 
-#include "engine/scene/Sprite.h"
-#include "game/actors/Hero.h"
-
 PlatformControlLeftAndRight* PlatformControlLeftAndRight::create(PlatformType type) {
-    auto* p = new PlatformControlLeftAndRight();
-    if (p->init() && p->initPlatform(type)) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return nullptr;
-}
-
-void PlatformControlLeftAndRight::ai(float dt) {
-    if (isActivated) {
-        PlatformLeftAndRight::ai(dt);
-        return;
-    }
-    Hero* h = hero();
-    if (h && switchSprite && h->getBodyRect(BaseArmature::kBodyBox).intersectsRect(switchSprite->getBoundingBox())) {
-        switchSprite->setSpriteFrame("button_yes.png");
-        isActivated = true;
-    }
-    dx = dy = 0;
-    PlatformBase::ai(dt);
+    return engine::createAutoreleased<PlatformControlLeftAndRight>(type);
 }

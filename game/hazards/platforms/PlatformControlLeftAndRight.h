@@ -1,15 +1,9 @@
-// A left-right shuttle that waits for its switch: until the hero touches the switch it stands still
-// (and can be stood on); from then on it shuttles for good.
+// A left-right shuttle that waits for its switch before it starts.
 #pragma once
 #include "game/hazards/platforms/PlatformLeftAndRight.h"
+#include "game/hazards/platforms/PlatformSwitchStarted.h"
 
-class PlatformControlLeftAndRight : public PlatformLeftAndRight {
+class PlatformControlLeftAndRight : public PlatformSwitchStarted<PlatformLeftAndRight> {
 public:
-    engine::Sprite* switchSprite = nullptr;  // in the object layer, built by the level scene
-    bool isActivated = false;
-
     static PlatformControlLeftAndRight* create(PlatformType type);
-    void ai(float dt) override;
-    void setSwitchSprite(engine::Sprite* s) override { switchSprite = s; }
-    engine::Sprite* getSwitchSprite() const override { return switchSprite; }
 };

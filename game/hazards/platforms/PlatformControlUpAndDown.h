@@ -1,15 +1,9 @@
-// A up-down shuttle that waits for its switch: until the hero touches the switch it stands still
-// (and can be stood on); from then on it shuttles for good.
+// An up-down shuttle that waits for its switch before it starts.
 #pragma once
+#include "game/hazards/platforms/PlatformSwitchStarted.h"
 #include "game/hazards/platforms/PlatformUpAndDown.h"
 
-class PlatformControlUpAndDown : public PlatformUpAndDown {
+class PlatformControlUpAndDown : public PlatformSwitchStarted<PlatformUpAndDown> {
 public:
-    engine::Sprite* switchSprite = nullptr;  // in the object layer, built by the level scene
-    bool isActivated = false;
-
     static PlatformControlUpAndDown* create(PlatformType type);
-    void ai(float dt) override;
-    void setSwitchSprite(engine::Sprite* s) override { switchSprite = s; }
-    engine::Sprite* getSwitchSprite() const override { return switchSprite; }
 };

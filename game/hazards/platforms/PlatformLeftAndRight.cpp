@@ -1,13 +1,7 @@
 #include "game/hazards/platforms/PlatformLeftAndRight.h"
 
 PlatformLeftAndRight* PlatformLeftAndRight::create(PlatformType type) {
-    auto* p = new PlatformLeftAndRight();
-    if (p->init() && p->initPlatform(type)) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return nullptr;
+    return engine::createAutoreleased<PlatformLeftAndRight>(type);
 }
 
 void PlatformLeftAndRight::ai(float dt) {

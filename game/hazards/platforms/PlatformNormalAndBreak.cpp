@@ -7,13 +7,7 @@
 using engine::Color3B;
 
 PlatformNormalAndBreak* PlatformNormalAndBreak::create(PlatformType type) {
-    auto* p = new PlatformNormalAndBreak();
-    if (p->init() && p->initPlatform(type)) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return nullptr;
+    return engine::createAutoreleased<PlatformNormalAndBreak>(type);
 }
 
 void PlatformNormalAndBreak::setAllColor(const Color3B& c) {

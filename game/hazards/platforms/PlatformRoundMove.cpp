@@ -1,13 +1,7 @@
 #include "game/hazards/platforms/PlatformRoundMove.h"
 
 PlatformRoundMove* PlatformRoundMove::create(PlatformType type) {
-    auto* p = new PlatformRoundMove();
-    if (p->init() && p->initPlatform(type)) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return nullptr;
+    return engine::createAutoreleased<PlatformRoundMove>(type);
 }
 
 void PlatformRoundMove::ai(float dt) {

@@ -1,13 +1,7 @@
 #include "game/hazards/platforms/PlatformUpAndDown.h"
 
 PlatformUpAndDown* PlatformUpAndDown::create(PlatformType type) {
-    auto* p = new PlatformUpAndDown();
-    if (p->init() && p->initPlatform(type)) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return nullptr;
+    return engine::createAutoreleased<PlatformUpAndDown>(type);
 }
 
 void PlatformUpAndDown::ai(float dt) {
