@@ -18,6 +18,7 @@
 #include "engine/resource/TextureCache.h"
 #include "engine/resource/UserDefault.h"
 #include "game/app/AppDelegate.h"
+#include "game/actors/Hero.h"
 #include "game/bot/Channel.h"
 #include "game/level/GameLayer.h"
 #include "game/ui/GuideLayer.h"
@@ -84,7 +85,27 @@ void stepFrame() {
     if (d->isEnded() || !gameLayer || gameLayer->isOver) play.ended = true;
 }
 
+// A hero who has opened a chest stands spilling it for about five seconds, and nothing a player
+// presses counts meanwhile. The spill is played out within the move that opened the chest, so the
+// search sees at once whether he lives through it (beside an enemy, with a drone homing in)
+// while the moves that fight first are still in the beam beside it, instead of carrying twenty
+// moves of waiting that crowd the beam and die too late to tell.
+void spillOut() {
+    constexpr int kMaxSpillFrames = 600;
+    for (int f = 0; f < kMaxSpillFrames && !play.ended && gameLayer && gameLayer->myHero &&
+                    gameLayer->myHero->isShakingLock;
+         ++f)
+        stepFrame();
+}
+
+void performMove(const Action& a);
+
 void perform(const Action& a) {
+    performMove(a);
+    spillOut();
+}
+
+void performMove(const Action& a) {
     using C = HudLayer::Control;
     if (a.turnOnly) {
         for (int f = 0; f < a.frames && !play.ended; ++f) {
