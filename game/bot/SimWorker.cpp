@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -293,6 +294,32 @@ void SimWorker::runRoot(const Options& o, int channel) {
     serve(channel);
 }
 
+namespace {
+// Plays a script's presses into the level frame by frame and hands `sink` the state of every
+// `every`-th frame and of the last; stops when the level ends or `tail` frames after the last
+// command. False when `sink` asks to stop.
+bool playScript(const LevelScript& script, long tail, int every, const std::function<bool(const LevelState&)>& sink) {
+    const auto& cmds = script.commands();
+    const long last = cmds.empty() ? 0 : cmds.back().frame;
+    size_t cursor = 0;
+    while (!play.ended && gameLayer && gameLayer->framesInLevel <= last + tail) {
+        const long frame = gameLayer->framesInLevel;
+        while (cursor < cmds.size() && cmds[cursor].frame <= frame) {
+            const LevelScript::Command& c = cmds[cursor++];
+            if (c.frame < frame) continue;
+            const bool down = c.kind == LevelScript::Command::Kind::Press;
+            if (down || c.kind == LevelScript::Command::Kind::Release)
+                control(static_cast<HudLayer::Control>(static_cast<int>(c.control)), LevelScript::controlName(c.control),
+                        down);
+        }
+        stepFrame();
+        const LevelState s = readState(gameLayer);
+        if ((s.frame % every == 0 || play.ended) && !sink(s)) return false;
+    }
+    return true;
+}
+}  // namespace
+
 void SimWorker::traceScript(const Options& o, const std::string& scriptPath, int every) {
     LevelScript script;
     std::string error;
@@ -314,25 +341,11 @@ void SimWorker::traceScript(const Options& o, const std::string& scriptPath, int
     }
     readLayout(gameLayer);  // the chest bits are named after the layout's chests
     std::fprintf(out, "frame\tx\ty\tvx\tvy\thp\tground\tchests\tmask\tover\twon\n");
-    size_t cursor = 0;
-    const auto& cmds = script.commands();
-    for (;;) {
-        const long frame = gameLayer->framesInLevel;
-        while (cursor < cmds.size() && cmds[cursor].frame <= frame) {
-            const LevelScript::Command& c = cmds[cursor++];
-            if (c.frame < frame) continue;
-            const bool down = c.kind == LevelScript::Command::Kind::Press;
-            if (down || c.kind == LevelScript::Command::Kind::Release)
-                control(static_cast<HudLayer::Control>(static_cast<int>(c.control)), LevelScript::controlName(c.control),
-                        down);
-        }
-        stepFrame();
-        LevelState s = readState(gameLayer);
-        if (s.frame % every == 0 || play.ended)
-            std::fprintf(out, "%d\t%.1f\t%.1f\t%.0f\t%.0f\t%d\t%d\t%d\t%u\t%d\t%d\n", s.frame, s.x, s.y, s.vx, s.vy, s.hp,
-                         s.onGround, s.chests, s.chestMask, s.over, s.won);
-        if (play.ended || (cursor >= cmds.size() && s.frame > cmds.back().frame + 600)) break;
-    }
+    playScript(script, 600, every, [out](const LevelState& s) {
+        std::fprintf(out, "%d\t%.1f\t%.1f\t%.0f\t%.0f\t%d\t%d\t%d\t%u\t%d\t%d\n", s.frame, s.x, s.y, s.vx, s.vy, s.hp,
+                     s.onGround, s.chests, s.chestMask, s.over, s.won);
+        return true;
+    });
     std::fflush(out);
     _exit(0);
 }
@@ -352,24 +365,10 @@ bool SimWorker::recordPath(const Options& o, const std::string& script, int ever
         LevelScript lines;
         std::string error;
         if (!lines.loadFile(script, error)) _exit(2);
-        const long last = lines.commands().empty() ? 0 : lines.commands().back().frame;
-        size_t cursor = 0;
-        const auto& cmds = lines.commands();
-        while (!play.ended && gameLayer && gameLayer->framesInLevel <= last + 900) {
-            const long frame = gameLayer->framesInLevel;
-            while (cursor < cmds.size() && cmds[cursor].frame <= frame) {
-                const LevelScript::Command& c = cmds[cursor++];
-                if (c.frame < frame) continue;
-                const bool down = c.kind == LevelScript::Command::Kind::Press;
-                if (down || c.kind == LevelScript::Command::Kind::Release)
-                    control(static_cast<HudLayer::Control>(static_cast<int>(c.control)),
-                            LevelScript::controlName(c.control), down);
-            }
-            stepFrame();
-            LevelState s = readState(gameLayer);
-            if (s.frame % every == 0 || play.ended)
-                if (write(fds[1], &s, sizeof s) != static_cast<ssize_t>(sizeof s)) _exit(3);
-        }
+        const bool written = playScript(lines, 900, every, [&fds](const LevelState& s) {
+            return write(fds[1], &s, sizeof s) == static_cast<ssize_t>(sizeof s);
+        });
+        if (!written) _exit(3);
         _exit(0);
     }
     close(fds[1]);
