@@ -59,7 +59,32 @@ struct Settings {
     std::string pictureDir;
     std::string game;
     int jobs = 1;
+    bool beamGiven = false;  // --beam: one search at that width instead of the narrow-then-wide pair
 };
+
+// Without --beam, a level is first searched narrow, which proves most levels in a fraction of the
+// time, and only when that fails within its share of the time, again from the start, wide.
+constexpr int kNarrowBeam = 8, kWideBeam = 24;
+constexpr double kNarrowShare = 0.25;  // of --seconds, at most kNarrowSeconds
+constexpr double kNarrowSeconds = 240;
+
+bot::SolveResult solveInSteps(bot::SolveOptions o, const Settings& set) {
+    if (set.beamGiven) return bot::solveLevel(o);
+    const double total = o.maxSeconds;
+    o.beam = kNarrowBeam;
+    o.maxSeconds = std::min(total * kNarrowShare, kNarrowSeconds);
+    bot::SolveResult narrow = bot::solveLevel(o);
+    if (narrow.solved) return narrow;
+    o.beam = kWideBeam;
+    o.maxSeconds = std::max(1.0, total - narrow.seconds);
+    bot::SolveResult wide = bot::solveLevel(o);
+    // The effort is the two searches' together.
+    wide.branches += narrow.branches;
+    wide.framesSimulated += narrow.framesSimulated;
+    wide.seconds += narrow.seconds;
+    wide.restarts += narrow.restarts;
+    return wide;
+}
 
 // Solves one level and writes its replay; one summary line on stdout. True when proved.
 bool runOne(const Job& job, const Settings& set) {
@@ -73,7 +98,7 @@ bool runOne(const Job& job, const Settings& set) {
     o.chapter = job.chapter;
     o.level = job.level;
     o.scratchDir = scratch;
-    bot::SolveResult r = bot::solveLevel(o);
+    bot::SolveResult r = solveInSteps(o, set);
     bool proved = false;
     const double fps = r.seconds > 0 ? r.framesSimulated / r.seconds : 0;
     if (r.solved) {
@@ -147,10 +172,14 @@ int main(int argc, char** argv) {
                                               "Usage: ironleap-solve [flags] C-L|1|2|3|all ...");
     using Error = std::string;
     int64_t number = 0;
-    cli.add({"--beam", "N", "states kept after each move (default 16)", [&](const std::string& v, Error& e) {
+    cli.add({"--beam", "N",
+             "states kept after each move (default: 8, and when that fails within a quarter of the time "
+             "(at most 240 s), 24 from the start)",
+             [&](const std::string& v, Error& e) {
                  e = "expects a whole number from 1 to 512";
                  if (!engine::CommandLine::parseInteger(v, 1, 512, number)) return false;
                  set.solve.beam = static_cast<int>(number);
+                 set.beamGiven = true;
                  return true;
              }});
     cli.add({"--parallel", "N", "level processes stepping at once for one level (default 4)",
