@@ -199,6 +199,18 @@ int framesBeforeLevel = 0;
     }
 }
 
+// Hands `apply` the press and release commands of `cmds` due at level frame `frame` (with whether
+// each is a press), moving `cursor` past every command up to that frame.
+void applyDue(const std::vector<LevelScript::Command>& cmds, size_t& cursor, long frame,
+              const std::function<void(const LevelScript::Command&, bool)>& apply) {
+    while (cursor < cmds.size() && cmds[cursor].frame <= frame) {
+        const LevelScript::Command& c = cmds[cursor++];
+        if (c.frame < frame) continue;
+        const bool down = c.kind == LevelScript::Command::Kind::Press;
+        if (down || c.kind == LevelScript::Command::Kind::Release) apply(c, down);
+    }
+}
+
 // Plays recorded lines back through the same presses, so the held buttons and the script are
 // those of the process the lines came from.
 bool replay(const std::string& path, int untilFrame) {
@@ -209,12 +221,7 @@ bool replay(const std::string& path, int untilFrame) {
     size_t cursor = 0;
     using C = HudLayer::Control;
     while (!play.ended && gameLayer && gameLayer->framesInLevel < untilFrame) {
-        const long frame = gameLayer->framesInLevel;
-        while (cursor < cmds.size() && cmds[cursor].frame <= frame) {
-            const LevelScript::Command& c = cmds[cursor++];
-            if (c.frame < frame) continue;
-            const bool down = c.kind == LevelScript::Command::Kind::Press;
-            if (!down && c.kind != LevelScript::Command::Kind::Release) continue;
+        applyDue(cmds, cursor, gameLayer->framesInLevel, [](const LevelScript::Command& c, bool down) {
             switch (c.control) {
             case LevelScript::Control::Left: setHeld(play.left, C::Left, "left", down); break;
             case LevelScript::Control::Right: setHeld(play.right, C::Right, "right", down); break;
@@ -222,7 +229,7 @@ bool replay(const std::string& path, int untilFrame) {
             case LevelScript::Control::Attack: control(C::Attack, "attack", down); break;
             case LevelScript::Control::Pause: break;
             }
-        }
+        });
         stepFrame();
     }
     return true;
@@ -303,15 +310,10 @@ bool playScript(const LevelScript& script, long tail, int every, const std::func
     const long last = cmds.empty() ? 0 : cmds.back().frame;
     size_t cursor = 0;
     while (!play.ended && gameLayer && gameLayer->framesInLevel <= last + tail) {
-        const long frame = gameLayer->framesInLevel;
-        while (cursor < cmds.size() && cmds[cursor].frame <= frame) {
-            const LevelScript::Command& c = cmds[cursor++];
-            if (c.frame < frame) continue;
-            const bool down = c.kind == LevelScript::Command::Kind::Press;
-            if (down || c.kind == LevelScript::Command::Kind::Release)
-                control(static_cast<HudLayer::Control>(static_cast<int>(c.control)), LevelScript::controlName(c.control),
-                        down);
-        }
+        applyDue(cmds, cursor, gameLayer->framesInLevel, [](const LevelScript::Command& c, bool down) {
+            control(static_cast<HudLayer::Control>(static_cast<int>(c.control)), LevelScript::controlName(c.control),
+                    down);
+        });
         stepFrame();
         const LevelState s = readState(gameLayer);
         if ((s.frame % every == 0 || play.ended) && !sink(s)) return false;

@@ -80,13 +80,19 @@ bool copyOf(const Node& from, const Action& a, Node& out) {
     return true;
 }
 
-std::string dumpScript(const Node& n, const std::string& path) {
+// Has the state's process write its script to `path`.
+bool dumpTo(const Node& n, const std::string& path) {
     WorkerCommand c;
     c.op = WorkerCommand::Dump;
     std::snprintf(c.path, sizeof c.path, "%s", path.c_str());
-    if (!Channel::send(n.fd, &c, sizeof c)) return "";
+    if (!Channel::send(n.fd, &c, sizeof c)) return false;
     WorkerReply r;
-    if (Channel::receive(n.fd, &r, sizeof r) != static_cast<long>(sizeof r) || r.kind != WorkerReply::Dumped) return "";
+    return Channel::receive(n.fd, &r, sizeof r) == static_cast<long>(sizeof r) && r.kind == WorkerReply::Dumped;
+}
+
+// The state's script as text (by way of the file `path`, removed after).
+std::string dumpScript(const Node& n, const std::string& path) {
+    if (!dumpTo(n, path)) return "";
     std::ifstream in(path);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::remove(path.c_str());
@@ -123,7 +129,6 @@ public:
         if (g < 0) return "the exit";
         return "chest " + std::to_string(g + 1) + " \"" + layout_.chests[g].name + "\"";
     }
-    const LevelLayout& layout() const { return layout_; }
 
 private:
     const LevelLayout& layout_;
@@ -165,14 +170,16 @@ uint64_t placeKey(const LevelState& s, const LevelLayout& l) {
            (static_cast<uint64_t>(s.chestMask) << 4) ^ static_cast<uint64_t>(s.vy > 0 ? 1 : s.vy < 0 ? 2 : 0);
 }
 
-// Where dying is likely: the place, the chests open and the enemies killed (a spot is deadly while
-// its enemy lives).
-uint64_t dangerKey(const LevelState& s, const LevelLayout& l);
-
 uint64_t visitKey(const LevelState& s, const LevelLayout& l) {
     const int64_t c = static_cast<int64_t>(std::floor(s.x / l.tileWidth));
     const int64_t r = static_cast<int64_t>(std::floor(s.y / l.tileHeight));
     return (static_cast<uint64_t>(c & 0xfffff) << 32) ^ (static_cast<uint64_t>(r & 0xfffff) << 8) ^ s.chestMask;
+}
+
+// Where dying is likely: the place, the chests open and the enemies killed (a spot is deadly while
+// its enemy lives).
+uint64_t dangerKey(const LevelState& s, const LevelLayout& l) {
+    return visitKey(s, l) ^ (static_cast<uint64_t>(s.killed) * 0x9E3779B97F4A7C15ull);
 }
 
 // Forks a fresh level process from this one (which runs no game): it boots the level and, given a
@@ -209,10 +216,6 @@ bool readStart(int fd, WorkerReply& first, std::string* layoutText) {
     if (n <= 0) return false;
     if (layoutText) layoutText->assign(buffer.data(), static_cast<size_t>(n));
     return true;
-}
-
-uint64_t dangerKey(const LevelState& s, const LevelLayout& l) {
-    return visitKey(s, l) ^ (static_cast<uint64_t>(s.killed) * 0x9E3779B97F4A7C15ull);
 }
 
 }  // namespace
@@ -266,6 +269,7 @@ SolveResult solveLevel(const SolveOptions& o) {
     std::vector<Node> checkpoints;
     // The start is the last place to come back to.
     if (Node start; copyOf(root, waitAction(0), start)) checkpoints.push_back(start);
+    root.fd = -1;  // the beam owns the root's channel from here (and closes it with the first move)
     Node bestKept;          // the furthest state so far, kept alive for the failure report
     bestKept.progress = -1e18;
     int sinceImprovement = 0;
@@ -298,9 +302,7 @@ SolveResult solveLevel(const SolveOptions& o) {
             std::vector<int> fresh(beam.size(), -1);
             for (size_t i = 0; i < beam.size(); ++i) {
                 const std::string path = o.scratchDir + "/refresh-" + std::to_string(i) + ".txt";
-                const std::string text = dumpScript(beam[i], path);
-                std::ofstream(path) << text;
-                fresh[i] = spawnLevelProcess(o, path, beam[i].s.frame);
+                if (dumpTo(beam[i], path)) fresh[i] = spawnLevelProcess(o, path, beam[i].s.frame);
             }
             for (size_t i = 0; i < beam.size(); ++i) {
                 WorkerReply r;
