@@ -12,7 +12,7 @@ jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-4}"
 
 # The resources come from the native build's generators.
 [ -f build/release/build.ninja ] || cmake --preset release >/dev/null
-cmake --build build/release --target ironleap_content
+cmake --build build/release --target ironleap ironleap_content
 
 IRONLEAP_WEB_JOBS="$jobs" scripts/web-deps.sh
 

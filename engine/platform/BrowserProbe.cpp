@@ -55,6 +55,38 @@ EMSCRIPTEN_KEEPALIVE void ironleap_flush_files() { std::fflush(nullptr); }
 // Draws the current state once more without advancing it (a paused page redrawn).
 EMSCRIPTEN_KEEPALIVE void ironleap_redraw() { engine::Director::getInstance()->drawScene(); }
 
+static const engine::Node* findClass(const engine::Node* n, const std::string& cls) {
+    if (!n) return nullptr;
+    if (className(n) == cls) return n;
+    for (const engine::Node* c : n->getChildren())
+        if (const engine::Node* hit = findClass(c, cls)) return hit;
+    return nullptr;
+}
+
+// The first node of class `cls`' shown children, one line each: "Class x y width height", the
+// centre and size in drawable pixels from the canvas's top left.
+EMSCRIPTEN_KEEPALIVE const char* ironleap_children(const char* cls) {
+    gAnswer.clear();
+    engine::Director* d = engine::Director::getInstance();
+    engine::GLView* view = d->getOpenGLView();
+    const engine::Node* parent = findClass(d->getRunningScene(), cls ? cls : "");
+    if (!parent || !view) return gAnswer.c_str();
+    const engine::Rect vp = view->getViewPortRect();
+    for (const engine::Node* c : parent->getChildren()) {
+        if (!c->isVisible()) continue;
+        const engine::Size s = c->getContentSize();
+        const engine::Vec2 a = c->convertToWorldSpace(engine::Vec2(0, 0));
+        const engine::Vec2 b = c->convertToWorldSpace(engine::Vec2(s.width, s.height));
+        const float cx = vp.origin.x + (a.x + b.x) / 2 * view->getScaleX();
+        const float cy = view->getFrameSize().height - (vp.origin.y + (a.y + b.y) / 2 * view->getScaleY());
+        char line[160];
+        std::snprintf(line, sizeof line, "%s %.1f %.1f %.1f %.1f\n", className(c).c_str(), cx, cy,
+                      (b.x - a.x) * view->getScaleX(), (b.y - a.y) * view->getScaleY());
+        gAnswer += line;
+    }
+    return gAnswer.c_str();
+}
+
 // "x y" of the centre of the first shown node called `name`, in drawable pixels from the canvas's
 // top left; "" when no such node is shown.
 EMSCRIPTEN_KEEPALIVE const char* ironleap_node_position(const char* name) {
