@@ -16,7 +16,7 @@
 #include "game/data/UserData.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelTrace.h"
-#include "game/level/MapWatcher.h"
+#include "game/level/LevelWatch.h"
 #include "game/level/PlayRecorder.h"
 #include "game/level/ResultReport.h"
 #include "game/level/ScriptPlayer.h"
@@ -30,7 +30,7 @@ struct State {
     ScriptPlayer player;
     PlayRecorder recorder;
     ResultReport report;
-    MapWatcher watcher;
+    LevelWatch* watch = nullptr;  // not owned
     bool choicesApplied = false;
     GameLayer* current = nullptr;
     bool levelRequested = false;      // --level was given
@@ -76,7 +76,7 @@ void LevelSession::reset() {
     s.player = ScriptPlayer();
     s.recorder.reset();
     s.report = ResultReport();
-    s.watcher = MapWatcher();
+    s.watch = nullptr;
     s.choicesApplied = s.levelRequested = false;
     s.frameInput = nullptr;
     s.current = nullptr;
@@ -203,11 +203,11 @@ void LevelSession::levelStarted(GameLayer* layer) {
         const std::string path = std::filesystem::exists(currentMapName, ec)
                                      ? currentMapName
                                      : engine::FileUtils::getInstance()->fullPathForFilename(currentMapName);
-        s.watcher.start(layer, path, s.options.headless);
+        if (s.watch) s.watch->start(layer, path, s.options.headless);
     }
 }
 
-MapWatcher& LevelSession::watcher() { return st().watcher; }
+void LevelSession::setWatch(LevelWatch* watch) { st().watch = watch; }
 
 void LevelSession::hudCreated(HudLayer* hud) {
     // Every input that presses or releases a control, whatever its source, is recorded at the
@@ -231,7 +231,7 @@ void LevelSession::setFrameInput(std::function<void(GameLayer*)> input) { st().f
 
 void LevelSession::afterFrame(GameLayer* layer) {
     LevelTrace::write(layer);
-    st().watcher.frame(layer);
+    if (LevelWatch* w = st().watch) w->frame(layer);
 }
 
 uint64_t LevelSession::stateHash(GameLayer* layer) { return ResultReport::stateHash(layer); }
@@ -250,7 +250,7 @@ void LevelSession::levelDestroyed(GameLayer* layer) {
     if (s.current == layer) {
         applyAssists(nullptr, false);
         s.current = nullptr;
-        s.watcher.stop();
+        if (s.watch) s.watch->stop();
     }
     s.player.levelDestroyed(layer);
     s.recorder.levelDestroyed(layer);

@@ -1,4 +1,4 @@
-#include "game/bot/LevelReport.h"
+#include "devtools/bot/LevelReport.h"
 
 #include <algorithm>
 #include <cmath>

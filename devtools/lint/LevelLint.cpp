@@ -1,4 +1,4 @@
-#include "game/lint/LevelLint.h"
+#include "devtools/lint/LevelLint.h"
 
 #include <algorithm>
 #include <cmath>

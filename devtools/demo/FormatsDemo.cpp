@@ -1,4 +1,4 @@
-#include "game/app/demo/FormatsDemo.h"
+#include "devtools/demo/FormatsDemo.h"
 
 #include <algorithm>
 #include <filesystem>

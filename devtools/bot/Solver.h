@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/bot/LevelProbe.h"
+#include "devtools/bot/LevelProbe.h"
 
 namespace bot {
 

@@ -1,8 +1,8 @@
-#include "game/demo/DemoApp.h"
+#include "devtools/demo/DemoApp.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
-#include "game/demo/DemoLayer.h"
+#include "devtools/demo/DemoLayer.h"
 
 using namespace engine;
 

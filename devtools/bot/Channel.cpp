@@ -1,4 +1,4 @@
-#include "game/bot/Channel.h"
+#include "devtools/bot/Channel.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "game/bot/Solver.h"
+#include "devtools/bot/Solver.h"
 
 #include <algorithm>
 #include <bit>
@@ -17,10 +17,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "game/bot/Action.h"
-#include "game/bot/Channel.h"
-#include "game/bot/NavigationField.h"
-#include "game/bot/SimWorker.h"
+#include "devtools/bot/Action.h"
+#include "devtools/bot/Channel.h"
+#include "devtools/bot/NavigationField.h"
+#include "devtools/bot/SimWorker.h"
 
 namespace bot {
 

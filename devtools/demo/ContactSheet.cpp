@@ -1,4 +1,4 @@
-#include "game/demo/ContactSheet.h"
+#include "devtools/demo/ContactSheet.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "game/bot/ReplayCheck.h"
+#include "devtools/bot/ReplayCheck.h"
 
 #include <cstdio>
 #include <filesystem>

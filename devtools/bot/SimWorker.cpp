@@ -1,4 +1,4 @@
-#include "game/bot/SimWorker.h"
+#include "devtools/bot/SimWorker.h"
 
 #include <chrono>
 #include <csignal>
@@ -20,7 +20,7 @@
 #include "engine/resource/UserDefault.h"
 #include "game/app/AppDelegate.h"
 #include "game/actors/Hero.h"
-#include "game/bot/Channel.h"
+#include "devtools/bot/Channel.h"
 #include "game/level/GameLayer.h"
 #include "game/ui/GuideLayer.h"
 #include "game/level/LevelScript.h"

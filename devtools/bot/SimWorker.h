@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/bot/Action.h"
-#include "game/bot/LevelProbe.h"
+#include "devtools/bot/Action.h"
+#include "devtools/bot/LevelProbe.h"
 
 namespace bot {
 

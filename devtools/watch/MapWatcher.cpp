@@ -1,4 +1,4 @@
-#include "game/level/MapWatcher.h"
+#include "devtools/watch/MapWatcher.h"
 
 #include <fstream>
 #include <regex>
@@ -8,7 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "game/level/GameLayer.h"
-#include "game/lint/LevelLint.h"
+#include "devtools/lint/LevelLint.h"
 
 namespace fs = std::filesystem;
 

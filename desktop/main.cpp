@@ -1,5 +1,6 @@
-// The ironleap program: reads the command line (one table row per flag) and runs the game in a
-// window, or headless. Exit status 2 for a bad command line, 1 when the run failed.
+// The ironleap desktop program: the game with the designer's tools (--lint, --watch, --demo). It
+// reads the command line (one table row per flag) and runs the game in a window, or headless.
+// Exit status 2 for a bad command line, 1 when the run failed.
 #include <cstdio>
 #include <iostream>
 #include <vector>
@@ -10,16 +11,17 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/SaveInspector.h"
 #include "game/core/SceneTable.h"
-#include "game/demo/ContactSheet.h"
-#include "game/demo/DemoApp.h"
-#include "game/app/demo/FormatsDemo.h"
+#include "devtools/demo/ContactSheet.h"
+#include "devtools/demo/DemoApp.h"
+#include "devtools/demo/FormatsDemo.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/RunOptions.h"
 #include "game/level/LevelSession.h"
 #include "game/level/LevelTrace.h"
 #include "game/ui/GuideLayer.h"
-#include "game/lint/LevelLint.h"
+#include "devtools/lint/LevelLint.h"
+#include "devtools/watch/MapWatcher.h"
 
 using engine::CommandLine;
 
@@ -208,6 +210,8 @@ int main(int argc, char** argv) {
     if (level.chapter > 0 || !level.scriptPath.empty() || !level.recordPath.empty()) GuideLayer::setEnabled(false);
     // A recording is replayed with fixed 1/60 s steps, so the window must play it with them too.
     if (!level.recordPath.empty()) opt.steadyStep = true;
+    MapWatcher watcher;
+    LevelSession::setWatch(&watcher);
     AppDelegate app;
     int status = engine::PlatformLoop::run(app, opt);
     LevelSession::finishRun();

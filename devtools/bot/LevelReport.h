@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/bot/LevelProbe.h"
-#include "game/bot/Solver.h"
+#include "devtools/bot/LevelProbe.h"
+#include "devtools/bot/Solver.h"
 
 namespace bot {
 

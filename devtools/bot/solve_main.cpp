@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "engine/platform/CommandLine.h"
-#include "game/bot/LevelReport.h"
-#include "game/bot/ReplayCheck.h"
-#include "game/bot/SimWorker.h"
-#include "game/bot/Solver.h"
+#include "devtools/bot/LevelReport.h"
+#include "devtools/bot/ReplayCheck.h"
+#include "devtools/bot/SimWorker.h"
+#include "devtools/bot/Solver.h"
 #include "game/level/LevelScript.h"
 #include "game/level/LevelSession.h"
 

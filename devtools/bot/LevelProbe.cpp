@@ -1,4 +1,4 @@
-#include "game/bot/LevelProbe.h"
+#include "devtools/bot/LevelProbe.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "game/bot/Action.h"
+#include "devtools/bot/Action.h"
 
 namespace bot {
 

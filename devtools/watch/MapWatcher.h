@@ -12,22 +12,23 @@
 #include <string>
 #include <vector>
 
-class GameLayer;
+#include "game/level/LevelWatch.h"
+
 namespace engine {
 class Label;
 }
 
-class MapWatcher {
+class MapWatcher : public LevelWatch {
 public:
     // Looked at every kPollFrames frames in fixed steps, or every kPollSeconds in a window.
     static constexpr int kPollFrames = 15;
     static constexpr double kPollSeconds = 0.25;
 
     // Starts watching the layer's map (currentMapName). `fixedSteps`: count frames, not time.
-    void start(GameLayer* layer, const std::string& mapFile, bool fixedSteps);
-    void stop();
+    void start(GameLayer* layer, const std::string& mapFile, bool fixedSteps) override;
+    void stop() override;
     // After each frame of the level.
-    void frame(GameLayer* layer);
+    void frame(GameLayer* layer) override;
 
     // What the last change led to (tests read it): rebuilds so far, and the message on screen.
     int reloads() const { return reloads_; }

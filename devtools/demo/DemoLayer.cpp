@@ -1,4 +1,4 @@
-#include "game/demo/DemoLayer.h"
+#include "devtools/demo/DemoLayer.h"
 
 #include <cmath>
 #include <vector>

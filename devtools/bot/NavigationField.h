@@ -5,7 +5,7 @@
 #pragma once
 #include <vector>
 
-#include "game/bot/LevelProbe.h"
+#include "devtools/bot/LevelProbe.h"
 
 namespace bot {
 

@@ -1,4 +1,4 @@
-#include "game/bot/NavigationField.h"
+#include "devtools/bot/NavigationField.h"
 
 #include <algorithm>
 #include <cmath>
