@@ -261,7 +261,31 @@ void UserDefault::close() {
     persistent_ = false;
 }
 
+// A new store is made whole beside its place (journal mode and table set) and then renamed into
+// it, so a run killed while making it leaves no empty file behind: an empty store is then always
+// damage, and is told as such. The half-made file of such a run is cleared by the next.
+int createStore(const std::string& path) {
+    const std::string fresh = path + ".new";
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((fresh + suffix).c_str());
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = execOne(db, "PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_OK) rc = execOne(db, kSchema);
+    if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_IOERR;
+    if (rc == SQLITE_OK && std::rename(fresh.c_str(), path.c_str()) != 0) rc = SQLITE_CANTOPEN;
+    if (rc != SQLITE_OK)
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((fresh + suffix).c_str());
+    return rc;
+}
+
 UserDefault::Open UserDefault::openFile(std::string& error) {
+    if (kindOf(path_) == PathKind::None) {
+        // Not there (a dangling link counts: the new store takes the link's place).
+        if (int rc = createStore(path_); rc != SQLITE_OK) {
+            error = sqlite3_errstr(rc);
+            return Open::Failed;
+        }
+    }
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         error = sqlite3_errstr(rc);
