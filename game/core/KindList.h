@@ -106,9 +106,7 @@ enum KindMixes : int {
     X(E_Trap, "E_Trap", "animations/Explosivetrap_enemy/Explosivetrap_enemy", Mixes_None, 0, nullptr, nullptr,      \
       nullptr, Enemy_Ai_Idle_Near_Attack, 1, "E_Trap_1.mp3 E_Trap_2.mp3", Kind_SelfDestructs | Kind_Harmless)       \
     X(Orc_Boss, "Orc_Boss", "animations/Orc_enemy_boss/Orc_enemy_boss", Mixes_FourWay, 0, nullptr, nullptr,         \
-      nullptr, Enemy_Ai_Boss_Orc, 1, "Orc_Boss_1.mp3 Orc_Boss_2.mp3", Kind_CountsHeroKills)                         \
-    X(14, "Gecko", "animations/Gecko_enemy/Gecko_enemy", Mixes_None, 0, nullptr, nullptr, nullptr,            \
-      Enemy_Ai_Patrol, 1.5f, nullptr, Kind_None)
+      nullptr, Enemy_Ai_Boss_Orc, 1, "Orc_Boss_1.mp3 Orc_Boss_2.mp3", Kind_CountsHeroKills)
 
 // Behaviours of armature actors: X(value, "name", "sketch word", Class, traits). The class has
 // `static Class* create(BaseArmatureType)`. The sketch word names the behaviour in a level sketch
