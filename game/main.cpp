@@ -212,6 +212,11 @@ int main(int argc, char** argv) {
     // A map that cannot be read at all is one line and a failed run, before any window opens.
     if (const std::string& map = LevelSession::options().mapFile; !map.empty()) {
         std::ostringstream lint;
+        std::error_code ec;
+        if (std::filesystem::file_size(map, ec) == 0 && !ec) {
+            std::fprintf(stderr, "ironleap: --map %s: the file is empty\n", map.c_str());
+            return 1;
+        }
         if (engine::lintFiles({map}, lint) == 1) {
             std::string line = lint.str();
             if (line.rfind("error ", 0) == 0) line.erase(0, 6);
@@ -220,6 +225,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+
+    // A level script on a menu would wait for a level that may never come: say how to reach the menu.
+    if (const std::string scene = SceneTable::requestedName();
+        !scene.empty() && !LevelSession::options().scriptPath.empty() && !LevelSession::script().hasMarkers() &&
+        !LevelSession::script().commands().empty())
+        std::fprintf(stderr, "ironleap: the script's lines wait for a level; begin it with \"@scene %s\" to drive %s\n",
+                     scene == "Settings" ? "SettingsLayer" : scene.c_str(), scene.c_str());
 
     if (printSave)
         return SaveInspector::print(opt.saveDir.empty() ? engine::EngineRuntime::defaultSaveDirectory() : opt.saveDir);

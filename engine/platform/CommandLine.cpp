@@ -139,7 +139,7 @@ bool CommandLine::canUseDirectory(const std::string& path, std::string& why) {
         if (dir == "." || dir == "/") break;
     }
     if (!S_ISDIR(st.st_mode)) {
-        why = "\"" + dir + "\" is not a directory";
+        why = "cannot be made: \"" + dir + "\" is not a directory";
         return false;
     }
     if (::access(dir.c_str(), W_OK | X_OK) != 0) {
