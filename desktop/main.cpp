@@ -2,7 +2,9 @@
 // reads the command line (one table row per flag) and runs the game in a window, or headless.
 // Exit status 2 for a bad command line, 1 when the run failed.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <vector>
 #include <string>
 
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
     cli.add({"--frames", "N", "stop after N frames of the whole run (the result line counts the level's own)",
              [&](const std::string& v, Error& e) {
                  e = "expects a whole number of at least 1";
+                 LevelSession::options().framesGiven = true;
                  return CommandLine::parseInteger(v, 1, INT64_MAX, opt.frames);
              }});
     cli.add({"--seed", "N", "seed the random sources (default 1)",
@@ -105,7 +108,7 @@ int main(int argc, char** argv) {
              [&](const std::string& v, Error& e) {
                  e = "expects a directory";
                  contactSheetDir = v;
-                 return !v.empty();
+                 return !v.empty() && CommandLine::canUseDirectory(v, e);
              }});
     cli.add({"--fullscreen", "", "start fullscreen (F11 toggles)",
              [&](const std::string&, Error&) { return opt.windowGiven = opt.fullscreen = true; }});
@@ -133,16 +136,22 @@ int main(int argc, char** argv) {
              [&](const std::string&, Error&) { return level.watch = true; }});
     cli.add({"--scene", "NAME", "start at a named scene instead of the logo: " + SceneTable::names(),
              [&](const std::string& v, Error& e) { return SceneTable::request(v, e); }});
-    cli.add({"--script", "FILE", "drive the HUD from FILE: lines '<frame> <command> [args]' (press, release, touch, key)",
+    cli.add({"--script", "FILE",
+             std::string("drive the game from FILE: lines '<frame> <command> [args]': ") + LevelScript::commandSummary(),
              [&](const std::string& v, Error& e) { return LevelSession::loadScript(v, e); }});
-    cli.add({"--record", "FILE", "write the HUD commands of the play to FILE in the --script format",
+    cli.add({"--list-taps", "", "when the run ends, print the names 'tap' reaches on the screen shown",
+             [&](const std::string&, Error&) { return level.listTaps = true; }});
+    cli.add({"--record", "FILE", "write the whole session (every screen's touches and keys) to FILE in the --script format",
              [&](const std::string& v, Error& e) {
                  e = "expects a file name";
                  level.recordPath = v;
                  return !v.empty() && CommandLine::canWriteFile(v, e);
              }});
     cli.add({"--trace", "FILE", "write one tab-separated line per level frame to FILE (columns: see the README)",
-             [&](const std::string& v, Error& e) { return LevelTrace::open(v, e); }});
+             [&](const std::string& v, Error& e) {
+                 LevelSession::options().trace = true;
+                 return LevelTrace::open(v, e);
+             }});
     cli.add({"--hero", "N", "own and choose hero N (0-3) in the save before starting",
              [&](const std::string& v, Error& e) {
                  e = "expects a hero number from 0 to 3";
@@ -190,6 +199,41 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ironleap: --screenshot needs a rendered frame; it cannot go with --no-render\n");
         return 2;
     }
+    // A save that could not be kept is refused now, not found out after the play.
+    if (!printSave && !opt.saveDir.empty() && !CommandLine::canUseDirectory(opt.saveDir, error)) {
+        std::fprintf(stderr, "ironleap: --save: \"%s\" %s (see ironleap --help)\n", opt.saveDir.c_str(), error.c_str());
+        return 2;
+    }
+    for (const std::string& file : {demoFile, demoAtlas}) {
+        std::error_code ec;
+        if (!file.empty() && !std::filesystem::is_regular_file(file, ec)) {
+            std::fprintf(stderr, "ironleap: --demo skeleton: no file \"%s\" (see ironleap --help)\n", file.c_str());
+            return 2;
+        }
+    }
+    // A map that cannot be read at all is one line and a failed run, before any window opens.
+    if (const std::string& map = LevelSession::options().mapFile; !map.empty()) {
+        std::ostringstream lint;
+        std::error_code ec;
+        if (std::filesystem::file_size(map, ec) == 0 && !ec) {
+            std::fprintf(stderr, "ironleap: --map %s: the file is empty\n", map.c_str());
+            return 1;
+        }
+        if (engine::lintFiles({map}, lint) == 1) {
+            std::string line = lint.str();
+            if (line.rfind("error ", 0) == 0) line.erase(0, 6);
+            if (size_t end = line.find('\n'); end != std::string::npos) line.erase(end);
+            std::fprintf(stderr, "ironleap: --map %s\n", line.c_str());
+            return 1;
+        }
+    }
+
+    // A level script on a menu would wait for a level that may never come: say how to reach the menu.
+    if (const std::string scene = SceneTable::requestedName();
+        !scene.empty() && !LevelSession::options().scriptPath.empty() && !LevelSession::script().hasMarkers() &&
+        !LevelSession::script().commands().empty())
+        std::fprintf(stderr, "ironleap: the script's lines wait for a level; begin it with \"@scene %s\" to drive %s\n",
+                     scene == "Settings" ? "SettingsLayer" : scene.c_str(), scene.c_str());
 
     if (printSave)
         return SaveInspector::print(opt.saveDir.empty() ? engine::EngineRuntime::defaultSaveDirectory() : opt.saveDir);

@@ -592,21 +592,38 @@ int LevelLint::lintFiles(const std::vector<std::string>& files, std::ostream& ou
         if (endsWith(file, ".json") && i + 1 < files.size() && endsWith(files[i + 1], ".atlas")) group.push_back(files[++i]);
         std::ostringstream own;
         const int format = engine::lintFiles(group, own);
-        out << own.str();
-        if (format == 1) {
-            status = 1;
+        if (format == 1 || !isLevelMap(file)) {
+            out << own.str();
+            if (format == 1) status = 1;
+            else if (format == 2 && status == 0) status = 2;
             continue;
         }
-        if (format == 2 && status == 0) status = 2;
-        if (!isLevelMap(file)) continue;
+        // A map's status word comes last, after the format's warnings and the rules' lines.
+        std::string lines = own.str(), statusLine;
+        if (!lines.empty() && lines.back() == '\n') lines.pop_back();
+        const size_t cut = lines.rfind('\n');
+        statusLine = cut == std::string::npos ? lines : lines.substr(cut + 1);
+        lines = cut == std::string::npos ? "" : lines.substr(0, cut + 1);
+        out << lines;
         std::error_code ec;
         const std::string path = std::filesystem::exists(file, ec)
                                      ? std::filesystem::absolute(file, ec).string()
                                      : engine::FileUtils::getInstance()->fullPathForFilename(file);
+        size_t errors = 0;
         for (const LintProblem& p : lintMap(path, file)) {
             out << (p.error ? "error " : "warning ") << p.text << "\n";
-            if (p.error) status = 1;
+            if (p.error) ++errors;
         }
+        if (errors == 0) {
+            out << statusLine << "\n";
+            if (format == 2 && status == 0) status = 2;
+            continue;
+        }
+        // "ok NAME summary" or "partial NAME summary; ...": the same summary under the word error.
+        const size_t space = statusLine.find(' ');
+        out << "error" << (space == std::string::npos ? " " + file : statusLine.substr(space)) << "; " << errors
+            << (errors == 1 ? " error" : " errors") << " against the level's rules\n";
+        status = 1;
     }
     return status;
 }

@@ -25,7 +25,8 @@ public:
     // Whether a file name is a level map (.tmx other than the house's).
     static bool isLevelMap(const std::string& file);
     // `ironleap --lint FILE...`: the format check of every file and, for level maps that pass it,
-    // these rules: "error FILE: ..." and "warning FILE: ..." lines after the file's own line.
+    // these rules: "error FILE: ..." and "warning FILE: ..." lines, then the file's status line
+    // ("ok", "partial" or "error": one per file, always its last).
     // Exit status 1 when any file has an error, else 0 (warnings alone do not fail).
     static int lintFiles(const std::vector<std::string>& files, std::ostream& out);
     // The chapter a map file name gives ("c2_level_5.tmx" is 2), or 0 when it gives none.

@@ -124,6 +124,8 @@ engine::Scene* SceneTable::takeRequested() {
     return r.row->scene(r.arg);
 }
 
+std::string SceneTable::requestedName() { return requested().row ? requested().row->name : ""; }
+
 engine::Node* SceneTable::createLayer(const std::string& name) {
     const Row* row = find(name);
     return row && row->layer ? row->layer() : nullptr;

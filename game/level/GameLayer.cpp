@@ -119,9 +119,9 @@ void GameLayer::initDatas() {
     }
 
     CSVReader* reader = CSVReader::Instance();
-    if (reader->LoadCSV("achievement", "tables/achievement.csv")) std::printf("Load achievement.csv succed!\n");
+    if (reader->LoadCSV("achievement", "tables/achievement.csv")) engine::log("Load achievement.csv succed!");
     score.reset(TableManager::Instance()->FindTable("achievement"));
-    if (reader->LoadCSV("drops", "tables/drops.csv")) std::printf("Load drops.csv succed!\n");
+    if (reader->LoadCSV("drops", "tables/drops.csv")) engine::log("Load drops.csv succed!");
     MyAudioManager::getInstance()->playMusic(musicName, true);
 }
 

@@ -113,6 +113,7 @@ void UiKit::coverView(engine::Sprite* backdrop) {
 void UiKit::swallowTouches(engine::Node* node) {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
+    listener->setClaimsEveryTouch(true);
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     listener->onTouchMoved = [](engine::Touch*, engine::Event*) {};
     listener->onTouchEnded = [](engine::Touch*, engine::Event*) {};
