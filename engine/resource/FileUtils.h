@@ -55,6 +55,10 @@ public:
     // when missing. Always with a trailing '/'.
     std::string getWritablePath();
     void setWritablePath(const std::string& dir);
+    // The writable directory's failure was already told (by whoever chose it): no second line.
+    void setWritablePathReported();
+    // The writable directory exists (or could be made) and is a directory.
+    bool isWritablePathUsable();
     // mkdir -p; true when the directory exists afterwards.
     static bool createDirectories(const std::string& dir);
 
@@ -71,6 +75,7 @@ private:
     std::string root_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    bool writableReported_ = false;  // its failure to exist was told once already
     std::unordered_map<std::string, std::string> fullPathCache_;
 };
 
