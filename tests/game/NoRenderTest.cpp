@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/render/TextureCache.h"
 #include "game/level/GameLayer.h"
 #include "game/level/ResultReport.h"
 #include "game/ui/HudLayer.h"
