@@ -32,8 +32,8 @@ const std::vector<std::string>& MyAudioManager::gameSounds() {
             // hero hurt, hero attack
             "zhujue1_hurt.wav", "zhujue2_hurt.wav", "zhujue3_hurt.mp3", "zhujue4_hurt.wav",
             "zhujue1_1.mp3", "zhujue2_1.mp3", "zhujue3_1.mp3", "zhujue4_1.mp3",
-            // jump and explosion
-            "zhujiao_jump.wav", "baozha_1.mp3",
+            // jump, landing and explosion
+            "zhujiao_jump.wav", "zhujiao_land.wav", "baozha_1.mp3",
             // enemies, after their kinds
             "Bomb_Man_1.mp3", "Bomb_Man_2.mp3", "Bomber1_1.mp3", "Bomber1_2.mp3", "Bomber2_1.mp3",
             "Bomber3_1.mp3", "Cirrus_1.mp3", "Cirrus_2.mp3", "Cirrus_3.mp3", "Computer_1.mp3",

@@ -156,6 +156,7 @@ void GameLayer::runFrame(float dt) {
         dealClears();
         moveSceneAndBGs(dt);
         moveClouds(dt);
+        showMotionFeedback(dt);
         dealHud(dt);
         checkGameOver();
     } else if (isResultPending) {
@@ -375,7 +376,19 @@ void GameLayer::updateHp() {
 void GameLayer::showHpLabel(const engine::Vec2& position, int value, int type) {
     effects.showHpLabel(position, value, type);
 }
-void GameLayer::showCollsionEffect(const engine::Vec2& position) { effects.showCollsionEffect(position); }
+void GameLayer::showCollsionEffect(const engine::Vec2& position) {
+    effects.showCollsionEffect(position);
+    hitFeedback.onBlast(position);
+}
+void GameLayer::showHitFeedback(BaseArmature* actor, int damage) { hitFeedback.onHit(actor, damage); }
+void GameLayer::showBlastFeedback(const engine::Vec2& position) { hitFeedback.onBlast(position); }
+void GameLayer::showBossDeathFeedback() { hitFeedback.onBossDied(); }
+
+// Pictures that follow what the frame did; nothing of the simulation reads them.
+void GameLayer::showMotionFeedback(float dt) {
+    motionDust.step(dt);
+    hitFeedback.step(dt);
+}
 void GameLayer::showHeroAttackEffect(const engine::Vec2& position) { effects.showHeroAttackEffect(position); }
 void GameLayer::showE_TrapBomb(const engine::Vec2& position) { effects.showE_TrapBomb(position); }
 void GameLayer::showWaterFlower() { effects.showWaterFlower(); }

@@ -17,9 +17,11 @@
 #include "engine/scene/Layer.h"
 #include "game/level/AchievementData.h"
 #include "game/level/GameTypes.h"
+#include "game/level/HitFeedback.h"
 #include "game/level/LevelEffects.h"
 #include "game/level/LevelScore.h"
 #include "game/level/LevelServices.h"
+#include "game/level/MotionDust.h"
 #include "game/world/LevelBackdrop.h"
 
 namespace engine {
@@ -49,6 +51,8 @@ public:
     LevelBackdrop backdrop;  // camera, backdrop picture, clouds, parallax layers
     LevelScore score;        // coins, chests, kills, achievement counters, stars, settling
     LevelEffects effects{*this};
+    HitFeedback hitFeedback{*this};  // flashes, sparks and kicks of the picture on blows and blasts
+    MotionDust motionDust{*this};    // the hero's landing dust and squash, turning puffs, jump trail
 
     // ---- fields (read and written directly by the level's phases, the HUD and the dialogs) -----
     std::vector<engine::RefPtr<BaseArmature>> enemies;        // live enemies and bosses
@@ -215,6 +219,9 @@ public:
 
     // ---- feedback effects -------------------------------------------------------------------
     void showHpLabel(const engine::Vec2& position, int value, int type);
+    void showHitFeedback(BaseArmature* actor, int damage) override;
+    void showBlastFeedback(const engine::Vec2& position) override;
+    void showBossDeathFeedback() override;
     void showCollsionEffect(const engine::Vec2& position);
     void showHeroAttackEffect(const engine::Vec2& position);
     void showE_TrapBomb(const engine::Vec2& position);
@@ -229,6 +236,7 @@ public:
     void initMapPos();                              // moveSceneAndBGs(0)
     void moveBg(FarBackground* layer, float offsetX, float factor, float dt);
     void moveClouds(float dt);
+    void showMotionFeedback(float dt);
     void resetClouds(engine::Sprite* cloud);
 
     // ---- the frame's phases, in the order update() runs them ----------------------------------
