@@ -32,6 +32,7 @@
 #include "game/level/LevelSession.h"
 #include "game/level/StringToEnumUtil.h"
 #include "game/ui/HudGuideLayer.h"
+#include "game/ui/BossHealthBar.h"
 #include "game/ui/HudLayer.h"
 #include "game/ui/OverDialog.h"
 #include "game/ui/PauseDialog.h"
@@ -129,6 +130,9 @@ void GameLayer::initUIs() {
     hud = HudLayer::create();
     if (!hud) return;
     addChild(hud, 100000);
+    bossBar = BossHealthBar::create();
+    bossBar->setPosition(visibleSize.width / 2, visibleSize.height - 128);
+    addChild(bossBar, 100001);
     hud->setDelegate(this);
     LevelSession::hudCreated(hud);
 }
@@ -388,6 +392,12 @@ void GameLayer::showBossDeathFeedback() { hitFeedback.onBossDied(); }
 void GameLayer::showMotionFeedback(float dt) {
     motionDust.step(dt);
     hitFeedback.step(dt);
+    if (!bossBar) return;
+    // The bar follows the first boss that is alive and on the hero's screen.
+    for (auto& e : enemies)
+        if (e->isBossKind() && e->hp > 0 && isInSameScreen(myHero, e.get()))
+            return bossBar->show(e->getMyGameObjectAIType(), e->hp, e->maxHp);
+    bossBar->hide();
 }
 void GameLayer::showHeroAttackEffect(const engine::Vec2& position) { effects.showHeroAttackEffect(position); }
 void GameLayer::showE_TrapBomb(const engine::Vec2& position) { effects.showE_TrapBomb(position); }

@@ -42,6 +42,7 @@ class PlatformBase;
 class ProjectileBase;
 class Propers;
 class HudLayer;
+class BossHealthBar;
 class GameMap;
 class FarBackground;
 
@@ -70,6 +71,7 @@ public:
     std::map<std::string, engine::RefPtr<AchievementData>>& achievements = score.achievements;  // "CJ1".."CJ19"
     Hero* myHero = nullptr;
     HudLayer* hud = nullptr;
+    BossHealthBar* bossBar = nullptr;  // over the HUD, shown while a boss is awake
     GameMap* gameMap = nullptr;
     engine::Vec2 recordPos;
     engine::Sprite*& background = backdrop.background;
