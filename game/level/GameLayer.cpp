@@ -19,6 +19,7 @@
 #include "game/actors/Propers.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SceneTable.h"
+#include "game/audio/CoinCascade.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/CSVReader.h"
 #include "game/data/Table.h"
@@ -460,7 +461,14 @@ void GameLayer::setMyHero(Hero* hero) { myHero = hero; }
 
 // ---- sounds, animations, names ----------------------------------------------------------------
 
-void GameLayer::playEffect(const std::string& file) { MyAudioManager::getInstance()->playEffect(file); }
+void GameLayer::playEffect(const std::string& file) {
+    if (file == CoinCascade::noteName(0)) {
+        const std::string note = coinCascade.next(framesInLevel / 60.0);
+        if (!note.empty()) MyAudioManager::getInstance()->playEffect(note);
+        return;
+    }
+    MyAudioManager::getInstance()->playEffect(file);
+}
 void GameLayer::playSound(int, const std::string& file) { playEffect(file); }
 
 engine::Animate* GameLayer::getAnimation(int lastIndex, const std::string& pattern, float delay, int firstIndex,

@@ -15,6 +15,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
+#include "game/audio/CoinCascade.h"
 #include "game/level/AchievementData.h"
 #include "game/level/GameTypes.h"
 #include "game/level/HitFeedback.h"
@@ -54,6 +55,7 @@ public:
     LevelEffects effects{*this};
     HitFeedback hitFeedback{*this};  // flashes, sparks and kicks of the picture on blows and blasts
     MotionDust motionDust{*this};    // the hero's landing dust and squash, turning puffs, jump trail
+    CoinCascade coinCascade;         // coins picked up in a run chime up a scale, thinned out
 
     // ---- fields (read and written directly by the level's phases, the HUD and the dialogs) -----
     std::vector<engine::RefPtr<BaseArmature>> enemies;        // live enemies and bosses

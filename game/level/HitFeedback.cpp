@@ -56,6 +56,7 @@ void HitFeedback::sparks(const Vec2& at, int damage, const engine::Color3B& colo
         if (!s) return;
         const float angle = random_.range(0, 6.2831853f);
         const float far = reach * random_.range(0.5f, 1.0f);
+        s->setName("spark");
         s->setColor(i % 3 == 0 ? engine::Color3B::WHITE : colour);
         s->setScale(random_.range(0.5f, 1.0f) * (damage > 2 ? 1.3f : 1.0f));
         s->setPosition(at + Vec2(random_.range(-6, 6), random_.range(-6, 6)));

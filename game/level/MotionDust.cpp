@@ -83,6 +83,7 @@ void MotionDust::puff(const Vec2& at, float dx, float size) {
     engine::Sprite* s = engine::Sprite::createWithSpriteFrameName("dust.png");
     if (!s) return;
     ++puffs_;
+    s->setName("dust");
     const float t = random_.range(0.3f, 0.45f);
     s->setColor(engine::Color3B(235, 225, 205));
     s->setOpacity(200);
