@@ -17,11 +17,11 @@
 #include "engine/scene/Layer.h"
 #include "game/audio/CoinCascade.h"
 #include "game/level/AchievementData.h"
-#include "game/level/GameTypes.h"
+#include "game/core/GameTypes.h"
+#include "game/core/LevelServices.h"
 #include "game/level/HitFeedback.h"
 #include "game/level/LevelEffects.h"
 #include "game/level/LevelScore.h"
-#include "game/level/LevelServices.h"
 #include "game/level/MotionDust.h"
 #include "game/world/LevelBackdrop.h"
 
@@ -101,6 +101,7 @@ public:
 
     // ---- the level's services as actors, traps and the HUD see them (LevelServices) ------------
     TileCollider* getHeroBody() override;
+    HeroContact* getHeroContact() override;
     GameMap* getGameMap() override { return gameMap; }
     engine::Node* getBackground() override;
     engine::Size getVisibleSize() const override { return visibleSize; }

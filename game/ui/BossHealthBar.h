@@ -3,7 +3,7 @@
 // hands it the boss that is awake each frame (none hides it).
 #pragma once
 #include "engine/scene/Node.h"
-#include "game/level/GameTypes.h"
+#include "game/core/GameTypes.h"
 
 namespace engine {
 class Label;
