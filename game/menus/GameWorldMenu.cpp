@@ -48,6 +48,7 @@ bool GameWorldMenu::init() {
     setName("GameWorldMenu");
     UserData* data = UserData::getInstance();
     data->setInGameWorldMenu(1);
+    MyAudioManager::getInstance()->playMenuMusic();
     isGointoGame = false;
     BigLevel = 0;
 

@@ -152,6 +152,8 @@ void SettingsLayer::build() {
         say("Keys and buttons are back to their defaults");
                          }),
                      [] { return std::string("Reset keys"); }});
+    y -= gap;
+    toggle("shake", rx, y, s.screenShake, "Screen shake");
     engine::MenuItemLabel* back = add("back", c.x, v.getMinY() + 50, [this] { close(); });
     rows_.push_back({back, [] { return std::string("Back"); }});
 
