@@ -41,7 +41,7 @@ const std::vector<SceneTable::Row>& SceneTable::rows() {
          },
          nullptr},
         {"HeroSelectLayer", "", [](int) { return worldMenuWith([](GameWorldMenu* m) { m->showHeroLayer(); }); },
-         [] { return static_cast<engine::Node*>(HeroSelectLayer::create()); }},
+         [](int) { return static_cast<engine::Node*>(HeroSelectLayer::create()); }},
         {"Settings", "",
          [](int) {
              engine::Scene* scene = GameMainMenu::createScene();
@@ -59,7 +59,7 @@ const std::vector<SceneTable::Row>& SceneTable::rows() {
          },
          nullptr},
         {"WeaponSelectLayer", "", [](int) { return worldMenuWith([](GameWorldMenu* m) { m->showWeaponLayer(); }); },
-         [] { return static_cast<engine::Node*>(WeaponSelectLayer::create()); }},
+         [](int) { return static_cast<engine::Node*>(WeaponSelectLayer::create()); }},
         {"ShopLayer", "",
          [](int) {
              return worldMenuWith([](GameWorldMenu* m) {
@@ -67,7 +67,11 @@ const std::vector<SceneTable::Row>& SceneTable::rows() {
                  m->showShopLayer();
              });
          },
-         [] { return static_cast<engine::Node*>(ShopLayer::create()); }},
+         [](int page) {
+             ShopLayer* shop = ShopLayer::create();
+             if (shop && page > 0) shop->setVisibleBuyLayer(page);
+             return static_cast<engine::Node*>(shop);
+         }},
         {"HouseLayer", "", [](int) { return HouseLayer::createScene(); }, nullptr},
     };
     return table;
@@ -124,9 +128,9 @@ engine::Scene* SceneTable::takeRequested() {
     return r.row->scene(r.arg);
 }
 
-engine::Node* SceneTable::createLayer(const std::string& name) {
+engine::Node* SceneTable::createLayer(const std::string& name, int page) {
     const Row* row = find(name);
-    return row && row->layer ? row->layer() : nullptr;
+    return row && row->layer ? row->layer(page) : nullptr;
 }
 
 void SceneTable::reset() { requested() = {}; }

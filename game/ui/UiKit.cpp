@@ -110,6 +110,51 @@ void UiKit::coverView(engine::Sprite* backdrop) {
     if (scale != 1.0f) backdrop->setScale(scale);
 }
 
+engine::Node* UiKit::onGear(engine::MenuItemSprite* item, float degreesPerSecond) {
+    engine::Sprite* cog = gear(degreesPerSecond);
+    engine::Node* slot = engine::Node::create();
+    const engine::Size s = cog->getContentSize();
+    slot->setContentSize(s);
+    slot->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    cog->setPosition(s.width * 0.5f, s.height * 0.5f);
+    slot->addChild(cog, 0);
+    engine::Menu* menu = menuOf(item);
+    menu->setPosition(s.width * 0.5f, s.height * 0.5f);
+    slot->addChild(menu, 1);
+    return slot;
+}
+
+engine::Node* UiKit::holderOf(engine::MenuItemSprite* item) {
+    engine::Node* slot = engine::Node::create();
+    const engine::Size s = item->getContentSize();
+    slot->setContentSize(s);
+    slot->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    engine::Menu* menu = menuOf(item);
+    menu->setPosition(s.width * 0.5f, s.height * 0.5f);
+    slot->addChild(menu);
+    return slot;
+}
+
+void UiKit::layoutRow(const std::vector<RowItem>& items, const Vec2& centre, float maxWidth, float gap) {
+    if (items.empty()) return;
+    float width = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const engine::Node* n = items[i].node;
+        width += n->getContentSize().width * n->getScaleX();
+        if (i > 0) width += gap + items[i].extraGap;
+    }
+    const float fit = width > maxWidth && width > 0 ? maxWidth / width : 1.0f;
+    float x = centre.x - width * fit * 0.5f;
+    for (size_t i = 0; i < items.size(); ++i) {
+        engine::Node* n = items[i].node;
+        if (i > 0) x += (gap + items[i].extraGap) * fit;
+        const float w = n->getContentSize().width * n->getScaleX() * fit;
+        n->setScale(n->getScaleX() * fit, n->getScaleY() * fit);
+        n->setPosition(x + w * 0.5f, centre.y);
+        x += w;
+    }
+}
+
 void UiKit::swallowTouches(engine::Node* node) {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);

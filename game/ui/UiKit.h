@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Types.h"
 
@@ -46,6 +47,18 @@ public:
     // "empty.png" stretched over `area` (`over` times its size) and centred on it: the shade
     // behind a dialog or a panel. Its opacity and parent are the caller's.
     static engine::Sprite* shade(const engine::Rect& area, float over = 1);
+    // A round button standing on a gear turning `degreesPerSecond`: one node the size of the gear,
+    // holding both at its centre, so rows can place and scale it as one piece.
+    static engine::Node* onGear(engine::MenuItemSprite* item, float degreesPerSecond);
+    // The button alone in a node of its size, centred (for rows that mix it with geared buttons).
+    static engine::Node* holderOf(engine::MenuItemSprite* item);
+    struct RowItem {
+        engine::Node* node;     // centred on its position (anchor middle, or a holder above)
+        float extraGap = 0;     // more room before this one: groups within a row
+    };
+    // Places the nodes side by side, `gap` apart, the row centred on `centre`; a row wider than
+    // `maxWidth` is scaled down as a whole, so buttons never spill over a panel's rim.
+    static void layoutRow(const std::vector<RowItem>& items, const engine::Vec2& centre, float maxWidth, float gap);
     // Makes `node` swallow every touch (a modal layer: nothing under it is reached).
     static void swallowTouches(engine::Node* node);
 };
