@@ -60,11 +60,14 @@ const std::vector<SceneTable::Row>& SceneTable::rows() {
          nullptr},
         {"WeaponSelectLayer", "", [](int) { return worldMenuWith([](GameWorldMenu* m) { m->showWeaponLayer(); }); },
          [](int) { return static_cast<engine::Node*>(WeaponSelectLayer::create()); }},
-        {"ShopLayer", "",
-         [](int) {
-             return worldMenuWith([](GameWorldMenu* m) {
+        {"ShopLayer", "TAB",
+         [](int tab) {
+             return worldMenuWith([tab](GameWorldMenu* m) {
                  m->setCoinsMenuVisible(false);
                  m->showShopLayer();
+                 if (tab > 1)
+                     for (engine::Node* child : m->getChildren())
+                         if (auto* shop = dynamic_cast<ShopLayer*>(child)) shop->setVisibleBuyLayer(tab);
              });
          },
          [](int page) {
@@ -107,9 +110,10 @@ bool SceneTable::request(const std::string& text, std::string& error) {
     int value = 0;
     if (!row->argHelp.empty()) {
         char tail = 0;
-        if (arg.empty() && name == "GameLevelMenu") arg = "1";
+        if (arg.empty()) arg = "1";  // the first chapter, the first tab
         if (std::sscanf(arg.c_str(), "%d%c", &value, &tail) != 1 || value < 1 || value > 3) {
-            error = name + " takes a chapter from 1 to 3 (" + name + ":2)";
+            const std::string what = row->argHelp == "TAB" ? "a tab" : "a chapter";
+            error = name + " takes " + what + " from 1 to 3 (" + name + ":2)";
             return false;
         }
     } else if (!arg.empty()) {

@@ -140,9 +140,8 @@ bool GameWorldMenu::init() {
     coinIcon->setPosition(coinIcon->getContentSize().width * 0.5f + 30, buttons->getPositionY());
     addChild(coinIcon, 10000);
     coinLabel = UiKit::label("x 0", 23);
-    coinLabel->setAnchorPoint(Vec2(0.5f, 0));
-    coinLabel->setPosition(coinIcon->getContentSize().width * 0.53f, 2);
-    coinIcon->addChild(coinLabel);
+    coinLabel->setName("coins");
+    UiKit::countOnPlate(coinIcon, coinLabel);
     updateCoins();
 
     data->dealLifeTimeCheck();
@@ -228,6 +227,7 @@ void GameWorldMenu::updateCoins() {
     // A balance below zero (an edited or damaged save) shows as none.
     std::snprintf(text, sizeof text, "x %d", std::max(0, UserData::getInstance()->getCurrentCoins()));
     coinLabel->setString(text);
+    UiKit::refitCount(coinLabel);
 }
 
 void GameWorldMenu::updateAchievementLabel() {

@@ -110,6 +110,28 @@ void UiKit::coverView(engine::Sprite* backdrop) {
     if (scale != 1.0f) backdrop->setScale(scale);
 }
 
+void UiKit::countOnPlate(engine::Sprite* plate, engine::Label* count) {
+    const engine::Size ps = plate->getContentSize();
+    const float icon = ps.height;  // the plate's icon is drawn in a square of its height
+    count->setAlignment(engine::TextHAlignment::LEFT);
+    count->setAnchorPoint(Vec2(0, 0.5f));
+    count->setPosition(icon + 4, ps.height * 0.5f);
+    plate->addChild(count);
+    refitCount(count);
+}
+
+void UiKit::refitCount(engine::Label* count) {
+    if (const engine::Node* plate = count->getParent()) {
+        const engine::Size ps = plate->getContentSize();
+        fitWidth(count, ps.width - ps.height - 14);
+    }
+}
+
+void UiKit::fitWidth(engine::Label* label, float width) {
+    const float w = label->getContentSize().width;
+    label->setScale(w > width && w > 0 ? width / w : 1.0f);
+}
+
 engine::Node* UiKit::onGear(engine::MenuItemSprite* item, float degreesPerSecond) {
     engine::Sprite* cog = gear(degreesPerSecond);
     engine::Node* slot = engine::Node::create();

@@ -47,6 +47,14 @@ public:
     // "empty.png" stretched over `area` (`over` times its size) and centred on it: the shade
     // behind a dialog or a panel. Its opacity and parent are the caller's.
     static engine::Sprite* shade(const engine::Rect& area, float over = 1);
+    // A count on a counter plate ("hud_coins.png" and its kind: the icon square at the left, the
+    // plate's body to its right): the label starts right of the icon, centred on the plate's
+    // height, and shrinks when its text would run past the plate's end. Adds it to the plate.
+    static void countOnPlate(engine::Sprite* plate, engine::Label* count);
+    // Fits a count already on its plate again, after its text changed.
+    static void refitCount(engine::Label* count);
+    // Shrinks `label` (never grows it) so its text is at most `width` wide.
+    static void fitWidth(engine::Label* label, float width);
     // A round button standing on a gear turning `degreesPerSecond`: one node the size of the gear,
     // holding both at its centre, so rows can place and scale it as one piece.
     static engine::Node* onGear(engine::MenuItemSprite* item, float degreesPerSecond);
