@@ -188,9 +188,11 @@ void TableViewLayer::addItems(CustomTableViewCell* cell, int cellIndex) {
 
     engine::Label* name = ttf(textAt(names, cellIndex), kImpact, 22);
     name->setColor(kCardText);
-    name->setPosition(W * 0.5f + 5, H * 0.91f);
+    // Left of the info button in the top-right corner, shrunk when a long name would reach it.
+    name->setPosition(W * 0.5f - 14, H * 0.91f);
     name->setName("name");
     bg->addChild(name, 1);
+    UiKit::fitWidth(name, W - 100);
 
     // Descriptions are never shown: the info button stays disabled.
     auto* info = engine::MenuItemSprite::create(UiKit::sprite("shop_infoBtn_unselected.png"),

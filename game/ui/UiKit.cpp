@@ -59,6 +59,20 @@ engine::Label* UiKit::label(const std::string& text, float size) {
     return l;
 }
 
+engine::MenuItemSprite* UiKit::pillButton(const std::string& text, float size, const std::string& name,
+                                          std::function<void()> onPress) {
+    engine::MenuItemSprite* item = button("pill_up.png", "pill_p.png", name, [onPress](engine::MenuItemSprite*) {
+        if (onPress) onPress();
+    });
+    const engine::Size s = item->getContentSize();
+    engine::Label* words = label(text, size);
+    words->setPosition(s.width * 0.5f, s.height * 0.5f + 2);
+    words->setName("text");
+    item->addChild(words, 5);
+    fitWidth(words, s.width - 40);
+    return item;
+}
+
 engine::MenuItemLabel* UiKit::labelButton(const std::string& text, float size, const std::string& name,
                                           std::function<void()> onPress) {
     auto* item = engine::MenuItemLabel::create(label(text, size), [onPress](engine::Ref*) {

@@ -32,6 +32,10 @@ public:
     static engine::Menu* menuOf(engine::MenuItemSprite* item);
     // A TTF label in the game's font, white with a dark outline; an empty label when the font is missing.
     static engine::Label* label(const std::string& text, float size);
+    // A pill button ("pill_up.png", pressed "pill_p.png") with `text` written across it, shrunk to
+    // fit: the game's button for words that change or have no picture of their own.
+    static engine::MenuItemSprite* pillButton(const std::string& text, float size, const std::string& name,
+                                              std::function<void()> onPress);
     static engine::MenuItemLabel* labelButton(const std::string& text, float size, const std::string& name,
                                               std::function<void()> onPress);
     // A white message that fades out over 2 s and is left in the tree (or removed, when asked).
