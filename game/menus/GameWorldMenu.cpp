@@ -104,7 +104,11 @@ bool GameWorldMenu::init() {
     engine::Menu* buttons = engine::Menu::create(honor, shop, weapon, role, back);
     buttons->alignItemsHorizontallyWithPadding(20);
     const engine::Size backSize = back->getContentSize();
-    buttons->setPosition(vs.width - backSize.width * 3.5f, vs.height - backSize.height * 0.8f);
+    // The row keeps to the top-right corner, so on narrower (4:3) screens it stays clear of the
+    // first chapter's island.
+    float rowWidth = -20;
+    for (engine::MenuItemSprite* item : {honor, shop, weapon, role, back}) rowWidth += item->getContentSize().width + 20;
+    buttons->setPosition(vs.width - 24 - rowWidth * 0.5f, vs.height - backSize.height * 0.8f);
     addChild(buttons, 2, kButtonMenuTag);
 
     shadow = UiKit::sprite("select_biglevel_shadow.png");
