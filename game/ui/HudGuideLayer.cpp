@@ -6,9 +6,9 @@
 #include "engine/action/Sequence.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "game/actors/Hero.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/VisibleRect.h"
 #include "game/data/UserData.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 #include "game/ui/HudLayer.h"
 #include "game/world/GameMap.h"
 
