@@ -504,9 +504,10 @@ void GameLayer::showSelectResetDialog() { SelectResetDialog::showOn(this); }
 
 // The shop opens over the level when it exists; until then its buttons only click.
 void GameLayer::showShopLayer() {
-    if (engine::Node* shop = SceneTable::createLayer("ShopLayer")) {
+    // Opened from the result: a player out of lives comes for lives, the decorations tab's first card.
+    if (engine::Node* shop = SceneTable::createLayer("ShopLayer", 3)) {
         shop->setPosition(0, visibleSize.height * 0.1f);
-        addChild(shop, 1000001);
+        addChild(shop, 1000000);
     }
 }
 
