@@ -13,7 +13,7 @@
 #include "game/actors/Hero.h"
 #include "game/actors/bosses/EnemyBossComputer.h"
 #include "game/actors/projectiles/ProjectileBase.h"
-#include "game/hazards/platforms/PlatformBase.h"
+#include "game/core/PlatformBase.h"
 #include "game/level/GameLayer.h"
 #include "support/GameDriver.h"
 #include "support/LevelEntry.h"

@@ -9,7 +9,7 @@
 #include "engine/platform/EngineRuntime.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/SaveInspector.h"
-#include "game/app/SceneTable.h"
+#include "game/core/SceneTable.h"
 #include "game/demo/ContactSheet.h"
 #include "game/demo/DemoApp.h"
 #include "game/app/demo/FormatsDemo.h"

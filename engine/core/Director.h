@@ -65,7 +65,7 @@ public:
     Size getWinSize() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
-    void setContentScaleFactor(float f) { contentScaleFactor_ = f; }
+    void setContentScaleFactor(float f);
     float getContentScaleFactor() const { return contentScaleFactor_; }
     void setProjection2D() {}  // the only projection we have: orthographic onto the design area
 

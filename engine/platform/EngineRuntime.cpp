@@ -20,7 +20,7 @@
 #include "engine/render/BMFontConfiguration.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/resource/FileUtils.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/resource/UserDefault.h"
 
 namespace engine {

@@ -9,9 +9,9 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/EngineRuntime.h"
-#include "engine/platform/GLSurface.h"
+#include "engine/render/gles2/GLSurface.h"
 #include "engine/platform/PlatformLoop.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/render/GLContext.h"
 
 #include "engine/resource/FileUtils.h"
@@ -178,8 +177,14 @@ void Texture2D::destroyGL() {
     name_ = 0;
 }
 
+namespace {
+float gContentScaleFactor = 1;
+}  // namespace
+
+void Texture2D::setContentScaleFactor(float factor) { gContentScaleFactor = factor; }
+
 Size Texture2D::getContentSize() const {
-    float s = Director::getInstance()->getContentScaleFactor();
+    float s = gContentScaleFactor;
     if (s <= 0) s = 1;
     return Size(float(width_) / s, float(height_) / s);
 }

@@ -40,6 +40,8 @@ public:
     int getPixelsHigh() const { return height_; }
     // Points: pixels divided by the Director's content scale factor.
     Size getContentSize() const;
+    // Pixels per point of every texture's content size; the Director hands its factor in.
+    static void setContentScaleFactor(float factor);
     Size getContentSizeInPixels() const { return Size(float(width_), float(height_)); }
     PixelFormat getPixelFormat() const { return format_; }
     // What the texels take in texture memory (whether or not a GL context holds them now).

@@ -8,7 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resource/FileUtils.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/skeleton/MeshAttachment.h"
 #include "engine/skeleton/SkeletonJson.h"
 

@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/Texture2D.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/tilemap/TMXMapInfo.h"
 
 namespace engine {

@@ -10,8 +10,8 @@
 #include "engine/base/Log.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tilemap/TMXTiledMap.h"
-#include "game/level/KindTable.h"
-#include "game/level/LevelServices.h"
+#include "game/core/KindTable.h"
+#include "game/core/LevelServices.h"
 #include "game/world/GameMap.h"
 
 using engine::Rect;

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/action/Animate.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/actors/Hero.h"
 #include "game/data/FrameAnimation.h"
 #include "game/data/UserData.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 
 namespace {
 constexpr int kChestBonusCoins = 50;

@@ -1,15 +1,15 @@
-#include "game/app/SceneTable.h"
+#include "game/core/SceneTable.h"
 
 #include <cstdio>
 
 #include "engine/scene/Scene.h"
-#include "game/app/SceneFlow.h"
+#include "game/core/SceneFlow.h"
 #include "game/menus/GameLevelMenu.h"
 #include "game/menus/GameMainMenu.h"
 #include "game/menus/GameWorldMenu.h"
 #include "game/menus/HeroSelectLayer.h"
 #include "game/menus/WeaponSelectLayer.h"
-#include "game/shop/HouseLayer.h"
+#include "game/house/HouseLayer.h"
 #include "game/shop/ShopLayer.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/SimpleAudioEngine.h"
-#include "game/app/SceneFlow.h"
+#include "game/core/SceneFlow.h"
 
 using engine::SimpleAudioEngine;
 

@@ -5,7 +5,7 @@
 
 #include "engine/tilemap/TMXLayer.h"
 #include "game/actors/Hero.h"
-#include "game/hazards/Pitfall.h"
+#include "game/core/Pitfall.h"
 #include "game/level/GameLayer.h"
 #include "game/world/GameMap.h"
 

@@ -16,7 +16,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/EngineRuntime.h"
 #include "engine/platform/PlatformLoop.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/resource/UserDefault.h"
 #include "game/app/AppDelegate.h"
 #include "game/actors/Hero.h"

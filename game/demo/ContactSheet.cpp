@@ -10,7 +10,7 @@
 #include "engine/platform/RunOptions.h"
 #include "engine/render/Renderer.h"
 #include "engine/resource/FileUtils.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/resource/SpriteSheetParser.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"

@@ -10,27 +10,27 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
-#include "engine/resource/SpriteFrameCache.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
 #include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/SceneTable.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/SceneTable.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/CSVReader.h"
 #include "game/data/Table.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserData.h"
-#include "game/hazards/Pitfall.h"
-#include "game/hazards/platforms/PlatformBase.h"
+#include "game/core/Pitfall.h"
+#include "game/core/PlatformBase.h"
 #include "game/hazards/TwoKeyPitfall.h"
 #include "game/level/GameObjectFactory.h"
-#include "game/level/KindTable.h"
+#include "game/core/KindTable.h"
 #include "game/level/LevelSession.h"
-#include "game/level/StringToEnumUtil.h"
+#include "game/core/StringToEnumUtil.h"
 #include "game/ui/HudGuideLayer.h"
 #include "game/ui/HudLayer.h"
 #include "game/ui/OverDialog.h"
@@ -432,6 +432,7 @@ void GameLayer::closeAcc() {}
 
 Hero* GameLayer::getMyHero() { return myHero; }
 TileCollider* GameLayer::getHeroBody() { return myHero; }
+HeroContact* GameLayer::getHeroContact() { return myHero; }
 engine::Node* GameLayer::getBackground() { return background; }
 void GameLayer::setMyHero(Hero* hero) { myHero = hero; }
 

@@ -16,10 +16,10 @@
 #include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
 #include "game/level/AchievementData.h"
-#include "game/level/GameTypes.h"
+#include "game/core/GameTypes.h"
 #include "game/level/LevelEffects.h"
 #include "game/level/LevelScore.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 #include "game/world/LevelBackdrop.h"
 
 namespace engine {
@@ -93,6 +93,7 @@ public:
 
     // ---- the level's services as actors, traps and the HUD see them (LevelServices) ------------
     TileCollider* getHeroBody() override;
+    HeroContact* getHeroContact() override;
     GameMap* getGameMap() override { return gameMap; }
     engine::Node* getBackground() override;
     engine::Size getVisibleSize() const override { return visibleSize; }

@@ -2,7 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
-#include "game/app/NodeFinder.h"
+#include "game/core/NodeFinder.h"
 #include "game/level/GameLayer.h"
 #include "game/ui/HudLayer.h"
 

@@ -18,7 +18,7 @@
 #include "game/data/CSVReader.h"
 #include "game/data/Table.h"
 #include "game/data/TableManager.h"
-#include "game/level/KindTable.h"
+#include "game/core/KindTable.h"
 #include "game/world/MapObjectClasses.h"
 #include "game/world/MapObjectGroupUtil.h"
 

@@ -6,7 +6,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/UserData.h"
 #include "game/ui/FocusNavigator.h"

@@ -9,15 +9,15 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/UserData.h"
-#include "game/menus/GameWorldMenu.h"
+#include "game/core/CoinsShown.h"
 #include "game/shop/CustomTableViewCell.h"
 #include "game/shop/ShopTexts.h"
 #include "game/shop/TableViewLayer.h"
@@ -201,7 +201,7 @@ void ShopLayer::updateCoins() {
 
 void ShopLayer::onReturn(engine::Ref*) {
     if (UserData::getInstance()->isInGameWorldMenu() == 1)
-        if (auto* menu = dynamic_cast<GameWorldMenu*>(getParent())) menu->setCoinsMenuVisible(true);
+        if (auto* menu = dynamic_cast<CoinsShown*>(getParent())) menu->setCoinsMenuVisible(true);
     MyAudioManager::getInstance()->playEffect("click_02.wav");
     removeFromParent();
 }

@@ -4,19 +4,19 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TableView.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/DbManager.h"
 #include "game/data/GameUtil.h"
 #include "game/data/StatisticsManager.h"
 #include "game/data/UserData.h"
-#include "game/menus/GameWorldMenu.h"
+#include "game/core/CoinsShown.h"
 #include "game/shop/CustomTableViewCell.h"
 #include "game/shop/ShopLayer.h"
 #include "game/shop/ShopTexts.h"
@@ -395,7 +395,7 @@ void TableViewLayer::buyLife(int cardIndex, int count) {
 void TableViewLayer::updateCoinsUI() {
     if (shop) shop->updateCoins();
     if (UserData::getInstance()->isInGameWorldMenu() != 1 || !shop || !shop->getParent()) return;
-    if (auto* menu = dynamic_cast<GameWorldMenu*>(shop->getParent())) menu->updateCoins();
+    if (auto* menu = dynamic_cast<CoinsShown*>(shop->getParent())) menu->updateCoins();
 }
 
 void TableViewLayer::showFadeOutTips(const std::string& text) {

@@ -4,7 +4,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemLabel.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/TextFactory.h"
 #include "game/ui/FocusNavigator.h"

@@ -5,10 +5,10 @@
 #include "engine/action/MoveTo.h"
 #include "engine/action/Sequence.h"
 #include "game/actors/Hero.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/VisibleRect.h"
 #include "game/data/UserData.h"
-#include "game/hazards/Pitfall.h"
-#include "game/level/LevelServices.h"
+#include "game/core/Pitfall.h"
+#include "game/core/LevelServices.h"
 #include "game/ui/HudLayer.h"
 #include "game/world/GameMap.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level/KindList.h"
+#include "game/core/KindList.h"
 
 namespace MapObjectClasses {
 

@@ -12,7 +12,7 @@
 
 #include "engine/base/Ref.h"
 #include "game/actors/Hero.h"
-#include "game/hazards/platforms/PlatformBase.h"
+#include "game/core/PlatformBase.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelSession.h"
 #include "game/level/MapWatcher.h"

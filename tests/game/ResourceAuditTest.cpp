@@ -36,7 +36,7 @@
 #include "engine/skeleton/Timeline.h"
 #include "engine/tilemap/TMXMapInfo.h"
 #include "game/data/CSVReader.h"
-#include "game/level/KindTable.h"
+#include "game/core/KindTable.h"
 
 namespace fs = std::filesystem;
 using engine::FileUtils;
@@ -257,9 +257,9 @@ const std::map<std::pair<std::string, std::string>, std::function<std::vector<st
              return out;
          }},
         // the house's decorations and trophies (colour and grey icons); its share screenshot is written
-        {{"game/shop/HouseLayer.cpp", ".png"}, [] { return numbered("decoration_%d.png", 1, 9); }},
-        {{"game/shop/HouseLayer.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
-        {{"game/shop/MyAchievement.cpp", ".png"}, [] {
+        {{"game/house/HouseLayer.cpp", ".png"}, [] { return numbered("decoration_%d.png", 1, 9); }},
+        {{"game/house/HouseLayer.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
+        {{"game/house/MyAchievement.cpp", ".png"}, [] {
              std::vector<std::string> out = numbered("CJ%d.png", 1, 19), grey = numbered("CJ%d_gray.png", 1, 19);
              out.insert(out.end(), grey.begin(), grey.end());
              return out;

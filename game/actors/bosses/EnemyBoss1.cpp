@@ -5,7 +5,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/actors/Hero.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 #include "game/world/GameMap.h"
 
 using engine::Rect;

@@ -1,4 +1,4 @@
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 
 LevelServices* LevelServices::running_ = nullptr;
 

@@ -1,4 +1,4 @@
-#include "game/shop/HouseHudLayer.h"
+#include "game/house/HouseHudLayer.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/EventListenerKeyboard.h"
@@ -9,10 +9,10 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/menus/GameWorldMenu.h"
-#include "game/shop/HouseLayer.h"
+#include "game/house/HouseLayer.h"
 #include "game/ui/UiKit.h"
 
 HouseHudLayer* HouseHudLayer::create() { return engine::createAutoreleased<HouseHudLayer>(); }

@@ -1,4 +1,4 @@
-#include "game/app/NodeFinder.h"
+#include "game/core/NodeFinder.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"

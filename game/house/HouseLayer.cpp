@@ -1,4 +1,4 @@
-#include "game/shop/HouseLayer.h"
+#include "game/house/HouseLayer.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,8 +8,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
-#include "engine/resource/SpriteFrameCache.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
@@ -19,8 +19,8 @@
 #include "game/data/Table.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserData.h"
-#include "game/shop/HouseHudLayer.h"
-#include "game/shop/MyAchievement.h"
+#include "game/house/HouseHudLayer.h"
+#include "game/house/MyAchievement.h"
 #include "game/world/GameMap.h"
 
 using engine::Vec2;

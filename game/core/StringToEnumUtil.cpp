@@ -1,4 +1,4 @@
-#include "game/level/StringToEnumUtil.h"
+#include "game/core/StringToEnumUtil.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "game/level/GameTypes.h"
-#include "game/level/KindList.h"
+#include "game/core/GameTypes.h"
+#include "game/core/KindList.h"
 
 class BaseArmature;
 class Pitfall;

@@ -1,4 +1,4 @@
-#include "engine/resource/TextureCache.h"
+#include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
 #include "engine/resource/FileUtils.h"

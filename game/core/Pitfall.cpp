@@ -1,4 +1,4 @@
-#include "game/hazards/Pitfall.h"
+#include "game/core/Pitfall.h"
 
 void Pitfall::destroy() { removeFromParent(); }
 

@@ -1,4 +1,4 @@
-#include "game/app/SceneFlow.h"
+#include "game/core/SceneFlow.h"
 
 int BigLevel = 1;
 int SmallLevel = 0;

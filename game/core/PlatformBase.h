@@ -9,11 +9,11 @@
 #pragma once
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
-#include "game/level/GameTypes.h"
+#include "game/core/GameTypes.h"
 
 namespace engine { class Sprite; }
 class LevelServices;
-class Hero;
+class HeroContact;
 
 class PlatformBase : public engine::Node {
 public:
@@ -75,7 +75,7 @@ public:
     static constexpr const char* kMiddleFrame = "step1_center.png";
 
 protected:
-    Hero* hero() const;
+    HeroContact* hero() const;
     // The switch of a switch-started kind: the hero's body on it turns it on, which its picture
     // shows; whether it did.
     bool pressSwitch(engine::Sprite* switchSprite);

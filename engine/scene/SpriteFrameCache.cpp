@@ -1,10 +1,10 @@
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/SpriteSheetParser.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
-#include "game/level/GameTypes.h"
+#include "game/core/GameTypes.h"
 
 namespace engine {
 class Animate;
@@ -23,6 +23,7 @@ class Node;
 class BaseArmature;
 class GameMap;
 class Hero;
+class HeroContact;
 class HudLayer;
 class Pitfall;
 class PlatformBase;
@@ -45,6 +46,7 @@ public:
     // ---- the cast and the stage -------------------------------------------------------------
     virtual Hero* getMyHero() = 0;
     virtual TileCollider* getHeroBody() = 0;  // the hero as the map's collision passes see it
+    virtual HeroContact* getHeroContact() = 0;  // the hero as traps and platforms touch him
     virtual GameMap* getGameMap() = 0;
     virtual engine::Node* getBackground() = 0;  // the backdrop sprite (the screen shake moves it)
     virtual engine::Size getVisibleSize() const = 0;

@@ -11,7 +11,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
-#include "game/level/GameTypes.h"
+#include "game/core/GameTypes.h"
 
 class LevelServices;
 

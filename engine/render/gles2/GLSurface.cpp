@@ -1,4 +1,4 @@
-#include "engine/platform/GLSurface.h"
+#include "engine/render/gles2/GLSurface.h"
 
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>

@@ -17,7 +17,7 @@
 // The rows are X-macros so that the game and the tools read the same list. Each list takes one
 // macro argument X and calls it once per row.
 #pragma once
-#include "game/level/GameTypes.h"
+#include "game/core/GameTypes.h"
 
 // What a row may say about its kind. Trait bits are shared by all lists; each list uses those
 // written under its name.

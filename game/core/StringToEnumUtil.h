@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "engine/base/Value.h"
-#include "game/level/GameTypes.h"
+#include "game/core/GameTypes.h"
 
 class StringToEnumUtil {
 public:

@@ -1,4 +1,4 @@
-#include "game/shop/MyAchievement.h"
+#include "game/house/MyAchievement.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +14,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/data/UserData.h"
-#include "game/shop/HouseLayer.h"
+#include "game/house/HouseLayer.h"
 #include "game/ui/UiKit.h"
 
 using engine::Vec2;

@@ -1,4 +1,4 @@
-#include "game/app/VisibleRect.h"
+#include "game/core/VisibleRect.h"
 
 #include "engine/core/Director.h"
 
