@@ -38,11 +38,12 @@ std::vector<std::string> linesOf(const std::string& text) {
     return out;
 }
 
-// The lines after the file's own "ok" line, with the file name taken out.
+// The lines before the file's own status line ("ok FILE ...", "error FILE ...; N errors ..."),
+// with the file name taken out.
 std::vector<std::string> problems(const std::string& out, const std::string& file) {
     std::vector<std::string> found;
     for (std::string line : linesOf(out)) {
-        if (line.rfind("ok ", 0) == 0) continue;
+        if (line.rfind("ok ", 0) == 0 || line.rfind("error " + file + " ", 0) == 0) continue;
         const size_t at = line.find(file + ": ");
         if (at != std::string::npos) line.erase(at, file.size() + 2);
         found.push_back(line);
