@@ -308,6 +308,8 @@ TEST(House, WalkableEndToEndWithTheDecorationGreyUntilBought) {
     Px grey = middleOf(f.d, decoration);
     EXPECT_TRUE(isGrey(grey)) << grey.r << " " << grey.g << " " << grey.b;
 
+    // It opens on the hall: no card is open before the hero walks up to a trophy.
+    for (const auto& t : house->achievementsInHouse) EXPECT_FALSE(t->panel->isVisible()) << t->id;
     // Walk to the far wall: every pedestal passed opens its panel in turn.
     const float startX = house->myHero->getPositionX();
     house->hud->pressControl(HudLayer::Control::Right);
