@@ -19,6 +19,7 @@
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/RunOptions.h"
+#include "engine/resource/FileUtils.h"
 #include "game/level/LevelSession.h"
 #include "game/level/LevelTrace.h"
 #include "game/ui/GuideLayer.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
     // maps get the game's own rules after the format check.
     if (argc >= 2 && std::string(argv[1]) == "--lint") {
         if (argc == 2) {
-            std::fputs("usage: ironleap --lint FILE... (.tmx .json .atlas .plist .pvr.ccz .fnt .csv .png .jpg)\n", stderr);
+            std::fputs("usage: ironleap --lint FILE... (.tmx .tmj .json .atlas .plist .pvr.ccz .fnt .csv .png .jpg) [--level-rules] [--root DIR]\n", stderr);
             return 2;
         }
         return LevelLint::lintFiles(std::vector<std::string>(argv + 2, argv + argc), std::cout);
@@ -122,8 +123,16 @@ int main(int argc, char** argv) {
                  return true;
              }});
     // The level designer's flags: any map file, its chapter, and rebuilding it when it changes.
-    cli.add({"--map", "FILE", "play the level map FILE (.tmx) as --level plays a chapter's level",
+    cli.add({"--map", "FILE", "play the level map FILE (.tmx, or Tiled's JSON) as --level plays a chapter's level",
              [&](const std::string& v, Error& e) { return LevelSession::requestMap(v, e); }});
+    cli.add({"--root", "DIR", "the folder a --map's files may name files in (default: the folder of the nearest .tiled-project above the map, else the map's own folder); also among --lint's files",
+             [&](const std::string& v, Error& e) {
+                 std::error_code ec;
+                 e = "expects a folder that exists";
+                 if (!std::filesystem::is_directory(v, ec)) return false;
+                 engine::FileUtils::getInstance()->setRootFlag(v);
+                 return true;
+             }});
     cli.add({"--chapter", "N", "the chapter (1-3) whose art and music --map uses (default: from the file name, else 1)",
              [&](const std::string& v, Error& e) {
                  e = "expects a chapter number from 1 to 3";
@@ -175,7 +184,7 @@ int main(int argc, char** argv) {
                  demo = v;
                  return DemoApp::find(v) != nullptr || FormatsDemo::isKnown(v);
              }});
-    cli.add({"--lint", "FILE...", "check resource files (.tmx .tsx .tx .json [.atlas] .atlas .plist .pvr.ccz .fnt .csv .png .jpg) and exit (0 ok, 2 parts skipped, 1 failed); must come first",
+    cli.add({"--lint", "FILE...", "check resource files (.tmx .tmj .tsx .tsj .tx .tj .json [.atlas] .atlas .plist .pvr.ccz .fnt .csv .png .jpg) and exit (0 ok, 2 parts skipped, 1 failed); must come first; maps named like levels or holding a level's groups get the level's rules (every map with --level-rules among the files)",
              [&](const std::string&, Error& e) {
                  e = "must be the first argument";
                  return false;

@@ -179,7 +179,7 @@ void LevelSession::requestLevel(int chapter, int level) {
 bool LevelSession::requestMap(const std::string& path, std::string& error) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
-        error = "expects a map file (.tmx) that exists";
+        error = "expects a map file (.tmx, or Tiled's JSON .tmj/.json) that exists";
         return false;
     }
     State& s = st();
@@ -196,6 +196,8 @@ bool LevelSession::requestMap(const std::string& path, std::string& error) {
 
 bool LevelSession::checkDesignerFlags(std::string& error) {
     Options& o = st().options;
+    // The map and what it names may draw on its Tiled project's folder (or --root's).
+    if (!o.mapFile.empty()) engine::FileUtils::getInstance()->useProjectRootFor(o.mapFile);
     if (o.mapChapter && o.mapFile.empty()) {
         error = "--chapter goes with --map";
         return false;
