@@ -2,7 +2,9 @@
 // reads the command line (one table row per flag) and runs the game in a window, or headless.
 // Exit status 2 for a bad command line, 1 when the run failed.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <vector>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/RunOptions.h"
+#include "engine/resource/FileUtils.h"
 #include "game/level/LevelSession.h"
 #include "game/level/LevelTrace.h"
 #include "game/ui/GuideLayer.h"
@@ -42,7 +45,7 @@ int main(int argc, char** argv) {
     // maps get the game's own rules after the format check.
     if (argc >= 2 && std::string(argv[1]) == "--lint") {
         if (argc == 2) {
-            std::fputs("usage: ironleap --lint FILE... (.tmx .json .atlas .plist .pvr.ccz .fnt .csv .png .jpg)\n", stderr);
+            std::fputs("usage: ironleap --lint FILE... (.tmx .tmj .json .atlas .plist .pvr.ccz .fnt .csv .png .jpg) [--level-rules] [--root DIR]\n", stderr);
             return 2;
         }
         return LevelLint::lintFiles(std::vector<std::string>(argv + 2, argv + argc), std::cout);
@@ -71,6 +74,7 @@ int main(int argc, char** argv) {
     cli.add({"--frames", "N", "stop after N frames of the whole run (the result line counts the level's own)",
              [&](const std::string& v, Error& e) {
                  e = "expects a whole number of at least 1";
+                 LevelSession::options().framesGiven = true;
                  return CommandLine::parseInteger(v, 1, INT64_MAX, opt.frames);
              }});
     cli.add({"--seed", "N", "seed the random sources (default 1)",
@@ -105,7 +109,7 @@ int main(int argc, char** argv) {
              [&](const std::string& v, Error& e) {
                  e = "expects a directory";
                  contactSheetDir = v;
-                 return !v.empty();
+                 return !v.empty() && CommandLine::canUseDirectory(v, e);
              }});
     cli.add({"--fullscreen", "", "start fullscreen (F11 toggles)",
              [&](const std::string&, Error&) { return opt.windowGiven = opt.fullscreen = true; }});
@@ -119,8 +123,16 @@ int main(int argc, char** argv) {
                  return true;
              }});
     // The level designer's flags: any map file, its chapter, and rebuilding it when it changes.
-    cli.add({"--map", "FILE", "play the level map FILE (.tmx) as --level plays a chapter's level",
+    cli.add({"--map", "FILE", "play the level map FILE (.tmx, or Tiled's JSON) as --level plays a chapter's level",
              [&](const std::string& v, Error& e) { return LevelSession::requestMap(v, e); }});
+    cli.add({"--root", "DIR", "the folder a --map's files may name files in (default: the folder of the nearest .tiled-project above the map, else the map's own folder); also among --lint's files",
+             [&](const std::string& v, Error& e) {
+                 std::error_code ec;
+                 e = "expects a folder that exists";
+                 if (!std::filesystem::is_directory(v, ec)) return false;
+                 engine::FileUtils::getInstance()->setRootFlag(v);
+                 return true;
+             }});
     cli.add({"--chapter", "N", "the chapter (1-3) whose art and music --map uses (default: from the file name, else 1)",
              [&](const std::string& v, Error& e) {
                  e = "expects a chapter number from 1 to 3";
@@ -133,16 +145,22 @@ int main(int argc, char** argv) {
              [&](const std::string&, Error&) { return level.watch = true; }});
     cli.add({"--scene", "NAME", "start at a named scene instead of the logo: " + SceneTable::names(),
              [&](const std::string& v, Error& e) { return SceneTable::request(v, e); }});
-    cli.add({"--script", "FILE", "drive the HUD from FILE: lines '<frame> <command> [args]' (press, release, touch, key)",
+    cli.add({"--script", "FILE",
+             std::string("drive the game from FILE: lines '<frame> <command> [args]': ") + LevelScript::commandSummary(),
              [&](const std::string& v, Error& e) { return LevelSession::loadScript(v, e); }});
-    cli.add({"--record", "FILE", "write the HUD commands of the play to FILE in the --script format",
+    cli.add({"--list-taps", "", "when the run ends, print the names 'tap' reaches on the screen shown",
+             [&](const std::string&, Error&) { return level.listTaps = true; }});
+    cli.add({"--record", "FILE", "write the whole session (every screen's touches and keys) to FILE in the --script format",
              [&](const std::string& v, Error& e) {
                  e = "expects a file name";
                  level.recordPath = v;
                  return !v.empty() && CommandLine::canWriteFile(v, e);
              }});
     cli.add({"--trace", "FILE", "write one tab-separated line per level frame to FILE (columns: see the README)",
-             [&](const std::string& v, Error& e) { return LevelTrace::open(v, e); }});
+             [&](const std::string& v, Error& e) {
+                 LevelSession::options().trace = true;
+                 return LevelTrace::open(v, e);
+             }});
     cli.add({"--hero", "N", "own and choose hero N (0-3) in the save before starting",
              [&](const std::string& v, Error& e) {
                  e = "expects a hero number from 0 to 3";
@@ -166,7 +184,7 @@ int main(int argc, char** argv) {
                  demo = v;
                  return DemoApp::find(v) != nullptr || FormatsDemo::isKnown(v);
              }});
-    cli.add({"--lint", "FILE...", "check resource files (.tmx .tsx .tx .json [.atlas] .atlas .plist .pvr.ccz .fnt .csv .png .jpg) and exit (0 ok, 2 parts skipped, 1 failed); must come first",
+    cli.add({"--lint", "FILE...", "check resource files (.tmx .tmj .tsx .tsj .tx .tj .json [.atlas] .atlas .plist .pvr.ccz .fnt .csv .png .jpg) and exit (0 ok, 2 parts skipped, 1 failed); must come first; maps named like levels or holding a level's groups get the level's rules (every map with --level-rules among the files)",
              [&](const std::string&, Error& e) {
                  e = "must be the first argument";
                  return false;
@@ -190,6 +208,41 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ironleap: --screenshot needs a rendered frame; it cannot go with --no-render\n");
         return 2;
     }
+    // A save that could not be kept is refused now, not found out after the play.
+    if (!printSave && !opt.saveDir.empty() && !CommandLine::canUseDirectory(opt.saveDir, error)) {
+        std::fprintf(stderr, "ironleap: --save: \"%s\" %s (see ironleap --help)\n", opt.saveDir.c_str(), error.c_str());
+        return 2;
+    }
+    for (const std::string& file : {demoFile, demoAtlas}) {
+        std::error_code ec;
+        if (!file.empty() && !std::filesystem::is_regular_file(file, ec)) {
+            std::fprintf(stderr, "ironleap: --demo skeleton: no file \"%s\" (see ironleap --help)\n", file.c_str());
+            return 2;
+        }
+    }
+    // A map that cannot be read at all is one line and a failed run, before any window opens.
+    if (const std::string& map = LevelSession::options().mapFile; !map.empty()) {
+        std::ostringstream lint;
+        std::error_code ec;
+        if (std::filesystem::file_size(map, ec) == 0 && !ec) {
+            std::fprintf(stderr, "ironleap: --map %s: the file is empty\n", map.c_str());
+            return 1;
+        }
+        if (engine::lintFiles({map}, lint) == 1) {
+            std::string line = lint.str();
+            if (line.rfind("error ", 0) == 0) line.erase(0, 6);
+            if (size_t end = line.find('\n'); end != std::string::npos) line.erase(end);
+            std::fprintf(stderr, "ironleap: --map %s\n", line.c_str());
+            return 1;
+        }
+    }
+
+    // A level script on a menu would wait for a level that may never come: say how to reach the menu.
+    if (const std::string scene = SceneTable::requestedName();
+        !scene.empty() && !LevelSession::options().scriptPath.empty() && !LevelSession::script().hasMarkers() &&
+        !LevelSession::script().commands().empty())
+        std::fprintf(stderr, "ironleap: the script's lines wait for a level; begin it with \"@scene %s\" to drive %s\n",
+                     scene == "Settings" ? "SettingsLayer" : scene.c_str(), scene.c_str());
 
     if (printSave)
         return SaveInspector::print(opt.saveDir.empty() ? engine::EngineRuntime::defaultSaveDirectory() : opt.saveDir);

@@ -253,6 +253,9 @@ bool SimWorker::boot(const Options& o) {
     engine::PlatformLoop::attachView(run.windowWidth, run.windowHeight);
     director->setAnimationInterval(kStep);
     director->getTextureCache()->setDeterministic(true);
+    // As a --no-render run: nothing drawn, textures read for their sizes only.
+    director->setDrawing(false);
+    director->getTextureCache()->setSizesOnly(true);
 
     // As with --level: no tutorial stops the level (the replays are played that way).
     GuideLayer::setEnabled(false);

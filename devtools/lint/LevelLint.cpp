@@ -14,6 +14,7 @@
 #include "engine/lint/ResourceLinter.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/tilemap/TMXMapInfo.h"
+#include "engine/tilemap/TiledJson.h"
 #include "game/actors/HeroTuning.h"
 #include "game/data/CSVReader.h"
 #include "game/data/Table.h"
@@ -28,12 +29,7 @@ using engine::ValueMap;
 namespace {
 
 constexpr const char* kGroups[] = {"enemyGroup", "platformGroup", "coinGroup", "objectsGroup"};
-constexpr const char* kHouseMap = "maps/chengjiufangjian.tmx";
 constexpr int kMaxJumpWarnings = 20;
-
-bool endsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 // The names "names.plist" gives each enumeration.
 struct Names {
@@ -559,11 +555,21 @@ int LevelLint::chapterOfFile(const std::string& file) {
 }
 
 bool LevelLint::isLevelMap(const std::string& file) {
-    const std::filesystem::path house(kHouseMap);
-    return endsWith(file, ".tmx") && std::filesystem::path(file).filename() != house.filename();
+    const std::string base = std::filesystem::path(file).filename().string();
+    int c = 0, l = 0;
+    char rest = 0;
+    return std::sscanf(base.c_str(), "c%d_level_%d.tm%c", &c, &l, &rest) == 3 && (rest == 'x' || rest == 'j');
 }
 
-std::vector<LintProblem> LevelLint::lintMap(const std::string& path, const std::string& shownName) {
+bool LevelLint::holdsALevel(const engine::TMXMapInfo& info) {
+    for (const auto& g : info.getObjectGroups())
+        for (const char* level : kGroups)
+            if (g.getGroupName() == level) return true;
+    return false;
+}
+
+std::vector<LintProblem> LevelLint::lintMap(const std::string& path, const std::string& shownName, bool onlyIfLevel) {
+    engine::FileUtils::getInstance()->useProjectRootFor(path);
     engine::TMXMapInfo info;
     const bool read = info.initWithTMXFile(path);
     if (!read) {
@@ -572,15 +578,33 @@ std::vector<LintProblem> LevelLint::lintMap(const std::string& path, const std::
             if (why.rfind(p, 0) == 0) why = why.substr(p.size());
         return {{true, shownName + ": " + why}};
     }
+    if (onlyIfLevel && !isLevelMap(path) && !holdsALevel(info)) return {};
     const int chapter = chapterOfFile(path);
     return Checker(info, shownName).run(chapter ? chapter : 1);
 }
 
-int LevelLint::lintFiles(const std::vector<std::string>& files, std::ostream& out) {
+int LevelLint::lintFiles(const std::vector<std::string>& arguments, std::ostream& out) {
+    // Flags among the files: --level-rules (the level's rules for every map, not only for the
+    // maps that are levels) and --root DIR (the folder the maps' references may reach into).
+    std::vector<std::string> files;
+    bool everyMapALevel = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--level-rules") everyMapALevel = true;
+        else if (arguments[i] == "--root" && i + 1 < arguments.size()) engine::FileUtils::getInstance()->setRootFlag(arguments[++i]);
+        else files.push_back(arguments[i]);
+    }
     if (files.empty()) return engine::lintFiles(files, out);
     auto endsWith = [](const std::string& s, const char* tail) {
         const std::string t = tail;
         return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+    };
+    auto isMap = [&](const std::string& file) {
+        if (endsWith(file, ".tmx") || endsWith(file, ".tmj")) return true;
+        if (!endsWith(file, ".json")) return false;
+        std::vector<uint8_t> bytes;
+        if (!engine::FileUtils::readFile(file, bytes)) return false;
+        return engine::tiledJsonKind(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) ==
+               engine::TiledJsonKind::Map;
     };
     // The format check's status (0 whole, 2 parts skipped, 1 failed), then errors of the game's
     // rules make it 1; their warnings alone change nothing.
@@ -592,21 +616,39 @@ int LevelLint::lintFiles(const std::vector<std::string>& files, std::ostream& ou
         if (endsWith(file, ".json") && i + 1 < files.size() && endsWith(files[i + 1], ".atlas")) group.push_back(files[++i]);
         std::ostringstream own;
         const int format = engine::lintFiles(group, own);
-        out << own.str();
-        if (format == 1) {
-            status = 1;
+        if (format == 1 || !isMap(file)) {
+            out << own.str();
+            if (format == 1) status = 1;
+            else if (format == 2 && status == 0) status = 2;
             continue;
         }
-        if (format == 2 && status == 0) status = 2;
-        if (!isLevelMap(file)) continue;
+        // A map's status word comes last, after the format's warnings and the rules' lines.
+        std::string lines = own.str(), statusLine;
+        if (!lines.empty() && lines.back() == '\n') lines.pop_back();
+        const size_t cut = lines.rfind('\n');
+        statusLine = cut == std::string::npos ? lines : lines.substr(cut + 1);
+        lines = cut == std::string::npos ? "" : lines.substr(0, cut + 1);
+        out << lines;
         std::error_code ec;
         const std::string path = std::filesystem::exists(file, ec)
                                      ? std::filesystem::absolute(file, ec).string()
                                      : engine::FileUtils::getInstance()->fullPathForFilename(file);
-        for (const LintProblem& p : lintMap(path, file)) {
+        size_t errors = 0;
+        // Any other map is checked for its format alone: it need not be a level.
+        for (const LintProblem& p : lintMap(path, file, !everyMapALevel)) {
             out << (p.error ? "error " : "warning ") << p.text << "\n";
-            if (p.error) status = 1;
+            if (p.error) ++errors;
         }
+        if (errors == 0) {
+            out << statusLine << "\n";
+            if (format == 2 && status == 0) status = 2;
+            continue;
+        }
+        // "ok NAME summary" or "partial NAME summary; ...": the same summary under the word error.
+        const size_t space = statusLine.find(' ');
+        out << "error" << (space == std::string::npos ? " " + file : statusLine.substr(space)) << "; " << errors
+            << (errors == 1 ? " error" : " errors") << " against the level's rules\n";
+        status = 1;
     }
     return status;
 }

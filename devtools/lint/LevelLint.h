@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class TMXMapInfo;
+}
+
 struct LintProblem {
     bool error = true;
     std::string text;  // the whole line, starting with the file name
@@ -19,15 +23,21 @@ struct LintProblem {
 
 class LevelLint {
 public:
-    // Reads the map at `path` and checks it; lines name the file as `shownName`. A map that cannot
-    // be read at all is one error (the reader's message).
-    static std::vector<LintProblem> lintMap(const std::string& path, const std::string& shownName);
-    // Whether a file name is a level map (.tmx other than the house's).
+    // Reads the map at `path` (TMX or Tiled's JSON) and checks it; lines name the file as
+    // `shownName`. A map that cannot be read at all is one error (the reader's message). With
+    // `onlyIfLevel`, a map that is no level (isLevelMap, holdsALevel) gets no problems.
+    static std::vector<LintProblem> lintMap(const std::string& path, const std::string& shownName, bool onlyIfLevel = false);
+    // Whether a file is named like a level map: c<chapter>_level_<level>.tmx (or .tmj).
     static bool isLevelMap(const std::string& file);
-    // `ironleap --lint FILE...`: the format check of every file and, for level maps that pass it,
-    // these rules: "error FILE: ..." and "warning FILE: ..." lines after the file's own line.
+    // Whether a map holds one of a level's object groups (enemies, platforms, coins, objects).
+    static bool holdsALevel(const engine::TMXMapInfo& info);
+    // `ironleap --lint FILE...`: the format check of every file and, for maps that pass it and are
+    // levels (by name or by their layers; every map with --level-rules), these rules: "error
+    // FILE: ..." and "warning FILE: ..." lines, then the file's status line ("ok", "partial" or
+    // "error": one per file, always its last). `--root DIR` among the files confines the maps'
+    // references to DIR instead of their Tiled project's folder.
     // Exit status 1 when any file has an error, else 0 (warnings alone do not fail).
-    static int lintFiles(const std::vector<std::string>& files, std::ostream& out);
+    static int lintFiles(const std::vector<std::string>& arguments, std::ostream& out);
     // The chapter a map file name gives ("c2_level_5.tmx" is 2), or 0 when it gives none.
     static int chapterOfFile(const std::string& file);
 };

@@ -35,6 +35,7 @@
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/Timeline.h"
 #include "engine/tilemap/TMXMapInfo.h"
+#include "game/audio/CoinCascade.h"
 #include "game/data/CSVReader.h"
 #include "game/core/KindTable.h"
 
@@ -227,6 +228,12 @@ const std::map<std::pair<std::string, std::string>, std::function<std::vector<st
         {{"game/actors/BaseArmature.cpp", ".atlas"}, [] { return kindFiles(".atlas", true, false); }},
         {{"game/level/GameLayer.cpp", ".png"}, [] { return kindFiles(".png", true, true); }},
         {{"game/audio/MyAudioManager.cpp", ".mp3"}, [] { return numbered("audio/sence_m_%d.mp3", 1, 3); }},
+        // a coin spill's run of chimes, up the scale
+        {{"game/audio/CoinCascade.cpp", ".wav"}, [] {
+             std::vector<std::string> out = numbered("audio/gold_%d.wav", 2, CoinCascade::kNotes);
+             out.insert(out.begin(), "audio/gold.wav");
+             return out;
+         }},
         {{"game/hazards/CommonPitfall.cpp", ".jpg"}, [] { return numbered("projectiles/water%d.jpg", 1, 5); }},
         {{"devtools/demo/FormatsDemo.cpp", ".json"}, [] { return demoRigs(".json"); }},
         {{"devtools/demo/FormatsDemo.cpp", ".atlas"}, [] { return demoRigs(".atlas"); }},

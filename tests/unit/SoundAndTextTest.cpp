@@ -39,7 +39,7 @@ TEST_F(MyAudioManagerTest, PreloadListsInOrder) {
     EXPECT_EQ(a, MyAudioManager::getInstance());
     a->loadUiSounds();
     a->loadGameSounds2();
-    ASSERT_EQ(calls().size(), 5u + 43u);
+    ASSERT_EQ(calls().size(), 5u + 49u);
     EXPECT_EQ(calls().front(), "preloadEffect audio/click_01.wav");
     EXPECT_EQ(calls()[4], "preloadEffect audio/click_05.wav");
     EXPECT_EQ(calls()[5], "preloadEffect audio/zhujue1_hurt.wav");
