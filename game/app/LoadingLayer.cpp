@@ -6,7 +6,7 @@
 #include "engine/action/RepeatForever.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

@@ -2,8 +2,8 @@
 #pragma once
 #include <functional>
 
-#include "engine/core/EventKeyboard.h"
-#include "engine/core/EventListener.h"
+#include "engine/event/EventKeyboard.h"
+#include "engine/event/EventListener.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/core/EventListenerTouchAllAtOnce.h"
+#include "engine/event/EventListenerTouchAllAtOnce.h"
 
 namespace engine {
 

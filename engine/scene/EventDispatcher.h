@@ -8,14 +8,14 @@
 #include <string>
 
 #include "engine/base/Ref.h"
-#include "engine/core/EventCustom.h"
-#include "engine/core/EventKeyboard.h"
-#include "engine/core/EventListener.h"
-#include "engine/core/EventListenerCustom.h"
-#include "engine/core/EventListenerKeyboard.h"
-#include "engine/core/EventListenerTouchAllAtOnce.h"
-#include "engine/core/EventListenerTouchOneByOne.h"
-#include "engine/core/EventTouch.h"
+#include "engine/event/EventCustom.h"
+#include "engine/event/EventKeyboard.h"
+#include "engine/event/EventListener.h"
+#include "engine/event/EventListenerCustom.h"
+#include "engine/event/EventListenerKeyboard.h"
+#include "engine/event/EventListenerTouchAllAtOnce.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/event/EventTouch.h"
 
 namespace engine {
 

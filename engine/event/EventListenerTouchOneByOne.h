@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/EventListener.h"
-#include "engine/core/Touch.h"
+#include "engine/event/EventListener.h"
+#include "engine/event/Touch.h"
 
 namespace engine {
 

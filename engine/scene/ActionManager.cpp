@@ -1,10 +1,10 @@
-#include "engine/action/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
 
-#include "engine/action/Action.h"
+#include "engine/scene/Action.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 

@@ -1,4 +1,4 @@
-#include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
 
 namespace engine {
 

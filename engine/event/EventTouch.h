@@ -2,8 +2,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Event.h"
-#include "engine/core/Touch.h"
+#include "engine/event/Event.h"
+#include "engine/event/Touch.h"
 
 namespace engine {
 

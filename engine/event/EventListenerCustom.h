@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/EventCustom.h"
-#include "engine/core/EventListener.h"
+#include "engine/event/EventCustom.h"
+#include "engine/event/EventListener.h"
 
 namespace engine {
 

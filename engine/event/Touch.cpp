@@ -1,4 +1,4 @@
-#include "engine/core/Touch.h"
+#include "engine/event/Touch.h"
 
 namespace engine {
 

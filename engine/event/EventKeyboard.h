@@ -1,7 +1,7 @@
 // EventKeyboard: a key (or gamepad button) going down or up.
 #pragma once
-#include "engine/core/Event.h"
-#include "engine/core/KeyCode.h"
+#include "engine/event/Event.h"
+#include "engine/event/KeyCode.h"
 
 namespace engine {
 

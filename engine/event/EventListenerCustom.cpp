@@ -1,4 +1,4 @@
-#include "engine/core/EventListenerCustom.h"
+#include "engine/event/EventListenerCustom.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/scene/NodeServices.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -117,7 +117,7 @@ EventDispatcher::~EventDispatcher() {
 }
 
 bool EventDispatcher::blocksTouchesBehind(const Node* node) const {
-    const Scene* running = Director::getInstance()->getRunningScene();
+    const Scene* running = NodeServices::get()->getRunningScene();
     for (const RefPtr<EventListener>& l : impl_->listeners) {
         if (l->getAssociatedNode() != node || !impl_->deliverable(l.get(), running)) continue;
         if (auto* touch = dynamic_cast<const EventListenerTouchOneByOne*>(l.get()); touch && touch->claimsEveryTouch())
@@ -127,7 +127,7 @@ bool EventDispatcher::blocksTouchesBehind(const Node* node) const {
 }
 
 bool EventDispatcher::hasTouchListener(const Node* node) const {
-    const Scene* running = Director::getInstance()->getRunningScene();
+    const Scene* running = NodeServices::get()->getRunningScene();
     for (const RefPtr<EventListener>& l : impl_->listeners)
         if (l->getAssociatedNode() == node && impl_->deliverable(l.get(), running) &&
             dynamic_cast<const EventListenerTouchOneByOne*>(l.get()))
@@ -217,7 +217,7 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
 void EventDispatcher::dispatchEvent(Event* event) {
     if (!enabled_ || !event) return;
     RefPtr<EventDispatcher> keepAlive(this);  // a callback may tear down the Director
-    Scene* running = Director::getInstance()->getRunningScene();
+    Scene* running = NodeServices::get()->getRunningScene();
     switch (event->getType()) {
     case Event::Type::TOUCH:
         dispatchTouchEvent(static_cast<EventTouch*>(event));
@@ -253,7 +253,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
 
 void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     using Code = EventTouch::EventCode;
-    Scene* running = Director::getInstance()->getRunningScene();
+    Scene* running = NodeServices::get()->getRunningScene();
     const Code code = event->getEventCode();
     std::vector<Touch*> remaining = event->getTouches();
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Event.h"
+#include "engine/event/Event.h"
 
 namespace engine {
 
