@@ -68,10 +68,15 @@ Mix_Music* MixerAudioBackend::music(const std::string& path, std::string& error)
 
 bool MixerAudioBackend::preloadMusic(const std::string& path, std::string& error) { return music(path, error) != nullptr; }
 
+namespace {
+constexpr int kMusicFadeInMs = 700;
+}
+
 bool MixerAudioBackend::playMusic(const std::string& path, bool loop, std::string& error) {
     Mix_Music* m = music(path, error);
     if (!m) return false;
-    if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) {
+    // A new track fades in rather than starting at full loudness on the cut from the last one.
+    if (Mix_FadeInMusic(m, loop ? -1 : 1, kMusicFadeInMs) != 0) {
         error = Mix_GetError();
         return false;
     }

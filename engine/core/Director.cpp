@@ -152,6 +152,7 @@ void Director::setNextScene() {
 void Director::step(float dt) {
     if (!animating_) return;
     textureCache_->processAsyncCompletions();
+    if (frameStartHook_) frameStartHook_();
     if (view_) view_->dispatchQueuedInput(eventDispatcher_);
     if (!paused_) {
         scheduler_->update(dt);

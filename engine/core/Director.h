@@ -78,6 +78,9 @@ public:
     // scene; the runner's log line comes from here too).
     using SceneStartedHook = std::function<void(Scene*)>;
     void setSceneStartedHook(SceneStartedHook hook) { sceneStartedHook_ = std::move(hook); }
+    // Runs fn at the start of every frame, right before the frame's queued input is dispatched
+    // (a script queues its input of the frame here, as a device would have).
+    void setFrameStartHook(std::function<void()> hook) { frameStartHook_ = std::move(hook); }
     // Scenes started so far (1 after runWithScene).
     uint64_t getScenesStarted() const { return scenesStarted_; }
 
@@ -104,6 +107,7 @@ private:
     bool drawing_ = true;
     TextureCache* textureCache_ = nullptr;
     SceneStartedHook sceneStartedHook_;
+    std::function<void()> frameStartHook_;
     uint64_t scenesStarted_ = 0;
 };
 

@@ -79,6 +79,7 @@ int HeadlessLoop::run(Application& app, const RunOptions& o) {
             if (director->isEnded()) break;
         }
         if (!o.screenshot.empty() && !PlatformLoop::writeScreenshot(o.screenshot)) status = 1;
+        app.applicationWillTerminate();
         if (gInterrupt) {
             log("headless: interrupted by signal %d", int(gInterrupt));
             status = 128 + gInterrupt;  // what a shell reports for a run its signal ended
