@@ -73,6 +73,11 @@ public:
     void property(pugi::xml_node out, JsonValue p) {
         pugi::xml_node e = out.append_child("property");
         e.append_attribute("name").set_value(std::string(p["name"].asString()).c_str());
+        typed(e, p);
+    }
+
+    // A property's (or a list item's) type and value: {type, propertytype, value}.
+    void typed(pugi::xml_node e, JsonValue p) {
         const std::string type(p["type"].asString("string"));
         if (type != "string") e.append_attribute("type").set_value(type.c_str());
         copy(e, p, {"propertytype"});
@@ -84,12 +89,7 @@ public:
                 for (JsonValue m : v) member(members, m);
             }
         } else if (type == "list" || v.isArray()) {
-            for (JsonValue item : v) {
-                pugi::xml_node i = e.append_child("item");
-                const std::string it(item["type"].asString("string"));
-                if (it != "string") i.append_attribute("type").set_value(it.c_str());
-                i.append_attribute("value").set_value(text(item["value"]).c_str());
-            }
+            for (JsonValue item : v) typed(e.append_child("item"), item);
         } else {
             e.append_attribute("value").set_value(text(v).c_str());
         }
@@ -155,7 +155,16 @@ public:
         copy(out, o, {"id", "name"});
         if (o["type"].isString()) copy(out, o, {"type"});
         else if (o["class"].isString()) out.append_attribute("type").set_value(std::string(o["class"].asString()).c_str());
-        copy(out, o, {"x", "y", "width", "height", "rotation", "gid", "visible", "opacity", "template"});
+        copy(out, o, {"x", "y", "width", "height", "gid", "template"});
+        // Written by Tiled on every plain object, where the XML has them only when they differ
+        // from the default; on an object of a template only when it overrides the template's.
+        if (o.has("template")) {
+            copy(out, o, {"rotation", "visible", "opacity"});
+        } else {
+            if (o["rotation"].asDouble(0) != 0) copy(out, o, {"rotation"});
+            if (o.has("visible") && !o["visible"].asBool(true)) out.append_attribute("visible").set_value("0");
+            if (o["opacity"].asDouble(1) != 1) copy(out, o, {"opacity"});
+        }
         properties(out, o);
         if (o["ellipse"].asBool()) out.append_child("ellipse");
         if (o["point"].asBool()) out.append_child("point");

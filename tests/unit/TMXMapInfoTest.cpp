@@ -8,6 +8,7 @@
 
 #include "engine/resource/FileUtils.h"
 #include "engine/tilemap/TMXMapInfo.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
 
@@ -292,4 +293,55 @@ TEST(TMXMapInfo, TiledExampleMapsLoadWithTemplatesAndImageCollections) {
     EXPECT_EQ(templated, 9);
     engine::FileUtils::getInstance()->setSearchPaths(searchPaths);
     std::filesystem::remove_all(copy);
+}
+
+// Tiled's JSON forms of the hand-written map, its tileset and its template read to the very same
+// layers, tilesets, image layers and objects (templates, text, capsules, list and class
+// properties) as the XML ones.
+TEST(TMXMapInfo, JsonFormsReadLikeTheirXml) {
+    TMXMapInfo xml, json;
+    ASSERT_TRUE(xml.initWithTMXFile(kDir + "features.tmx")) << xml.getError();
+    ASSERT_TRUE(json.initWithTMXFile(kDir + "features.tmj")) << json.getError();
+    EXPECT_TRUE(json.getWarnings().empty()) << json.getWarnings().front();
+    EXPECT_EQ(json.getMapSize(), xml.getMapSize());
+    ASSERT_EQ(json.getLayers().size(), xml.getLayers().size());
+    for (size_t i = 0; i < xml.getLayers().size(); ++i) {
+        EXPECT_EQ(json.getLayers()[i].name, xml.getLayers()[i].name);
+        EXPECT_EQ(json.getLayers()[i].tiles, xml.getLayers()[i].tiles);
+    }
+    ASSERT_EQ(json.getTilesets().size(), 1u);
+    EXPECT_EQ(json.getTilesets()[0].getTileImage(2)->rect, xml.getTilesets()[0].getTileImage(2)->rect);
+    ASSERT_EQ(json.getImageLayers().size(), 1u);
+    EXPECT_EQ(json.getImageLayers()[0].offset, xml.getImageLayers()[0].offset);
+    EXPECT_EQ(json.getImageLayers()[0].opacity, xml.getImageLayers()[0].opacity);
+    ASSERT_EQ(json.getObjectGroups().size(), 1u);
+    const ValueVector& a = xml.getObjectGroups()[0].getObjects();
+    const ValueVector& b = json.getObjectGroups()[0].getObjects();
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        const ValueMap& x = a[i].asValueMap();
+        const ValueMap& y = b[i].asValueMap();
+        SCOPED_TRACE(x.count("name") ? x.at("name").asString() : std::to_string(i));
+        for (const auto& [key, value] : x) {
+            ASSERT_TRUE(y.count(key)) << key;
+            EXPECT_TRUE(y.at(key) == value) << key;
+        }
+        for (const auto& kv : y) EXPECT_TRUE(x.count(kv.first)) << kv.first;
+    }
+    // The tileset and the template on their own.
+    TMXMapInfo tsj, tj;
+    ASSERT_TRUE(tsj.initWithTSXFile(kDir + "things.tsj")) << tsj.getError();
+    EXPECT_EQ(tsj.getTilesets()[0].tileCount, 2);
+    ASSERT_TRUE(tj.initWithTemplateFile(kDir + "crate.tj")) << tj.getError();
+    EXPECT_EQ(tj.getObjectGroups()[0].getObjects()[0].asValueMap().at("hp").asInt(), 3);
+    // Broken JSON names its line and column; a skeleton is no map.
+    TMXMapInfo bad;
+    EXPECT_FALSE(bad.initWithXML("", "", "x"));
+    testsupport::TempDir tmp;
+    testsupport::writeFile(tmp / "broken.tmj", "{\"type\":\"map\",\n\"width\" 4}");
+    EXPECT_FALSE(bad.initWithTMXFile(tmp / "broken.tmj"));
+    EXPECT_NE(bad.getError().find("line 2"), std::string::npos) << bad.getError();
+    testsupport::writeFile(tmp / "rig.json", "{\"skeleton\":{},\"bones\":[]}");
+    EXPECT_FALSE(bad.initWithTMXFile(tmp / "rig.json"));
+    EXPECT_NE(bad.getError().find("not a Tiled map"), std::string::npos) << bad.getError();
 }
