@@ -292,14 +292,27 @@ bool FileUtils::createDirectories(const std::string& dir) {
 std::string FileUtils::getWritablePath() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (writablePath_.empty()) writablePath_ = defaultWritablePath();
-    if (!isDir(writablePath_) && !createDirectories(writablePath_))
+    if (!isDir(writablePath_) && !createDirectories(writablePath_) && !writableReported_) {
         logError("file", "cannot create the writable directory \"%s\"", writablePath_.c_str());
+        writableReported_ = true;  // once a run: every save and journal write asks again
+    }
     return writablePath_;
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
     std::lock_guard<std::mutex> lock(mutex_);
     writablePath_ = withSlash(dir);
+    writableReported_ = false;
+}
+
+void FileUtils::setWritablePathReported() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writableReported_ = true;
+}
+
+bool FileUtils::isWritablePathUsable() {
+    std::string dir = getWritablePath();
+    return isDir(dir);
 }
 
 bool FileUtils::loadPlist(const std::string& name, Value& out) {

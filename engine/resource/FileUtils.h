@@ -68,6 +68,10 @@ public:
     // when missing. Always with a trailing '/'.
     std::string getWritablePath();
     void setWritablePath(const std::string& dir);
+    // The writable directory's failure was already told (by whoever chose it): no second line.
+    void setWritablePathReported();
+    // The writable directory exists (or could be made) and is a directory.
+    bool isWritablePathUsable();
     // mkdir -p; true when the directory exists afterwards.
     static bool createDirectories(const std::string& dir);
 
@@ -85,6 +89,7 @@ private:
     std::vector<std::string> searchPaths_;
     std::string rootFlag_, projectRoot_, projectRootWhat_;  // absolute, normalised; "" when unset
     std::string writablePath_;
+    bool writableReported_ = false;  // its failure to exist was told once already
     std::unordered_map<std::string, std::string> fullPathCache_;
 };
 

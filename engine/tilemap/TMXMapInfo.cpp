@@ -231,6 +231,7 @@ struct TMXMapInfo::Template {
     std::string dir;
     uint32_t firstGid = 0;    // of the template's own tileset (0: none)
     std::string tilesetPath;  // that tileset's file, normalised
+    std::string refused;      // why its tileset's file was not opened (it lies outside the tree), or ""
 };
 
 bool TMXMapInfo::fail(const std::string& what) {
@@ -313,7 +314,11 @@ const TMXMapInfo::Template* TMXMapInfo::loadTemplate(const std::string& path) {
     t->dir = dirOf(full);
     if (pugi::xml_node ts = root.child("tileset")) {
         t->firstGid = ts.attribute("firstgid").as_uint(0);
-        t->tilesetPath = normalPath(joinPath(t->dir, ts.attribute("source").value()));
+        const char* source = ts.attribute("source").value();
+        std::string refused;
+        t->tilesetPath = normalPath(FileUtils::getInstance()->resolveReference(t->dir, source, refused));
+        if (t->tilesetPath.empty())
+            t->refused = std::string("its tileset \"") + source + "\" " + refused + ", so it was not opened";
     }
     return (templates_[path] = std::move(t)).get();
 }
@@ -788,10 +793,16 @@ bool TMXMapInfo::readObject(const pugi::xml_node& o, const Vec2& off, float mapH
     };
     attributes(o);
     if (templateName && *templateName) {
-        tpl = loadTemplate(normalPath(joinPath(baseDir_, templateName)));
-        if (!tpl)
-            warnOnce("template", "<object id=\"" + std::to_string(id) + "\">: template \"" + templateName +
-                                     "\" cannot be read; the object keeps only its own values");
+        std::string why;
+        const std::string tplPath = normalPath(FileUtils::getInstance()->resolveReference(baseDir_, templateName, why));
+        tpl = tplPath.empty() ? nullptr : loadTemplate(tplPath);
+        const std::string where = "<object id=\"" + std::to_string(id) + "\">: template \"" + templateName + "\"";
+        if (tplPath.empty())
+            warnOnce("template", where + " " + why + ", so it was not opened; the object keeps only its own values");
+        else if (!tpl)
+            warnOnce("template", where + " cannot be read; the object keeps only its own values");
+        else if (!tpl->refused.empty())
+            warnOnce("template tileset", where + ": " + tpl->refused + "; the object has no tile");
     }
     if (tpl) {
         // Start again from the template's values; the object's own are laid over them below.

@@ -15,7 +15,7 @@
 #include "game/core/PlatformBase.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelSession.h"
-#include "game/level/MapWatcher.h"
+#include "devtools/watch/MapWatcher.h"
 #include "support/GameDriver.h"
 #include "support/RunBinary.h"
 #include "support/TestFiles.h"
@@ -39,11 +39,12 @@ std::vector<std::string> linesOf(const std::string& text) {
     return out;
 }
 
-// The lines after the file's own "ok" line, with the file name taken out.
+// The lines before the file's own status line ("ok FILE ...", "error FILE ...; N errors ..."),
+// with the file name taken out.
 std::vector<std::string> problems(const std::string& out, const std::string& file) {
     std::vector<std::string> found;
     for (std::string line : linesOf(out)) {
-        if (line.rfind("ok ", 0) == 0) continue;
+        if (line.rfind("ok ", 0) == 0 || line.rfind("error " + file + " ", 0) == 0) continue;
         const size_t at = line.find(file + ": ");
         if (at != std::string::npos) line.erase(at, file.size() + 2);
         found.push_back(line);
@@ -222,7 +223,9 @@ TEST(DesignerWatch, RebuildsTheRunningLevelAndKeepsItOnABrokenSave) {
     writeFile(map, withPlatformAt(20));
 
     GameDriver d;
+    MapWatcher watcher;
     LevelSession::reset();
+    LevelSession::setWatch(&watcher);
     LevelSession::options().watch = true;
     LevelSession::options().headless = true;
     LevelSession::startMap(1, 1, map);
@@ -237,7 +240,7 @@ TEST(DesignerWatch, RebuildsTheRunningLevelAndKeepsItOnABrokenSave) {
     writeFile(map, withPlatformAt(40) + "<!-- moved -->\n");
     d.step(MapWatcher::kPollFrames + 1);
     ASSERT_EQ(gameLayer, layer);
-    EXPECT_EQ(LevelSession::watcher().reloads(), 1);
+    EXPECT_EQ(watcher.reloads(), 1);
     ASSERT_EQ(layer->platforms.size(), 1u);
     EXPECT_FLOAT_EQ(layer->platforms[0]->getPosition().x, 40 * 32);
     EXPECT_NEAR(layer->getMyHero()->getPosition().x, heroX, 40);
@@ -247,11 +250,11 @@ TEST(DesignerWatch, RebuildsTheRunningLevelAndKeepsItOnABrokenSave) {
     const std::string whole = withPlatformAt(10);
     writeFile(map, whole.substr(0, whole.size() / 2));
     d.step(MapWatcher::kPollFrames + 1);
-    EXPECT_EQ(LevelSession::watcher().reloads(), 1);
+    EXPECT_EQ(watcher.reloads(), 1);
     ASSERT_EQ(layer->platforms.size(), 1u);
     EXPECT_FLOAT_EQ(layer->platforms[0]->getPosition().x, 40 * 32);
-    EXPECT_EQ(LevelSession::watcher().shownMessage().rfind("c1_level_1.tmx: ", 0), 0u)
-        << LevelSession::watcher().shownMessage();
+    EXPECT_EQ(watcher.shownMessage().rfind("c1_level_1.tmx: ", 0), 0u)
+        << watcher.shownMessage();
     EXPECT_TRUE(d.logContains("watch: c1_level_1.tmx not reloaded"));
     d.step(60);
     EXPECT_FALSE(layer->isOver);
@@ -259,8 +262,8 @@ TEST(DesignerWatch, RebuildsTheRunningLevelAndKeepsItOnABrokenSave) {
     // The next good save takes the message away.
     writeFile(map, whole);
     d.step(MapWatcher::kPollFrames + 1);
-    EXPECT_EQ(LevelSession::watcher().reloads(), 2);
+    EXPECT_EQ(watcher.reloads(), 2);
     EXPECT_FLOAT_EQ(layer->platforms[0]->getPosition().x, 10 * 32);
-    EXPECT_EQ(LevelSession::watcher().shownMessage(), "");
+    EXPECT_EQ(watcher.shownMessage(), "");
     LevelSession::reset();
 }
