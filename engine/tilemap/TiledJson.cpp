@@ -134,9 +134,12 @@ public:
         if (off.isObject()) copy(out.append_child("tileoffset"), off, {"x", "y"});
         properties(out, ts);
         image(out, ts, "image", "imagewidth", "imageheight", "transparentcolor");
+        // Before Tiled 1.2 "tiles" was an object keyed by the tile's id.
+        const bool keyed = ts["tiles"].isObject();
         for (JsonValue t : ts["tiles"]) {
             pugi::xml_node tile = out.append_child("tile");
-            copy(tile, t, {"id"});
+            if (keyed) tile.append_attribute("id").set_value(std::string(t.key()).c_str());
+            else copy(tile, t, {"id"});
             if (t["type"].isString()) copy(tile, t, {"type"});
             else if (t["class"].isString()) tile.append_attribute("type").set_value(std::string(t["class"].asString()).c_str());
             copy(tile, t, {"probability", "x", "y", "width", "height"});

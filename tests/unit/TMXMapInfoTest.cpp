@@ -243,30 +243,34 @@ TEST(TMXMapInfo, UnsupportedAndMissingPartsWarnOnce) {
 // The editor's own example maps, when Debian's "tiled" package is installed (Debian keeps some of
 // them gzipped: those are unpacked into a temporary copy first).
 TEST(TMXMapInfo, TiledExampleMapsLoadWithTemplatesAndImageCollections) {
-    const std::filesystem::path examples = "/usr/share/doc/tiled/examples";
+    // Debian's tiled package puts them here; IRONLEAP_TILED_EXAMPLES names another copy (the
+    // package unpacked with dpkg-deb -x, say).
+    const char* given = std::getenv("IRONLEAP_TILED_EXAMPLES");
+    const std::filesystem::path examples = given && *given ? given : "/usr/share/doc/tiled/examples";
     if (!std::filesystem::exists(examples)) GTEST_SKIP() << "the tiled package is not installed (no " << examples << ")";
     const auto copy = std::filesystem::temp_directory_path() / ("ironleap_tiled_examples_" + std::to_string(::getpid()));
     std::filesystem::remove_all(copy);
     std::filesystem::copy(examples, copy, std::filesystem::copy_options::recursive);
     ASSERT_EQ(std::system(("find '" + copy.string() + "' -name '*.gz' -exec gzip -dfq {} +").c_str()), 0);
-    // The examples share pictures across their folders ("../sewer_tileset.png"): their folder is a
-    // project's resource tree, as a search path, or the maps' references would lie outside it.
-    const std::vector<std::string> searchPaths = engine::FileUtils::getInstance()->getSearchPaths();
-    engine::FileUtils::getInstance()->addSearchPath(copy.string());
+    // The examples share pictures across their folders ("../sewer_tileset.png"), as the maps of a
+    // Tiled project do: the folder of examples.tiled-project is their root.
     size_t maps = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(copy)) {
         const std::string ext = e.path().extension().string(), path = e.path().string();
-        if (ext != ".tmx" && ext != ".tsx" && ext != ".tx") continue;
+        if (ext != ".tmx" && ext != ".tsx" && ext != ".tx" && ext != ".json") continue;
         SCOPED_TRACE(path);
+        engine::FileUtils::getInstance()->useProjectRootFor(path);
         TMXMapInfo m;
-        bool ok = ext == ".tmx" ? m.initWithTMXFile(path) : ext == ".tsx" ? m.initWithTSXFile(path) : m.initWithTemplateFile(path);
+        bool ok = ext == ".tmx" || ext == ".json" ? m.initWithTMXFile(path)
+                  : ext == ".tsx"                 ? m.initWithTSXFile(path)
+                                                  : m.initWithTemplateFile(path);
         // Only orthogonal maps are played; the others must say so.
         if (!ok) {
             EXPECT_NE(m.getError().find("is not supported (only orthogonal)"), std::string::npos) << m.getError();
         }
         maps += ok;
     }
-    EXPECT_GE(maps, 20u);
+    EXPECT_GE(maps, 24u);
 
     // sticker-knight: nine objects that store only a template and a position.
     TMXMapInfo m;
@@ -291,7 +295,7 @@ TEST(TMXMapInfo, TiledExampleMapsLoadWithTemplatesAndImageCollections) {
             EXPECT_GT(o.at("height").asFloat(), 0);
         }
     EXPECT_EQ(templated, 9);
-    engine::FileUtils::getInstance()->setSearchPaths(searchPaths);
+    engine::FileUtils::getInstance()->clearProjectRoot();
     std::filesystem::remove_all(copy);
 }
 
