@@ -164,7 +164,9 @@ TEST(TMXMapInfo, BadInputFailsWithAMessageNamingThePlace) {
 TEST(TMXMapInfo, TemplatesCollectionsImageLayersTextAndListProperties) {
     TMXMapInfo m;
     ASSERT_TRUE(m.initWithTMXFile(kDir + "features.tmx")) << m.getError();
-    EXPECT_TRUE(m.getWarnings().empty()) << m.getWarnings().front();
+    // Text objects are read but not drawn, and said so once.
+    ASSERT_EQ(m.getWarnings().size(), 1u);
+    EXPECT_EQ(m.getWarnings()[0], "<object id=\"3\">: text objects are not drawn (the text is kept as \"text\")");
     ASSERT_EQ(m.getTilesets().size(), 1u);
     const TMXTilesetInfo& ts = m.getTilesets()[0];
     ASSERT_TRUE(ts.isImageCollection());
@@ -306,7 +308,7 @@ TEST(TMXMapInfo, JsonFormsReadLikeTheirXml) {
     TMXMapInfo xml, json;
     ASSERT_TRUE(xml.initWithTMXFile(kDir + "features.tmx")) << xml.getError();
     ASSERT_TRUE(json.initWithTMXFile(kDir + "features.tmj")) << json.getError();
-    EXPECT_TRUE(json.getWarnings().empty()) << json.getWarnings().front();
+    EXPECT_EQ(json.getWarnings(), xml.getWarnings());
     EXPECT_EQ(json.getMapSize(), xml.getMapSize());
     ASSERT_EQ(json.getLayers().size(), xml.getLayers().size());
     for (size_t i = 0; i < xml.getLayers().size(); ++i) {
