@@ -30,7 +30,8 @@ namespace {
 
 int audioCount(const std::string& part) {
     const auto& log = engine::SimpleAudioEngine::getInstance()->getLog();
-    return int(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    return int(
+        std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
 }
 
 // The flat test level with the hero standing on its floor.
@@ -150,12 +151,13 @@ TEST(Feel, CoinsPickedUpInARunChimeUpTheScaleThinnedOut) {
     struct Step {
         double at;
         const char* plays;  // "" when dropped
-    } steps[] = {
-        {0.0, "gold.wav"},    {0.01, ""},           {0.06, "gold_2.wav"}, {0.07, ""},
-        {0.12, "gold_3.wav"}, {0.18, "gold_4.wav"}, {0.24, "gold_5.wav"}, {0.30, "gold_6.wav"},
-        {0.36, "gold_6.wav"},  // the top of the run holds
-        {0.9, "gold.wav"},     // after a pause it starts again
-    };
+    } steps[] =
+        {
+            {0.0, "gold.wav"},    {0.01, ""},           {0.06, "gold_2.wav"},
+            {0.07, ""},           {0.12, "gold_3.wav"}, {0.18, "gold_4.wav"},
+            {0.24, "gold_5.wav"}, {0.30, "gold_6.wav"}, {0.36, "gold_6.wav"},  // the top of the run holds
+            {0.9, "gold.wav"},                                                 // after a pause it starts again
+        };
     for (const Step& s : steps) EXPECT_EQ(c.next(s.at), s.plays) << "at " << s.at;
 
     // A hundred coins in one frame play one chime.
