@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -16,7 +17,11 @@ bool MixerAudioBackend::tryDriver(const char* driver, std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // SDL's dummy device sleeps one buffer's length between mixes, and closing it waits out the
+    // sleep: with a short buffer a headless run's exit does not wait ~50 ms. Nobody hears it.
+    const char* chosen = SDL_GetCurrentAudioDriver();
+    const bool dummy = chosen && std::strcmp(chosen, "dummy") == 0;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, dummy ? 128 : 1024) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

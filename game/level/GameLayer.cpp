@@ -121,9 +121,9 @@ void GameLayer::initDatas() {
     }
 
     CSVReader* reader = CSVReader::Instance();
-    if (reader->LoadCSV("achievement", "tables/achievement.csv")) std::printf("Load achievement.csv succed!\n");
+    if (reader->LoadCSV("achievement", "tables/achievement.csv")) engine::log("Load achievement.csv succed!");
     score.reset(TableManager::Instance()->FindTable("achievement"));
-    if (reader->LoadCSV("drops", "tables/drops.csv")) std::printf("Load drops.csv succed!\n");
+    if (reader->LoadCSV("drops", "tables/drops.csv")) engine::log("Load drops.csv succed!");
     MyAudioManager::getInstance()->playMusic(musicName, true);
 }
 
@@ -504,9 +504,10 @@ void GameLayer::showSelectResetDialog() { SelectResetDialog::showOn(this); }
 
 // The shop opens over the level when it exists; until then its buttons only click.
 void GameLayer::showShopLayer() {
-    if (engine::Node* shop = SceneTable::createLayer("ShopLayer")) {
+    // Opened from the result: a player out of lives comes for lives, the decorations tab's first card.
+    if (engine::Node* shop = SceneTable::createLayer("ShopLayer", 3)) {
         shop->setPosition(0, visibleSize.height * 0.1f);
-        addChild(shop, 1000001);
+        addChild(shop, 1000000);
     }
 }
 
