@@ -152,12 +152,13 @@ void Director::setNextScene() {
 void Director::step(float dt) {
     if (!animating_) return;
     textureCache_->processAsyncCompletions();
+    if (frameStartHook_) frameStartHook_();
     if (view_) view_->dispatchQueuedInput(eventDispatcher_);
     if (!paused_) {
         scheduler_->update(dt);
         actionManager_->update(dt);
     }
-    drawScene();
+    if (drawing_) drawScene();
     UserDefault::retryPendingWrites();  // saves a locked or full store could not take yet
     AutoreleasePool::getInstance().clear();
     if (nextScene_) setNextScene();

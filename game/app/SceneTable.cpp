@@ -132,6 +132,8 @@ engine::Scene* SceneTable::takeRequested() {
     return r.row->scene(r.arg);
 }
 
+std::string SceneTable::requestedName() { return requested().row ? requested().row->name : ""; }
+
 engine::Node* SceneTable::createLayer(const std::string& name, int page) {
     const Row* row = find(name);
     return row && row->layer ? row->layer(page) : nullptr;

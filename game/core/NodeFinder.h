@@ -2,6 +2,7 @@
 // the way a finger would.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace engine { class Node; }
 
@@ -15,4 +16,9 @@ public:
     // Queues a touch down and up at the middle of frontMost(name) as touch 9; false (and a log
     // line) when there is no such node.
     static bool queueTap(const std::string& name);
+    // The names a tap can reach in the running scene: every shown, enabled, named button, the
+    // front-most first, each once.
+    static std::vector<std::string> tapNames();
+    // Prints "taps <screen>: <name> <name> ..." on stdout (--list-taps, a script's list-taps).
+    static void printTaps();
 };

@@ -30,6 +30,8 @@ public:
     static bool request(const std::string& text, std::string& error);
     // The requested scene, built now (null when none was asked for). Asked once.
     static engine::Scene* takeRequested();
+    // The screen --scene asked for ("" when none).
+    static std::string requestedName();
     // The named layer, when its screen exists (null otherwise), opened on `page` when it has
     // pages (the shop's tabs, 1 to 3; 0 its first).
     static engine::Node* createLayer(const std::string& name, int page = 0);

@@ -71,7 +71,7 @@ void HouseLayer::initDatas() {
         frames->addSpriteFramesWithFile("shop/shop.plist", "shop/shop.pvr.ccz");
     if (TableManager::Instance()->FindTable("achievement") ||
         CSVReader::Instance()->LoadCSV("achievement", "tables/achievement.csv"))
-        std::printf("Load achievement.csv succed!\n");
+        engine::log("Load achievement.csv succed!");
     engine::SimpleAudioEngine* audio = engine::SimpleAudioEngine::getInstance();
     for (const char* s : kSounds) audio->preloadEffect(s);
 }

@@ -48,6 +48,7 @@ bool GameMainMenu::init() {
     engine::log("SCREEN_WIDTH %f SCREEN_HIGH %f", vs.width, vs.height);
     MyAudioManager::getInstance()->loadUiSounds();
     MyAudioManager::getInstance()->loadGameSounds2();
+    MyAudioManager::getInstance()->playMenuMusic();
     frames->addSpriteFramesWithFile("common/common.plist", "common/common.pvr.ccz");
     frames->addSpriteFramesWithFile("startRes/startRes.plist", "startRes/startRes.pvr.ccz");
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/base/Log.h"
 #include "engine/action/TintTo.h"
 #include "engine/core/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -47,6 +48,7 @@ bool GameWorldMenu::init() {
     setName("GameWorldMenu");
     UserData* data = UserData::getInstance();
     data->setInGameWorldMenu(1);
+    MyAudioManager::getInstance()->playMenuMusic();
     isGointoGame = false;
     BigLevel = 0;
 
@@ -150,7 +152,7 @@ bool GameWorldMenu::init() {
 
     data->dealLifeTimeCheck();
     if (TableManager::Instance()->FindTable("achievement") || CSVReader::Instance()->LoadCSV("achievement", "tables/achievement.csv"))
-        std::printf("Load achievement.csv succed!\n");
+        engine::log("Load achievement.csv succed!");
     updateAchievementLabel();
 
     for (engine::MenuItemSprite* item : {chapter1, chapter2, chapter3, continued, honor, shop, weapon, role, back})

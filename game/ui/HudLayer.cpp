@@ -246,6 +246,7 @@ void HudLayer::initSpecails() {
     const float k = fitScale();
     const engine::Size s = selected->getBoundingBox().size * k;
     pauseItem = engine::MenuItemSprite::create(normal, selected, disabled, [this](engine::Ref*) { firePause(); });
+    pauseItem->setName("pause");  // a script's "tap pause"
     pauseItem->setScale(k);
     engine::Menu* menu = engine::Menu::create(pauseItem);
     menu->setPosition(vs.width - s.width + 10 * k, vs.height - s.height + 30 * k);

@@ -165,6 +165,8 @@ void SettingsLayer::build() {
     rows_.push_back({fullscreen, [&s] { return "Fullscreen: " + onOff(s.fullscreen); }});
     rows_.push_back(
         {add("touch", lx + pairX, y, [this] { openTouchEditor(); }), [] { return std::string("Touch controls"); }});
+    y -= gap;
+    toggle("shake", lx - pairX, y, s.screenShake, "Screen shake");
 
     y = top;
     for (int control = 0; control < GameSettings::kControlCount; ++control) {

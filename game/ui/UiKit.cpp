@@ -194,6 +194,7 @@ void UiKit::layoutRow(const std::vector<RowItem>& items, const Vec2& centre, flo
 void UiKit::swallowTouches(engine::Node* node) {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
+    listener->setClaimsEveryTouch(true);
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     listener->onTouchMoved = [](engine::Touch*, engine::Event*) {};
     listener->onTouchEnded = [](engine::Touch*, engine::Event*) {};

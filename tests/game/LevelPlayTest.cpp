@@ -371,13 +371,15 @@ TEST(LevelScene, AMissingMapFileIsNamedAndTheSceneStillRuns) {
 
 // Two plays in one window run (a retry after the result): the recording holds the first, whole and
 // alone, so it still replays as a script.
-TEST(LevelPlay, ARecordingHoldsTheRunsFirstPlayOnly) {
+// A recording is the whole session: a marker for every scene, each play's presses in its own section.
+TEST(LevelPlay, ARecordingHoldsTheWholeSessionAMarkerPerScene) {
     TempDir t;
     const std::string rec = t / "two.rec";
     LevelSession::reset();
     LevelSession::options().recordPath = rec;
     {
         GameDriver d;
+        LevelSession::attach();
         // Into the levels as the menus would go, without the fresh session a test usually starts.
         auto play = [&](int level) -> GameLayer* {
             const uint64_t started = d.director()->getScenesStarted();
@@ -405,11 +407,16 @@ TEST(LevelPlay, ARecordingHoldsTheRunsFirstPlayOnly) {
     std::ifstream in(rec);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 3u) << ::testing::PrintToString(lines);
-    EXPECT_EQ(lines[0], "# maps/c1_level_1.tmx");
-    EXPECT_NE(lines[1].find(" press right"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[2].find(" release right"), std::string::npos) << lines[2];
+    std::vector<std::string> kept;  // the markers and the presses, without the frames
+    for (const std::string& line : lines)
+        if (line[0] == '@') kept.push_back(line);
+        else if (line[0] != '#') kept.push_back(line.substr(line.find(' ') + 1));
+    // (The second level's art is loaded already: it goes straight into its scene.)
+    const std::vector<std::string> expected = {"@scene LoadingLayer", "@scene GameLayer", "press right", "release right",
+                                               "@scene GameLayer",    "press jump",       "release jump"};
+    EXPECT_EQ(kept, expected) << ::testing::PrintToString(lines);
     LevelScript replay;
     std::string error;
     EXPECT_TRUE(replay.loadFile(rec, error)) << error;
+    EXPECT_EQ(replay.sections().size(), 4u);
 }
