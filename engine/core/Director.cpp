@@ -158,7 +158,7 @@ void Director::step(float dt) {
         scheduler_->update(dt);
         actionManager_->update(dt);
     }
-    drawScene();
+    if (drawing_) drawScene();
     UserDefault::retryPendingWrites();  // saves a locked or full store could not take yet
     AutoreleasePool::getInstance().clear();
     if (nextScene_) setNextScene();

@@ -44,6 +44,11 @@ public:
     // Draws the running scene as it stands, without advancing anything (the runner's final
     // screenshot, a window that needs repainting).
     void drawScene();
+    // Off for runs nobody looks at (--no-render, the level bot): step() then skips the visit and
+    // the backend altogether. Nothing the game plays by is computed while drawing, so a run's
+    // result is the same either way.
+    void setDrawing(bool on) { drawing_ = on; }
+    bool isDrawing() const { return drawing_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
     // Seconds of game time since start (sum of dt), for code that wants a frame clock.
     double getTotalTime() const { return totalTime_; }
@@ -99,6 +104,7 @@ private:
     bool animating_ = true;
     bool paused_ = false;
     bool ended_ = false;
+    bool drawing_ = true;
     TextureCache* textureCache_ = nullptr;
     SceneStartedHook sceneStartedHook_;
     std::function<void()> frameStartHook_;

@@ -60,6 +60,11 @@ int HeadlessLoop::run(Application& app, const RunOptions& o) {
     director->setAnimationInterval(kStep);
     // Async loads complete on the frame after they start, however fast the worker is.
     director->getTextureCache()->setDeterministic(true);
+    // Nobody sees a --no-render run: no visit, no drawing, and textures are only their sizes.
+    if (o.noRender) {
+        director->setDrawing(false);
+        director->getTextureCache()->setSizesOnly(true);
+    }
 
     InterruptHandlers interrupts;
     int status = 0;

@@ -63,6 +63,19 @@ void Texture2D::reloadAll() {
 }
 
 bool Texture2D::initWithImage(const Image& image) {
+    if (!image.hasPixels()) {
+        const int w = image.getWidth(), h = image.getHeight();
+        if (GLContext::isAvailable() || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+            logError("texture", "no texels for a %dx%d texture%s", w, h, GLContext::isAvailable() ? " in GL" : "");
+            return false;
+        }
+        destroyGL();
+        width_ = w;
+        height_ = h;
+        format_ = image.getPixelFormat();
+        kept_.clear();
+        return true;
+    }
     return initWithData(image.getData(), image.getWidth(), image.getHeight(), image.hasPremultipliedAlpha(),
                         image.getPixelFormat());
 }

@@ -31,6 +31,8 @@ public:
     // pixels); run when a new context replaced a lost one, before anything draws.
     static void reloadAll();
 
+    // An image read for its size only (Image::initSizeFromImageData) gives a texture with a size
+    // and no texels, which only the null backend accepts.
     bool initWithImage(const Image& image);
     // `format` is how GL keeps the texels; the bytes given are RGBA8888 either way.
     bool initWithData(const uint8_t* rgba, int width, int height, bool premultiplied,

@@ -35,7 +35,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         return nullptr;
     }
     Image image;
-    if (!image.initWithImageData(bytes.data(), bytes.size(), path)) return nullptr;  // Image logged why
+    const bool read = sizesOnly_ ? image.initSizeFromImageData(bytes.data(), bytes.size(), path)
+                                 : image.initWithImageData(bytes.data(), bytes.size(), path);
+    if (!read) return nullptr;  // Image logged why
     return insert(image, key, true);
 }
 
@@ -84,6 +86,7 @@ void TextureCache::workerLoop() {
         auto [key, name] = std::move(jobs_.front());
         jobs_.pop_front();
         busy_ = true;
+        const bool sizesOnly = sizesOnly_;
         lock.unlock();
 
         Decoded d{key, name, Image()};
@@ -91,6 +94,8 @@ void TextureCache::workerLoop() {
         std::string why;
         if (!FileUtils::readFile(key, bytes, &why))
             logError("texture", "cannot load \"%s\": %s", name.c_str(), why.c_str());
+        else if (sizesOnly)
+            d.image.initSizeFromImageData(bytes.data(), bytes.size(), name);
         else
             d.image.initWithImageData(bytes.data(), bytes.size(), name);
 

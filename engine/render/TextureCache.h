@@ -56,6 +56,10 @@ public:
     // processAsyncCompletions).
     void waitForAsyncLoads();
     void setDeterministic(bool on) { deterministic_ = on; }
+    // Files are read for their size and layout only, their pixels never decoded: for runs that
+    // draw nothing (the null backend), where a texture is its size.
+    void setSizesOnly(bool on) { sizesOnly_ = on; }
+    bool isSizesOnly() const { return sizesOnly_; }
     // Loads started and not yet delivered.
     size_t getPendingLoadCount() const;
 
@@ -72,6 +76,7 @@ private:
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
     bool deterministic_ = false;
+    bool sizesOnly_ = false;
 
     // Main thread: callbacks per full path being decoded, and completions ready without decoding.
     std::unordered_map<std::string, std::vector<Callback>> waiting_;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Base64.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/tilemap/TiledJson.h"
 
 #include <libdeflate.h>
 #include <malloc.h>
@@ -296,7 +297,13 @@ const TMXMapInfo::Template* TMXMapInfo::loadTemplate(const std::string& path) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
     auto t = std::make_shared<Template>();
     std::string text, full, why;
-    bool ok = readFile(path, text, full, why) && t->doc.load_buffer(text.data(), text.size()) &&
+    bool ok = readFile(path, text, full, why);
+    if (ok && looksLikeJson(text)) {
+        std::string xml;
+        ok = tiledJsonToXml(text, TiledJsonKind::Template, xml, why);
+        text.swap(xml);
+    }
+    ok = ok && t->doc.load_buffer(text.data(), text.size()) &&
               xmlDepth(t->doc, kMaxXmlDepth) <= kMaxXmlDepth;
     pugi::xml_node root = ok ? t->doc.child("template") : pugi::xml_node();
     t->object = root.child("object");
@@ -320,6 +327,11 @@ bool TMXMapInfo::readExternalTileset(const std::string& tsxPath, const std::stri
     const std::string source = nameForErrors.empty() ? tsxPath : nameForErrors;
     std::string text, full, why;
     if (!readFile(tsxPath, text, full, why)) return fail("cannot read tileset \"" + source + "\": " + why);
+    if (looksLikeJson(text)) {
+        std::string xml;
+        if (!tiledJsonToXml(text, TiledJsonKind::Tileset, xml, why)) return fail("tileset \"" + source + "\": " + why);
+        text.swap(xml);
+    }
     pugi::xml_document tsx;
     pugi::xml_parse_result r = tsx.load_buffer(text.data(), text.size());
     if (!r) return fail("tileset \"" + source + "\": " + r.description());
@@ -352,6 +364,12 @@ bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile) {
     error_.clear();
     std::string why;
     if (!readFile(tmxFile, tScratchText, path, why)) return fail("cannot read the file: " + why);
+    if (looksLikeJson(tScratchText)) {
+        // Tiled's JSON map: read as the XML it stands for.
+        std::string xml;
+        if (!tiledJsonToXml(tScratchText, TiledJsonKind::Map, xml, why)) return fail(why);
+        tScratchText.swap(xml);
+    }
     return parse(tScratchText, dirOf(path), tmxFile);
 }
 

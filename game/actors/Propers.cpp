@@ -17,6 +17,7 @@ constexpr int kYellowGemCoins = 4;
 constexpr int kDiamondCoins = 10;
 constexpr float kCoinSpinDelay = 0.13f;
 const char* const kPickupSound = "zuanshi.mp3";
+const char* const kCoinSound = "gold.wav";
 }  // namespace
 
 Propers* Propers::createWithType(PropersType type) { return engine::createAutoreleased<Propers>(type); }
@@ -88,6 +89,7 @@ void Propers::dealCollsion() {
 }
 
 void Propers::destroy() {
-    if (gameContent) gameContent->playEffect(kPickupSound);
+    // Coins chime (the level turns a run of them into a cascade); every other pickup sparkles.
+    if (gameContent) gameContent->playEffect(myPropersType == Gold ? kCoinSound : kPickupSound);
     removeFromParentAndCleanup(true);
 }

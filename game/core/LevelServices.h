@@ -136,6 +136,11 @@ public:
 
     // ---- feedback effects, sounds, animations -----------------------------------------------
     virtual void showHpLabel(const engine::Vec2& position, int value, int type) = 0;
+    // Pictures only (a flash, sparks, a kick of the camera): an actor took `damage`; a blast went
+    // off at `position` (a burst, an exploding shot); a boss died.
+    virtual void showHitFeedback(BaseArmature* actor, int damage) { (void)actor, (void)damage; }
+    virtual void showBlastFeedback(const engine::Vec2& position) { (void)position; }
+    virtual void showBossDeathFeedback() {}
     virtual void showCollsionEffect(const engine::Vec2& position) = 0;
     virtual void showHeroAttackEffect(const engine::Vec2& position) = 0;
     virtual void showE_TrapBomb(const engine::Vec2& position) = 0;

@@ -19,7 +19,7 @@ public:
         std::string name;
         std::string argHelp;                                     // "" when the row takes no argument
         std::function<engine::Scene*(int arg)> scene;            // the scene to start at
-        std::function<engine::Node*()> layer;                    // the layer alone (null: a scene only)
+        std::function<engine::Node*(int page)> layer;            // the layer alone (null: a scene only)
     };
     static const std::vector<Row>& rows();
     static const Row* find(const std::string& name);
@@ -32,7 +32,8 @@ public:
     static engine::Scene* takeRequested();
     // The screen --scene asked for ("" when none).
     static std::string requestedName();
-    // The named layer, when its screen exists (null otherwise).
-    static engine::Node* createLayer(const std::string& name);
+    // The named layer, when its screen exists (null otherwise), opened on `page` when it has
+    // pages (the shop's tabs, 1 to 3; 0 its first).
+    static engine::Node* createLayer(const std::string& name, int page = 0);
     static void reset();
 };

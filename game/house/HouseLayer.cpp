@@ -30,7 +30,10 @@ HouseLayer* houseLayer = nullptr;
 namespace {
 const char* const kSounds[] = {"audio/photo.mp3",     "audio/zhujue1_1.mp3", "audio/zhujue2_1.mp3",
                                "audio/zhujue3_1.mp3", "audio/zhujue4_1.mp3", "audio/zhujiao_jump.wav"};
-}
+// The hero comes in by the west door, left of the first trophy: the house opens on the hall, with
+// no achievement card open until he walks up to one.
+constexpr float kStartX = 96;
+}  // namespace
 
 engine::Scene* HouseLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -88,7 +91,7 @@ void HouseLayer::initObjects() {
     gameMap->initGame();
     addChild(gameMap, 0);
     addHero(static_cast<BaseArmatureType>(UserData::getInstance()->getUsedRoleIndex() - 4), Vec2(340, 0), 1000, 2,
-            Vec2(visibleSize.width / 3, 200), Direction_Right);
+            Vec2(kStartX, 200), Direction_Right);
     if (!myHero) return;
     gameMap->setDelegate(this);
     gameMap->onSpawn = [this](const GameMap::SpawnCall& c) {

@@ -66,8 +66,9 @@ void MyAchievement::initDatas() {
 
     panel = UiKit::sprite("chengjiu_bg.png");
     panel->setCascadeOpacityEnabled(true);
+    // Above the trophy with a gap, so the cup under its glass stays in view while the card is read.
     panel->setPosition(getPositionX(),
-                       getPositionY() + getContentSize().height * 0.5f + panel->getContentSize().height * 0.6f);
+                       getPositionY() + getContentSize().height * 0.5f + panel->getContentSize().height * 0.5f + 70);
     panel->setVisible(false);
     panel->setName(id + "_panel");
     map->addChild(panel, z + 10);
@@ -145,7 +146,7 @@ void MyAchievement::updateText() {
     engine::log("p %f", percent);
     if (progress) progress->setPercentage(std::min(percent, 100.0f));
     char line[96];
-    std::snprintf(line, sizeof line, "Finish: %d / %d\n Reward: %dG\n", count, target, reward);
+    std::snprintf(line, sizeof line, "Finish: %d / %d\nReward: %dG\n", count, target, reward);
     text += line;
     if (textLabel) textLabel->setString(text);
 }

@@ -17,6 +17,7 @@
 #include "game/actors/Hero.h"
 #include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
+#include "game/audio/CoinCascade.h"
 #include "game/core/SceneFlow.h"
 #include "game/core/SceneTable.h"
 #include "game/audio/MyAudioManager.h"
@@ -32,6 +33,7 @@
 #include "game/level/LevelSession.h"
 #include "game/core/StringToEnumUtil.h"
 #include "game/ui/HudGuideLayer.h"
+#include "game/ui/BossHealthBar.h"
 #include "game/ui/HudLayer.h"
 #include "game/ui/OverDialog.h"
 #include "game/ui/PauseDialog.h"
@@ -129,6 +131,9 @@ void GameLayer::initUIs() {
     hud = HudLayer::create();
     if (!hud) return;
     addChild(hud, 100000);
+    bossBar = BossHealthBar::create();
+    bossBar->setPosition(visibleSize.width / 2, visibleSize.height - 128);
+    addChild(bossBar, 100001);
     hud->setDelegate(this);
     LevelSession::hudCreated(hud);
 }
@@ -156,6 +161,7 @@ void GameLayer::runFrame(float dt) {
         dealClears();
         moveSceneAndBGs(dt);
         moveClouds(dt);
+        showMotionFeedback(dt);
         dealHud(dt);
         checkGameOver();
     } else if (isResultPending) {
@@ -375,7 +381,25 @@ void GameLayer::updateHp() {
 void GameLayer::showHpLabel(const engine::Vec2& position, int value, int type) {
     effects.showHpLabel(position, value, type);
 }
-void GameLayer::showCollsionEffect(const engine::Vec2& position) { effects.showCollsionEffect(position); }
+void GameLayer::showCollsionEffect(const engine::Vec2& position) {
+    effects.showCollsionEffect(position);
+    hitFeedback.onBlast(position);
+}
+void GameLayer::showHitFeedback(BaseArmature* actor, int damage) { hitFeedback.onHit(actor, damage); }
+void GameLayer::showBlastFeedback(const engine::Vec2& position) { hitFeedback.onBlast(position); }
+void GameLayer::showBossDeathFeedback() { hitFeedback.onBossDied(); }
+
+// Pictures that follow what the frame did; nothing of the simulation reads them.
+void GameLayer::showMotionFeedback(float dt) {
+    motionDust.step(dt);
+    hitFeedback.step(dt);
+    if (!bossBar) return;
+    // The bar follows the first boss that is alive and on the hero's screen.
+    for (auto& e : enemies)
+        if (e->isBossKind() && e->hp > 0 && isInSameScreen(myHero, e.get()))
+            return bossBar->show(e->getMyGameObjectAIType(), e->hp, e->maxHp);
+    bossBar->hide();
+}
 void GameLayer::showHeroAttackEffect(const engine::Vec2& position) { effects.showHeroAttackEffect(position); }
 void GameLayer::showE_TrapBomb(const engine::Vec2& position) { effects.showE_TrapBomb(position); }
 void GameLayer::showWaterFlower() { effects.showWaterFlower(); }
@@ -438,7 +462,14 @@ void GameLayer::setMyHero(Hero* hero) { myHero = hero; }
 
 // ---- sounds, animations, names ----------------------------------------------------------------
 
-void GameLayer::playEffect(const std::string& file) { MyAudioManager::getInstance()->playEffect(file); }
+void GameLayer::playEffect(const std::string& file) {
+    if (file == CoinCascade::noteName(0)) {
+        const std::string note = coinCascade.next(framesInLevel / 60.0);
+        if (!note.empty()) MyAudioManager::getInstance()->playEffect(note);
+        return;
+    }
+    MyAudioManager::getInstance()->playEffect(file);
+}
 void GameLayer::playSound(int, const std::string& file) { playEffect(file); }
 
 engine::Animate* GameLayer::getAnimation(int lastIndex, const std::string& pattern, float delay, int firstIndex,
@@ -473,9 +504,10 @@ void GameLayer::showSelectResetDialog() { SelectResetDialog::showOn(this); }
 
 // The shop opens over the level when it exists; until then its buttons only click.
 void GameLayer::showShopLayer() {
-    if (engine::Node* shop = SceneTable::createLayer("ShopLayer")) {
+    // Opened from the result: a player out of lives comes for lives, the decorations tab's first card.
+    if (engine::Node* shop = SceneTable::createLayer("ShopLayer", 3)) {
         shop->setPosition(0, visibleSize.height * 0.1f);
-        addChild(shop, 1000001);
+        addChild(shop, 1000000);
     }
 }
 

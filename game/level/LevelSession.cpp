@@ -17,7 +17,7 @@
 #include "game/data/UserData.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelTrace.h"
-#include "game/level/MapWatcher.h"
+#include "game/level/LevelWatch.h"
 #include "game/level/PlayRecorder.h"
 #include "game/level/ResultReport.h"
 #include "game/level/ScriptPlayer.h"
@@ -31,7 +31,7 @@ struct State {
     ScriptPlayer player;
     PlayRecorder recorder;
     ResultReport report;
-    MapWatcher watcher;
+    LevelWatch* watch = nullptr;  // not owned
     bool choicesApplied = false;
     GameLayer* current = nullptr;
     bool levelRequested = false;      // --level or --map was given
@@ -134,7 +134,7 @@ void LevelSession::reset() {
     s.player = ScriptPlayer();
     s.recorder.reset();
     s.report = ResultReport();
-    s.watcher = MapWatcher();
+    s.watch = nullptr;
     s.choicesApplied = s.levelRequested = s.levelGiven = s.mapGiven = false;
     s.frameInput = nullptr;
     s.current = nullptr;
@@ -179,7 +179,7 @@ void LevelSession::requestLevel(int chapter, int level) {
 bool LevelSession::requestMap(const std::string& path, std::string& error) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
-        error = "expects a map file (.tmx) that exists";
+        error = "expects a map file (.tmx, or Tiled's JSON .tmj/.json) that exists";
         return false;
     }
     State& s = st();
@@ -196,6 +196,8 @@ bool LevelSession::requestMap(const std::string& path, std::string& error) {
 
 bool LevelSession::checkDesignerFlags(std::string& error) {
     Options& o = st().options;
+    // The map and what it names may draw on its Tiled project's folder (or --root's).
+    if (!o.mapFile.empty()) engine::FileUtils::getInstance()->useProjectRootFor(o.mapFile);
     if (o.mapChapter && o.mapFile.empty()) {
         error = "--chapter goes with --map";
         return false;
@@ -271,11 +273,11 @@ void LevelSession::levelStarted(GameLayer* layer) {
         const std::string path = std::filesystem::exists(currentMapName, ec)
                                      ? currentMapName
                                      : engine::FileUtils::getInstance()->fullPathForFilename(currentMapName);
-        s.watcher.start(layer, path, s.options.headless);
+        if (s.watch) s.watch->start(layer, path, s.options.headless);
     }
 }
 
-MapWatcher& LevelSession::watcher() { return st().watcher; }
+void LevelSession::setWatch(LevelWatch* watch) { st().watch = watch; }
 
 void LevelSession::hudCreated(HudLayer* hud) {
     // Every press and release of a control that no touch or key made is recorded at the the level is about to run.
@@ -303,7 +305,7 @@ void LevelSession::setFrameInput(std::function<void(GameLayer*)> input) { st().f
 
 void LevelSession::afterFrame(GameLayer* layer) {
     LevelTrace::write(layer);
-    st().watcher.frame(layer);
+    if (LevelWatch* w = st().watch) w->frame(layer);
 }
 
 uint64_t LevelSession::stateHash(GameLayer* layer) { return ResultReport::stateHash(layer); }
@@ -337,7 +339,7 @@ void LevelSession::levelDestroyed(GameLayer* layer) {
     if (s.current == layer) {
         applyAssists(nullptr, false);
         s.current = nullptr;
-        s.watcher.stop();
+        if (s.watch) s.watch->stop();
     }
     s.player.levelDestroyed(layer);
 }

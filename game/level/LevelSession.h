@@ -13,7 +13,7 @@
 
 class GameLayer;
 class HudLayer;
-class MapWatcher;
+class LevelWatch;
 namespace engine { class Scene; }
 
 class LevelSession {
@@ -80,8 +80,9 @@ public:
     // FNV-1a over the hero's and every enemy's position and hit points.
     static uint64_t stateHash(GameLayer* layer);
     static bool resultPrinted();
-    // --watch's watcher of the running level's map.
-    static MapWatcher& watcher();
+    // --watch's watcher of the running level's map, handed in by the program that offers --watch
+    // (not owned; null: none). reset() forgets it.
+    static void setWatch(LevelWatch* watch);
     // Whether the level playing now runs with an assist (coyote time, jump buffering, a slower
     // game). Never for a scripted or recorded play: replays stay true to the game as designed.
     static bool assistsOn();

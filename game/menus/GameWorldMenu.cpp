@@ -48,6 +48,7 @@ bool GameWorldMenu::init() {
     setName("GameWorldMenu");
     UserData* data = UserData::getInstance();
     data->setInGameWorldMenu(1);
+    MyAudioManager::getInstance()->playMenuMusic();
     isGointoGame = false;
     BigLevel = 0;
 
@@ -105,7 +106,11 @@ bool GameWorldMenu::init() {
     engine::Menu* buttons = engine::Menu::create(honor, shop, weapon, role, back);
     buttons->alignItemsHorizontallyWithPadding(20);
     const engine::Size backSize = back->getContentSize();
-    buttons->setPosition(vs.width - backSize.width * 3.5f, vs.height - backSize.height * 0.8f);
+    // The row keeps to the top-right corner, so on narrower (4:3) screens it stays clear of the
+    // first chapter's island.
+    float rowWidth = -20;
+    for (engine::MenuItemSprite* item : {honor, shop, weapon, role, back}) rowWidth += item->getContentSize().width + 20;
+    buttons->setPosition(vs.width - 24 - rowWidth * 0.5f, vs.height - backSize.height * 0.8f);
     addChild(buttons, 2, kButtonMenuTag);
 
     shadow = UiKit::sprite("select_biglevel_shadow.png");
@@ -141,9 +146,8 @@ bool GameWorldMenu::init() {
     coinIcon->setPosition(coinIcon->getContentSize().width * 0.5f + 30, buttons->getPositionY());
     addChild(coinIcon, 10000);
     coinLabel = UiKit::label("x 0", 23);
-    coinLabel->setAnchorPoint(Vec2(0.5f, 0));
-    coinLabel->setPosition(coinIcon->getContentSize().width * 0.53f, 2);
-    coinIcon->addChild(coinLabel);
+    coinLabel->setName("coins");
+    UiKit::countOnPlate(coinIcon, coinLabel);
     updateCoins();
 
     data->dealLifeTimeCheck();
@@ -229,6 +233,7 @@ void GameWorldMenu::updateCoins() {
     // A balance below zero (an edited or damaged save) shows as none.
     std::snprintf(text, sizeof text, "x %d", std::max(0, UserData::getInstance()->getCurrentCoins()));
     coinLabel->setString(text);
+    UiKit::refitCount(coinLabel);
 }
 
 void GameWorldMenu::updateAchievementLabel() {

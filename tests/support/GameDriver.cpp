@@ -60,6 +60,10 @@ void GameDriver::boot(const Options& o) {
     if (surface_) PlatformLoop::useGLBackend(surface_.get());
     view()->setDesignResolutionSize(o.design.width, o.design.height, o.policy);
     director()->getTextureCache()->setDeterministic(true);
+    if (o.noRender) {
+        director()->setDrawing(false);
+        director()->getTextureCache()->setSizesOnly(true);
+    }
 }
 
 GameDriver::~GameDriver() {

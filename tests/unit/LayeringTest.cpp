@@ -1,5 +1,7 @@
 // The include graph of the source tree, read from the #include lines and judged by folders alone:
-// - engine/ includes nothing from game/ or host/, and host/ nothing from game/;
+// - engine/ includes nothing from game/ or host/, host/ nothing from game/, and none of the three
+//   anything of the developers' tools (devtools/) or the desktop program (desktop/), which the
+//   player's phone and browser builds leave out;
 // - the rooms of game/ include each other one way only (no circle between folders), which keeps
 //   app -> house (the achievement house, a level scene of its own) -> menus / shop / level ->
 //   actors / hazards / world / ui -> data / audio -> core;
@@ -68,11 +70,13 @@ std::string roomOf(const std::string& file) {
 
 }  // namespace
 
-TEST(Layering, EngineAndHostIncludeNothingAboveThem) {
+TEST(Layering, EngineHostAndGameIncludeNothingAboveThem) {
     struct Case {
         const char* dir;
         std::vector<const char*> forbidden;
-    } cases[] = {{"engine", {"game/", "host/"}}, {"host", {"game/"}}};
+    } cases[] = {{"engine", {"game/", "host/", "devtools/", "desktop/"}},
+                 {"host", {"game/", "devtools/", "desktop/"}},
+                 {"game", {"devtools/", "desktop/"}}};
     for (const Case& c : cases) {
         const auto includes = includesUnder(c.dir);
         EXPECT_GT(includes.size(), 10u) << c.dir;
