@@ -102,6 +102,11 @@ void MyAudioManager::pauseMusic() { SimpleAudioEngine::getInstance()->pauseBackg
 
 void MyAudioManager::resumeMusic() { SimpleAudioEngine::getInstance()->resumeBackgroundMusic(); }
 
+void MyAudioManager::fadeOutMusic() {
+    music_.clear();
+    SimpleAudioEngine::getInstance()->fadeOutBackgroundMusic(kMusicFadeSeconds);
+}
+
 void MyAudioManager::stopMusic() {
     music_.clear();
     SimpleAudioEngine::getInstance()->stopBackgroundMusic(false);
