@@ -7,6 +7,8 @@
 //   tap <name>                              a tap on the front-most shown node of that name
 //                                           (a dialog's or menu's button: "continue", "next", ...)
 // --record writes press/release lines in this format, so a recorded play replays exactly.
+// A header comment "# view: WxH" names the level's view in design points the script was made in
+// (a wider view wakes traps and enemies farther away, so a script's play holds for its view only).
 #pragma once
 #include <string>
 #include <vector>
@@ -33,6 +35,12 @@ public:
     bool loadFile(const std::string& path, std::string& error);
 
     const std::vector<Command>& commands() const { return commands_; }
+    // The "# view: WxH" header's size in design points; 0 x 0 when the script names none.
+    int viewWidth() const { return viewWidth_; }
+    int viewHeight() const { return viewHeight_; }
+    bool hasView() const { return viewWidth_ > 0; }
+    // The header line for a view: "# view: 1136x640".
+    static std::string formatView(int width, int height);
     // The commands of `frame`, in file order (commands must be in non-decreasing frame order).
     std::vector<const Command*> at(long frame) const;
 
@@ -45,4 +53,5 @@ public:
 
 private:
     std::vector<Command> commands_;
+    int viewWidth_ = 0, viewHeight_ = 0;
 };

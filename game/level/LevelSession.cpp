@@ -1,5 +1,6 @@
 #include "game/level/LevelSession.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -32,6 +33,7 @@ struct State {
     ResultReport report;
     MapWatcher watcher;
     bool choicesApplied = false;
+    bool chestWarned = false;         // the script's save already held chests of its level
     GameLayer* current = nullptr;
     bool levelRequested = false;      // --level was given
     std::function<void(GameLayer*)> frameInput;
@@ -77,7 +79,7 @@ void LevelSession::reset() {
     s.recorder.reset();
     s.report = ResultReport();
     s.watcher = MapWatcher();
-    s.choicesApplied = s.levelRequested = false;
+    s.choicesApplied = s.levelRequested = s.chestWarned = false;
     s.frameInput = nullptr;
     s.current = nullptr;
     LevelTrace::close();
@@ -197,7 +199,18 @@ void LevelSession::levelStarted(GameLayer* layer) {
     applyAssists(layer, assistsOn());
     s.report.levelStarted();
     s.player.levelStarted(layer);
-    s.recorder.levelStarted(layer, s.options.recordPath, currentMapName);
+    const engine::Size view = layer->visibleSize;  // what the level shows and wakes
+    s.recorder.levelStarted(layer, s.options.recordPath, currentMapName, static_cast<int>(std::lround(view.width)),
+                            static_cast<int>(std::lround(view.height)));
+    // Chests taken in an earlier won play are not in the level again (and count as opened), so a
+    // script plays out as it was made only on a save that holds none of them.
+    if (!s.options.scriptPath.empty() && !s.chestWarned && layer->goldChestCount > 0) {
+        s.chestWarned = true;
+        std::fprintf(stderr,
+                     "ironleap: warning: the save already holds %d of this level's gold chests, which are not in the "
+                     "level again; %s may play out differently than on a fresh save\n",
+                     layer->goldChestCount, s.options.scriptPath.c_str());
+    }
     if (s.options.watch) {
         std::error_code ec;
         const std::string path = std::filesystem::exists(currentMapName, ec)

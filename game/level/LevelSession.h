@@ -27,6 +27,9 @@ public:
         std::string mapFile;          // --map: the map file (absolute), played as level `level`
         int mapChapter = 0;           // --chapter; 0: from the map's file name, else 1
         bool watch = false;           // --watch: rebuild the level when its map file changes
+        // The level's view in design points, from a script's "# view:" line (or the level bot's
+        // shape); 0: the view the window's size gives.
+        int viewWidth = 0, viewHeight = 0;
     };
     static Options& options();
 

@@ -2,11 +2,12 @@
 
 #include "engine/base/Log.h"
 
-void PlayRecorder::levelStarted(const GameLayer* layer, const std::string& path, const std::string& mapName) {
+void PlayRecorder::levelStarted(const GameLayer* layer, const std::string& path, const std::string& mapName,
+                                int viewWidth, int viewHeight) {
     if (path.empty() || open_ || done_) return;
     done_ = true;
     layer_ = layer;
-    open(path, mapName);
+    open(path, mapName, viewWidth, viewHeight);
 }
 
 void PlayRecorder::levelDestroyed(const GameLayer* layer) {
@@ -15,11 +16,11 @@ void PlayRecorder::levelDestroyed(const GameLayer* layer) {
     layer_ = nullptr;
 }
 
-void PlayRecorder::open(const std::string& path, const std::string& mapName) {
+void PlayRecorder::open(const std::string& path, const std::string& mapName, int viewWidth, int viewHeight) {
     out_.open(path, std::ios::trunc);
     open_ = static_cast<bool>(out_);
     if (!open_) engine::logError("record", "\"%s\" cannot be written", path.c_str());
-    else out_ << "# " << mapName << "\n";
+    else out_ << "# " << mapName << "\n" << LevelScript::formatView(viewWidth, viewHeight) << "\n";
 }
 
 void PlayRecorder::record(long frame, LevelScript::Control control, bool pressed) {

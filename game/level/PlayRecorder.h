@@ -11,9 +11,11 @@ class GameLayer;
 class PlayRecorder {
 public:
     // A recording holds one play, as a script drives one: the run's first. Its frames count from
-    // that play's start and its header names that play's map, so it replays as it is. The file is
-    // opened (truncating) once, for the first level; one log line when it cannot be.
-    void levelStarted(const GameLayer* layer, const std::string& path, const std::string& mapName);
+    // that play's start and its header names that play's map and its view (design points, what the
+    // level shows and wakes), so it replays as it is. The file is opened (truncating) once, for
+    // the first level; one log line when it cannot be.
+    void levelStarted(const GameLayer* layer, const std::string& path, const std::string& mapName, int viewWidth,
+                      int viewHeight);
     // Ends the recording when its play goes; later plays are not recorded.
     void levelDestroyed(const GameLayer* layer);
     // Whether the commands of this play are being written.
@@ -25,7 +27,7 @@ public:
     void reset();
 
 private:
-    void open(const std::string& path, const std::string& mapName);
+    void open(const std::string& path, const std::string& mapName, int viewWidth, int viewHeight);
 
     std::ofstream out_;
     bool open_ = false;
