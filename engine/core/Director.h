@@ -44,6 +44,11 @@ public:
     // Draws the running scene as it stands, without advancing anything (the runner's final
     // screenshot, a window that needs repainting).
     void drawScene();
+    // Off for runs nobody looks at (--no-render, the level bot): step() then skips the visit and
+    // the backend altogether. Nothing the game plays by is computed while drawing, so a run's
+    // result is the same either way.
+    void setDrawing(bool on) { drawing_ = on; }
+    bool isDrawing() const { return drawing_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
     // Seconds of game time since start (sum of dt), for code that wants a frame clock.
     double getTotalTime() const { return totalTime_; }
@@ -65,7 +70,7 @@ public:
     Size getWinSize() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
-    void setContentScaleFactor(float f) { contentScaleFactor_ = f; }
+    void setContentScaleFactor(float f);
     float getContentScaleFactor() const { return contentScaleFactor_; }
     void setProjection2D() {}  // the only projection we have: orthographic onto the design area
 
@@ -73,6 +78,9 @@ public:
     // scene; the runner's log line comes from here too).
     using SceneStartedHook = std::function<void(Scene*)>;
     void setSceneStartedHook(SceneStartedHook hook) { sceneStartedHook_ = std::move(hook); }
+    // Runs fn at the start of every frame, right before the frame's queued input is dispatched
+    // (a script queues its input of the frame here, as a device would have).
+    void setFrameStartHook(std::function<void()> hook) { frameStartHook_ = std::move(hook); }
     // Scenes started so far (1 after runWithScene).
     uint64_t getScenesStarted() const { return scenesStarted_; }
 
@@ -96,8 +104,10 @@ private:
     bool animating_ = true;
     bool paused_ = false;
     bool ended_ = false;
+    bool drawing_ = true;
     TextureCache* textureCache_ = nullptr;
     SceneStartedHook sceneStartedHook_;
+    std::function<void()> frameStartHook_;
     uint64_t scenesStarted_ = 0;
 };
 

@@ -116,6 +116,25 @@ EventDispatcher::~EventDispatcher() {
     delete impl_;
 }
 
+bool EventDispatcher::blocksTouchesBehind(const Node* node) const {
+    const Scene* running = Director::getInstance()->getRunningScene();
+    for (const RefPtr<EventListener>& l : impl_->listeners) {
+        if (l->getAssociatedNode() != node || !impl_->deliverable(l.get(), running)) continue;
+        if (auto* touch = dynamic_cast<const EventListenerTouchOneByOne*>(l.get()); touch && touch->claimsEveryTouch())
+            return true;
+    }
+    return false;
+}
+
+bool EventDispatcher::hasTouchListener(const Node* node) const {
+    const Scene* running = Director::getInstance()->getRunningScene();
+    for (const RefPtr<EventListener>& l : impl_->listeners)
+        if (l->getAssociatedNode() == node && impl_->deliverable(l.get(), running) &&
+            dynamic_cast<const EventListenerTouchOneByOne*>(l.get()))
+            return true;
+    return false;
+}
+
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
     Impl::forTargets(target, recursive, [this](Node* n) { impl_->pausedNodes.insert(n); });

@@ -45,6 +45,11 @@ public:
     void removeAllEventListeners();
     void setPriority(EventListener* listener, int fixedPriority);
     bool hasEventListener(const std::string& listenerID) const;
+    // Whether a listener of `node` that would be given touches now claims every touch (see
+    // EventListenerTouchOneByOne::setClaimsEveryTouch).
+    bool blocksTouchesBehind(const Node* node) const;
+    // Whether `node` has a touch listener that would be given touches now.
+    bool hasTouchListener(const Node* node) const;
     size_t getListenerCount() const;
 
     // While disabled, nothing is dispatched.

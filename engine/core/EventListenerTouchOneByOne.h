@@ -40,11 +40,16 @@ public:
 
     void setSwallowTouches(bool on) { swallow_ = on; }
     bool isSwallowTouches() const { return swallow_; }
+    // Claims every touch wherever it lands (a modal layer's guard): nothing drawn behind its
+    // node can be touched while it listens. Read by the tools that list what a tap can reach.
+    void setClaimsEveryTouch(bool on) { claimsEvery_ = on; }
+    bool claimsEveryTouch() const { return claimsEvery_; }
     bool checkAvailable() const override { return static_cast<bool>(onTouchBegan); }
 
 private:
     friend class EventDispatcher;
     bool swallow_ = false;
+    bool claimsEvery_ = false;
     std::vector<RefPtr<Touch>> claimed_;
 };
 

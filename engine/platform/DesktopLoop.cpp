@@ -11,10 +11,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/platform/EngineRuntime.h"
-#include "engine/platform/GLSurface.h"
+#include "engine/render/gles2/GLSurface.h"
 #include "engine/platform/GamepadInput.h"
 #include "engine/platform/PlatformLoop.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -149,7 +149,8 @@ int DesktopLoop::run(Application& app, const RunOptions& o) {
     }
     // The game's own fullscreen switch (its settings) does what F11 does.
     in.view->setFullscreenHandler([&surface](bool on) { surface->setFullscreen(on); });
-    bool running = status == 0, background = false;
+    const bool launched = status == 0;
+    bool running = launched, background = false;
     int64_t frames = 0;
     // A steady-stepped window on the offscreen driver is seen by nobody (a recording made by a
     // script or a test): it runs as fast as it can instead of at the frame rate.
@@ -245,6 +246,7 @@ int DesktopLoop::run(Application& app, const RunOptions& o) {
         double wait = director->getAnimationInterval() - spent;
         if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000) - 1);
     }
+    if (launched) app.applicationWillTerminate();
     in.view->setFullscreenHandler(nullptr);  // the store and the view go with the runtime
     if (remember) {
         Application::WindowPlace left;

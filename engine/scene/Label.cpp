@@ -11,7 +11,7 @@
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/Image.h"
 
-#include "engine/resource/TextureCache.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 

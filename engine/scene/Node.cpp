@@ -361,7 +361,7 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, uin
     if (!visible_) return;
     uint32_t flags = parentFlags;
     if (transformDirty_) flags |= kFlagTransformDirty;
-    modelView_ = parentTransform * getNodeToParentTransform();
+    modelView_ = parentTransform * getNodeToParentTransform() * drawTransform_;
 
     sortAllChildren();
     size_t i = 0;

@@ -5,8 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 
-#include "engine/resource/TextureCache.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace engine {
 

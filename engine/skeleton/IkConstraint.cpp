@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/skeleton/AngleWrap.h"
 #include "engine/skeleton/Skeleton.h"
 
 namespace engine::skel {
@@ -10,7 +11,7 @@ namespace {
 
 constexpr float kRadDeg = 180.0f / 3.14159265358979323846f;
 
-float wrap(float deg) { return std::remainder(deg, 360.0f); }
+float wrap(float deg) { return wrapDegrees(deg); }
 
 // The parent's matrix as the bone sees it (the skeleton's scale alone for the root).
 void parentMatrix(const Skeleton& sk, const Bone& bone, float& pa, float& pb, float& pc, float& pd, float& px, float& py) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Base64.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/tilemap/TiledJson.h"
 
 #include <libdeflate.h>
 #include <malloc.h>
@@ -230,6 +231,7 @@ struct TMXMapInfo::Template {
     std::string dir;
     uint32_t firstGid = 0;    // of the template's own tileset (0: none)
     std::string tilesetPath;  // that tileset's file, normalised
+    std::string refused;      // why its tileset's file was not opened (it lies outside the tree), or ""
 };
 
 bool TMXMapInfo::fail(const std::string& what) {
@@ -295,7 +297,13 @@ const TMXMapInfo::Template* TMXMapInfo::loadTemplate(const std::string& path) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
     auto t = std::make_shared<Template>();
     std::string text, full, why;
-    bool ok = readFile(path, text, full, why) && t->doc.load_buffer(text.data(), text.size()) &&
+    bool ok = readFile(path, text, full, why);
+    if (ok && looksLikeJson(text)) {
+        std::string xml;
+        ok = tiledJsonToXml(text, TiledJsonKind::Template, xml, why);
+        text.swap(xml);
+    }
+    ok = ok && t->doc.load_buffer(text.data(), text.size()) &&
               xmlDepth(t->doc, kMaxXmlDepth) <= kMaxXmlDepth;
     pugi::xml_node root = ok ? t->doc.child("template") : pugi::xml_node();
     t->object = root.child("object");
@@ -306,7 +314,11 @@ const TMXMapInfo::Template* TMXMapInfo::loadTemplate(const std::string& path) {
     t->dir = dirOf(full);
     if (pugi::xml_node ts = root.child("tileset")) {
         t->firstGid = ts.attribute("firstgid").as_uint(0);
-        t->tilesetPath = normalPath(joinPath(t->dir, ts.attribute("source").value()));
+        const char* source = ts.attribute("source").value();
+        std::string refused;
+        t->tilesetPath = normalPath(FileUtils::getInstance()->resolveReference(t->dir, source, refused));
+        if (t->tilesetPath.empty())
+            t->refused = std::string("its tileset \"") + source + "\" " + refused + ", so it was not opened";
     }
     return (templates_[path] = std::move(t)).get();
 }
@@ -315,6 +327,11 @@ bool TMXMapInfo::readExternalTileset(const std::string& tsxPath, const std::stri
     const std::string source = nameForErrors.empty() ? tsxPath : nameForErrors;
     std::string text, full, why;
     if (!readFile(tsxPath, text, full, why)) return fail("cannot read tileset \"" + source + "\": " + why);
+    if (looksLikeJson(text)) {
+        std::string xml;
+        if (!tiledJsonToXml(text, TiledJsonKind::Tileset, xml, why)) return fail("tileset \"" + source + "\": " + why);
+        text.swap(xml);
+    }
     pugi::xml_document tsx;
     pugi::xml_parse_result r = tsx.load_buffer(text.data(), text.size());
     if (!r) return fail("tileset \"" + source + "\": " + r.description());
@@ -347,6 +364,12 @@ bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile) {
     error_.clear();
     std::string why;
     if (!readFile(tmxFile, tScratchText, path, why)) return fail("cannot read the file: " + why);
+    if (looksLikeJson(tScratchText)) {
+        // Tiled's JSON map: read as the XML it stands for.
+        std::string xml;
+        if (!tiledJsonToXml(tScratchText, TiledJsonKind::Map, xml, why)) return fail(why);
+        tScratchText.swap(xml);
+    }
     return parse(tScratchText, dirOf(path), tmxFile);
 }
 
@@ -770,10 +793,16 @@ bool TMXMapInfo::readObject(const pugi::xml_node& o, const Vec2& off, float mapH
     };
     attributes(o);
     if (templateName && *templateName) {
-        tpl = loadTemplate(normalPath(joinPath(baseDir_, templateName)));
-        if (!tpl)
-            warnOnce("template", "<object id=\"" + std::to_string(id) + "\">: template \"" + templateName +
-                                     "\" cannot be read; the object keeps only its own values");
+        std::string why;
+        const std::string tplPath = normalPath(FileUtils::getInstance()->resolveReference(baseDir_, templateName, why));
+        tpl = tplPath.empty() ? nullptr : loadTemplate(tplPath);
+        const std::string where = "<object id=\"" + std::to_string(id) + "\">: template \"" + templateName + "\"";
+        if (tplPath.empty())
+            warnOnce("template", where + " " + why + ", so it was not opened; the object keeps only its own values");
+        else if (!tpl)
+            warnOnce("template", where + " cannot be read; the object keeps only its own values");
+        else if (!tpl->refused.empty())
+            warnOnce("template tileset", where + ": " + tpl->refused + "; the object has no tile");
     }
     if (tpl) {
         // Start again from the template's values; the object's own are laid over them below.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/SimpleAudioEngine.h"
-#include "game/app/SceneFlow.h"
+#include "game/core/SceneFlow.h"
 
 using engine::SimpleAudioEngine;
 
@@ -32,8 +32,8 @@ const std::vector<std::string>& MyAudioManager::gameSounds() {
             // hero hurt, hero attack
             "zhujue1_hurt.wav", "zhujue2_hurt.wav", "zhujue3_hurt.mp3", "zhujue4_hurt.wav",
             "zhujue1_1.mp3", "zhujue2_1.mp3", "zhujue3_1.mp3", "zhujue4_1.mp3",
-            // jump and explosion
-            "zhujiao_jump.wav", "baozha_1.mp3",
+            // jump, landing and explosion
+            "zhujiao_jump.wav", "zhujiao_land.wav", "baozha_1.mp3",
             // enemies, after their kinds
             "Bomb_Man_1.mp3", "Bomb_Man_2.mp3", "Bomber1_1.mp3", "Bomber1_2.mp3", "Bomber2_1.mp3",
             "Bomber3_1.mp3", "Cirrus_1.mp3", "Cirrus_2.mp3", "Cirrus_3.mp3", "Computer_1.mp3",
@@ -42,7 +42,7 @@ const std::vector<std::string>& MyAudioManager::gameSounds() {
             "Orc_Boss_2.mp3", "Robot_Warrior_1.mp3", "Robot_Warrior_2.mp3", "Sneak_Attack_1.mp3",
             "Sneak_Attack_2.mp3", "Sneak_Attack_3.mp3", "Spider_1.mp3", "Spider_2.mp3",
             // rewards and results
-            "gold.wav", "zuanshi.mp3", "shake.wav", "win.mp3", "failure.mp3",
+            "gold.wav", "gold_2.wav", "gold_3.wav", "gold_4.wav", "gold_5.wav", "gold_6.wav", "zuanshi.mp3", "shake.wav", "win.mp3", "failure.mp3",
         };
         std::vector<std::string> paths;
         for (const char* n : names) paths.push_back(effectPath(n));
@@ -84,11 +84,20 @@ void MyAudioManager::setMusicVolume(int percent) {
 void MyAudioManager::setEffectsVolume(int percent) { effectsVolume_ = std::clamp(percent, 0, 100); }
 
 void MyAudioManager::playMusic(const std::string& file, bool loop) {
+    music_ = file;
     SimpleAudioEngine::getInstance()->playBackgroundMusic(file, loop);
+}
+
+void MyAudioManager::playMenuMusic() {
+    if (music_ == kMenuMusic && SimpleAudioEngine::getInstance()->isBackgroundMusicPlaying()) return;
+    playMusic(kMenuMusic, true);
 }
 
 void MyAudioManager::pauseMusic() { SimpleAudioEngine::getInstance()->pauseBackgroundMusic(); }
 
 void MyAudioManager::resumeMusic() { SimpleAudioEngine::getInstance()->resumeBackgroundMusic(); }
 
-void MyAudioManager::stopMusic() { SimpleAudioEngine::getInstance()->stopBackgroundMusic(false); }
+void MyAudioManager::stopMusic() {
+    music_.clear();
+    SimpleAudioEngine::getInstance()->stopBackgroundMusic(false);
+}

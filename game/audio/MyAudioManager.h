@@ -24,6 +24,10 @@ public:
 
     void playEffect(const std::string& name);
     void playMusic(const std::string& file, bool loop);
+    // The title and menus' own loop; left running when it already plays, so moving between the
+    // menus never restarts it.
+    void playMenuMusic();
+    static constexpr const char* kMenuMusic = "audio/menu_m.mp3";
     void pauseMusic();
     void resumeMusic();
     void stopMusic();
@@ -37,4 +41,5 @@ public:
 private:
     MyAudioManager() = default;
     int effectsVolume_ = 100;
+    std::string music_;  // the music last started, while it plays
 };

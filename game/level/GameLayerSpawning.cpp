@@ -23,12 +23,12 @@
 #include "game/hazards/FireControlPitfall.h"
 #include "game/hazards/FirePitfall.h"
 #include "game/hazards/LaserPitfall.h"
-#include "game/hazards/platforms/PlatformBase.h"
+#include "game/core/PlatformBase.h"
 #include "game/hazards/TwoKeyPitfall.h"
 #include "game/level/GameLayer.h"
 #include "game/level/GameObjectFactory.h"
-#include "game/level/KindTable.h"
-#include "game/level/StringToEnumUtil.h"
+#include "game/core/KindTable.h"
+#include "game/core/StringToEnumUtil.h"
 #include "game/world/GameMap.h"
 
 using engine::Rect;

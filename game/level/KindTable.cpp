@@ -1,4 +1,4 @@
-#include "game/level/KindTable.h"
+#include "game/core/KindTable.h"
 
 #include <string_view>
 #include <type_traits>

@@ -11,8 +11,8 @@
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/EventListenerTouchAllAtOnce.h"
 #include "engine/core/GLView.h"
-#include "engine/resource/SpriteFrameCache.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
@@ -20,12 +20,12 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/GameSettings.h"
 #include "game/data/UserData.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 
 using engine::Sprite;
 using engine::Vec2;
@@ -246,6 +246,7 @@ void HudLayer::initSpecails() {
     const float k = fitScale();
     const engine::Size s = selected->getBoundingBox().size * k;
     pauseItem = engine::MenuItemSprite::create(normal, selected, disabled, [this](engine::Ref*) { firePause(); });
+    pauseItem->setName("pause");  // a script's "tap pause"
     pauseItem->setScale(k);
     engine::Menu* menu = engine::Menu::create(pauseItem);
     menu->setPosition(vs.width - s.width + 10 * k, vs.height - s.height + 30 * k);

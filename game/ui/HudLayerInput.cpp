@@ -6,11 +6,11 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/GameSettings.h"
 #include "game/data/KeyBindings.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 #include "game/ui/HudLayer.h"
 #include "game/ui/TouchLayout.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level/KindList.h"
+#include "game/core/KindList.h"
 
 namespace MapObjectClasses {
 
@@ -107,7 +107,11 @@ inline std::vector<Member> trapMembers(const std::string& kind) {
     return {};
 }
 
-// Every class, in the order of the table of kinds: enemies, platforms, pickups, traps.
+// The home map's achievement stands (as many as the game has achievements) and decorations.
+constexpr int kHomeAchievements = 19, kHomeDecorations = 9;
+
+// Every class, in the order of the table of kinds: enemies, platforms, pickups, traps; then the
+// platforms by look and the home map's objects.
 inline std::vector<Class> all() {
     std::vector<Class> out;
 #define IRONLEAP_MOC_ENEMY(value, name, skeleton, mixes, dy, hurt, contact, kill, traits) \
@@ -149,6 +153,24 @@ inline std::vector<Class> all() {
     }
     IRONLEAP_TRAP_KINDS(IRONLEAP_MOC_TRAP)
 #undef IRONLEAP_MOC_TRAP
+    // The shipped levels name a platform object after its look and give its motion as "AI": a
+    // still platform unless the designer picks another.
+#define IRONLEAP_MOC_LOOK(value, name)                                                                          \
+    out.push_back({name,                                                                                        \
+                   "platformGroup",                                                                             \
+                   "#f0f0f0",                                                                                   \
+                   {{"ID", "string", "PlatformLook", name},                                                     \
+                    {"AI", "string", "PlatformAi", "Platform_Ai_Normal"},                                       \
+                    {"EP", "string", nullptr, ""},                                                              \
+                    {"V", "string", nullptr, "0 0"}}});
+    IRONLEAP_PLATFORM_LOOKS(IRONLEAP_MOC_LOOK)
+#undef IRONLEAP_MOC_LOOK
+    // The home map: a stand for each achievement ("CJ1".."CJ19") and its decorations.
+    for (int i = 1; i <= kHomeAchievements; ++i)
+        out.push_back({"CJ" + std::to_string(i), "objectsGroupInHomeMap", "#c080ff", {{"ID", "string", nullptr, "CJ" + std::to_string(i)}}});
+    for (int i = 1; i <= kHomeDecorations; ++i)
+        out.push_back({"decoration_" + std::to_string(i), "objectsGroupInHomeMap", "#80c080",
+                       {{"ID", "string", nullptr, "decoration_" + std::to_string(i)}}});
     return out;
 }
 

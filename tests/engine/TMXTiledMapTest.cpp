@@ -105,10 +105,11 @@ TEST_F(TiledMap, DrawsOnlyTilesInViewAndMirrorsFlippedOnes) {
     EXPECT_EQ(q[0].vertices, Vec2(64, 0));
     EXPECT_GT(q[0].u, q[1].u);
     EXPECT_FLOAT_EQ(q[0].v, q[1].v);
-    // (3, 1) is gid 3 as it is: local tile 2 at x = 1 + 2 * 34 in a 138-pixel image.
-    EXPECT_FLOAT_EQ(q[4].u, 69 / 138.0f);
-    EXPECT_FLOAT_EQ(q[5].u, 101 / 138.0f);
-    EXPECT_FLOAT_EQ(q[4].v, 33 / 138.0f);  // bottom-left takes the bottom edge of the tile
+    // (3, 1) is gid 3 as it is: local tile 2 at x = 1 + 2 * 34 in a 138-pixel image, sampled from
+    // half a texel inside its edges (the sheet is filtered).
+    EXPECT_FLOAT_EQ(q[4].u, 69.5f / 138.0f);
+    EXPECT_FLOAT_EQ(q[5].u, 100.5f / 138.0f);
+    EXPECT_FLOAT_EQ(q[4].v, 32.5f / 138.0f);  // bottom-left takes the bottom edge of the tile
     // A transparent tile is not drawn; the layer's own opacity scales the rest.
     g->setTileOpacity(Vec2(3, 1), 0);
     drawLayer(g, Rect(65, 1, 60, 20));

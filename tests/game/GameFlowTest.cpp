@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "engine/core/KeyCode.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/PageView.h"
@@ -16,8 +16,8 @@
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/NodeFinder.h"
-#include "game/app/SceneFlow.h"
+#include "game/core/NodeFinder.h"
+#include "game/core/SceneFlow.h"
 #include "game/data/UserData.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelSession.h"

@@ -6,7 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
 #include "game/data/CSVReader.h"
-#include "game/hazards/Pitfall.h"
+#include "game/core/Pitfall.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelSession.h"
 #include "game/ui/HudLayer.h"

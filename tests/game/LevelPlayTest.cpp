@@ -15,12 +15,12 @@
 #include "game/actors/BaseArmature.h"
 #include "game/actors/Hero.h"
 #include "game/actors/Propers.h"
-#include "game/app/SceneFlow.h"
+#include "game/core/SceneFlow.h"
 #include "game/data/UserData.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelScript.h"
 #include "game/level/LevelSession.h"
-#include "game/level/StringToEnumUtil.h"
+#include "game/core/StringToEnumUtil.h"
 #include "game/ui/HudLayer.h"
 #include "support/GameDriver.h"
 #include "support/LevelEntry.h"
@@ -159,10 +159,9 @@ TEST(LevelPlay, ARecordingNamesItsViewAndReplaysInIt) {
     Result want = parseResult(phone.out);
     ASSERT_TRUE(want.ended) << phone.out << phone.err;
     std::ifstream in(rec);
-    std::string first, second;
-    std::getline(in, first);
-    std::getline(in, second);
-    EXPECT_EQ(second, "# view: 1404x648") << first;
+    int views = 0;
+    for (std::string line; std::getline(in, line);) views += line == "# view: 1404x648";
+    EXPECT_EQ(views, 1) << "the recording names the level's view once";
 
     struct Case { std::vector<std::string> window; bool warns; } cases[] = {
         {{}, false},                          // the script's own view
@@ -419,13 +418,15 @@ TEST(LevelScene, AMissingMapFileIsNamedAndTheSceneStillRuns) {
 
 // Two plays in one window run (a retry after the result): the recording holds the first, whole and
 // alone, so it still replays as a script.
-TEST(LevelPlay, ARecordingHoldsTheRunsFirstPlayOnly) {
+// A recording is the whole session: a marker for every scene, each play's presses in its own section.
+TEST(LevelPlay, ARecordingHoldsTheWholeSessionAMarkerPerScene) {
     TempDir t;
     const std::string rec = t / "two.rec";
     LevelSession::reset();
     LevelSession::options().recordPath = rec;
     {
         GameDriver d;
+        LevelSession::attach();
         // Into the levels as the menus would go, without the fresh session a test usually starts.
         auto play = [&](int level) -> GameLayer* {
             const uint64_t started = d.director()->getScenesStarted();
@@ -453,12 +454,16 @@ TEST(LevelPlay, ARecordingHoldsTheRunsFirstPlayOnly) {
     std::ifstream in(rec);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
-    EXPECT_EQ(lines[0], "# maps/c1_level_1.tmx");
-    EXPECT_EQ(lines[1].rfind("# view: ", 0), 0u) << lines[1];
-    EXPECT_NE(lines[2].find(" press right"), std::string::npos) << lines[2];
-    EXPECT_NE(lines[3].find(" release right"), std::string::npos) << lines[3];
+    std::vector<std::string> kept;  // the markers and the presses, without the frames
+    for (const std::string& line : lines)
+        if (line[0] == '@') kept.push_back(line);
+        else if (line[0] != '#') kept.push_back(line.substr(line.find(' ') + 1));
+    // (The second level's art is loaded already: it goes straight into its scene.)
+    const std::vector<std::string> expected = {"@scene LoadingLayer", "@scene GameLayer", "press right", "release right",
+                                               "@scene GameLayer",    "press jump",       "release jump"};
+    EXPECT_EQ(kept, expected) << ::testing::PrintToString(lines);
     LevelScript replay;
     std::string error;
     EXPECT_TRUE(replay.loadFile(rec, error)) << error;
+    EXPECT_EQ(replay.sections().size(), 4u);
 }

@@ -9,11 +9,11 @@
 #include "engine/action/Animation.h"
 #include "engine/core/Director.h"
 #include "engine/render/Texture2D.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Scene.h"
 #include "game/app/LoadingLayer.h"
-#include "game/app/SceneFlow.h"
+#include "game/core/SceneFlow.h"
 #include "game/level/GameObjectFactory.h"
 #include "support/GameDriver.h"
 

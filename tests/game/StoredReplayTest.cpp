@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "game/bot/ReplayCheck.h"
+#include "devtools/bot/ReplayCheck.h"
 #include "support/RunBinary.h"
 #include "support/TestFiles.h"
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "game/level/KindTable.h"
+#include "game/core/KindTable.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/resource/FileUtils.h"
-#include "game/app/SceneFlow.h"
+#include "game/core/SceneFlow.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/TextFactory.h"
 #include "support/TestFiles.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/actors/HeroTuning.h"
-#include "game/level/KindList.h"
+#include "game/core/KindList.h"
 
 namespace levels {
 

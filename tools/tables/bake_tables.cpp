@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level/KindList.h"
+#include "game/core/KindList.h"
 
 namespace fs = std::filesystem;
 
