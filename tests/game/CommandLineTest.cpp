@@ -42,6 +42,7 @@ TEST(CommandLine, EveryCaseGivesItsStatusItsOutputAndItsOneLine) {
     writeFile(t / "level-only.script", "5 tap start\n");
     writeFile(t / "swipe.script", "@scene GameLevelMenu\n5 list-taps\n10 touch down 900 300\n12 touch move 700 300\n"
                                   "14 touch move 400 300\n16 touch up 300 300\n90 list-taps\n");
+    writeFile(t / "covered.script", "@scene SettingsLayer\n10 tap start\n");
     writeFile(t / "pause.script", "@scene GameLayer\n30 tap pause\n@scene PauseDialog\n10 list-taps\n");
     const std::vector<std::string> headless = {"--headless", "--no-render"};
     auto run = [&](const std::string& save, std::vector<std::string> more) {
@@ -91,6 +92,9 @@ TEST(CommandLine, EveryCaseGivesItsStatusItsOutputAndItsOneLine) {
          "taps GameWorldMenu: close 10 9 8 7 6 5 4 3 2 1\ntaps GameWorldMenu: close 17 16 15 14 13 12 11\n", kAny},
         {run("s7", {"--level", "1-1", "--script", t / "pause.script"}), 0,
          "taps GameLayer: .*\\bcontinue\\b.*\nresult none frames=\\d+\n", kAny},
+        // A tap on a button a dialog covers says so.
+        {run("s10", {"--scene", "Settings", "--script", t / "covered.script", "--frames", "30"}), 0, "",
+         "~script: \"start\" is covered by a dialog or off the screen"},
         // A level script on a menu says how to drive the menu instead.
         {run("s8", {"--scene", "GameMainMenu", "--script", t / "level-only.script", "--frames", "3"}), 0, "",
          "~begin it with \"@scene GameMainMenu\""},
