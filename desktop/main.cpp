@@ -65,6 +65,9 @@ int main(int argc, char** argv) {
     argc = static_cast<int>(args.size());
     argv = args.data();
     engine::RunOptions opt;
+    // A first start in a window opens at a whole multiple of the design size that fits the display.
+    opt.designWidth = static_cast<int>(AppDelegate::kDesignWidth);
+    opt.designHeight = static_cast<int>(AppDelegate::kDesignHeight);
     CommandLine cli("ironleap", "Ironleap, a side-scrolling action platformer.");
     using Error = std::string;
     cli.add({"--headless", "", "no window and no sound device; fixed 1/60 s steps (deterministic)",
@@ -95,7 +98,7 @@ int main(int argc, char** argv) {
                  // Checked now: a run that cannot keep its picture should not play to the end first.
                  return hasPictureExtension(v) && CommandLine::canWriteFile(v, e);
              }});
-    cli.add({"--window", "WxH", "window size in pixels (default 568x320)",
+    cli.add({"--window", "WxH", "window size in pixels (default: the largest multiple of 1136x640 within 80% of the display; headless 568x320)",
              [&](const std::string& v, Error& e) {
                  e = "expects a size like 1136x640";
                  opt.windowGiven = true;

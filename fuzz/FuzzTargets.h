@@ -41,9 +41,16 @@ inline int fuzzBmfont(const uint8_t* data, size_t size) {
 }
 
 // CCZ containers and PVR v2/v3 textures, through the image decoder that picks the format.
+// The size-only read of runs that draw nothing must agree with every texture the decoder takes.
 inline int fuzzCczPvr(const uint8_t* data, size_t size) {
-    engine::Image image;
-    image.initWithImageData(data, size, "fuzz.pvr.ccz");
+    engine::Image image, header;
+    const bool decoded = image.initWithImageData(data, size, "fuzz.pvr.ccz");
+    const bool read = header.initSizeFromImageData(data, size, "fuzz.pvr.ccz");
+    const bool pvr = image.getFileType() == engine::Image::Format::PVR || image.getFileType() == engine::Image::Format::CCZ;
+    if (decoded && pvr &&
+        (!read || header.getWidth() != image.getWidth() || header.getHeight() != image.getHeight() ||
+         header.getPixelFormat() != image.getPixelFormat()))
+        __builtin_trap();
     return 0;
 }
 

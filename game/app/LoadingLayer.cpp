@@ -60,6 +60,7 @@ void LoadingLayer::initLoading() {
     totalLoadNum_ = static_cast<int>(images.size());
     for (const std::string& path : images) loadImage(path);
     engine::log("totalLoadNum %d", totalLoadNum_);
+    MyAudioManager::getInstance()->fadeOutMusic();
     MyAudioManager::getInstance()->loadGameSounds();
 }
 

@@ -75,7 +75,8 @@ bool ShopLayer::init() {
     data->buyWeaponIndex(0);
 
     engine::Sprite* dim = UiKit::shade(v, 2);
-    dim->setOpacity(120);
+    // Dark enough that the chapter menu behind reads as behind: its panel and buttons recede.
+    dim->setOpacity(190);
     addChild(dim, -1);
 
     // The balance sits in the panel's top row, between the last tab and the close button.

@@ -40,6 +40,8 @@ TEST(CommandLine, EveryCaseGivesItsStatusItsOutputAndItsOneLine) {
     writeFile(t / "early.script", "0 press left\n");
     writeFile(t / "menu.script", "@scene GameMainMenu\n5 list-taps\n");
     writeFile(t / "level-only.script", "5 tap start\n");
+    writeFile(t / "swipe.script", "@scene GameLevelMenu\n5 list-taps\n10 touch down 900 300\n12 touch move 700 300\n"
+                                  "14 touch move 400 300\n16 touch up 300 300\n90 list-taps\n");
     writeFile(t / "pause.script", "@scene GameLayer\n30 tap pause\n@scene PauseDialog\n10 list-taps\n");
     const std::vector<std::string> headless = {"--headless", "--no-render"};
     auto run = [&](const std::string& save, std::vector<std::string> more) {
@@ -84,6 +86,9 @@ TEST(CommandLine, EveryCaseGivesItsStatusItsOutputAndItsOneLine) {
          kAny},
         {run("s6", {"--scene", "GameWorldMenu", "--frames", "30", "--list-taps"}), 0,
          "taps GameWorldMenu: .*\\bchapter1\\b.*\n", kAny},
+        // A swipe turns the level panel's page: the second page's buttons are the ones to tap.
+        {run("s9", {"--scene", "GameLevelMenu:1", "--script", t / "swipe.script"}), 0,
+         "taps GameWorldMenu: close 10 9 8 7 6 5 4 3 2 1\ntaps GameWorldMenu: close 17 16 15 14 13 12 11\n", kAny},
         {run("s7", {"--level", "1-1", "--script", t / "pause.script"}), 0,
          "taps GameLayer: .*\\bcontinue\\b.*\nresult none frames=\\d+\n", kAny},
         // A level script on a menu says how to drive the menu instead.
