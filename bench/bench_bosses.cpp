@@ -4,7 +4,9 @@
 // Guards that blow themselves up or fall are called in again between frames, outside the timing.
 //
 // BM_ComputerLevelUpdate: the level's update alone, inside whole director frames.
-// BM_ComputerWholeFrame: the whole headless frame with the null renderer (what --no-render runs).
+// BM_ComputerWholeFrame: the whole headless frame with the null renderer (the scene still visited,
+// as in the tests that count draw calls).
+// BM_ComputerNoRenderFrame: the whole frame as --no-render and the level bot run it, nothing drawn.
 #include <algorithm>
 #include <chrono>
 
@@ -13,7 +15,7 @@
 #include "game/actors/Hero.h"
 #include "game/actors/bosses/EnemyBossComputer.h"
 #include "game/actors/projectiles/ProjectileBase.h"
-#include "game/hazards/platforms/PlatformBase.h"
+#include "game/core/PlatformBase.h"
 #include "game/level/GameLayer.h"
 #include "support/GameDriver.h"
 #include "support/LevelEntry.h"
@@ -75,8 +77,10 @@ bool enterHall(GameDriver& d, Hall& h, benchmark::State& state) {
 }
 
 template <class Timed>
-void run(benchmark::State& state, Timed&& timed) {
-    GameDriver d;
+void run(benchmark::State& state, Timed&& timed, bool noRender = false) {
+    GameDriver::Options options;
+    options.noRender = noRender;
+    GameDriver d(options);
     Hall h;
     if (!enterHall(d, h, state)) return;
     size_t shots = 0, fewest = 1000;
@@ -115,5 +119,17 @@ void BM_ComputerWholeFrame(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_ComputerWholeFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ComputerNoRenderFrame(benchmark::State& state) {
+    run(
+        state,
+        [](GameDriver& d, Hall&) {
+            const auto t0 = std::chrono::steady_clock::now();
+            d.director()->step(kDt);
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        },
+        true);
+}
+BENCHMARK(BM_ComputerNoRenderFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -18,7 +18,9 @@ namespace {
 
 void BM_LevelFramesPerSecond(benchmark::State& state) {
     const int chapter = static_cast<int>(state.range(0)), level = static_cast<int>(state.range(1));
-    GameDriver d;
+    GameDriver::Options options;
+    options.noRender = true;  // as the bot's level processes run: nothing drawn
+    GameDriver d(options);
     GameLayer* layer = enterLevel(d, chapter, level);
     if (!layer || !layer->hud || !layer->getMyHero()) {
         state.SkipWithError("no level");

@@ -24,7 +24,7 @@
 #include "game/actors/BaseArmature.h"
 #include "game/actors/Hero.h"
 #include "game/actors/projectiles/ProjectileBase.h"
-#include "game/app/SceneFlow.h"
+#include "game/core/SceneFlow.h"
 #include "game/level/GameLayer.h"
 #include "support/GameDriver.h"
 #include "support/LevelEntry.h"

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/level/GameLayer.h"
-#include "game/lint/LevelLint.h"
+#include "devtools/lint/LevelLint.h"
 #include "support/GameDriver.h"
 #include "support/LevelEntry.h"
 

@@ -6,13 +6,13 @@
 
 #include <vector>
 
-#include "engine/core/Touch.h"
+#include "engine/event/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/VisibleRect.h"
-#include "game/hazards/Pitfall.h"
-#include "game/hazards/platforms/PlatformBase.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/VisibleRect.h"
+#include "game/core/Pitfall.h"
+#include "game/core/PlatformBase.h"
 #include "game/level/GameLayer.h"
 #include "game/ui/HudLayer.h"
 #include "support/GameDriver.h"

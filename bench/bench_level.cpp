@@ -8,7 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "game/actors/Hero.h"
-#include "game/app/SceneFlow.h"
+#include "game/core/SceneFlow.h"
 #include "game/level/GameLayer.h"
 #include "support/GameDriver.h"
 #include "support/LevelEntry.h"

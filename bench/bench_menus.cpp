@@ -7,9 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Director.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
-#include "game/app/SceneFlow.h"
+#include "game/core/SceneFlow.h"
 #include "game/data/UserData.h"
 #include "game/menus/GameLevelMenu.h"
 #include "game/menus/GameMainMenu.h"

@@ -14,7 +14,7 @@
 #include "engine/scene/TableView.h"
 #include "game/data/UserData.h"
 #include "game/menus/GameMainMenu.h"
-#include "game/shop/HouseLayer.h"
+#include "game/house/HouseLayer.h"
 #include "game/shop/ShopLayer.h"
 #include "game/shop/TableViewLayer.h"
 #include "support/GameDriver.h"

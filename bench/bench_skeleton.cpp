@@ -1,7 +1,8 @@
 // Skeleton loading and the per-frame work of an animated skeleton: animation update, apply, world
 // transforms (constraints included) and the draw list, for a generated 30-bone, 25-slot
 // region-only rig, for a generated 60-bone rig of weighted meshes with two IK chains and a clipping
-// slot, and for two of the game's own rigs. Heap allocations are counted (the global operator new
+// slot, for a generated 67-bone rig held by IK, transform and path constraints, and for two of the
+// game's own rigs. Heap allocations are counted (the global operator new
 // is replaced here) to show that frames - animation switches with crossfades included - allocate
 // nothing once warmed up.
 #include <benchmark/benchmark.h>
@@ -312,6 +313,91 @@ void BM_GameRigFrame(benchmark::State& state, const char* rig, const char* anima
     frames(state, loadRig(readText(base + ".json"), readText(base + ".atlas"), rig), animation);
 }
 
+// --- a 67-bone rig of regions held by constraints: the hips swayed by a transform constraint
+// (so nearly every bone hangs below a constraint), four two-bone IK chains, a head turned by
+// another transform constraint and a tail laid along a path -------------------------------------------------------
+
+std::string makeConstraintRigJson() {
+    std::string s = "{\"skeleton\":{\"hash\":\"bench-constraints\",\"spine\":\"4.1.24\",\"width\":200,\"height\":300},\n\"bones\":[";
+    std::vector<std::string> names;
+    auto bone = [&](const std::string& name, const std::string& parent, float x, float y, float rot, float len) {
+        if (!names.empty()) s += ",";
+        names.push_back(name);
+        s += "{\"name\":\"" + name + "\"";
+        if (!parent.empty()) s += ",\"parent\":\"" + parent + "\"";
+        s += ",\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) + ",\"rotation\":" + std::to_string(rot) +
+             ",\"length\":" + std::to_string(len) + "}";
+    };
+    bone("root", "", 0, 0, 0, 0);
+    bone("hip", "root", 0, 80, 90, 20);
+    std::string prev = "hip";
+    for (int i = 0; i < 8; ++i) {  // spine and neck
+        bone("sp" + std::to_string(i), prev, 12, 0, i % 2 ? 3 : -3, 12);
+        prev = "sp" + std::to_string(i);
+    }
+    bone("head", prev, 12, 0, 0, 20);
+    bone("headTarget", "root", 0, 200, 0, 0);
+    bone("hipTarget", "root", 0, 80, 0, 0);
+    // Two legs and two arms: upper, lower (the IK pair), then four bones below each end.
+    const char* limbs[4] = {"legL", "legR", "armL", "armR"};
+    for (int l = 0; l < 4; ++l) {
+        const std::string base = limbs[l], parent = l < 2 ? "hip" : "sp5";
+        bone(base + "0", parent, 0, l % 2 ? 8.0f : -8.0f, l < 2 ? 180.0f : 150.0f, 40);
+        bone(base + "1", base + "0", 40, 0, 10, 40);
+        std::string end = base + "1";
+        for (int k = 0; k < 4; ++k) {
+            bone(base + "e" + std::to_string(k), end, 40 - (k ? 30 : 0), 0, k * 8.0f, 10);
+            end = base + "e" + std::to_string(k);
+        }
+        bone(base + "T", "root", l % 2 ? 20.0f : -20.0f, l < 2 ? 5.0f : 120.0f, 0, 0);
+    }
+    for (int i = 0; i < 24; ++i) bone("tail" + std::to_string(i), i ? "tail" + std::to_string(i - 1) : "hip", 8, 0, 0, 8);
+    while (names.size() < 67) bone("x" + std::to_string(names.size()), "head", 5, 0, 10, 5);
+    s += "],\n\"ik\":[";
+    for (int l = 0; l < 4; ++l) {
+        const std::string base = limbs[l];
+        s += std::string(l ? "," : "") + "{\"name\":\"" + base + "\",\"order\":" + std::to_string(l + 1) + ",\"bones\":[\"" + base + "0\",\"" +
+             base + "1\"],\"target\":\"" + base + "T\"" + (l % 2 ? ",\"bendPositive\":false,\"softness\":4" : "") + "}";
+    }
+    s += "],\n\"transform\":[{\"name\":\"sway\",\"bones\":[\"hip\"],\"target\":\"hipTarget\",\"mixRotate\":0,"
+         "\"mixX\":0.5,\"mixY\":0.5,\"mixScaleX\":0,\"mixScaleY\":0,\"mixShearY\":0},"
+         "{\"name\":\"look\",\"order\":5,\"bones\":[\"head\"],\"target\":\"headTarget\",\"mixRotate\":0.5,"
+         "\"mixX\":0,\"mixY\":0,\"mixScaleX\":0,\"mixScaleY\":0,\"mixShearY\":0}],\n";
+    s += "\"path\":[{\"name\":\"tail\",\"order\":6,\"bones\":[";
+    for (int i = 0; i < 24; ++i) s += std::string(i ? "," : "") + "\"tail" + std::to_string(i) + "\"";
+    s += "],\"target\":\"tailPath\",\"rotateMode\":\"chain\",\"spacingMode\":\"length\"}],\n\"slots\":[";
+    s += "{\"name\":\"tailPath\",\"bone\":\"root\",\"attachment\":\"tailPath\"}";
+    for (size_t i = 1; i < names.size(); i += 2) s += ",{\"name\":\"s" + std::to_string(i) + "\",\"bone\":\"" + names[i] + "\",\"attachment\":\"r\"}";
+    s += "],\n\"skins\":[{\"name\":\"default\",\"attachments\":{";
+    s += "\"tailPath\":{\"tailPath\":{\"type\":\"path\",\"lengths\":[120,240],\"vertexCount\":9,\"vertices\":"
+         "[-10,70,0,80,40,90,80,100,120,60,160,20,200,20,240,20,260,20]}}";
+    for (size_t i = 1; i < names.size(); i += 2)
+        s += ",\"s" + std::to_string(i) + "\":{\"r\":{\"path\":\"r" + std::to_string(i % 4) + "\",\"x\":4,\"width\":12,\"height\":12}}";
+    s += "}}],\n\"animations\":{\"run\":{\"bones\":{";
+    bool first = true;
+    for (size_t i = 1; i < names.size(); ++i) {
+        if (names[i].find('T') != std::string::npos || names[i] == "headTarget" || names[i] == "hipTarget" || names[i].rfind("tail", 0) == 0) continue;
+        s += std::string(first ? "" : ",") + "\"" + names[i] + "\":{\"rotate\":[";
+        first = false;
+        for (int k = 0; k < 5; ++k) {
+            const float t = k * 0.25f, v = static_cast<float>((static_cast<int>(i) + k) * 13 % 40 - 20);
+            s += (k ? "," : "") + std::string("{\"time\":") + std::to_string(t) + ",\"value\":" + std::to_string(v) + "}";
+        }
+        s += "]}";
+    }
+    for (int l = 0; l < 4; ++l)
+        s += ",\"" + std::string(limbs[l]) + "T\":{\"translate\":[{\"x\":-15},{\"time\":0.5,\"x\":15,\"y\":10},{\"time\":1,\"x\":-15}]}";
+    s += ",\"headTarget\":{\"translate\":[{\"x\":-40},{\"time\":0.5,\"x\":40},{\"time\":1,\"x\":-40}]}";
+    s += ",\"hipTarget\":{\"translate\":[{\"y\":-6},{\"time\":0.5,\"y\":6},{\"time\":1,\"y\":-6}]}";
+    s += "}}}}";
+    return s;
+}
+
+void BM_ConstraintRigFrame(benchmark::State& state) {
+    static const auto data = loadRig(makeConstraintRigJson(), makeMeshAtlas(), "constraint-rig.json");
+    frames(state, data, "run");
+}
+
 // Frames with a crossfade to another animation every 10 frames (interrupting half of them), on the
 // mesh rig and the region rig: heap allocations per frame once warmed up.
 void BM_SwitchesAllocate(benchmark::State& state) {
@@ -347,6 +433,7 @@ void BM_SwitchesAllocate(benchmark::State& state) {
 BENCHMARK(BM_SkeletonLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkeletonFrame)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MeshRigFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConstraintRigFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GameRigFrame, zhujiao1_walk, "zhujiao1/zhujiao1", "walk")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GameRigFrame, Spiders_boss_walk, "Spiders_boss/Spiders_boss", "walk")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwitchesAllocate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

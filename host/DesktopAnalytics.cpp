@@ -1,5 +1,7 @@
 #include "host/DesktopAnalytics.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -41,7 +43,16 @@ std::string DesktopAnalytics::journalPath() {
 }
 
 void DesktopAnalytics::append(const std::string& jsonLine) {
+    // No writable folder at all was already told once; the journal then stays unwritten quietly.
+    if (!engine::FileUtils::getInstance()->isWritablePathUsable()) return;
     std::string path = journalPath();
+    // Only a regular file is appended to: opening a FIFO for writing waits for a reader forever.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (!warnedNotRegular_) engine::logError("analytics", "%s: not a regular file; the journal is not written", path.c_str());
+        warnedNotRegular_ = true;
+        return;
+    }
     FILE* f = std::fopen(path.c_str(), "a");
     if (!f) {
         engine::logError("analytics", "%s: cannot append to the journal", path.c_str());

@@ -26,6 +26,7 @@ public:
 private:
     void append(const std::string& jsonLine);
     std::string path_;
+    bool warnedNotRegular_ = false;
 };
 
 }  // namespace host

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz/) with clang-14 under AddressSanitizer and UBSan into
-# build/fuzz, then runs every target for N seconds (default 60), all at once, each from a seed
-# corpus of small valid files (the test fixtures and the baked resources).
+# build/fuzz, then runs every target for N seconds (default 60), as many at once as there are cores,
+# each from a seed corpus of small valid files (the test fixtures and the baked resources) and
+# whatever earlier runs added to it.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 # Crashes land in build/fuzz/crashes/<target>/; copy each into tests/data/fuzz/<target>/ once
 # fixed, and the unit tests replay it from then on.
@@ -32,6 +33,7 @@ seed() {  # seed TARGET FILE...
 }
 res=build/release/res
 seed tmx tests/data/tilemap/*.tmx $(ls $res/maps/*.tmx 2>/dev/null | head -3)
+seed tiled_json tests/data/tilemap/*.tmj tests/data/tilemap/*.tsj tests/data/tilemap/*.tj
 # Skeleton seeds carry their real atlas before a NUL byte (see fuzzSkeletonJson), so region
 # lookups succeed and the fuzzer reaches the timelines, meshes and constraints.
 seed skeleton_json tests/data/skeleton/*.json
@@ -53,17 +55,26 @@ seed csv $(find tests/data $res -name '*.csv' 2>/dev/null | head -8)
 mkdir -p "$build/corpus/save_values"
 for v in MA== MTAwMA== LTU= OTk5OTk5OTk5OQ== ""; do printf '%s' "$v" > "$build/corpus/save_values/$(echo "$v" | md5sum | cut -c1-8)"; done
 
+# As many targets at once as there are cores, so each gets its SECONDS of a whole core (all nine
+# at once on CI's two cores left each a fifth of that, too little to reach the deeper faults).
+# The corpus each grows stays in build/fuzz/corpus, so the next run starts where this one ended.
+jobs=$(nproc)
 pids=()
+running=0
 for t in "${targets[@]}"; do
   mkdir -p "$build/crashes/$t" "$build/corpus/$t"
+  if [ "$running" -ge "$jobs" ]; then wait -n || true; running=$((running - 1)); fi
   ( "$build/fuzz/fuzz_$t" -max_total_time="$secs" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
-      -artifact_prefix="$build/crashes/$t/" "$build/corpus/$t" >"$build/fuzz_$t.log" 2>&1 ) &
+      -artifact_prefix="$build/crashes/$t/" "$build/corpus/$t" >"$build/fuzz_$t.log" 2>&1
+    echo $? > "$build/fuzz_$t.status" ) &
   pids+=($!)
+  running=$((running + 1))
 done
+wait
 status=0
 for i in "${!targets[@]}"; do
   t=${targets[$i]}
-  if wait "${pids[$i]}"; then r=clean; else r=CRASHED; status=1; fi
+  if [ "$(cat "$build/fuzz_$t.status" 2>/dev/null)" = 0 ]; then r=clean; else r=CRASHED; status=1; fi
   runs=$(grep -oE '^Done [0-9]+ runs' "$build/fuzz_$t.log" | grep -oE '[0-9]+' || echo "?")
   [ "$r" = CRASHED ] && runs=$(grep -oE '#[0-9]+' "$build/fuzz_$t.log" | tail -1 | tr -d '#')
   printf '%-14s %-8s %12s executions in %ss  (log: %s)\n' "$t" "$r" "$runs" "$secs" "$build/fuzz_$t.log"

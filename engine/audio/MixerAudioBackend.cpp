@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -16,7 +17,11 @@ bool MixerAudioBackend::tryDriver(const char* driver, std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // SDL's dummy device sleeps one buffer's length between mixes, and closing it waits out the
+    // sleep: with a short buffer a headless run's exit does not wait ~50 ms. Nobody hears it.
+    const char* chosen = SDL_GetCurrentAudioDriver();
+    const bool dummy = chosen && std::strcmp(chosen, "dummy") == 0;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, dummy ? 128 : 1024) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -63,15 +68,25 @@ Mix_Music* MixerAudioBackend::music(const std::string& path, std::string& error)
 
 bool MixerAudioBackend::preloadMusic(const std::string& path, std::string& error) { return music(path, error) != nullptr; }
 
+namespace {
+constexpr int kMusicFadeInMs = 700;
+}
+
 bool MixerAudioBackend::playMusic(const std::string& path, bool loop, std::string& error) {
     Mix_Music* m = music(path, error);
     if (!m) return false;
-    if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) {
+    // A new track fades in rather than starting at full loudness on the cut from the last one.
+    if (Mix_FadeInMusic(m, loop ? -1 : 1, kMusicFadeInMs) != 0) {
         error = Mix_GetError();
         return false;
     }
     currentMusic_ = path;
     return true;
+}
+
+void MixerAudioBackend::fadeOutMusic(int ms) {
+    if (Mix_PlayingMusic() && !Mix_PausedMusic()) Mix_FadeOutMusic(ms);
+    else Mix_HaltMusic();
 }
 
 void MixerAudioBackend::stopMusic(bool releaseData) {

@@ -1,11 +1,13 @@
 #include "engine/core/Director.h"
 
-#include "engine/action/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/base/Log.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/Scheduler.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/core/GLView.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/render/Renderer.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/resource/UserDefault.h"
 #include "engine/scene/Scene.h"
 
@@ -13,7 +15,9 @@ namespace engine {
 
 namespace {
 Director* gDirector = nullptr;
-}
+// The scene graph reaches the Director as its NodeServices, made on first use as here.
+const bool kNodeServicesMaker = (NodeServices::setMaker([]() -> NodeServices* { return Director::getInstance(); }), true);
+}  // namespace
 
 Director* Director::getInstance() {
     if (!gDirector) gDirector = new Director();
@@ -33,6 +37,26 @@ Director::Director() {
     eventDispatcher_ = new EventDispatcher();
     renderer_ = new Renderer();  // null backend until the platform hands it a GL one
     textureCache_ = new TextureCache();
+    // What the renderers and textures read of the Director, handed in so render/ includes nothing
+    // of core/: the view's viewport, the context-recreated event and the content scale.
+    Renderer::setViewportSource([](Size& designSize, Rect& viewportPixels, Rect& visibleRect) {
+        const GLView* view = gDirector ? gDirector->getOpenGLView() : nullptr;
+        if (!view) return false;
+        designSize = view->getDesignResolutionSize();
+        viewportPixels = view->getViewPortRect();
+        visibleRect = Rect(view->getVisibleOrigin(), view->getVisibleSize());
+        return true;
+    });
+    Renderer::setRecreatedListener([] {
+        if (gDirector && gDirector->eventDispatcher_)
+            gDirector->eventDispatcher_->dispatchCustomEvent(Renderer::EVENT_RENDERER_RECREATED);
+    });
+    Texture2D::setContentScaleFactor(contentScaleFactor_);
+}
+
+void Director::setContentScaleFactor(float f) {
+    contentScaleFactor_ = f;
+    Texture2D::setContentScaleFactor(f);
 }
 
 Director::~Director() {
@@ -62,6 +86,9 @@ Director::~Director() {
     eventDispatcher_->release();
     actionManager_->release();
     scheduler_->release();
+    Renderer::setViewportSource(nullptr);
+    Renderer::setRecreatedListener(nullptr);
+    Texture2D::setContentScaleFactor(1);
 }
 
 TextureCache* Director::getTextureCache() const { return textureCache_; }
@@ -127,12 +154,13 @@ void Director::setNextScene() {
 void Director::step(float dt) {
     if (!animating_) return;
     textureCache_->processAsyncCompletions();
+    if (frameStartHook_) frameStartHook_();
     if (view_) view_->dispatchQueuedInput(eventDispatcher_);
     if (!paused_) {
         scheduler_->update(dt);
         actionManager_->update(dt);
     }
-    drawScene();
+    if (drawing_) drawScene();
     UserDefault::retryPendingWrites();  // saves a locked or full store could not take yet
     AutoreleasePool::getInstance().clear();
     if (nextScene_) setNextScene();

@@ -10,6 +10,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/core/GLView.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 
@@ -20,30 +21,35 @@ class Scene;
 class Scheduler;
 class TextureCache;
 
-class Director {
+class Director final : public NodeServices {
 public:
     static Director* getInstance();
     // Tears the instance down (scenes, caches, services): tests boot a fresh one each time.
     static void destroyInstance();
 
-    Scheduler* getScheduler() const { return scheduler_; }
-    ActionManager* getActionManager() const { return actionManager_; }
-    EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
+    Scheduler* getScheduler() const override { return scheduler_; }
+    ActionManager* getActionManager() const override { return actionManager_; }
+    EventDispatcher* getEventDispatcher() const override { return eventDispatcher_; }
     Renderer* getRenderer() const { return renderer_; }
-    TextureCache* getTextureCache() const;
+    TextureCache* getTextureCache() const override;
 
     void setOpenGLView(GLView* view);
     GLView* getOpenGLView() const { return view_; }
 
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
-    Scene* getRunningScene() const { return runningScene_; }
+    Scene* getRunningScene() const override { return runningScene_; }
 
     // One frame of dt seconds (the platform loop measures dt; headless runs pass 1/60).
     void step(float dt);
     // Draws the running scene as it stands, without advancing anything (the runner's final
     // screenshot, a window that needs repainting).
     void drawScene();
+    // Off for runs nobody looks at (--no-render, the level bot): step() then skips the visit and
+    // the backend altogether. Nothing the game plays by is computed while drawing, so a run's
+    // result is the same either way.
+    void setDrawing(bool on) { drawing_ = on; }
+    bool isDrawing() const { return drawing_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
     // Seconds of game time since start (sum of dt), for code that wants a frame clock.
     double getTotalTime() const { return totalTime_; }
@@ -62,17 +68,20 @@ public:
     bool isEnded() const { return ended_; }
 
     // Design-area metrics (points), read from the view.
-    Size getWinSize() const;
+    Size getWinSize() const override;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
-    void setContentScaleFactor(float f) { contentScaleFactor_ = f; }
-    float getContentScaleFactor() const { return contentScaleFactor_; }
+    void setContentScaleFactor(float f);
+    float getContentScaleFactor() const override { return contentScaleFactor_; }
     void setProjection2D() {}  // the only projection we have: orthographic onto the design area
 
     // Runs fn right after the next scene replacement took effect (tests and tools that wait for a
     // scene; the runner's log line comes from here too).
     using SceneStartedHook = std::function<void(Scene*)>;
     void setSceneStartedHook(SceneStartedHook hook) { sceneStartedHook_ = std::move(hook); }
+    // Runs fn at the start of every frame, right before the frame's queued input is dispatched
+    // (a script queues its input of the frame here, as a device would have).
+    void setFrameStartHook(std::function<void()> hook) { frameStartHook_ = std::move(hook); }
     // Scenes started so far (1 after runWithScene).
     uint64_t getScenesStarted() const { return scenesStarted_; }
 
@@ -96,8 +105,10 @@ private:
     bool animating_ = true;
     bool paused_ = false;
     bool ended_ = false;
+    bool drawing_ = true;
     TextureCache* textureCache_ = nullptr;
     SceneStartedHook sceneStartedHook_;
+    std::function<void()> frameStartHook_;
     uint64_t scenesStarted_ = 0;
 };
 

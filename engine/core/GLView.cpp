@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 
 namespace engine {
 
@@ -101,7 +101,9 @@ void GLView::dispatchQueuedInput(EventDispatcher* dispatcher) {
     // Swap first: a listener may queue more input (it waits for the next frame).
     std::vector<QueuedInput> batch;
     batch.swap(queue_);
+    dispatching_ = true;
     for (const QueuedInput& in : batch) {
+        if (inputObserver_) inputObserver_(in);
         if (in.isKey) {
             EventKeyboard ev(in.key, in.pressed);
             if (dispatcher) dispatcher->dispatchEvent(&ev);
@@ -135,6 +137,7 @@ void GLView::dispatchQueuedInput(EventDispatcher* dispatcher) {
         EventTouch ev(code, {touch.get()});
         if (dispatcher) dispatcher->dispatchEvent(&ev);
     }
+    dispatching_ = false;
 }
 
 }  // namespace engine

@@ -9,8 +9,8 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
-#include "engine/core/KeyCode.h"
-#include "engine/core/Touch.h"
+#include "engine/event/KeyCode.h"
+#include "engine/event/Touch.h"
 
 namespace engine {
 
@@ -67,9 +67,7 @@ public:
     void dispatchQueuedInput(EventDispatcher* dispatcher);
     size_t getActiveTouchCount() const { return touches_.size(); }
 
-private:
-    std::function<void(bool)> fullscreenHandler_;
-    void update();
+    // One input as it is dispatched (touch points in design points).
     struct QueuedInput {
         bool isKey;
         TouchPhase phase;
@@ -78,6 +76,16 @@ private:
         KeyCode key;
         bool pressed;
     };
+    // Told of every input right before it is dispatched, and whether a dispatch is under way (a
+    // recorder keeps what a player did, not what the game made of it).
+    void setInputObserver(std::function<void(const QueuedInput&)> observer) { inputObserver_ = std::move(observer); }
+    bool isDispatching() const { return dispatching_; }
+
+private:
+    std::function<void(bool)> fullscreenHandler_;
+    std::function<void(const QueuedInput&)> inputObserver_;
+    bool dispatching_ = false;
+    void update();
     Size requestedDesignSize_{568, 320};
     bool keepDesignOnResize_ = false;
     std::vector<QueuedInput> queue_;

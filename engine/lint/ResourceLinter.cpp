@@ -14,6 +14,7 @@
 #include "engine/resource/SpriteSheetParser.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tilemap/TMXMapInfo.h"
+#include "engine/tilemap/TiledJson.h"
 
 namespace engine {
 
@@ -324,11 +325,21 @@ int lintFiles(const std::vector<std::string>& files, std::ostream& out) {
         // Loader diagnostics go to the report lines, not to the log.
         setLogToStderr(false);
         std::string what = FileUtils::notARegularFile(path);
+        // A designer's file draws on its Tiled project's folder (or --root's).
+        if (!path.empty()) FileUtils::getInstance()->useProjectRootFor(path);
+        // A .json file is a Tiled map, tileset or template by its content, else a skeleton.
+        TiledJsonKind kind = TiledJsonKind::None;
+        if (what.empty() && endsWith(file, ".json")) {
+            std::string text, ignored;
+            if (readAll(path, text, ignored)) kind = tiledJsonKind(text);
+        }
         if (path.empty()) error = "file not found";
         else if (!what.empty() && what != "missing") error = "cannot read the file: is " + what + ", not a file";
-        else if (endsWith(file, ".tmx")) ok = lintTmx(path, summary, error, warnings);
-        else if (endsWith(file, ".tsx")) ok = lintTileset(path, summary, error, warnings);
-        else if (endsWith(file, ".tx")) ok = lintTemplate(path, summary, error, warnings);
+        else if (endsWith(file, ".tmx") || endsWith(file, ".tmj") || kind == TiledJsonKind::Map) ok = lintTmx(path, summary, error, warnings);
+        else if (endsWith(file, ".tsx") || endsWith(file, ".tsj") || kind == TiledJsonKind::Tileset)
+            ok = lintTileset(path, summary, error, warnings);
+        else if (endsWith(file, ".tx") || endsWith(file, ".tj") || kind == TiledJsonKind::Template)
+            ok = lintTemplate(path, summary, error, warnings);
         else if (endsWith(file, ".json")) ok = lintSkeleton(path, atlas, summary, error, warnings);
         else if (endsWith(file, ".atlas")) ok = lintAtlas(path, summary, error);
         else if (endsWith(file, ".plist")) ok = lintPlist(path, summary, error);
@@ -337,7 +348,7 @@ int lintFiles(const std::vector<std::string>& files, std::ostream& out) {
         else if (endsWith(file, ".png") || endsWith(file, ".jpg") || endsWith(file, ".jpeg") || endsWith(file, ".pvr") ||
                  endsWith(file, ".pvr.ccz"))
             ok = lintImage(path, summary, error);
-        else error = "unknown kind of file (expected .tmx, .tsx, .tx, .json, .atlas, .plist, .pvr.ccz, .fnt, .csv, .png or .jpg)";
+        else error = "unknown kind of file (expected .tmx, .tmj, .tsx, .tsj, .tx, .tj, .json, .atlas, .plist, .pvr.ccz, .fnt, .csv, .png or .jpg)";
         setLogToStderr(true);
         const std::string name = printable(file);
         for (const std::string& w : warnings) out << "warning " << name << ": " << printable(withoutPrefix(w, file, path)) << "\n";
@@ -352,6 +363,7 @@ int lintFiles(const std::vector<std::string>& files, std::ostream& out) {
             out << "ok " << name << " " << printable(summary) << "\n";
         }
     }
+    FileUtils::getInstance()->clearProjectRoot();
     return status;
 }
 

@@ -12,6 +12,8 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // The run's last frame has been drawn (and its screenshot written); the scene is still up.
+    virtual void applicationWillTerminate() {}
     // The window lost or got back the keyboard focus (the player switched away, or back).
     virtual void applicationDidLoseFocus() {}
     virtual void applicationDidGainFocus() {}

@@ -121,4 +121,32 @@ bool CommandLine::canWriteFile(const std::string& path, std::string& why) {
     return true;
 }
 
+bool CommandLine::canUseDirectory(const std::string& path, std::string& why) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISDIR(st.st_mode)) why = "is not a directory";
+        else if (::access(path.c_str(), W_OK | X_OK) != 0) why = std::string("cannot be written: ") + std::strerror(errno);
+        else return true;
+        return false;
+    }
+    // Made when the run starts: the nearest directory above that exists must take it.
+    std::string dir = path;
+    while (!dir.empty() && dir.back() == '/') dir.pop_back();
+    for (;;) {
+        const size_t slash = dir.rfind('/');
+        dir = slash == std::string::npos ? "." : slash == 0 ? "/" : dir.substr(0, slash);
+        if (::stat(dir.c_str(), &st) == 0) break;
+        if (dir == "." || dir == "/") break;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        why = "cannot be made: \"" + dir + "\" is not a directory";
+        return false;
+    }
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        why = "cannot be made in \"" + dir + "\": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace engine

@@ -35,6 +35,9 @@ public:
     // Whether a file can be written at `path` (an existing regular file we may write, or a new one
     // in a directory we may write); false + why. Nothing is created.
     static bool canWriteFile(const std::string& path, std::string& why);
+    // Whether `path` is a directory the program can write in, or one it can make (the nearest
+    // existing directory above it is writable); false + why ("is not a directory", ...).
+    static bool canUseDirectory(const std::string& path, std::string& why);
 
 private:
     std::string program_, summary_;

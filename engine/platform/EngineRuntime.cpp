@@ -23,7 +23,7 @@
 #include "engine/render/BMFontConfiguration.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/resource/FileUtils.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/resource/UserDefault.h"
 
 namespace engine {
@@ -79,9 +79,19 @@ std::string EngineRuntime::prepare(const RunOptions& o) {
     if (dir.back() != '/') dir += '/';
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) logError("save", "cannot make the save directory \"%s\": %s", dir.c_str(), ec.message().c_str());
     FileUtils::getInstance()->setWritablePath(dir);
-    UserDefault::setStoreDirectory(dir);
+    if (ec) {
+        // One line says it all: the store then lives in memory and nothing else complains again.
+        std::error_code ignored;
+        const std::filesystem::path folder(dir.substr(0, dir.size() - 1));
+        const bool notFolder = std::filesystem::exists(folder, ignored) && !std::filesystem::is_directory(folder, ignored);
+        logError("save", "cannot make the save folder \"%s\": %s; playing with defaults, nothing will be saved",
+                 dir.c_str(), notFolder ? "a file of that name is in the way" : ec.message().c_str());
+        FileUtils::getInstance()->setWritablePathReported();
+        UserDefault::setStoreDirectory(UserDefault::kMemoryStore);
+    } else {
+        UserDefault::setStoreDirectory(dir);
+    }
 #ifdef __EMSCRIPTEN__
     // Every committed transaction is copied to the browser's storage at once (the page batches
     // copies that overlap), so a reload or a killed tab finds the last commit.

@@ -9,9 +9,9 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/EngineRuntime.h"
-#include "engine/platform/GLSurface.h"
+#include "engine/render/gles2/GLSurface.h"
 #include "engine/platform/PlatformLoop.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -60,6 +60,11 @@ int HeadlessLoop::run(Application& app, const RunOptions& o) {
     director->setAnimationInterval(kStep);
     // Async loads complete on the frame after they start, however fast the worker is.
     director->getTextureCache()->setDeterministic(true);
+    // Nobody sees a --no-render run: no visit, no drawing, and textures are only their sizes.
+    if (o.noRender) {
+        director->setDrawing(false);
+        director->getTextureCache()->setSizesOnly(true);
+    }
 
     InterruptHandlers interrupts;
     int status = 0;
@@ -74,6 +79,7 @@ int HeadlessLoop::run(Application& app, const RunOptions& o) {
             if (director->isEnded()) break;
         }
         if (!o.screenshot.empty() && !PlatformLoop::writeScreenshot(o.screenshot)) status = 1;
+        app.applicationWillTerminate();
         if (gInterrupt) {
             log("headless: interrupted by signal %d", int(gInterrupt));
             status = 128 + gInterrupt;  // what a shell reports for a run its signal ended

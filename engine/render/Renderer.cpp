@@ -7,9 +7,6 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/core/GLView.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Texture2D.h"
@@ -29,11 +26,18 @@ std::string resolveWritablePath(const std::string& path) {
 
 }  // namespace
 
+namespace {
+Renderer::ViewportSource gViewportSource;
+std::function<void()> gRecreatedListener;
+}  // namespace
+
+void Renderer::setViewportSource(ViewportSource source) { gViewportSource = std::move(source); }
+void Renderer::setRecreatedListener(std::function<void()> listener) { gRecreatedListener = std::move(listener); }
+
 void Renderer::notifyRendererRecreated() {
     GLProgramCache::getInstance()->reloadDefaultGLPrograms();
     Texture2D::reloadAll();
-    if (EventDispatcher* d = Director::getInstance()->getEventDispatcher())
-        d->dispatchCustomEvent(EVENT_RENDERER_RECREATED);
+    if (gRecreatedListener) gRecreatedListener();
 }
 
 Renderer::Renderer() : backend_(std::make_unique<NullBackend>()) {
@@ -152,16 +156,9 @@ void Renderer::setViewport(const Size& designSize, const Rect& viewportPixels, c
     viewportSetByHand_ = true;
 }
 
-void Renderer::setViewportFromView(const GLView& view) {
-    designSize_ = view.getDesignResolutionSize();
-    viewport_ = view.getViewPortRect();
-    visibleRect_ = Rect(view.getVisibleOrigin(), view.getVisibleSize());
-    haveViewport_ = true;
-}
-
 void Renderer::syncViewport() {
-    if (viewportSetByHand_) return;
-    if (GLView* view = Director::getInstance()->getOpenGLView()) setViewportFromView(*view);
+    if (viewportSetByHand_ || !gViewportSource) return;
+    if (gViewportSource(designSize_, viewport_, visibleRect_)) haveViewport_ = true;
 }
 
 bool Renderer::checkVisibility(const AffineTransform& nodeToWorld, const Size& size) const {

@@ -20,7 +20,6 @@
 
 namespace engine {
 
-class GLView;
 class GLProgramState;
 class RenderBackend;
 class Texture2D;
@@ -111,9 +110,11 @@ public:
     // The design area (0, 0, designSize) is projected orthographically onto `viewportPixels` of
     // the drawable (origin bottom-left); `visibleRect` is the part of the design area on screen.
     void setViewport(const Size& designSize, const Rect& viewportPixels, const Rect& visibleRect);
-    // Reads the three from the view (the Director calls this when the view changes; render()
-    // also does it when the Director has a view, so a resized window is followed).
-    void setViewportFromView(const GLView& view);
+    // Where render() reads the three from each frame unless they were set by hand, so a resized
+    // window is followed; false when there is no view (the last ones stay). The owner of the view
+    // (the Director) hands it in, so the renderer knows nothing of views.
+    using ViewportSource = std::function<bool(Size& designSize, Rect& viewportPixels, Rect& visibleRect)>;
+    static void setViewportSource(ViewportSource source);
     const Size& getDesignSize() const { return designSize_; }
     const Rect& getViewportPixels() const { return viewport_; }
     const Rect& getVisibleRect() const { return visibleRect_; }
@@ -131,8 +132,10 @@ public:
     // --- context recreation ---
     // The custom event raised whenever the GL context is recreated, so programs can rebuild.
     static constexpr const char* EVENT_RENDERER_RECREATED = "event_renderer_recreated";
-    // Raises it through the Director's event dispatcher (GLSurface does; tests may).
+    // Tells the listener the owner of the event dispatcher (the Director) handed in, which raises
+    // it (GLSurface calls this; tests may).
     static void notifyRendererRecreated();
+    static void setRecreatedListener(std::function<void()> listener);
 
     // Colour the frame is cleared to before drawing (premultiplied RGBA).
     void setClearColor(const Color4F& c) { clearColor_ = c; }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/render/GLContext.h"
 
 #include "engine/resource/FileUtils.h"
@@ -64,6 +63,19 @@ void Texture2D::reloadAll() {
 }
 
 bool Texture2D::initWithImage(const Image& image) {
+    if (!image.hasPixels()) {
+        const int w = image.getWidth(), h = image.getHeight();
+        if (GLContext::isAvailable() || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+            logError("texture", "no texels for a %dx%d texture%s", w, h, GLContext::isAvailable() ? " in GL" : "");
+            return false;
+        }
+        destroyGL();
+        width_ = w;
+        height_ = h;
+        format_ = image.getPixelFormat();
+        kept_.clear();
+        return true;
+    }
     return initWithData(image.getData(), image.getWidth(), image.getHeight(), image.hasPremultipliedAlpha(),
                         image.getPixelFormat());
 }
@@ -178,8 +190,14 @@ void Texture2D::destroyGL() {
     name_ = 0;
 }
 
+namespace {
+float gContentScaleFactor = 1;
+}  // namespace
+
+void Texture2D::setContentScaleFactor(float factor) { gContentScaleFactor = factor; }
+
 Size Texture2D::getContentSize() const {
-    float s = Director::getInstance()->getContentScaleFactor();
+    float s = gContentScaleFactor;
     if (s <= 0) s = 1;
     return Size(float(width_) / s, float(height_) / s);
 }

@@ -31,6 +31,8 @@ public:
     // pixels); run when a new context replaced a lost one, before anything draws.
     static void reloadAll();
 
+    // An image read for its size only (Image::initSizeFromImageData) gives a texture with a size
+    // and no texels, which only the null backend accepts.
     bool initWithImage(const Image& image);
     // `format` is how GL keeps the texels; the bytes given are RGBA8888 either way.
     bool initWithData(const uint8_t* rgba, int width, int height, bool premultiplied,
@@ -40,6 +42,8 @@ public:
     int getPixelsHigh() const { return height_; }
     // Points: pixels divided by the Director's content scale factor.
     Size getContentSize() const;
+    // Pixels per point of every texture's content size; the Director hands its factor in.
+    static void setContentScaleFactor(float factor);
     Size getContentSizeInPixels() const { return Size(float(width_), float(height_)); }
     PixelFormat getPixelFormat() const { return format_; }
     // What the texels take in texture memory (whether or not a GL context holds them now).

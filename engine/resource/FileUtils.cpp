@@ -144,24 +144,80 @@ std::string FileUtils::resolveReference(const std::string& dir, const std::strin
         return {};
     }
     std::vector<std::string> bases;
+    std::string project, projectWhat;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         bases.push_back(absoluteNormal(root_));
         for (const auto& sp : searchPaths_) bases.push_back(absoluteNormal(sp[0] == '/' ? sp : root_ + sp));
+        project = projectRoot_;
+        projectWhat = projectRootWhat_;
     }
+    std::string tree = bases.front();  // named without its trailing '/' in messages
+    if (tree.size() > 1 && tree.back() == '/') tree.pop_back();
     if (name[0] != '/' && (dir.empty() || dir[0] != '/')) {
         // Relative to the resource root: stays a name, so the search paths still apply to it.
         std::string n = std::filesystem::path(dir.empty() ? name : dir + "/" + name).lexically_normal().string();
         if (n != ".." && n.rfind("../", 0) != 0) return n;
-        why = "lies outside the resource tree";
+        why = "lies outside the resource tree " + tree;
         return {};
     }
     std::string from = dir.empty() ? bases.front() : absoluteNormal(dir);
     std::string full = name[0] == '/' ? absoluteNormal(name) : absoluteNormal(from + "/" + name);
-    bases.push_back(from);
+    bases.push_back(project.empty() ? from : project);
     for (const std::string& b : bases)
         if (isInside(full, b)) return full;
-    why = "lies outside the resource tree";
+    why = "lies outside the resource tree " + tree + " and " +
+          (project.empty() ? "the folder of the file that names it, " + (from.size() > 1 && from.back() == '/' ? from.substr(0, from.size() - 1) : from) +
+                                 " (no .tiled-project above it, no --root)"
+                           : projectWhat);
+    return {};
+}
+
+void FileUtils::setRootFlag(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rootFlag_ = dir.empty() ? std::string() : absoluteNormal(dir);
+}
+
+void FileUtils::useProjectRootFor(const std::string& file) {
+    std::string flag;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        flag = rootFlag_;
+    }
+    std::string root = flag, what;
+    if (!flag.empty()) {
+        what = "the root given by --root, " + flag;
+    } else if (std::string project = findTiledProject(file); !project.empty()) {
+        root = project;
+        what = "its Tiled project's folder, " + project;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    projectRoot_ = root;
+    projectRootWhat_ = what;
+}
+
+void FileUtils::clearProjectRoot() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    projectRoot_.clear();
+    projectRootWhat_.clear();
+}
+
+std::string FileUtils::getProjectRoot() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return projectRoot_;
+}
+
+std::string FileUtils::findTiledProject(const std::string& file) {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::path(absoluteNormal(file)).parent_path();
+    for (int depth = 0; depth < 64 && !dir.empty(); ++depth) {
+        for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::filesystem::path& p = it->path();
+            if (p.extension() == ".tiled-project" && it->is_regular_file(ec)) return dir.string();
+        }
+        if (dir == dir.root_path()) break;
+        dir = dir.parent_path();
+    }
     return {};
 }
 
@@ -237,14 +293,27 @@ bool FileUtils::createDirectories(const std::string& dir) {
 std::string FileUtils::getWritablePath() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (writablePath_.empty()) writablePath_ = defaultWritablePath();
-    if (!isDir(writablePath_) && !createDirectories(writablePath_))
+    if (!isDir(writablePath_) && !createDirectories(writablePath_) && !writableReported_) {
         logError("file", "cannot create the writable directory \"%s\"", writablePath_.c_str());
+        writableReported_ = true;  // once a run: every save and journal write asks again
+    }
     return writablePath_;
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
     std::lock_guard<std::mutex> lock(mutex_);
     writablePath_ = withSlash(dir);
+    writableReported_ = false;
+}
+
+void FileUtils::setWritablePathReported() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writableReported_ = true;
+}
+
+bool FileUtils::isWritablePathUsable() {
+    std::string dir = getWritablePath();
+    return isDir(dir);
 }
 
 bool FileUtils::loadPlist(const std::string& name, Value& out) {

@@ -35,11 +35,24 @@ public:
 
     // A file named inside another resource file (a sheet's texture, a map's tileset or tile image,
     // an atlas page, a font page): `name` taken relative to `dir`, the directory of the file that
-    // names it. It must stay inside the resource root or a search path, or else inside `dir`'s own
-    // tree (for a file given by path from outside them, such as one on the command line): the
-    // absolute, normalised path. Otherwise "" and `why` ("lies outside the resource tree").
+    // names it. It must stay inside the resource root or a search path, or else - for a file given
+    // by path from outside them, such as a designer's map on the command line - inside the
+    // project root when one is set, or `dir`'s own tree when not: the absolute, normalised path.
+    // Otherwise "" and `why` ("lies outside the resource tree ..." naming the root that applied).
     // Names only; whether the file exists is the caller's business.
     std::string resolveReference(const std::string& dir, const std::string& name, std::string& why);
+
+    // The project root: the folder a designer's files (given by path, outside the resource tree)
+    // and everything they name may draw on, as a Tiled project's maps use the tilesets beside
+    // them. useProjectRootFor(file) picks it for one file: the folder given by --root when set
+    // (setRootFlag), else the folder of the nearest .tiled-project at or above the file's own,
+    // else none (each file then reaches only into its own folder's tree).
+    void setRootFlag(const std::string& dir);
+    void useProjectRootFor(const std::string& file);
+    void clearProjectRoot();
+    std::string getProjectRoot();
+    // The folder of the nearest *.tiled-project at or above `file`'s folder, "" when there is none.
+    static std::string findTiledProject(const std::string& file);
 
     std::string getStringFromFile(const std::string& name);     // "" when missing
     std::vector<uint8_t> getDataFromFile(const std::string& name);  // empty when missing
@@ -55,6 +68,10 @@ public:
     // when missing. Always with a trailing '/'.
     std::string getWritablePath();
     void setWritablePath(const std::string& dir);
+    // The writable directory's failure was already told (by whoever chose it): no second line.
+    void setWritablePathReported();
+    // The writable directory exists (or could be made) and is a directory.
+    bool isWritablePathUsable();
     // mkdir -p; true when the directory exists afterwards.
     static bool createDirectories(const std::string& dir);
 
@@ -70,7 +87,9 @@ private:
     std::mutex mutex_;
     std::string root_;
     std::vector<std::string> searchPaths_;
+    std::string rootFlag_, projectRoot_, projectRootWhat_;  // absolute, normalised; "" when unset
     std::string writablePath_;
+    bool writableReported_ = false;  // its failure to exist was told once already
     std::unordered_map<std::string, std::string> fullPathCache_;
 };
 

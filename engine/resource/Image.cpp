@@ -195,6 +195,40 @@ bool Image::initWithImageData(const uint8_t* data, size_t len, const std::string
     return true;
 }
 
+bool Image::initSizeFromImageData(const uint8_t* data, size_t len, const std::string& name) {
+    *this = Image();
+    path_ = name;
+    if (!data || len == 0) return fail(name, "empty file");
+    format_ = detectFormat(data, len);
+    uint32_t w = 0, h = 0;
+    switch (format_) {
+        case Format::PNG:
+            if (!peekPngSize(data, len, w, h)) return fail(name, "truncated PNG header");
+            break;
+        case Format::JPG:
+            if (!peekJpgSize(data, len, w, h)) return fail(name, "no JPG frame header");
+            break;
+        case Format::CCZ:
+        case Format::PVR: {
+            PvrDecoder::Pixels px;
+            std::string error;
+            if (!PvrDecoder::readSize(data, len, px, error)) return fail(name, error);
+            w = uint32_t(px.width);
+            h = uint32_t(px.height);
+            pixelFormat_ = px.format;
+            break;
+        }
+        default:
+            return fail(name, "unknown image format (not PNG, JPG, PVR or CCZ)");
+    }
+    if (w < 1 || h < 1 || w > uint32_t(kMaxSide) || h > uint32_t(kMaxSide))
+        return fail(name, "size " + std::to_string(w) + "x" + std::to_string(h) + " is outside 1.." + std::to_string(kMaxSide));
+    width_ = int(w);
+    height_ = int(h);
+    premultiplied_ = true;  // as every decoded picture ends up
+    return true;
+}
+
 bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool premultiplied) {
     *this = Image();
     if (!rgba || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;

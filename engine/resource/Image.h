@@ -26,6 +26,9 @@ public:
 
     bool initWithImageFile(const std::string& path);  // resolves through FileUtils
     bool initWithImageData(const uint8_t* data, size_t len, const std::string& nameForErrors);
+    // Reads only the picture's size and texel layout from its header (nothing decoded, no pixels):
+    // for runs that never draw, where a texture is its size.
+    bool initSizeFromImageData(const uint8_t* data, size_t len, const std::string& nameForErrors);
     // Takes pixels as they are (RGBA8888, top row first); for generated pictures and tests.
     bool initWithRawData(const uint8_t* rgba, int width, int height, bool premultiplied);
 
@@ -36,7 +39,9 @@ public:
     bool hasPremultipliedAlpha() const { return premultiplied_; }
     // The layout the file stored its texels in, when a texture can keep it (else RGBA8888).
     PixelFormat getPixelFormat() const { return pixelFormat_; }
-    bool isValid() const { return !pixels_.empty(); }
+    // Loaded: decoded, or its size read (hasPixels() tells which).
+    bool isValid() const { return width_ > 0; }
+    bool hasPixels() const { return !pixels_.empty(); }
     Format getFileType() const { return format_; }
     const std::string& getFilePath() const { return path_; }
     const std::string& getError() const { return error_; }

@@ -1,5 +1,6 @@
 #include "engine/resource/PvrDecoder.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "engine/resource/Image.h"
 
@@ -108,7 +110,8 @@ void convertPixel(Layout l, const uint8_t* s, uint8_t* d) {
     }
 }
 
-bool convert(Layout layout, uint32_t w, uint32_t h, const uint8_t* src, size_t available, bool flipY,
+// With `pixels` false only the size and layout are filled in (src is not read).
+bool convert(Layout layout, uint32_t w, uint32_t h, const uint8_t* src, size_t available, bool flipY, bool pixels,
              PvrDecoder::Pixels& out, std::string& error) {
     if (w < 1 || h < 1 || w > uint32_t(Image::kMaxSide) || h > uint32_t(Image::kMaxSide)) {
         error = fmt("size %ux%u is outside 1..%d", w, h, Image::kMaxSide);
@@ -125,6 +128,7 @@ bool convert(Layout layout, uint32_t w, uint32_t h, const uint8_t* src, size_t a
     out.format = layout == Layout::RGBA4444 ? PixelFormat::RGBA4444
                  : layout == Layout::RGB565 ? PixelFormat::RGB565
                                             : PixelFormat::RGBA8888;
+    if (!pixels) return true;
     out.rgba.resize(size_t(w) * h * 4);
     const size_t rowIn = size_t(w) * bpp, rowOut = size_t(w) * 4;
     for (uint32_t y = 0; y < h; ++y) {
@@ -139,7 +143,7 @@ bool convert(Layout layout, uint32_t w, uint32_t h, const uint8_t* src, size_t a
     return true;
 }
 
-bool decodeV3(const uint8_t* data, size_t len, PvrDecoder::Pixels& out, std::string& error) {
+bool decodeV3(const uint8_t* data, size_t len, bool pixels, PvrDecoder::Pixels& out, std::string& error) {
     const uint32_t flags = le32(data + 4);
     const uint64_t format = uint64_t(le32(data + 8)) | uint64_t(le32(data + 12)) << 32;
     const uint32_t channelType = le32(data + 20);
@@ -180,10 +184,10 @@ bool decodeV3(const uint8_t* data, size_t len, PvrDecoder::Pixels& out, std::str
     }
     out.premultiplied = (flags & 0x02) != 0;
     return convert(layout, width, height, data + PvrDecoder::kPvrHeaderSize + metaSize, afterHeader - metaSize, flipY,
-                   out, error);
+                   pixels, out, error);
 }
 
-bool decodeV2(const uint8_t* data, size_t len, PvrDecoder::Pixels& out, std::string& error) {
+bool decodeV2(const uint8_t* data, size_t len, bool pixels, PvrDecoder::Pixels& out, std::string& error) {
     const uint32_t height = le32(data + 4), width = le32(data + 8);
     const uint32_t flags = le32(data + 16), dataLength = le32(data + 20);
     Layout layout = layoutFromV2(flags & 0xFF);
@@ -198,24 +202,12 @@ bool decodeV2(const uint8_t* data, size_t len, PvrDecoder::Pixels& out, std::str
     }
     out.premultiplied = false;
     return convert(layout, width, height, data + PvrDecoder::kPvrHeaderSize, dataLength, (flags & (1u << 16)) != 0,
-                   out, error);
+                   pixels, out, error);
 }
 
-}  // namespace
-
-bool PvrDecoder::isCcz(const uint8_t* data, size_t len) {
-    return len >= 4 && (std::memcmp(data, "CCZ!", 4) == 0 || std::memcmp(data, "CCZp", 4) == 0);
-}
-
-bool PvrDecoder::isPvr(const uint8_t* data, size_t len) {
-    if (len >= 4 && (le32(data) == 0x03525650 || le32(data) == 0x50565203)) return true;
-    return len >= 48 && std::memcmp(data + 44, "PVR!", 4) == 0;
-}
-
-bool PvrDecoder::inflateCcz(const uint8_t* data, size_t len, std::vector<uint8_t>& out, std::string& error) {
-    out.clear();
-    error.clear();
-    if (len < kCczHeaderSize) {
+// The CCZ header's checks; `declared` is the inflated length it states.
+bool checkCczHeader(const uint8_t* data, size_t len, uint32_t& declared, std::string& error) {
+    if (len < PvrDecoder::kCczHeaderSize) {
         error = "file too short for a CCZ header";
         return false;
     }
@@ -228,7 +220,7 @@ bool PvrDecoder::inflateCcz(const uint8_t* data, size_t len, std::vector<uint8_t
         return false;
     }
     const uint16_t compression = be16(data + 4), version = be16(data + 6);
-    const uint32_t declared = be32(data + 12);
+    declared = be32(data + 12);
     if (compression != 0) {
         error = fmt("CCZ compression type %u is not supported (only zlib)", compression);
         return false;
@@ -243,7 +235,7 @@ bool PvrDecoder::inflateCcz(const uint8_t* data, size_t len, std::vector<uint8_t
     }
     // Deflate never packs more than 1032 bytes into one, so a larger claim is a lie; below that
     // bound the buffer can be allocated at once (at most ~1000 times the file we already hold).
-    const uint64_t packed = len - kCczHeaderSize;
+    const uint64_t packed = len - PvrDecoder::kCczHeaderSize;
     if (packed > UINT32_MAX) {
         error = "CCZ file too large";
         return false;
@@ -252,14 +244,20 @@ bool PvrDecoder::inflateCcz(const uint8_t* data, size_t len, std::vector<uint8_t
         error = fmt("CCZ declares %u inflated bytes, more than %" PRIu64 " packed bytes can hold", declared, packed);
         return false;
     }
+    return true;
+}
 
+// zlib's streaming inflate tells a stream cut short from one that is corrupt, which libdeflate's
+// one-shot decompressor does not: it runs only for a stream libdeflate refused, to say why.
+bool inflateWithZlib(const uint8_t* data, uint64_t packed, uint32_t declared, std::vector<uint8_t>& out,
+                     std::string& error) {
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) {
         error = "zlib initialisation failed";
         return false;
     }
     out.resize(declared);
-    zs.next_in = const_cast<Bytef*>(data + kCczHeaderSize);
+    zs.next_in = const_cast<Bytef*>(data);
     zs.avail_in = uInt(packed);
     zs.next_out = out.data();
     zs.avail_out = declared;
@@ -294,10 +292,59 @@ bool PvrDecoder::inflateCcz(const uint8_t* data, size_t len, std::vector<uint8_t
     return false;
 }
 
-bool PvrDecoder::decodePvr(const uint8_t* data, size_t len, Pixels& out, std::string& error) {
-    out = Pixels();
+}  // namespace
+
+bool PvrDecoder::isCcz(const uint8_t* data, size_t len) {
+    return len >= 4 && (std::memcmp(data, "CCZ!", 4) == 0 || std::memcmp(data, "CCZp", 4) == 0);
+}
+
+bool PvrDecoder::isPvr(const uint8_t* data, size_t len) {
+    if (len >= 4 && (le32(data) == 0x03525650 || le32(data) == 0x50565203)) return true;
+    return len >= 48 && std::memcmp(data + 44, "PVR!", 4) == 0;
+}
+
+bool PvrDecoder::inflateCcz(const uint8_t* data, size_t len, std::vector<uint8_t>& out, std::string& error) {
+    out.clear();
     error.clear();
-    if (len < kPvrHeaderSize) {
+    uint32_t declared = 0;
+    if (!checkCczHeader(data, len, declared, error)) return false;
+    const uint8_t* in = data + kCczHeaderSize;
+    const uint64_t packed = len - kCczHeaderSize;
+    // libdeflate's one-shot inflate is several times faster than zlib's streaming one, and a
+    // texture sheet is inflated whole anyway.
+    struct Free {
+        void operator()(libdeflate_decompressor* p) const { libdeflate_free_decompressor(p); }
+    };
+    thread_local std::unique_ptr<libdeflate_decompressor, Free> decompressor(libdeflate_alloc_decompressor());
+    if (!decompressor) {
+        error = "cannot start inflating";
+        return false;
+    }
+    out.resize(declared);
+    size_t produced = 0;
+    switch (libdeflate_zlib_decompress(decompressor.get(), in, size_t(packed), out.data(), declared, &produced)) {
+        case LIBDEFLATE_SUCCESS:
+            if (produced == declared) return true;
+            error = fmt("inflated %zu bytes, the header declares %u", produced, declared);
+            break;
+        case LIBDEFLATE_INSUFFICIENT_SPACE:
+            error = fmt("inflated data is longer than the %u bytes the header declares", declared);
+            break;
+        default:
+            if (inflateWithZlib(in, packed, declared, out, error)) return true;
+            if (error.empty()) error = "corrupt zlib data";
+            break;
+    }
+    out.clear();
+    return false;
+}
+
+namespace {
+
+bool decodeAny(const uint8_t* data, size_t len, bool pixels, PvrDecoder::Pixels& out, std::string& error) {
+    out = PvrDecoder::Pixels();
+    error.clear();
+    if (len < PvrDecoder::kPvrHeaderSize) {
         error = "file too short for a PVR header";
         return false;
     }
@@ -307,13 +354,57 @@ bool PvrDecoder::decodePvr(const uint8_t* data, size_t len, Pixels& out, std::st
     }
     bool ok = false;
     if (le32(data) == 0x03525650)
-        ok = decodeV3(data, len, out, error);
-    else if (le32(data) == kPvrHeaderSize && std::memcmp(data + 44, "PVR!", 4) == 0)
-        ok = decodeV2(data, len, out, error);
+        ok = decodeV3(data, len, pixels, out, error);
+    else if (le32(data) == PvrDecoder::kPvrHeaderSize && std::memcmp(data + 44, "PVR!", 4) == 0)
+        ok = decodeV2(data, len, pixels, out, error);
     else
         error = "not a PVR texture";
-    if (!ok) out = Pixels();
+    if (!ok) out = PvrDecoder::Pixels();
     return ok;
+}
+
+}  // namespace
+
+bool PvrDecoder::decodePvr(const uint8_t* data, size_t len, Pixels& out, std::string& error) {
+    return decodeAny(data, len, true, out, error);
+}
+
+bool PvrDecoder::readSize(const uint8_t* data, size_t len, Pixels& out, std::string& error) {
+    if (!isCcz(data, len)) return decodeAny(data, len, false, out, error);
+    out = Pixels();
+    error.clear();
+    uint32_t declared = 0;
+    if (!checkCczHeader(data, len, declared, error)) return false;
+    // The PVR header, then (v3) as much metadata as it declares: all that the size and layout
+    // need. The header's checks then see the whole inflated length the CCZ declares.
+    std::vector<uint8_t> head(std::min<size_t>(declared, kPvrHeaderSize));
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK) {
+        error = "zlib initialisation failed";
+        return false;
+    }
+    zs.next_in = const_cast<Bytef*>(data + kCczHeaderSize);
+    zs.avail_in = uInt(len - kCczHeaderSize);
+    auto fill = [&](size_t from) {
+        zs.next_out = head.data() + from;
+        zs.avail_out = uInt(head.size() - from);
+        int rc = Z_OK;
+        while (zs.avail_out > 0 && rc == Z_OK) rc = inflate(&zs, Z_NO_FLUSH);
+        return zs.avail_out == 0;
+    };
+    bool ok = fill(0);
+    if (ok && head.size() == kPvrHeaderSize && le32(head.data()) == 0x03525650) {
+        const size_t meta = std::min<size_t>(le32(head.data() + 48), declared - kPvrHeaderSize);
+        head.resize(kPvrHeaderSize + meta);
+        ok = fill(kPvrHeaderSize);
+    }
+    inflateEnd(&zs);
+    if (!ok) {
+        error = "truncated or corrupt zlib data";
+        return false;
+    }
+    // Only the header and metadata are read; the declared length stands for the pixels after them.
+    return decodeAny(head.data(), declared, false, out, error);
 }
 
 }  // namespace engine

@@ -31,6 +31,10 @@ public:
     };
     // Decodes the top MIP level of the first surface and face.
     static bool decodePvr(const uint8_t* data, size_t len, Pixels& out, std::string& error);
+    // The size and layout of a PVR texture, or of the one inside a CCZ, with the header checks of
+    // decodePvr but no pixels (rgba stays empty): a CCZ is inflated only as far as the PVR header
+    // and its metadata. For runs that never draw.
+    static bool readSize(const uint8_t* data, size_t len, Pixels& out, std::string& error);
 };
 
 }  // namespace engine

@@ -11,9 +11,11 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/resource/StorePageScan.h"
 
 namespace engine {
 
@@ -27,6 +29,32 @@ std::string gStoreDir;  // empty: FileUtils' writable path
 bool fileExists(const std::string& p) {
     struct stat st;
     return ::stat(p.c_str(), &st) == 0;
+}
+
+// What a path names. Only a regular file is ever opened as a store: SQLite would open a FIFO
+// and block for good on its first read (no frame, no signal gets through), and a device such as
+// /dev/zero reads as an empty store.
+enum class PathKind { None, Regular, Folder, Other };
+PathKind kindOf(const std::string& p, off_t* size = nullptr) {
+    struct stat st;
+    if (::stat(p.c_str(), &st) != 0) return PathKind::None;
+    if (size) *size = st.st_size;
+    return S_ISREG(st.st_mode) ? PathKind::Regular : S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::Other;
+}
+
+// "" when the store's folder and files are what a store may be (absent, or a folder holding
+// regular files), else why not, in a few words.
+std::string notAStore(const std::string& dir, const std::string& path) {
+    const std::string folder = dir.size() > 1 && dir.back() == '/' ? dir.substr(0, dir.size() - 1) : dir;
+    PathKind d = kindOf(folder);
+    if (d != PathKind::None && d != PathKind::Folder) return "\"" + folder + "\" is not a folder";
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string f = path + suffix;
+        PathKind k = kindOf(f);
+        if (k == PathKind::Folder && !*suffix) return "\"" + f + "\" is a folder";
+        if (k == PathKind::Other || k == PathKind::Folder) return "\"" + f + "\" is not a regular file";
+    }
+    return {};
 }
 
 std::string withSlash(std::string d) {
@@ -92,6 +120,15 @@ std::string setAside(const std::string& path) {
         if (fileExists(j)) std::rename(j.c_str(), (target + suffix).c_str());
     }
     return target;
+}
+
+// The whole of a regular file; false (and `out` empty) when it cannot be read.
+bool readFile(const std::string& path, std::string& out) {
+    out.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
 }
 
 bool copyFile(const std::string& from, const std::string& to) {
@@ -178,6 +215,15 @@ void UserDefault::retryPendingWrites() {
 
 UserDefault::UserDefault(const std::string& dir) : path_(dir + kFileName) {
     if (dir.rfind(kMemoryStore, 0) == 0) return;  // values only in memory: no database at all
+    if (std::string why = notAStore(dir, path_); !why.empty()) {
+        logError("save", "cannot use the store \"%s\": %s; playing with defaults, nothing will be saved", path_.c_str(),
+                 why.c_str());
+        return;
+    }
+    off_t size = -1;
+    if (kindOf(path_, &size) == PathKind::Regular && size == 0 && kindOf(path_ + "-wal") == PathKind::None)
+        logError("save", "the store \"%s\" is empty (0 bytes): its saved values are gone; starting a new save",
+                 path_.c_str());
     std::string error;
     FileUtils::createDirectories(dir);
     Open opened = openFile(error);
@@ -217,7 +263,31 @@ void UserDefault::close() {
     persistent_ = false;
 }
 
+// A new store is made whole beside its place (journal mode and table set) and then renamed into
+// it, so a run killed while making it leaves no empty file behind: an empty store is then always
+// damage, and is told as such. The half-made file of such a run is cleared by the next.
+int createStore(const std::string& path) {
+    const std::string fresh = path + ".new";
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((fresh + suffix).c_str());
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = execOne(db, "PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_OK) rc = execOne(db, kSchema);
+    if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_IOERR;
+    if (rc == SQLITE_OK && std::rename(fresh.c_str(), path.c_str()) != 0) rc = SQLITE_CANTOPEN;
+    if (rc != SQLITE_OK)
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((fresh + suffix).c_str());
+    return rc;
+}
+
 UserDefault::Open UserDefault::openFile(std::string& error) {
+    if (kindOf(path_) == PathKind::None) {
+        // Not there (a dangling link counts: the new store takes the link's place).
+        if (int rc = createStore(path_); rc != SQLITE_OK) {
+            error = sqlite3_errstr(rc);
+            return Open::Failed;
+        }
+    }
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         error = sqlite3_errstr(rc);
@@ -296,6 +366,14 @@ void UserDefault::recover(const std::string& why) {
     std::remove(work.c_str());
     std::remove((work + "-wal").c_str());
     std::remove((work + "-shm").c_str());
+    // What the table and its index could not reach may still lie intact on the leaf pages (a
+    // zeroed root page hides them all): read those straight from the set-aside bytes.
+    if (!complete) {
+        std::string file, wal;
+        readFile(aside, file);
+        readFile(aside + "-wal", wal);
+        for (auto& [key, value] : scanStoreRows(file, wal)) rows.try_emplace(key, std::move(value));
+    }
 
     std::string error;
     if (openFile(error) != Open::Ok) {
@@ -443,6 +521,15 @@ UserDefault::ReadStatus UserDefault::readStore(const std::string& dir, std::map<
                                                std::string& error) {
     out.clear();
     const std::string path = withSlash(dir) + kFileName;
+    if (std::string why = notAStore(withSlash(dir), path); !why.empty()) {
+        error = why;
+        return ReadStatus::Unreadable;
+    }
+    off_t size = -1;
+    if (kindOf(path, &size) == PathKind::Regular && size == 0 && kindOf(path + "-wal") == PathKind::None) {
+        error = "\"" + path + "\" is empty (0 bytes): its saved values are gone";
+        return ReadStatus::Damaged;
+    }
     if (!fileExists(path)) {
         error = "no save store at \"" + path + "\"";
         return ReadStatus::Missing;

@@ -175,6 +175,11 @@ public:
     virtual void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) {}
     // The node-to-world transform computed by the last visit (valid while drawing).
     const AffineTransform& getModelViewTransform() const { return modelView_; }
+    // A transform in the node's own space applied when the node and its children are drawn and
+    // nowhere else: positions, bounding boxes and node-to-world transforms ignore it, so a picture
+    // can shake or squash while everything that reads the scene sees it stand still.
+    void setDrawTransform(const AffineTransform& t) { drawTransform_ = t; }
+    const AffineTransform& getDrawTransform() const { return drawTransform_; }
 
     Scheduler* getScheduler() const { return scheduler_; }
     ActionManager* getActionManager() const { return actionManager_; }
@@ -207,6 +212,7 @@ protected:
     mutable AffineTransform transform_;
     mutable bool transformDirty_ = true;
     AffineTransform modelView_;
+    AffineTransform drawTransform_;
 
     bool visible_ = true;
     uint8_t realOpacity_ = 255, displayedOpacity_ = 255;

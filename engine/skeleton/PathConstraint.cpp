@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/skeleton/PathAttachment.h"
+#include "engine/skeleton/AngleWrap.h"
 #include "engine/skeleton/Skeleton.h"
 
 namespace engine::skel {
@@ -19,16 +20,24 @@ inline void bezier(const float* c, float t, float& x, float& y) {
     y = w0 * c[1] + w1 * c[3] + w2 * c[5] + w3 * c[7];
 }
 
-inline float tangent(const float* c, float t) {
+// The curve's direction at t, as a vector of no particular length.
+inline void tangent(const float* c, float t, float& dx, float& dy) {
     const float u = 1 - t;
-    const float dx = 3 * u * u * (c[2] - c[0]) + 6 * u * t * (c[4] - c[2]) + 3 * t * t * (c[6] - c[4]);
-    const float dy = 3 * u * u * (c[3] - c[1]) + 6 * u * t * (c[5] - c[3]) + 3 * t * t * (c[7] - c[5]);
-    return std::atan2(dy, dx);
+    dx = 3 * u * u * (c[2] - c[0]) + 6 * u * t * (c[4] - c[2]) + 3 * t * t * (c[6] - c[4]);
+    dy = 3 * u * u * (c[3] - c[1]) + 6 * u * t * (c[5] - c[3]) + 3 * t * t * (c[7] - c[5]);
+}
+
+// Along the curve's direction at t from its point there (the end tangents of an open path).
+inline void extend(const float* c, float t, float px, float py, float by, float& x, float& y, float& dx, float& dy) {
+    tangent(c, t, dx, dy);
+    const float len = std::sqrt(dx * dx + dy * dy), k = len > 0 ? by / len : 0;
+    x = px + dx * k;
+    y = py + dy * k;
 }
 
 }  // namespace
 
-void PathConstraint::pointAt(float dist, float& x, float& y, float& angle) const {
+void PathConstraint::pointAt(float dist, float& x, float& y, float& dx, float& dy) const {
     const size_t curves = curves_.size() / 8;
     if (closed_ && total_ > 0) {
         dist = std::fmod(dist, total_);
@@ -36,16 +45,12 @@ void PathConstraint::pointAt(float dist, float& x, float& y, float& angle) const
     }
     if (!closed_ && dist < 0) {
         const float* c = &curves_[0];
-        angle = tangent(c, 0);
-        x = c[0] + std::cos(angle) * dist;
-        y = c[1] + std::sin(angle) * dist;
+        extend(c, 0, c[0], c[1], dist, x, y, dx, dy);
         return;
     }
     if (!closed_ && dist > total_) {
         const float* c = &curves_[(curves - 1) * 8];
-        angle = tangent(c, 1);
-        x = c[6] + std::cos(angle) * (dist - total_);
-        y = c[7] + std::sin(angle) * (dist - total_);
+        extend(c, 1, c[6], c[7], dist - total_, x, y, dx, dy);
         return;
     }
     // The sample whose stretch holds dist, then the parameter in it.
@@ -64,7 +69,7 @@ void PathConstraint::pointAt(float dist, float& x, float& y, float& angle) const
     }
     const float* c = &curves_[curve * 8];
     bezier(c, t, x, y);
-    angle = tangent(c, t);
+    tangent(c, t, dx, dy);
 }
 
 void PathConstraint::apply(Skeleton& sk) {
@@ -125,22 +130,24 @@ void PathConstraint::apply(Skeleton& sk) {
         for (float& s : spacings_) s *= spacing * total / sumLengths;
     float dist = d.positionMode == PathConstraintData::PositionMode::Percent ? position * total : position;
     // Points for every bone and the one after the last (chains aim at the next point).
-    points_.resize((n + 1) * 3);
+    points_.resize((n + 1) * 4);
     for (size_t i = 0; i <= n; ++i) {
-        pointAt(dist, points_[i * 3], points_[i * 3 + 1], points_[i * 3 + 2]);
+        pointAt(dist, points_[i * 4], points_[i * 4 + 1], points_[i * 4 + 2], points_[i * 4 + 3]);
         if (i < n) dist += spacings_[i];
     }
     const bool tangentMode = d.rotateMode == PathConstraintData::RotateMode::Tangent;
     const bool scale = d.rotateMode == PathConstraintData::RotateMode::ChainScale;
     const float offset = d.offsetRotation * kPi / 180;
+    const float offCos = std::cos(offset), offSin = std::sin(offset);
     for (size_t i = 0; i < n; ++i) {
         Bone& b = bones[static_cast<size_t>(d.bones[i])];
-        const float px = points_[i * 3], py = points_[i * 3 + 1];
+        const float px = points_[i * 4], py = points_[i * 4 + 1];
         b.worldX += (px - b.worldX) * mixX;
         b.worldY += (py - b.worldY) * mixY;
         if (mixRotate == 0) continue;
-        const float nx = points_[(i + 1) * 3], ny = points_[(i + 1) * 3 + 1];
-        const float angle = tangentMode ? points_[i * 3 + 2] : std::atan2(ny - py, nx - px);
+        const float nx = points_[(i + 1) * 4], ny = points_[(i + 1) * 4 + 1];
+        // The direction the bone's x axis takes: the path's, or towards the next bone's point.
+        const float ux = tangentMode ? points_[i * 4 + 2] : nx - px, uy = tangentMode ? points_[i * 4 + 3] : ny - py;
         if (scale) {
             const float len = b.data->length * std::sqrt(b.a * b.a + b.c * b.c);
             if (len > 1e-5f) {
@@ -149,8 +156,20 @@ void PathConstraint::apply(Skeleton& sk) {
                 b.c *= s;
             }
         }
-        const float r = std::remainder(angle - std::atan2(b.c, b.a) + offset, 2 * kPi) * mixRotate;
-        const float cs = std::cos(r), sn = std::sin(r);
+        float cs, sn;
+        if (mixRotate == 1) {
+            // All the way: the turn from the bone's axis to u (plus the offset) straight from
+            // the two vectors, without going through angles.
+            const float len = std::sqrt((ux * ux + uy * uy) * (b.a * b.a + b.c * b.c));
+            if (!(len > 0)) continue;
+            const float c0 = (b.a * ux + b.c * uy) / len, s0 = (b.a * uy - b.c * ux) / len;
+            cs = c0 * offCos - s0 * offSin;
+            sn = s0 * offCos + c0 * offSin;
+        } else {
+            const float r = wrapRadians(std::atan2(uy, ux) - std::atan2(b.c, b.a) + offset) * mixRotate;
+            cs = std::cos(r);
+            sn = std::sin(r);
+        }
         const float a = b.a, bb = b.b, c = b.c, dd = b.d;
         b.a = cs * a - sn * c;
         b.b = cs * bb - sn * dd;

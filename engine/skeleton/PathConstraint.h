@@ -27,8 +27,8 @@ public:
 
 private:
     // The point `dist` along the path (beyond the ends of an open path: along the end tangents)
-    // and the path's direction there.
-    void pointAt(float dist, float& x, float& y, float& angle) const;
+    // and the path's direction there (a vector of no particular length).
+    void pointAt(float dist, float& x, float& y, float& dx, float& dy) const;
 
     const PathConstraintData* data_;
     // Work areas kept between frames.

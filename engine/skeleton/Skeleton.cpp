@@ -22,34 +22,7 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
     for (const auto& c : data_->ikConstraints) ik_.emplace_back(c);
     for (const auto& c : data_->transformConstraints) transform_.emplace_back(c);
     for (const auto& c : data_->pathConstraints) path_.emplace_back(c);
-    // Run order: by the exported order, ties by kind (ik, transform, path) and index.
-    struct Item {
-        int order;
-        Step::Kind kind;
-        int index;
-        const std::vector<int>* bones;
-    };
-    std::vector<Item> items;
-    for (size_t i = 0; i < ik_.size(); ++i) items.push_back({data_->ikConstraints[i].order, Step::Kind::Ik, int(i), &data_->ikConstraints[i].bones});
-    for (size_t i = 0; i < transform_.size(); ++i)
-        items.push_back({data_->transformConstraints[i].order, Step::Kind::Transform, int(i), &data_->transformConstraints[i].bones});
-    for (size_t i = 0; i < path_.size(); ++i)
-        items.push_back({data_->pathConstraints[i].order, Step::Kind::Path, int(i), &data_->pathConstraints[i].bones});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
-    for (const Item& it : items) {
-        Step st{it.kind, it.index, {}};
-        std::vector<char> own(bones_.size(), 0), below(bones_.size(), 0);
-        for (int b : *it.bones)
-            if (b >= 0 && static_cast<size_t>(b) < own.size()) own[static_cast<size_t>(b)] = 1;
-        // Parents come before children, so one pass finds every bone under the constrained ones.
-        for (size_t b = 0; b < bones_.size(); ++b) {
-            int p = data_->bones[b].parent;
-            if (p >= 0 && (own[static_cast<size_t>(p)] || below[static_cast<size_t>(p)])) below[b] = 1;
-        }
-        for (size_t b = 0; b < bones_.size(); ++b)
-            if (below[b] && !own[b]) st.below.push_back(static_cast<int>(b));
-        steps_.push_back(std::move(st));
-    }
+    buildUpdateOrder();
     setToSetupPose();
     updateWorldTransform();
 }
@@ -65,22 +38,111 @@ Slot* Skeleton::findSlot(std::string_view name) {
 }
 
 void Skeleton::updateWorldTransform() {
-    if (steps_.empty()) {
+    if (updates_.empty()) {
         for (auto& b : bones_) b.updateWorldTransform(x, y, scaleX, scaleY);
         return;
     }
-    for (auto& b : bones_) {
-        b.copyPoseToApplied();
-        b.updateAppliedWorldTransform(x, y, scaleX, scaleY);
-    }
-    for (const Step& st : steps_) {
-        switch (st.kind) {
-            case Step::Kind::Ik: ik_[static_cast<size_t>(st.index)].apply(*this); break;
-            case Step::Kind::Transform: transform_[static_cast<size_t>(st.index)].apply(*this); break;
-            case Step::Kind::Path: path_[static_cast<size_t>(st.index)].apply(*this); break;
+    for (auto& b : bones_) b.copyPoseToApplied();
+    for (const Update& u : updates_) {
+        switch (u.kind) {
+            case Update::Kind::Bone: bones_[u.index].updateAppliedWorldTransform(x, y, scaleX, scaleY); break;
+            case Update::Kind::Ik: ik_[u.index].apply(*this); break;
+            case Update::Kind::Transform: transform_[u.index].apply(*this); break;
+            case Update::Kind::Path: path_[u.index].apply(*this); break;
         }
-        for (int b : st.below) bones_[static_cast<size_t>(b)].updateAppliedWorldTransform(x, y, scaleX, scaleY);
     }
+}
+
+void Skeleton::buildUpdateOrder() {
+    updates_.clear();
+    if (ik_.empty() && transform_.empty() && path_.empty()) return;
+    // Constraints run by their exported order, ties by kind (ik, transform, path) and index.
+    struct Item {
+        int order;
+        Update::Kind kind;
+        uint32_t index;
+    };
+    std::vector<Item> items;
+    for (size_t i = 0; i < ik_.size(); ++i) items.push_back({data_->ikConstraints[i].order, Update::Kind::Ik, uint32_t(i)});
+    for (size_t i = 0; i < transform_.size(); ++i)
+        items.push_back({data_->transformConstraints[i].order, Update::Kind::Transform, uint32_t(i)});
+    for (size_t i = 0; i < path_.size(); ++i) items.push_back({data_->pathConstraints[i].order, Update::Kind::Path, uint32_t(i)});
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+
+    // Each bone's world matrix is made once, as late as it can be: after every constraint that
+    // moves it or a bone above it, and before the first constraint that reads it. A bone that a
+    // constraint needs and a later constraint moves from above is made again after that one.
+    const size_t n = bones_.size();
+    std::vector<char> done(n, 0);
+    std::vector<std::vector<uint32_t>> children(n);
+    for (size_t b = 0; b < n; ++b)
+        if (data_->bones[b].parent >= 0) children[static_cast<size_t>(data_->bones[b].parent)].push_back(uint32_t(b));
+    auto valid = [n](int b) { return b >= 0 && static_cast<size_t>(b) < n; };
+    auto need = [&](auto& self, int b) -> void {
+        if (!valid(b) || done[static_cast<size_t>(b)]) return;
+        self(self, data_->bones[static_cast<size_t>(b)].parent);
+        updates_.push_back({Update::Kind::Bone, uint32_t(b)});
+        done[static_cast<size_t>(b)] = 1;
+    };
+    auto stale = [&](auto& self, int b) -> void {
+        for (uint32_t c : children[static_cast<size_t>(b)])
+            if (done[c]) {
+                done[c] = 0;
+                self(self, int(c));
+            }
+    };
+    auto moves = [&](const std::vector<int>& bones) {
+        for (int b : bones)
+            if (valid(b)) stale(stale, b);
+        for (int b : bones)
+            if (valid(b)) done[static_cast<size_t>(b)] = 1;
+    };
+    for (const Item& it : items) {
+        switch (it.kind) {
+            case Update::Kind::Ik: {
+                const IkConstraintData& c = data_->ikConstraints[it.index];
+                need(need, c.target);
+                for (int b : c.bones) need(need, b);
+                updates_.push_back({it.kind, it.index});
+                moves(c.bones);
+                break;
+            }
+            case Update::Kind::Transform: {
+                const TransformConstraintData& c = data_->transformConstraints[it.index];
+                need(need, c.target);
+                for (int b : c.bones) need(need, b);
+                updates_.push_back({it.kind, it.index});
+                moves(c.bones);
+                break;
+            }
+            case Update::Kind::Path: {
+                const PathConstraintData& c = data_->pathConstraints[it.index];
+                // The path's vertices: the slot's bone, or every bone a weighted path of that
+                // slot (in any skin) hangs on.
+                if (c.target >= 0 && static_cast<size_t>(c.target) < data_->slots.size()) {
+                    need(need, data_->slots[static_cast<size_t>(c.target)].bone);
+                    for (const auto& skin : data_->skins) {
+                        const auto& entries = skin->getEntries();
+                        if (static_cast<size_t>(c.target) >= entries.size()) continue;
+                        for (const auto& e : entries[static_cast<size_t>(c.target)]) {
+                            const auto* va = asVertexAttachment(e.attachment.get());
+                            if (!va || !va->isWeighted()) continue;
+                            for (size_t v = 0; v < va->bones.size();) {
+                                const int count = va->bones[v++];
+                                for (int k = 0; k < count && v < va->bones.size(); ++k) need(need, va->bones[v++]);
+                            }
+                        }
+                    }
+                }
+                for (int b : c.bones) need(need, b);
+                updates_.push_back({it.kind, it.index});
+                moves(c.bones);
+                break;
+            }
+            case Update::Kind::Bone: break;
+        }
+    }
+    for (size_t b = 0; b < n; ++b) need(need, int(b));
 }
 
 void Skeleton::setToSetupPose() {

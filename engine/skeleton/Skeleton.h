@@ -32,8 +32,8 @@ public:
     Slot* findSlot(std::string_view name);
     int findSlotIndex(std::string_view name) const { return data_->findSlot(name); }
 
-    // World matrices from the animated pose, then the constraints in their order (each moving
-    // its bones and then the bones below them).
+    // World matrices from the animated pose and the constraints in their order, each bone's
+    // made once where the constraints allow it.
     void updateWorldTransform();
     std::vector<IkConstraint>& getIkConstraints() { return ik_; }
     std::vector<TransformConstraint>& getTransformConstraints() { return transform_; }
@@ -67,14 +67,14 @@ private:
     std::vector<IkConstraint> ik_;
     std::vector<TransformConstraint> transform_;
     std::vector<PathConstraint> path_;
-    // The constraints in the order they run, and after each the bones below its own bones that
-    // must be brought up to date (bone indices in parent-first order).
-    struct Step {
-        enum class Kind : uint8_t { Ik, Transform, Path } kind;
-        int index;
-        std::vector<int> below;
+    // What updateWorldTransform does, in order: make a bone's world matrix, or run a constraint.
+    // Empty without constraints (every bone in turn from its animated pose).
+    struct Update {
+        enum class Kind : uint8_t { Bone, Ik, Transform, Path } kind;
+        uint32_t index;
     };
-    std::vector<Step> steps_;
+    std::vector<Update> updates_;
+    void buildUpdateOrder();
 };
 
 }  // namespace engine::skel

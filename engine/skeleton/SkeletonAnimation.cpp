@@ -8,7 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resource/FileUtils.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/skeleton/MeshAttachment.h"
 #include "engine/skeleton/SkeletonJson.h"
 
@@ -287,7 +287,13 @@ bool SkeletonAnimation::getSlotWorldCorners(const std::string& slot, Vec2 corner
     return true;
 }
 
+void SkeletonAnimation::flashWhite(float seconds) {
+    flashSeconds_ = std::max(seconds, 0.001f);
+    flash_ = 1;
+}
+
 void SkeletonAnimation::update(float dt) {
+    if (flash_ > 0) flash_ = std::max(0.0f, flash_ - dt / flashSeconds_);
     if (!state_) return;
     state_->update(dt);
     state_->apply(*skeleton_);
@@ -355,6 +361,25 @@ void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& transfor
         else
             renderer->addQuads(globalZOrder_, st, &world_[run.firstVertex], run.vertexCount / 4);
     }
+    if (flash_ <= 0) return;
+    // The flash: the same shapes added on top twice, in white at the flash's strength, which lifts
+    // every colour most of the way to white while keeping the outline's shape.
+    flashed_ = world_;
+    for (auto& v : flashed_) {
+        const float a = v.colors.a * flash_;
+        v.colors = Color4B(255, 255, 255, static_cast<uint8_t>(std::min(255.0f, a)));
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& run : drawList_.getRuns()) {
+            RenderState st;
+            if (run.page >= 0 && static_cast<size_t>(run.page) < loaded_->pages.size()) st.texture = loaded_->pages[run.page].get();
+            if (!st.texture) continue;
+            st.blend = BlendFunc::ADDITIVE;
+            if (run.triangles)
+                renderer->addTriangles(globalZOrder_, st, &flashed_[run.firstVertex], run.vertexCount, &indices[run.firstIndex], run.indexCount);
+            else
+                renderer->addQuads(globalZOrder_, st, &flashed_[run.firstVertex], run.vertexCount / 4);
+        }
 }
 
 }  // namespace engine

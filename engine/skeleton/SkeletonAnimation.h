@@ -101,6 +101,10 @@ public:
 
     // Advances the animations by dt (scaled by the time scale) and poses the skeleton.
     void update(float dt) override;
+    // Draws the skeleton brightened towards white, fading back to its own colours over `seconds`
+    // (a hit flash); drawing only.
+    void flashWhite(float seconds);
+    float getFlash() const { return flash_; }
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
     // The posed attachments' bounds in the parent's space.
     Rect getBoundingBox() const override;
@@ -120,6 +124,8 @@ private:
     std::unique_ptr<skel::AnimationState> state_;
     skel::SkeletonDrawList drawList_;
     std::vector<V2F_C4B_T2F> world_;
+    std::vector<V2F_C4B_T2F> flashed_;
+    float flash_ = 0, flashSeconds_ = 0;  // flash strength 0..1 and how long a full one lasts
     mutable std::vector<float> boundsScratch_;
     EntryListener startListener_, interruptListener_, endListener_, disposeListener_, completeListener_;
     EventListener eventListener_;

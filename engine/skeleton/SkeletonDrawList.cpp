@@ -382,7 +382,13 @@ void SkeletonDrawList::build(const Skeleton& skeleton, const Color4F& tint) {
                     break;
                 }
                 case Attachment::Type::Clipping:
-                    if (clipEnd_ == -2) beginClip(skeleton, *slot);
+                    if (clipEnd_ == -2) {
+                        beginClip(skeleton, *slot);
+                        // The clip covers the slots after its own: even one whose end is its
+                        // own slot runs on until that slot comes round again (which in one
+                        // draw order is never, so to the end).
+                        continue;
+                    }
                     break;
                 default: break;
             }

@@ -298,7 +298,11 @@ bool SkeletonJson::readSkin(const std::string& skinName, const JsonValue& attach
                         if (i < 0 || i >= count) return fail(where + ": a triangle names vertex " + std::to_string(i) + " of " + std::to_string(count));
                         m->triangles.push_back(static_cast<uint16_t>(i));
                     }
-                    m->hullLength = a["hull"].asInt(0) * 2;
+                    // The hull is the first `hull` vertices: a count of them, never more than there are.
+                    const int hull = a["hull"].asInt(0);
+                    if (hull < 0 || hull > count)
+                        return fail(where + ": the hull names " + std::to_string(hull) + " vertices of " + std::to_string(count));
+                    m->hullLength = hull * 2;
                     m->update();
                     if (m->sequence) {
                         // Texture coordinates of every frame of the sequence.
@@ -403,6 +407,8 @@ bool SkeletonJson::readSequence(const JsonValue& map, const std::string& path, S
     const int count = map["count"].asInt(0);
     if (count <= 0 || count > 4096) return fail(where + ": bad sequence count");
     out.start = map["start"].asInt(1);
+    // Frame numbers run from start to start + count - 1 and are written out as text.
+    if (out.start < 0 || out.start > 1000000) return fail(where + ": bad sequence start");
     out.digits = std::clamp(map["digits"].asInt(0), 0, 9);
     out.setupIndex = map["setup"].asInt(0);
     out.regions.assign(static_cast<size_t>(count), nullptr);
@@ -764,7 +770,7 @@ bool SkeletonJson::readAnimation(const std::string& name, const JsonValue& map, 
                     if (slot < 0) return fail(where + ": draw order: unknown slot \"" + str(o["slot"].asString()) + "\"");
                     if (slot < original) return fail(where + ": draw order: slots out of order");
                     while (original != slot) unchanged.push_back(original++);
-                    int to = original + o["offset"].asInt(0);
+                    const long long to = static_cast<long long>(original) + o["offset"].asInt(0);
                     if (to < 0 || to >= n || result[static_cast<size_t>(to)] != -1)
                         return fail(where + ": draw order: offset moves \"" + str(o["slot"].asString()) + "\" out of range");
                     result[static_cast<size_t>(to)] = original++;

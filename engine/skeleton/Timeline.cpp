@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/skeleton/AngleWrap.h"
 #include "engine/skeleton/MeshAttachment.h"
 #include "engine/skeleton/RegionAttachment.h"
 #include "engine/skeleton/Skeleton.h"
@@ -36,6 +37,44 @@ void CurveTimeline::setFrame(int frame, float time, const float* values) {
     for (int c = 0; c < entries_ - 1; ++c) f[1 + c] = values[c];
 }
 
+namespace {
+
+// The parameter s in [0, 1] at which the curve's time x(s) = 3(1-s)^2 s x1 + 3(1-s) s^2 x2 + s^3
+// equals u (also in [0, 1]). x(s) never falls, so Newton's steps kept inside a shrinking bracket
+// (halving it when a step would leave it) find the one root.
+double solveBezierTime(double x1, double x2, double u) {
+    const double a = 3 * x1 - 3 * x2 + 1, b = 3 * x2 - 6 * x1, c = 3 * x1;  // x(s) = ((a s + b) s + c) s
+    double lo = 0, hi = 1, s = u;
+    for (int i = 0; i < 40; ++i) {
+        const double x = ((a * s + b) * s + c) * s - u;
+        if (std::fabs(x) < 1e-12) break;
+        if (x < 0) lo = s;
+        else hi = s;
+        const double dx = (3 * a * s + 2 * b) * s + c;
+        double next = dx > 1e-12 ? s - x / dx : -1;
+        if (!(next > lo && next < hi)) next = (lo + hi) / 2;
+        if (hi - lo < 1e-12) break;
+        s = next;
+    }
+    return s;
+}
+
+// After the handles, at kBezierGuesses + 1 equal steps of time, the curve's parameter there and
+// how fast it moves with time (ds/dx = 1 / x'(s)): the two make a cubic through each step that
+// lands within a hair of the parameter for any time between.
+void fillBezierGuesses(float* h) {
+    const double x1 = h[0], x2 = h[2];
+    const double a = 3 * x1 - 3 * x2 + 1, b = 3 * x2 - 6 * x1, c = 3 * x1;
+    for (int k = 0; k <= CurveTimeline::kBezierGuesses; ++k) {
+        const double s = solveBezierTime(x1, x2, k / double(CurveTimeline::kBezierGuesses));
+        const double dx = (3 * a * s + 2 * b) * s + c;
+        h[4 + 2 * k] = static_cast<float>(s);
+        h[5 + 2 * k] = static_cast<float>(dx > 1e-3 ? 1 / dx : 1e3);
+    }
+}
+
+}  // namespace
+
 void CurveTimeline::setBezier(int frame, int channel, float cx1, float cy1, float cx2, float cy2) {
     const int channels = entries_ - 1;
     if (frame < 0 || frame + 1 >= getFrameCount() || channel < 0 || channel >= channels) return;
@@ -43,43 +82,28 @@ void CurveTimeline::setBezier(int frame, int channel, float cx1, float cy1, floa
     const float* f1 = f0 + entries_;
     const float t0 = f0[0], t1 = f1[0];
     if (!(t1 > t0)) return;
-    constexpr size_t kValues = kBezierSteps + 1;
     if (curves_[frame] < 0) {
-        // First Bézier on this frame: make room for every channel, linear until set.
+        // First Bézier on this frame: make room for every channel, a straight line until set.
         curves_[frame] = static_cast<int>(bezier_.size());
-        bezier_.resize(bezier_.size() + static_cast<size_t>(channels) * kValues);
+        bezier_.resize(bezier_.size() + static_cast<size_t>(channels) * kBezierFloats);
         for (int c = 0; c < channels; ++c) {
-            float* out = &bezier_[static_cast<size_t>(curves_[frame]) + static_cast<size_t>(c) * kValues];
-            for (size_t k = 0; k < kValues; ++k) out[k] = f0[1 + c] + (f1[1 + c] - f0[1 + c]) * (k / float(kBezierSteps));
+            float* out = &bezier_[static_cast<size_t>(curves_[frame]) + static_cast<size_t>(c) * kBezierFloats];
+            const float v0 = f0[1 + c], v1 = f1[1 + c];
+            out[0] = 1.0f / 3;
+            out[1] = v0 + (v1 - v0) / 3;
+            out[2] = 2.0f / 3;
+            out[3] = v0 + (v1 - v0) * 2 / 3;
+            fillBezierGuesses(out);
         }
     }
-    // Keep x monotonic so that each time has one value.
-    cx1 = std::clamp(cx1, t0, t1);
-    cx2 = std::clamp(cx2, t0, t1);
-    const float v0 = f0[1 + channel], v1 = f1[1 + channel];
-    float* out = &bezier_[static_cast<size_t>(curves_[frame]) + static_cast<size_t>(channel) * kValues];
-    // Walk the curve in fine parameter steps and read off the value at each equal time step.
-    constexpr int kFine = 96;
-    auto point = [&](float t, float& x, float& y) {
-        float u = 1 - t, w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
-        x = w0 * t0 + w1 * cx1 + w2 * cx2 + w3 * t1;
-        y = w0 * v0 + w1 * cy1 + w2 * cy2 + w3 * v1;
-    };
-    float px = t0, py = v0, qx, qy;
-    int fine = 1;
-    point(1.0f / kFine, qx, qy);
-    out[0] = v0;
-    for (int k = 1; k < kBezierSteps; ++k) {
-        float x = t0 + (t1 - t0) * (k / float(kBezierSteps));
-        while (qx < x && fine < kFine) {
-            px = qx;
-            py = qy;
-            ++fine;
-            point(fine / float(kFine), qx, qy);
-        }
-        out[k] = qx > px ? py + (qy - py) * (x - px) / (qx - px) : qy;
-    }
-    out[kBezierSteps] = v1;
+    // The handles' times as fractions of the key's span, held inside it so that the curve's time
+    // only ever grows and each time has one value.
+    float* out = &bezier_[static_cast<size_t>(curves_[frame]) + static_cast<size_t>(channel) * kBezierFloats];
+    out[0] = std::clamp((cx1 - t0) / (t1 - t0), 0.0f, 1.0f);
+    out[1] = cy1;
+    out[2] = std::clamp((cx2 - t0) / (t1 - t0), 0.0f, 1.0f);
+    out[3] = cy2;
+    fillBezierGuesses(out);
 }
 
 float CurveTimeline::valueAt(int frame, int channel, float time) const {
@@ -93,11 +117,29 @@ float CurveTimeline::valueAt(int frame, int channel, float time) const {
     if (!(t > 0)) t = 0;  // also NaN, from absurd key times
     else if (t > 1) t = 1;
     if (curve == kLinear) return f0[1 + channel] + (f1[1 + channel] - f0[1 + channel]) * t;
-    const float* s = &bezier_[static_cast<size_t>(curve) + static_cast<size_t>(channel) * (kBezierSteps + 1)];
-    float f = t * kBezierSteps;
-    int k = static_cast<int>(f);
-    if (k >= kBezierSteps) k = kBezierSteps - 1;
-    return s[k] + (s[k + 1] - s[k]) * (f - static_cast<float>(k));
+    // The curve runs from (0, v0) through the handles to (1, v1). Its parameter from the stored steps either side of t, checked against the curve's own time
+    // (off by less than a millionth of the span, or solved with care), then the value there.
+    const float* h = &bezier_[static_cast<size_t>(curve) + static_cast<size_t>(channel) * kBezierFloats];
+    const float x1 = h[0], x2 = h[2];
+    const float xa = 3 * x1 - 3 * x2 + 1, xb = 3 * x2 - 6 * x1, xc = 3 * x1;
+    const float f = t * kBezierGuesses;
+    const int k = std::min(static_cast<int>(f), kBezierGuesses - 1);
+    const float* g = h + 4 + 2 * k;  // s, ds/dx at step k, then at step k + 1
+    const float u = f - static_cast<float>(k), step = 1.0f / kBezierGuesses;
+    const float u2 = u * u, u3 = u2 * u;
+    float p = (2 * u3 - 3 * u2 + 1) * g[0] + (u3 - 2 * u2 + u) * step * g[1] + (-2 * u3 + 3 * u2) * g[2] + (u3 - u2) * step * g[3];
+    const float e = ((xa * p + xb) * p + xc) * p - t;
+    if (!(std::fabs(e) < 1e-6f)) {
+        // Handles far apart bend the parameter too sharply for the steps: a Newton's step, and
+        // where time barely moves the curve (a handle at the very end of the span) the careful
+        // solver.
+        const float dx = (3 * xa * p + 2 * xb) * p + xc;
+        if (dx > 1e-3f) p -= e / dx;
+        const float e2 = ((xa * p + xb) * p + xc) * p - t;
+        if (!(std::fabs(e2) < 1e-6f) || !(p >= 0 && p <= 1)) p = static_cast<float>(solveBezierTime(x1, x2, t));
+    }
+    const float q = 1 - p, v0 = f0[1 + channel], v1 = f1[1 + channel];
+    return q * q * q * v0 + 3 * q * q * p * h[1] + 3 * q * p * p * h[3] + p * p * p * v1;
 }
 
 float CurveTimeline::getValue(float time, int channel) const { return valueAt(search(time), channel, time); }
@@ -118,8 +160,6 @@ Property toProperty(BoneProperty p) {
     }
 }
 
-// The same turn as d, between -180 and 180 degrees: mixing takes the short way round.
-float wrapDegrees(float d) { return std::remainder(d, 360.0f); }
 
 }  // namespace
 

@@ -68,9 +68,11 @@ protected:
 // A timeline of 1..4 numeric channels with a curve per frame: linear, stepped or Bézier.
 class CurveTimeline : public Timeline {
 public:
-    // A Bézier segment is kept as its values at this many equal steps of time (plus the end),
-    // so evaluating it is one multiply and one interpolation.
-    static constexpr int kBezierSteps = 24;
+    // A Bézier segment keeps, per channel, its handles (the times as fractions of the key's
+    // span, the values as keyed: x1, y1, x2, y2), then at kBezierGuesses + 1 equal steps of time
+    // the curve's parameter and its rate, from which solving the curve for a time begins.
+    static constexpr int kBezierGuesses = 16;
+    static constexpr int kBezierFloats = 4 + 2 * (kBezierGuesses + 1);
 
     int getChannels() const { return entries_ - 1; }
     void setFrame(int frame, float time, const float* values);
@@ -89,7 +91,7 @@ protected:
     static constexpr int kLinear = -1, kStepped = -2;
     float valueAt(int frame, int channel, float time) const;
     std::vector<int> curves_;  // per frame: kLinear, kStepped or the first index into bezier_
-    std::vector<float> bezier_;  // per Bézier frame and channel: kBezierSteps + 1 values
+    std::vector<float> bezier_;  // per Bézier frame and channel: kBezierFloats numbers
 };
 
 enum class BoneProperty { Rotate, X, Y, ScaleX, ScaleY, ShearX, ShearY };

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "engine/skeleton/AngleWrap.h"
 #include "engine/skeleton/Skeleton.h"
 
 namespace engine::skel {
 
 namespace {
 constexpr float kPi = 3.14159265358979323846f, kDegRad = kPi / 180;
-float wrapRad(float r) { return std::remainder(r, 2 * kPi); }
+float wrapRad(float r) { return wrapRadians(r); }
 }  // namespace
 
 void TransformConstraint::apply(Skeleton& sk) const {
@@ -28,12 +29,12 @@ void TransformConstraint::apply(Skeleton& sk) const {
                 b.ascaleY *= ((t.ascaleY - 1 + d.offsetScaleY) * mixScaleY) + 1;
                 b.ashearY += (t.ashearY + d.offsetShearY) * mixShearY;
             } else {
-                b.arotation += std::remainder(t.arotation - b.arotation + d.offsetRotation, 360.0f) * mixRotate;
+                b.arotation += wrapDegrees(t.arotation - b.arotation + d.offsetRotation) * mixRotate;
                 b.ax += (t.ax - b.ax + d.offsetX) * mixX;
                 b.ay += (t.ay - b.ay + d.offsetY) * mixY;
                 if (b.ascaleX != 0) b.ascaleX += (t.ascaleX - b.ascaleX + d.offsetScaleX) * mixScaleX;
                 if (b.ascaleY != 0) b.ascaleY += (t.ascaleY - b.ascaleY + d.offsetScaleY) * mixScaleY;
-                b.ashearY += std::remainder(t.ashearY - b.ashearY + d.offsetShearY, 360.0f) * mixShearY;
+                b.ashearY += wrapDegrees(t.ashearY - b.ashearY + d.offsetShearY) * mixShearY;
             }
             b.updateAppliedWorldTransform(sk.x, sk.y, sk.scaleX, sk.scaleY);
         }

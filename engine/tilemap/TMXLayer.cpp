@@ -6,7 +6,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/Texture2D.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/tilemap/ColourKeyedTexture.h"
 #include "engine/tilemap/TMXMapInfo.h"
 
 namespace engine {
@@ -53,7 +54,7 @@ bool TMXLayer::init(const TMXMapInfo& map, const TMXLayerInfo& layer) {
                 const TMXTileImage* ti = s.info.getTileImage(gid);
                 if (!ti || !cache || gid < s.info.firstGid || gid >= s.info.endGid()) continue;
                 RefPtr<Texture2D>& tex = s.images[static_cast<size_t>(ti - s.info.tileImages.data())];
-                tex = cache->addImage(ti->source);
+                tex = colourKeyedTexture(*cache, ti->source, ti->transColor);
                 if (!tex) logError("tmx", "layer \"%s\": cannot load tile image \"%s\"", name_.c_str(), ti->source.c_str());
                 float th = std::max(ti->rect.size.height, s.info.tileSize.height), tw = std::max(ti->rect.size.width, s.info.tileSize.width);
                 reachLeft_ = std::max(reachLeft_, static_cast<int>(std::ceil(tw / map.getTileSize().width)) - 1);
@@ -61,7 +62,7 @@ bool TMXLayer::init(const TMXMapInfo& map, const TMXLayerInfo& layer) {
             }
         }
         if (used[i] && !s.info.imageSource.empty() && cache) {
-            s.texture = cache->addImage(s.info.imageSource);
+            s.texture = colourKeyedTexture(*cache, s.info.imageSource, s.info.transColor);
             if (!s.texture) logError("tmx", "layer \"%s\": cannot load tileset image \"%s\"", name_.c_str(), s.info.imageSource.c_str());
         }
         if (s.texture) {
@@ -217,8 +218,15 @@ void TMXLayer::draw(Renderer* renderer, const AffineTransform& transform, uint32
             // Anchored bottom-left on the cell; the tileset's offset is written y down.
             const float x0 = col * tw + s.info.tileOffset.x * pixelsToPoints_;
             const float y0 = y - s.info.tileOffset.y * pixelsToPoints_;
-            const float u0 = r.getMinX() / texW, u1 = r.getMaxX() / texW;
-            const float v0 = r.getMinY() / texH, v1 = r.getMaxY() / texH;
+            // A filtered sheet blends each texel with its neighbours: at a scale that is not whole, a
+            // tile's edge sampled exactly on its border takes in half a texel of the tile beside it
+            // in the sheet, a faint line between cells. Sampling from half a texel inside keeps every
+            // cell to its own picture (one texel less in 32 is invisible).
+            // (A tile of an image collection is a texture of its own: nothing lies beside it.)
+            const bool filtered = s.images.empty() && s.texture && s.texture->isAntiAlias();
+            const float inset = filtered ? 0.5f : 0.0f;
+            const float u0 = (r.getMinX() + inset) / texW, u1 = (r.getMaxX() - inset) / texW;
+            const float v0 = (r.getMinY() + inset) / texH, v1 = (r.getMaxY() - inset) / texH;
             // Corners bl, br, tl, tr; a flipped tile shows, at each corner, the texture of another.
             float uv[4][2] = {{u0, v1}, {u1, v1}, {u0, v0}, {u1, v0}};
             if (raw & kTileFlagsMask) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Base64.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/tilemap/TiledJson.h"
 
 #include <libdeflate.h>
 #include <malloc.h>
@@ -230,11 +231,27 @@ struct TMXMapInfo::Template {
     std::string dir;
     uint32_t firstGid = 0;    // of the template's own tileset (0: none)
     std::string tilesetPath;  // that tileset's file, normalised
+    std::string refused;      // why its tileset's file was not opened (it lies outside the tree), or ""
 };
 
 bool TMXMapInfo::fail(const std::string& what) {
     if (error_.empty()) error_ = fileName_ + ": " + what;
     return false;
+}
+
+int TMXMapInfo::transColor(const pugi::xml_node& image, const std::string& where) {
+    // Six hex digits, with or without '#'; anything else is named and ignored.
+    std::string_view t = image.attribute("trans").value();
+    if (!t.empty() && t[0] == '#') t.remove_prefix(1);
+    if (t.empty()) return -1;
+    unsigned v = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v, 16);
+    if (t.size() != 6 || r.ec != std::errc() || r.ptr != t.data() + t.size()) {
+        warnOnce("bad trans", where + ": trans \"" + std::string(image.attribute("trans").value()) +
+                                  "\" is no colour (RRGGBB); drawn without a transparent colour");
+        return -1;
+    }
+    return static_cast<int>(v);
 }
 
 void TMXMapInfo::warnOnce(const char* feature, const std::string& text) {
@@ -295,7 +312,13 @@ const TMXMapInfo::Template* TMXMapInfo::loadTemplate(const std::string& path) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
     auto t = std::make_shared<Template>();
     std::string text, full, why;
-    bool ok = readFile(path, text, full, why) && t->doc.load_buffer(text.data(), text.size()) &&
+    bool ok = readFile(path, text, full, why);
+    if (ok && looksLikeJson(text)) {
+        std::string xml;
+        ok = tiledJsonToXml(text, TiledJsonKind::Template, xml, why);
+        text.swap(xml);
+    }
+    ok = ok && t->doc.load_buffer(text.data(), text.size()) &&
               xmlDepth(t->doc, kMaxXmlDepth) <= kMaxXmlDepth;
     pugi::xml_node root = ok ? t->doc.child("template") : pugi::xml_node();
     t->object = root.child("object");
@@ -306,7 +329,11 @@ const TMXMapInfo::Template* TMXMapInfo::loadTemplate(const std::string& path) {
     t->dir = dirOf(full);
     if (pugi::xml_node ts = root.child("tileset")) {
         t->firstGid = ts.attribute("firstgid").as_uint(0);
-        t->tilesetPath = normalPath(joinPath(t->dir, ts.attribute("source").value()));
+        const char* source = ts.attribute("source").value();
+        std::string refused;
+        t->tilesetPath = normalPath(FileUtils::getInstance()->resolveReference(t->dir, source, refused));
+        if (t->tilesetPath.empty())
+            t->refused = std::string("its tileset \"") + source + "\" " + refused + ", so it was not opened";
     }
     return (templates_[path] = std::move(t)).get();
 }
@@ -315,6 +342,11 @@ bool TMXMapInfo::readExternalTileset(const std::string& tsxPath, const std::stri
     const std::string source = nameForErrors.empty() ? tsxPath : nameForErrors;
     std::string text, full, why;
     if (!readFile(tsxPath, text, full, why)) return fail("cannot read tileset \"" + source + "\": " + why);
+    if (looksLikeJson(text)) {
+        std::string xml;
+        if (!tiledJsonToXml(text, TiledJsonKind::Tileset, xml, why)) return fail("tileset \"" + source + "\": " + why);
+        text.swap(xml);
+    }
     pugi::xml_document tsx;
     pugi::xml_parse_result r = tsx.load_buffer(text.data(), text.size());
     if (!r) return fail("tileset \"" + source + "\": " + r.description());
@@ -347,6 +379,12 @@ bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile) {
     error_.clear();
     std::string why;
     if (!readFile(tmxFile, tScratchText, path, why)) return fail("cannot read the file: " + why);
+    if (looksLikeJson(tScratchText)) {
+        // Tiled's JSON map: read as the XML it stands for.
+        std::string xml;
+        if (!tiledJsonToXml(tScratchText, TiledJsonKind::Map, xml, why)) return fail(why);
+        tScratchText.swap(xml);
+    }
     return parse(tScratchText, dirOf(path), tmxFile);
 }
 
@@ -455,6 +493,7 @@ bool TMXMapInfo::readTileset(const pugi::xml_node& ts, const std::string& baseDi
         int iw = intAttr(img, "width", 0, &bad), ih = intAttr(img, "height", 0, &bad);
         if (bad || iw < 0 || ih < 0 || iw > 65536 || ih > 65536) return fail(where + ": bad image size");
         info.imageSize = Size(static_cast<float>(iw), static_cast<float>(ih));
+        info.transColor = transColor(img, where);
         if (info.columns == 0 && iw > 0)
             info.columns = std::max(1, (iw - 2 * info.margin + info.spacing) / (tw + info.spacing));
         if (info.imageSource.empty())
@@ -479,6 +518,7 @@ bool TMXMapInfo::readTileset(const pugi::xml_node& ts, const std::string& baseDi
             int iw = intAttr(img, "width", 0, &bad), ih = intAttr(img, "height", 0, &bad);
             if (bad || iw < 0 || ih < 0 || iw > 65536 || ih > 65536) return fail(where + ": tile " + std::to_string(id) + ": bad image size");
             ti.imageSize = Size(static_cast<float>(iw), static_cast<float>(ih));
+            ti.transColor = transColor(img, where + ": tile " + std::to_string(id));
             float rw = floatAttr(t, "width", static_cast<float>(iw)), rh = floatAttr(t, "height", static_cast<float>(ih));
             ti.rect = Rect(floatAttr(t, "x", 0), floatAttr(t, "y", 0), rw, rh);
             if (ti.source.empty())
@@ -567,6 +607,7 @@ bool TMXMapInfo::readImageLayer(const pugi::xml_node& n, const Vec2& groupOffset
     layer.repeatX = intAttr(n, "repeatx", 0) != 0;
     layer.repeatY = intAttr(n, "repeaty", 0) != 0;
     layer.tileLayersBelow = tileLayersRead_;
+    layer.transColor = transColor(n.child("image"), where);
     readProperties(n, layer.properties);
     checkLayerExtras(n, where);
     if (!*source) warnOnce("image layer without image", where + ": no image file (embedded or none); not drawn");
@@ -665,6 +706,8 @@ bool TMXMapInfo::readObjectGroup(const pugi::xml_node& n, const Vec2& groupOffse
     group.setGroupName(n.attribute("name").value());
     Vec2 off = groupOffset + Vec2(floatAttr(n, "offsetx", 0), floatAttr(n, "offsety", 0));
     group.setPositionOffset(Vec2(off.x, -off.y));
+    group.setDrawing(intAttr(n, "visible", 1) != 0,
+                     static_cast<uint8_t>(std::clamp(floatAttr(n, "opacity", 1), 0.0f, 1.0f) * 255 + 0.5f), tileLayersRead_);
     readProperties(n, group.getProperties());
     if (*n.attribute("tintcolor").value()) warnOnce("layer tint", "<objectgroup name=\"" + group.getGroupName() + "\">: tint colours are not drawn");
     const float mapHeight = static_cast<float>(height_) * tileSize_.height;
@@ -770,10 +813,16 @@ bool TMXMapInfo::readObject(const pugi::xml_node& o, const Vec2& off, float mapH
     };
     attributes(o);
     if (templateName && *templateName) {
-        tpl = loadTemplate(normalPath(joinPath(baseDir_, templateName)));
-        if (!tpl)
-            warnOnce("template", "<object id=\"" + std::to_string(id) + "\">: template \"" + templateName +
-                                     "\" cannot be read; the object keeps only its own values");
+        std::string why;
+        const std::string tplPath = normalPath(FileUtils::getInstance()->resolveReference(baseDir_, templateName, why));
+        tpl = tplPath.empty() ? nullptr : loadTemplate(tplPath);
+        const std::string where = "<object id=\"" + std::to_string(id) + "\">: template \"" + templateName + "\"";
+        if (tplPath.empty())
+            warnOnce("template", where + " " + why + ", so it was not opened; the object keeps only its own values");
+        else if (!tpl)
+            warnOnce("template", where + " cannot be read; the object keeps only its own values");
+        else if (!tpl->refused.empty())
+            warnOnce("template tileset", where + ": " + tpl->refused + "; the object has no tile");
     }
     if (tpl) {
         // Start again from the template's values; the object's own are laid over them below.
@@ -822,6 +871,8 @@ bool TMXMapInfo::readObject(const pugi::xml_node& o, const Vec2& off, float mapH
     int shape = readShape(o, m);
     if (shape == 0 && tpl) shape = readShape(tpl->object, m);
     if (shape < 0) return fail("<object>: bad points list");
+    if (m.count("text"))
+        warnOnce("text object", "<object id=\"" + std::to_string(id) + "\">: text objects are not drawn (the text is kept as \"text\")");
     // Custom properties; the rectangle and identity keys above win over same-named ones, and the
     // object's own over its template's.
     forEachProperty(o.child("properties"), 0, [&](const char* pname, Value&& v) { m.try_emplace(pname, std::move(v)); });

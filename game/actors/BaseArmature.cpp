@@ -10,8 +10,8 @@
 #include "engine/base/Log.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tilemap/TMXTiledMap.h"
-#include "game/level/KindTable.h"
-#include "game/level/LevelServices.h"
+#include "game/core/KindTable.h"
+#include "game/core/LevelServices.h"
 #include "game/world/GameMap.h"
 
 using engine::Rect;
@@ -294,6 +294,7 @@ void BaseArmature::dealHurt(int damage) {
         gameContent->showHpLabel(getCenterPoint() + Vec2(0, h / 2), damage, getMyBaseArmatureType());
     }
     hurtAni();
+    if (gameContent) gameContent->showHitFeedback(this, damage);
 }
 
 void BaseArmature::dealDamages() {
@@ -346,6 +347,10 @@ void BaseArmature::dead() {
             })));
     } else if (isHeroType() && gameContent) {
         gameContent->setResultPending();  // no burst to wait for: end the level all the same
+    }
+    if (gameContent) {
+        gameContent->showBlastFeedback(getPosition());
+        if (isBossKind()) gameContent->showBossDeathFeedback();
     }
     if (type >= 0) {
         if (gameContent) gameContent->dropCoins(KindTable::dropRowOfArmature(type), getPosition());

@@ -15,7 +15,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
-#include "game/level/GameTypes.h"
+#include "game/core/GameTypes.h"
 #include "game/world/TileCollider.h"
 
 namespace engine { class SkeletonAnimation; }

@@ -4,8 +4,8 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/Timeline.h"
 #include "game/actors/Hero.h"
-#include "game/level/KindTable.h"
-#include "game/level/LevelServices.h"
+#include "game/core/KindTable.h"
+#include "game/core/LevelServices.h"
 
 using engine::Rect;
 using engine::Vec2;

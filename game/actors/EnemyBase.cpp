@@ -5,8 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/actors/Hero.h"
-#include "game/level/KindTable.h"
-#include "game/level/LevelServices.h"
+#include "game/core/KindTable.h"
+#include "game/core/LevelServices.h"
 
 namespace {
 // Within this many points of the hero's x a follower stands still.

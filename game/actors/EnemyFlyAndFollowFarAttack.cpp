@@ -1,7 +1,7 @@
 #include "game/actors/EnemyFlyAndFollowFarAttack.h"
 
 #include "game/actors/Hero.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 
 using engine::Vec2;
 

@@ -4,8 +4,8 @@
 
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/actors/Hero.h"
-#include "game/hazards/Pitfall.h"
-#include "game/level/LevelServices.h"
+#include "game/core/Pitfall.h"
+#include "game/core/LevelServices.h"
 
 namespace {
 // How far above or below the hero may stand and still be struck.

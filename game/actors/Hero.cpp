@@ -25,10 +25,10 @@
 #include "game/data/Table.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserData.h"
-#include "game/hazards/Pitfall.h"
+#include "game/core/Pitfall.h"
 #include "game/actors/projectiles/ProjectileLineSpine.h"
-#include "game/level/KindTable.h"
-#include "game/level/LevelServices.h"
+#include "game/core/KindTable.h"
+#include "game/core/LevelServices.h"
 #include "game/world/GameMap.h"
 
 using engine::Rect;

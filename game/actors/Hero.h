@@ -12,6 +12,7 @@
 
 #include "engine/base/Ref.h"
 #include "game/actors/BaseArmature.h"
+#include "game/core/HeroContact.h"
 
 namespace engine {
 class Sprite;
@@ -23,7 +24,7 @@ class Pitfall;
 extern const std::array<const char*, 8> skinsNames;
 extern const std::array<float, 8> timeScales;
 
-class Hero : public BaseArmature {
+class Hero : public BaseArmature, public HeroContact {
 public:
     bool isJumpHeld = false;
     bool isInvincible = false;
@@ -54,6 +55,20 @@ public:
     float coyoteWindow = 0;
     float jumpBufferWindow = 0;
 
+    // ---- what the traps and platforms touch --------------------------------------------------
+    engine::Rect bodyBox() override { return getBodyRect(kBodyBox); }
+    engine::Rect nextBodyBox() override { return getNextPostionBodyRect(kBodyBox); }
+    int zOrder() const override { return getLocalZOrder(); }
+    bool invincible() const override { return isInvincible; }
+    bool trapProof() const override { return isPitfallProtect; }
+    bool& trapHurtReady() override { return canBeHurtByPitfall; }
+    bool& bounced() override { return isBounced; }
+    bool& onPlatform() override { return isOnPlatform; }
+    int& hitPoints() override { return hp; }
+    engine::Vec2 lastPos() const override { return lastPosition; }
+    engine::Vec2& nextPos() override { return nextPosition; }
+    engine::Vec2& motion() override { return velocity; }
+
     static Hero* create(BaseArmatureType type);
     using BaseArmature::init;
     bool init(BaseArmatureType type) { return initHero(type); }
@@ -65,7 +80,7 @@ public:
     void jumpAni();
     void fallAni();
     void goDirectionAni() override;
-    void updateStates();
+    void updateStates() override;
     void dealHurt(int damage) override;
     void dealWuDi();
     void hurtAni() override;

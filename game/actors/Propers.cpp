@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/action/Animate.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/actors/Hero.h"
 #include "game/data/FrameAnimation.h"
 #include "game/data/UserData.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 
 namespace {
 constexpr int kChestBonusCoins = 50;
@@ -17,6 +17,7 @@ constexpr int kYellowGemCoins = 4;
 constexpr int kDiamondCoins = 10;
 constexpr float kCoinSpinDelay = 0.13f;
 const char* const kPickupSound = "zuanshi.mp3";
+const char* const kCoinSound = "gold.wav";
 }  // namespace
 
 Propers* Propers::createWithType(PropersType type) { return engine::createAutoreleased<Propers>(type); }
@@ -88,6 +89,7 @@ void Propers::dealCollsion() {
 }
 
 void Propers::destroy() {
-    if (gameContent) gameContent->playEffect(kPickupSound);
+    // Coins chime (the level turns a run of them into a cascade); every other pickup sparkles.
+    if (gameContent) gameContent->playEffect(myPropersType == Gold ? kCoinSound : kPickupSound);
     removeFromParentAndCleanup(true);
 }

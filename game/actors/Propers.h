@@ -4,7 +4,7 @@
 // applies its effect and marks itself dead, and the level's clearing pass calls destroy.
 #pragma once
 #include "engine/scene/Sprite.h"
-#include "game/level/GameTypes.h"
+#include "game/core/GameTypes.h"
 
 class LevelServices;
 

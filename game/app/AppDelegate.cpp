@@ -8,12 +8,14 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/resource/FileUtils.h"
-#include "game/app/SceneRoutes.h"
+#include "game/core/NodeFinder.h"
+#include "game/core/SceneRoutes.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/CSVReader.h"
 #include "game/data/GameSettings.h"
 #include "game/data/UserData.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
+#include "game/level/LevelSession.h"
 #include "host/Analytics.h"
 #include "host/HostActivity.h"
 
@@ -79,13 +81,18 @@ bool AppDelegate::applicationDidFinishLaunching() {
     UserData::getInstance()->setInGameWorldMenu(1);
     giveFirstRunGrants();
 
+    LevelSession::attach();
     director->runWithScene(createFirstScene());
     return true;
 }
 
+void AppDelegate::applicationWillTerminate() {
+    if (LevelSession::options().listTaps) NodeFinder::printTaps();
+}
+
 void AppDelegate::loadWeaponsTable() {
     CSVReader* reader = CSVReader::Instance();
-    if (reader->LoadCSV("weapons", "tables/weapons.csv")) std::printf("Load weapons.csv succed!\n");
+    if (reader->LoadCSV("weapons", "tables/weapons.csv")) engine::log("Load weapons.csv succed!");
     bool all = reader->LoadCSV("WeaponTable", "tables/WeaponTable.csv");
     all = reader->LoadCSV("HeroTable", "tables/HeroTable.csv") && all;
     all = reader->LoadCSV("DecorationTable", "tables/DecorationTable.csv") && all;

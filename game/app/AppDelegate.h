@@ -26,6 +26,8 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // --list-taps: the names a tap reaches on the last screen shown.
+    void applicationWillTerminate() override;
     // Switching away from the window pauses a level as its pause button would (the music stops
     // with it) and stops the menus' music; coming back resumes the menus' music only: a paused
     // level waits for the player.

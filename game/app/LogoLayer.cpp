@@ -3,7 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneRoutes.h"
+#include "game/core/SceneRoutes.h"
 
 engine::Scene* LogoLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();

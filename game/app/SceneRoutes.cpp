@@ -1,4 +1,4 @@
-#include "game/app/SceneRoutes.h"
+#include "game/core/SceneRoutes.h"
 
 #include <cstdio>
 
@@ -7,8 +7,8 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/LoadingLayer.h"
 #include "game/app/LogoLayer.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/SceneTable.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/SceneTable.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelSession.h"
 #include "game/menus/GameMainMenu.h"

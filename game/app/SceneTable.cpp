@@ -1,15 +1,15 @@
-#include "game/app/SceneTable.h"
+#include "game/core/SceneTable.h"
 
 #include <cstdio>
 
 #include "engine/scene/Scene.h"
-#include "game/app/SceneFlow.h"
+#include "game/core/SceneFlow.h"
 #include "game/menus/GameLevelMenu.h"
 #include "game/menus/GameMainMenu.h"
 #include "game/menus/GameWorldMenu.h"
 #include "game/menus/HeroSelectLayer.h"
 #include "game/menus/WeaponSelectLayer.h"
-#include "game/shop/HouseLayer.h"
+#include "game/house/HouseLayer.h"
 #include "game/shop/ShopLayer.h"
 
 namespace {
@@ -41,7 +41,7 @@ const std::vector<SceneTable::Row>& SceneTable::rows() {
          },
          nullptr},
         {"HeroSelectLayer", "", [](int) { return worldMenuWith([](GameWorldMenu* m) { m->showHeroLayer(); }); },
-         [] { return static_cast<engine::Node*>(HeroSelectLayer::create()); }},
+         [](int) { return static_cast<engine::Node*>(HeroSelectLayer::create()); }},
         {"Settings", "",
          [](int) {
              engine::Scene* scene = GameMainMenu::createScene();
@@ -59,15 +59,22 @@ const std::vector<SceneTable::Row>& SceneTable::rows() {
          },
          nullptr},
         {"WeaponSelectLayer", "", [](int) { return worldMenuWith([](GameWorldMenu* m) { m->showWeaponLayer(); }); },
-         [] { return static_cast<engine::Node*>(WeaponSelectLayer::create()); }},
-        {"ShopLayer", "",
-         [](int) {
-             return worldMenuWith([](GameWorldMenu* m) {
+         [](int) { return static_cast<engine::Node*>(WeaponSelectLayer::create()); }},
+        {"ShopLayer", "TAB",
+         [](int tab) {
+             return worldMenuWith([tab](GameWorldMenu* m) {
                  m->setCoinsMenuVisible(false);
                  m->showShopLayer();
+                 if (tab > 1)
+                     for (engine::Node* child : m->getChildren())
+                         if (auto* shop = dynamic_cast<ShopLayer*>(child)) shop->setVisibleBuyLayer(tab);
              });
          },
-         [] { return static_cast<engine::Node*>(ShopLayer::create()); }},
+         [](int page) {
+             ShopLayer* shop = ShopLayer::create();
+             if (shop && page > 0) shop->setVisibleBuyLayer(page);
+             return static_cast<engine::Node*>(shop);
+         }},
         {"HouseLayer", "", [](int) { return HouseLayer::createScene(); }, nullptr},
     };
     return table;
@@ -103,9 +110,10 @@ bool SceneTable::request(const std::string& text, std::string& error) {
     int value = 0;
     if (!row->argHelp.empty()) {
         char tail = 0;
-        if (arg.empty() && name == "GameLevelMenu") arg = "1";
+        if (arg.empty()) arg = "1";  // the first chapter, the first tab
         if (std::sscanf(arg.c_str(), "%d%c", &value, &tail) != 1 || value < 1 || value > 3) {
-            error = name + " takes a chapter from 1 to 3 (" + name + ":2)";
+            const std::string what = row->argHelp == "TAB" ? "a tab" : "a chapter";
+            error = name + " takes " + what + " from 1 to 3 (" + name + ":2)";
             return false;
         }
     } else if (!arg.empty()) {
@@ -124,9 +132,11 @@ engine::Scene* SceneTable::takeRequested() {
     return r.row->scene(r.arg);
 }
 
-engine::Node* SceneTable::createLayer(const std::string& name) {
+std::string SceneTable::requestedName() { return requested().row ? requested().row->name : ""; }
+
+engine::Node* SceneTable::createLayer(const std::string& name, int page) {
     const Row* row = find(name);
-    return row && row->layer ? row->layer() : nullptr;
+    return row && row->layer ? row->layer(page) : nullptr;
 }
 
 void SceneTable::reset() { requested() = {}; }

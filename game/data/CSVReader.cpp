@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/base/Log.h"
 #include "engine/resource/FileUtils.h"
 #include "game/data/TableManager.h"
 
@@ -12,12 +13,12 @@ CSVReader* CSVReader::Instance() {
 
 bool CSVReader::LoadCSV(const std::string& name, const std::string& path) {
     if (TableManager::Instance()->FindTable(name)) {
-        std::printf("Table %s is already exist.\n", name.c_str());
+        engine::log("Table %s is already exist.", name.c_str());
         return false;
     }
     std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
     if (text.empty()) {
-        std::printf("File %s not found or is empty.\n", path.c_str());
+        engine::log("File %s not found or is empty.", path.c_str());
         return false;
     }
     TableManager::Instance()->AddTable(GenerateTable(name, text));

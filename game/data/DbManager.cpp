@@ -1,7 +1,7 @@
 #include "game/data/DbManager.h"
 
 #include "engine/base/Log.h"
-#include "game/app/SceneFlow.h"
+#include "game/core/SceneFlow.h"
 #include "game/data/CSVReader.h"
 #include "game/data/GameUtil.h"
 #include "game/data/TableManager.h"

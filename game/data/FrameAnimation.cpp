@@ -4,7 +4,7 @@
 
 #include "engine/action/Animate.h"
 #include "engine/action/Animation.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 engine::Animate* FrameAnimation::getAnimation(int lastIndex, const std::string& pattern, float delay, int firstIndex,
                                               bool loopForever, bool restoreOriginalFrame) {

@@ -50,6 +50,7 @@ void eachField(GameSettings& s, Fn&& fn) {
     flag(GameSettings::keyOf("assist_coyote"), s.coyoteTime, d.coyoteTime);
     flag(GameSettings::keyOf("assist_jump_buffer"), s.jumpBuffer, d.jumpBuffer);
     num(GameSettings::keyOf("assist_game_speed"), s.gameSpeed, d.gameSpeed, GameSettings::kMinGameSpeed, 100);
+    flag(GameSettings::keyOf("screen_shake"), s.screenShake, d.screenShake);
 }
 }  // namespace
 

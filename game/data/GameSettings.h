@@ -43,6 +43,7 @@ public:
     bool coyoteTime = false;
     bool jumpBuffer = false;
     int gameSpeed = 100;  // per cent
+    bool screenShake = true;  // off for players whom a moving picture makes unwell
 
     static constexpr int kUnplaced = -100000;
 

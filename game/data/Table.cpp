@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/Log.h"
+
 Table::~Table() { Clear(); }
 
 void Table::SplitString(const std::string& text, char separator, std::vector<std::string>& out) {
@@ -34,7 +36,7 @@ void Table::AddTableRowKey(const std::string& key, int index) {
     std::string k = key;
     Trim(k);
     if (rowIndex_.count(k)) {
-        std::printf("Add row key %s failed in table %s.\n", k.c_str(), name_.c_str());
+        engine::log("Add row key %s failed in table %s.", k.c_str(), name_.c_str());
         return;
     }
     rowIndex_[k] = index;
@@ -44,7 +46,7 @@ void Table::AddTableColKey(const std::string& key, int index) {
     std::string k = key;
     Trim(k);
     if (colIndex_.count(k)) {
-        std::printf("Add col key %s failed in table %s.\n", k.c_str(), name_.c_str());
+        engine::log("Add col key %s failed in table %s.", k.c_str(), name_.c_str());
         return;
     }
     colIndex_[k] = index;
@@ -54,7 +56,7 @@ void Table::LoadFromString(const std::string& text) {
     std::vector<std::string> lines;
     SplitString(text, '\n', lines);
     if (lines.size() < 2) {
-        std::printf("Table content is error.Try to check table %s.\n", name_.c_str());
+        engine::log("Table content is error.Try to check table %s.", name_.c_str());
         return;
     }
     std::vector<std::string> cells;
@@ -76,7 +78,7 @@ void Table::LoadFromString(const std::string& text) {
 int Table::FindRow(const std::string& key) const {
     auto it = rowIndex_.find(key);
     if (it == rowIndex_.end()) {
-        std::printf("Failed to find such a row in table %s: %s.\n", name_.c_str(), key.c_str());
+        engine::log("Failed to find such a row in table %s: %s.", name_.c_str(), key.c_str());
         return -1;
     }
     return it->second;
@@ -85,7 +87,7 @@ int Table::FindRow(const std::string& key) const {
 int Table::FindCol(const std::string& key) const {
     auto it = colIndex_.find(key);
     if (it == colIndex_.end()) {
-        std::printf("Failed to find such a col in table %s: %s.\n", name_.c_str(), key.c_str());
+        engine::log("Failed to find such a col in table %s: %s.", name_.c_str(), key.c_str());
         return -1;
     }
     return it->second;
@@ -94,12 +96,12 @@ int Table::FindCol(const std::string& key) const {
 bool Table::GetData(int row, int col, std::string& out) const {
     // Unsigned comparison: a negative index is simply out of range.
     if (static_cast<unsigned>(row) >= rows_.size()) {
-        std::printf("GetData in table:%s error, at row %i\n", name_.c_str(), row);
+        engine::log("GetData in table:%s error, at row %i", name_.c_str(), row);
         return false;
     }
     const Row& r = rows_[static_cast<size_t>(row)];
     if (static_cast<unsigned>(col) >= r.cells.size()) {
-        std::printf("GetData in table:%s error, at row %i col %i\n", name_.c_str(), row, col);
+        engine::log("GetData in table:%s error, at row %i col %i", name_.c_str(), row, col);
         return false;
     }
     out = r.cells[static_cast<size_t>(col)];
@@ -144,12 +146,12 @@ std::string Table::GetDataAsString(const std::string& rowKey, const std::string&
 
 void Table::SetData(const std::string& text, int row, int col) {
     if (static_cast<unsigned>(row) >= rows_.size()) {
-        std::printf("SetData in table:%s error, at row %i\n", name_.c_str(), row);
+        engine::log("SetData in table:%s error, at row %i", name_.c_str(), row);
         return;
     }
     Row& r = rows_[static_cast<size_t>(row)];
     if (static_cast<unsigned>(col) >= r.cells.size()) {
-        std::printf("SetData in table:%s error, at row %i col %i\n", name_.c_str(), row, col);
+        engine::log("SetData in table:%s error, at row %i col %i", name_.c_str(), row, col);
         return;
     }
     r.cells[static_cast<size_t>(col)] = text;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/base/Log.h"
+
 TableManager* TableManager::Instance() {
     static TableManager* instance = new TableManager();  // lives until the process ends
     return instance;
@@ -12,7 +14,7 @@ bool TableManager::AddTable(Table* table) {
     std::unique_ptr<Table> owned(table);
     const std::string& name = table->GetTableName();
     if (tables_.count(name)) {
-        std::printf("Already add table:%s.\n", name.c_str());
+        engine::log("Already add table:%s.", name.c_str());
         return false;
     }
     std::string key = name;
@@ -28,7 +30,7 @@ Table* TableManager::FindTable(const std::string& name) const {
 void TableManager::RemoveTable(const std::string& name) {
     auto it = tables_.find(name);
     if (it == tables_.end()) {
-        std::printf("No such a table:%s.\n", name.c_str());
+        engine::log("No such a table:%s.", name.c_str());
         return;
     }
     tables_.erase(it);

@@ -10,15 +10,15 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/Texture2D.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "game/actors/Hero.h"
-#include "game/app/SceneFlow.h"
+#include "game/core/HeroContact.h"
+#include "game/core/SceneFlow.h"
 #include "game/data/UserData.h"
 #include "game/hazards/PitfallArt.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 
 using engine::Rect;
 using engine::Size;
@@ -41,8 +41,8 @@ bool CommonPitfall::initPitfall(PitfallType t) {
 }
 
 bool CommonPitfall::heroTouches(const Rect& rect) const {
-    Hero* hero = gameContent ? gameContent->getMyHero() : nullptr;
-    return hero && hero->getBodyRect("Body_Box").intersectsRect(rect);
+    HeroContact* hero = gameContent ? gameContent->getHeroContact() : nullptr;
+    return hero && hero->bodyBox().intersectsRect(rect);
 }
 
 void CommonPitfall::initSprites(const char* frameName) {
@@ -199,22 +199,22 @@ void CommonPitfall::ai(float dt) {
         turnRotator(dt);
         return;
     }
-    Hero* hero = gameContent ? gameContent->getMyHero() : nullptr;
+    HeroContact* hero = gameContent ? gameContent->getHeroContact() : nullptr;
     if (!hero) return;
     switch (type) {
     case Ground_Thorns:
     case Ground_Thorns_2:
-        if (hero->isPitfallProtect || hero->isInvincible) return;
+        if (hero->trapProof() || hero->invincible()) return;
         if (!heroTouches(getBoundingBox())) return;
         // Overlapping spike strips hurt once a frame: the hero re-arms the flag every update.
-        if (hero->canBeHurtByPitfall) {
+        if (hero->trapHurtReady()) {
             hero->dealHurt(attack);
-            hero->canBeHurtByPitfall = false;
+            hero->trapHurtReady() = false;
         }
         if (spikeSprite) spikeSprite->setSpriteFrame("dici_blood.png");
         break;
     case Gas:
-        if (hero->isPitfallProtect || hero->isInvincible) return;
+        if (hero->trapProof() || hero->invincible()) return;
         if (heroTouches(getBoundingBox())) hero->dealHurt(attack);
         break;
     case Bounce: bounceHero(); break;
@@ -224,8 +224,8 @@ void CommonPitfall::ai(float dt) {
     case Death:
         // Nothing protects against a bottomless pit.
         if (heroTouches(zone)) {
-            if (hero->hp > 0) engine::log("guale");
-            hero->hp = 0;
+            if (hero->hitPoints() > 0) engine::log("guale");
+            hero->hitPoints() = 0;
         }
         break;
     case Record_Point: touchRecordPoint(); break;
@@ -234,16 +234,16 @@ void CommonPitfall::ai(float dt) {
 }
 
 void CommonPitfall::bounceHero() {
-    Hero* hero = gameContent->getMyHero();
+    HeroContact* hero = gameContent->getHeroContact();
     const Rect box = getBoundingBox();
     const float top = box.getMaxY();
-    if (hero->lastPosition.y < top) return;
-    if (!hero->getNextPostionBodyRect("Body_Box").intersectsRect(box)) return;
+    if (hero->lastPos().y < top) return;
+    if (!hero->nextBodyBox().intersectsRect(box)) return;
     hero->updateStates();
-    hero->isBounced = true;
-    hero->isOnPlatform = true;
-    hero->nextPosition.y = top;
-    hero->velocity.y = 1000;
+    hero->bounced() = true;
+    hero->onPlatform() = true;
+    hero->nextPos().y = top;
+    hero->motion().y = 1000;
     if (Node* first = getChildByTag(kPictureTag)) first->runAction(pitfallart::frames("bounce%d.png", 1, 3, 0.1f, false, true));
 }
 

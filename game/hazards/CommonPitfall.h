@@ -7,7 +7,7 @@
 // kind's behaviour; destroy plays the kind's break or open effect before the trap goes.
 #pragma once
 #include "engine/base/Types.h"
-#include "game/hazards/Pitfall.h"
+#include "game/core/Pitfall.h"
 
 namespace engine { class Sprite; }
 

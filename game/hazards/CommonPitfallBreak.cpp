@@ -10,11 +10,11 @@
 #include "engine/action/Spawn.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
-#include "game/actors/Hero.h"
+#include "game/core/HeroContact.h"
 #include "game/hazards/CommonPitfall.h"
 #include "game/hazards/PitfallArt.h"
-#include "game/level/KindTable.h"
-#include "game/level/LevelServices.h"
+#include "game/core/KindTable.h"
+#include "game/core/LevelServices.h"
 
 namespace {
 // Runs `action` on `sprite`, then takes it away.
@@ -48,8 +48,8 @@ void CommonPitfall::openChest() {
 
         engine::Sprite* glow = pitfallart::frameSprite("eff_xuanguang.png");
         glow->setPosition(getCenterPos());
-        Hero* hero = gameContent ? gameContent->getMyHero() : nullptr;
-        layer->addChild(glow, hero ? hero->getLocalZOrder() : getLocalZOrder());
+        HeroContact* hero = gameContent ? gameContent->getHeroContact() : nullptr;
+        layer->addChild(glow, hero ? hero->zOrder() : getLocalZOrder());
         playThenRemove(glow, engine::Spawn::create(engine::FadeOut::create(1.5f), engine::ScaleTo::create(1.5f, 5.0f),
                                                    engine::RotateBy::create(1.5f, 360.0f)));
     }

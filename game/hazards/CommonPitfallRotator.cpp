@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/scene/Sprite.h"
-#include "game/actors/Hero.h"
+#include "game/core/HeroContact.h"
 #include "game/hazards/CommonPitfall.h"
 #include "game/hazards/PitfallArt.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 
 void CommonPitfall::initRotator() {
     engine::Sprite* left = pitfallart::frameSprite("rot_left.png");
@@ -49,6 +49,6 @@ void CommonPitfall::turnRotator(float dt) {
     pivot = {o.x + dx * std::cos(a) - dy * std::sin(a), o.y + dx * std::sin(a) + dy * std::cos(a)};
     zone.origin = {pivot.x - zone.size.width / 2, pivot.y - zone.size.height / 2};
 
-    Hero* hero = gameContent ? gameContent->getMyHero() : nullptr;
-    if (hero && !hero->isInvincible && hero->getBodyRect("Body_Box").intersectsRect(zone)) hero->dealHurt(attack);
+    HeroContact* hero = gameContent ? gameContent->getHeroContact() : nullptr;
+    if (hero && !hero->invincible() && hero->bodyBox().intersectsRect(zone)) hero->dealHurt(attack);
 }

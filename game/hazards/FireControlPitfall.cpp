@@ -1,9 +1,9 @@
 #include "game/hazards/FireControlPitfall.h"
 
 #include "engine/scene/Sprite.h"
-#include "game/actors/Hero.h"
+#include "game/core/HeroContact.h"
 #include "game/hazards/FireJet.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 
 FireControlPitfall* FireControlPitfall::createWithType(PitfallType type) {
     auto* trap = new FireControlPitfall();
@@ -62,6 +62,6 @@ void FireControlPitfall::ai(float dt) {
         isBurningShown = false;
         idle();
     }
-    Hero* hero = gameContent ? gameContent->getMyHero() : nullptr;
+    HeroContact* hero = gameContent ? gameContent->getHeroContact() : nullptr;
     if (firejet::burns(fireSprite, hero)) hero->dealHurt(getATTACK());
 }

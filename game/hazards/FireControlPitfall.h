@@ -2,7 +2,7 @@
 // moment for its burn time in every cycle. Jets with the same three times burn and stop together,
 // wherever the hero is; a cycle length of zero keeps the jet idle.
 #pragma once
-#include "game/hazards/Pitfall.h"
+#include "game/core/Pitfall.h"
 
 namespace engine {
 class Sprite;

@@ -8,8 +8,8 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
-#include "game/actors/Hero.h"
-#include "game/hazards/Pitfall.h"
+#include "game/core/HeroContact.h"
+#include "game/core/Pitfall.h"
 #include "game/hazards/PitfallArt.h"
 
 namespace firejet {
@@ -74,9 +74,9 @@ void putOut(engine::Sprite* flame) {
     flame->setVisible(false);
 }
 
-bool burns(const engine::Sprite* flame, Hero* hero) {
-    if (!flame || !hero || !flame->isVisible() || hero->isPitfallProtect || hero->isInvincible) return false;
-    return hero->getBodyRect(BaseArmature::kBodyBox).intersectsRect(flame->getBoundingBox());
+bool burns(const engine::Sprite* flame, HeroContact* hero) {
+    if (!flame || !hero || !flame->isVisible() || hero->trapProof() || hero->invincible()) return false;
+    return hero->bodyBox().intersectsRect(flame->getBoundingBox());
 }
 
 float checkedTime(float seconds, const Pitfall* trap, const char* what) {

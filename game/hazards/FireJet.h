@@ -1,14 +1,14 @@
 // What the two flame-jet traps share: the flame sprite, its animation, turning the jet to its
 // direction, lighting and putting out the flame, and the burn test against the hero.
 #pragma once
-#include "game/level/GameTypes.h"
+#include "game/core/GameTypes.h"
 
 namespace engine {
 class Sprite;
 class Action;
 }  // namespace engine
 class Pitfall;
-class Hero;
+class HeroContact;
 
 namespace firejet {
 
@@ -23,7 +23,7 @@ void turn(Pitfall* trap, DirectionType direction, engine::Sprite* flame);
 void lightUp(engine::Sprite* flame);
 void putOut(engine::Sprite* flame);
 // Whether a visible flame touches the hero (the trap shield and invincibility protect).
-bool burns(const engine::Sprite* flame, Hero* hero);
+bool burns(const engine::Sprite* flame, HeroContact* hero);
 // A phase length from the map: one that is no number is taken as 0, with one line naming the trap.
 float checkedTime(float seconds, const Pitfall* trap, const char* what);
 

@@ -1,10 +1,10 @@
 #include "game/hazards/FirePitfall.h"
 
 #include "engine/scene/Sprite.h"
-#include "game/actors/Hero.h"
+#include "game/core/HeroContact.h"
 #include "game/hazards/FireJet.h"
 #include "game/hazards/PitfallArt.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 
 FirePitfall* FirePitfall::createWithType(PitfallType type) {
     auto* trap = new FirePitfall();
@@ -87,15 +87,15 @@ void FirePitfall::ai(float dt) {
         }
     }
 
-    Hero* hero = gameContent ? gameContent->getMyHero() : nullptr;
+    HeroContact* hero = gameContent ? gameContent->getHeroContact() : nullptr;
     if (!hero) return;
     if (type == H_Thorns) {
-        if (!isAttacking || hero->isPitfallProtect || hero->isInvincible) return;
-        if (!hero->getBodyRect(BaseArmature::kBodyBox).intersectsRect(getBoundingBox())) return;
+        if (!isAttacking || hero->trapProof() || hero->invincible()) return;
+        if (!hero->bodyBox().intersectsRect(getBoundingBox())) return;
         // Like the fixed spikes: several strips together hurt once a frame, and they stay bloody.
-        if (hero->canBeHurtByPitfall) {
+        if (hero->trapHurtReady()) {
             hero->dealHurt(getATTACK());
-            hero->canBeHurtByPitfall = false;
+            hero->trapHurtReady() = false;
         }
         if (thornSprite) thornSprite->setSpriteFrame("dici_blood.png");
     } else if (firejet::burns(fireSprite, hero)) {

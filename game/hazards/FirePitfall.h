@@ -6,7 +6,7 @@
 // The trap is turned by its direction (the jet's base sits in the trap node; the flame is a sprite
 // of its own in the object layer, turned and placed with the trap).
 #pragma once
-#include "game/hazards/Pitfall.h"
+#include "game/core/Pitfall.h"
 
 namespace engine {
 class Sprite;

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "engine/action/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/action/Animate.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/base/Log.h"
-#include "engine/core/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
-#include "game/actors/Hero.h"
+#include "game/core/HeroContact.h"
 #include "game/hazards/PitfallArt.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 
 using engine::Sprite;
 using engine::Vec2;
@@ -191,8 +191,8 @@ void LaserPitfall::ai(float dt) {
     if (beamSprite) beamSprite->setPosition(beamSprite->getPosition() + step);
     if (anotherSprite) anotherSprite->setPosition(anotherSprite->getPosition() + step);
 
-    Hero* hero = gameContent ? gameContent->getMyHero() : nullptr;
-    if (!hero || !beamSprite || !beamSprite->isVisible() || hero->isInvincible) return;
-    if (hero->getBodyRect(BaseArmature::kBodyBox).intersectsRect(beamSprite->getBoundingBox()))
+    HeroContact* hero = gameContent ? gameContent->getHeroContact() : nullptr;
+    if (!hero || !beamSprite || !beamSprite->isVisible() || hero->invincible()) return;
+    if (hero->bodyBox().intersectsRect(beamSprite->getBoundingBox()))
         hero->dealHurt(getATTACK());
 }

@@ -8,7 +8,7 @@
 // manager, so that speeding that scheduler up speeds up the glows alone.
 #pragma once
 #include "engine/base/Ref.h"
-#include "game/hazards/Pitfall.h"
+#include "game/core/Pitfall.h"
 
 namespace engine {
 class Sprite;

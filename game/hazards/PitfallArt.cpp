@@ -2,7 +2,7 @@
 
 #include "engine/action/Animate.h"
 #include "engine/base/Log.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/skeleton/SkeletonAnimation.h"

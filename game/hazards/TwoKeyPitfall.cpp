@@ -6,9 +6,9 @@
 #include "engine/action/FadeOut.h"
 #include "engine/action/Sequence.h"
 #include "engine/scene/Sprite.h"
-#include "game/actors/Hero.h"
+#include "game/core/HeroContact.h"
 #include "game/hazards/PitfallArt.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 #include "game/world/GameMap.h"
 
 TwoKeyPitfall* TwoKeyPitfall::createWithType(PitfallType t) {
@@ -47,8 +47,8 @@ void TwoKeyPitfall::initDatas() {
 
 void TwoKeyPitfall::ai(float) {
     if (isActivated || !gameContent) return;
-    Hero* hero = gameContent->getMyHero();
-    if (!hero || !hero->getBodyRect("Body_Box").intersectsRect(keyRect)) return;
+    HeroContact* hero = gameContent->getHeroContact();
+    if (!hero || !hero->bodyBox().intersectsRect(keyRect)) return;
     isActivated = true;
     if (indicator) indicator->runAction(engine::FadeIn::create(0.5f));
     auto& keys = gameContent->getTwoKeyPitfalls();

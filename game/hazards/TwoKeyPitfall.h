@@ -3,7 +3,7 @@
 // cracked cells opens).
 #pragma once
 #include "engine/base/Types.h"
-#include "game/hazards/Pitfall.h"
+#include "game/core/Pitfall.h"
 
 namespace engine { class Sprite; }
 

@@ -10,28 +10,30 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
-#include "engine/resource/SpriteFrameCache.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
 #include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/SceneTable.h"
+#include "game/audio/CoinCascade.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/SceneTable.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/CSVReader.h"
 #include "game/data/Table.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserData.h"
-#include "game/hazards/Pitfall.h"
-#include "game/hazards/platforms/PlatformBase.h"
+#include "game/core/Pitfall.h"
+#include "game/core/PlatformBase.h"
 #include "game/hazards/TwoKeyPitfall.h"
 #include "game/level/GameObjectFactory.h"
-#include "game/level/KindTable.h"
+#include "game/core/KindTable.h"
 #include "game/level/LevelSession.h"
-#include "game/level/StringToEnumUtil.h"
+#include "game/core/StringToEnumUtil.h"
 #include "game/ui/HudGuideLayer.h"
+#include "game/ui/BossHealthBar.h"
 #include "game/ui/HudLayer.h"
 #include "game/ui/OverDialog.h"
 #include "game/ui/PauseDialog.h"
@@ -119,9 +121,9 @@ void GameLayer::initDatas() {
     }
 
     CSVReader* reader = CSVReader::Instance();
-    if (reader->LoadCSV("achievement", "tables/achievement.csv")) std::printf("Load achievement.csv succed!\n");
+    if (reader->LoadCSV("achievement", "tables/achievement.csv")) engine::log("Load achievement.csv succed!");
     score.reset(TableManager::Instance()->FindTable("achievement"));
-    if (reader->LoadCSV("drops", "tables/drops.csv")) std::printf("Load drops.csv succed!\n");
+    if (reader->LoadCSV("drops", "tables/drops.csv")) engine::log("Load drops.csv succed!");
     MyAudioManager::getInstance()->playMusic(musicName, true);
 }
 
@@ -129,6 +131,9 @@ void GameLayer::initUIs() {
     hud = HudLayer::create();
     if (!hud) return;
     addChild(hud, 100000);
+    bossBar = BossHealthBar::create();
+    bossBar->setPosition(visibleSize.width / 2, visibleSize.height - 128);
+    addChild(bossBar, 100001);
     hud->setDelegate(this);
     LevelSession::hudCreated(hud);
 }
@@ -156,6 +161,7 @@ void GameLayer::runFrame(float dt) {
         dealClears();
         moveSceneAndBGs(dt);
         moveClouds(dt);
+        showMotionFeedback(dt);
         dealHud(dt);
         checkGameOver();
     } else if (isResultPending) {
@@ -375,7 +381,25 @@ void GameLayer::updateHp() {
 void GameLayer::showHpLabel(const engine::Vec2& position, int value, int type) {
     effects.showHpLabel(position, value, type);
 }
-void GameLayer::showCollsionEffect(const engine::Vec2& position) { effects.showCollsionEffect(position); }
+void GameLayer::showCollsionEffect(const engine::Vec2& position) {
+    effects.showCollsionEffect(position);
+    hitFeedback.onBlast(position);
+}
+void GameLayer::showHitFeedback(BaseArmature* actor, int damage) { hitFeedback.onHit(actor, damage); }
+void GameLayer::showBlastFeedback(const engine::Vec2& position) { hitFeedback.onBlast(position); }
+void GameLayer::showBossDeathFeedback() { hitFeedback.onBossDied(); }
+
+// Pictures that follow what the frame did; nothing of the simulation reads them.
+void GameLayer::showMotionFeedback(float dt) {
+    motionDust.step(dt);
+    hitFeedback.step(dt);
+    if (!bossBar) return;
+    // The bar follows the first boss that is alive and on the hero's screen.
+    for (auto& e : enemies)
+        if (e->isBossKind() && e->hp > 0 && isInSameScreen(myHero, e.get()))
+            return bossBar->show(e->getMyGameObjectAIType(), e->hp, e->maxHp);
+    bossBar->hide();
+}
 void GameLayer::showHeroAttackEffect(const engine::Vec2& position) { effects.showHeroAttackEffect(position); }
 void GameLayer::showE_TrapBomb(const engine::Vec2& position) { effects.showE_TrapBomb(position); }
 void GameLayer::showWaterFlower() { effects.showWaterFlower(); }
@@ -432,12 +456,20 @@ void GameLayer::closeAcc() {}
 
 Hero* GameLayer::getMyHero() { return myHero; }
 TileCollider* GameLayer::getHeroBody() { return myHero; }
+HeroContact* GameLayer::getHeroContact() { return myHero; }
 engine::Node* GameLayer::getBackground() { return background; }
 void GameLayer::setMyHero(Hero* hero) { myHero = hero; }
 
 // ---- sounds, animations, names ----------------------------------------------------------------
 
-void GameLayer::playEffect(const std::string& file) { MyAudioManager::getInstance()->playEffect(file); }
+void GameLayer::playEffect(const std::string& file) {
+    if (file == CoinCascade::noteName(0)) {
+        const std::string note = coinCascade.next(framesInLevel / 60.0);
+        if (!note.empty()) MyAudioManager::getInstance()->playEffect(note);
+        return;
+    }
+    MyAudioManager::getInstance()->playEffect(file);
+}
 void GameLayer::playSound(int, const std::string& file) { playEffect(file); }
 
 engine::Animate* GameLayer::getAnimation(int lastIndex, const std::string& pattern, float delay, int firstIndex,
@@ -472,9 +504,10 @@ void GameLayer::showSelectResetDialog() { SelectResetDialog::showOn(this); }
 
 // The shop opens over the level when it exists; until then its buttons only click.
 void GameLayer::showShopLayer() {
-    if (engine::Node* shop = SceneTable::createLayer("ShopLayer")) {
+    // Opened from the result: a player out of lives comes for lives, the decorations tab's first card.
+    if (engine::Node* shop = SceneTable::createLayer("ShopLayer", 3)) {
         shop->setPosition(0, visibleSize.height * 0.1f);
-        addChild(shop, 1000001);
+        addChild(shop, 1000000);
     }
 }
 

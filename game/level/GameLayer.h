@@ -15,11 +15,14 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
+#include "game/audio/CoinCascade.h"
 #include "game/level/AchievementData.h"
-#include "game/level/GameTypes.h"
+#include "game/core/GameTypes.h"
+#include "game/core/LevelServices.h"
+#include "game/level/HitFeedback.h"
 #include "game/level/LevelEffects.h"
 #include "game/level/LevelScore.h"
-#include "game/level/LevelServices.h"
+#include "game/level/MotionDust.h"
 #include "game/world/LevelBackdrop.h"
 
 namespace engine {
@@ -40,6 +43,7 @@ class PlatformBase;
 class ProjectileBase;
 class Propers;
 class HudLayer;
+class BossHealthBar;
 class GameMap;
 class FarBackground;
 
@@ -49,6 +53,9 @@ public:
     LevelBackdrop backdrop;  // camera, backdrop picture, clouds, parallax layers
     LevelScore score;        // coins, chests, kills, achievement counters, stars, settling
     LevelEffects effects{*this};
+    HitFeedback hitFeedback{*this};  // flashes, sparks and kicks of the picture on blows and blasts
+    MotionDust motionDust{*this};    // the hero's landing dust and squash, turning puffs, jump trail
+    CoinCascade coinCascade;         // coins picked up in a run chime up a scale, thinned out
 
     // ---- fields (read and written directly by the level's phases, the HUD and the dialogs) -----
     std::vector<engine::RefPtr<BaseArmature>> enemies;        // live enemies and bosses
@@ -66,6 +73,7 @@ public:
     std::map<std::string, engine::RefPtr<AchievementData>>& achievements = score.achievements;  // "CJ1".."CJ19"
     Hero* myHero = nullptr;
     HudLayer* hud = nullptr;
+    BossHealthBar* bossBar = nullptr;  // over the HUD, shown while a boss is awake
     GameMap* gameMap = nullptr;
     engine::Vec2 recordPos;
     engine::Sprite*& background = backdrop.background;
@@ -93,6 +101,7 @@ public:
 
     // ---- the level's services as actors, traps and the HUD see them (LevelServices) ------------
     TileCollider* getHeroBody() override;
+    HeroContact* getHeroContact() override;
     GameMap* getGameMap() override { return gameMap; }
     engine::Node* getBackground() override;
     engine::Size getVisibleSize() const override { return visibleSize; }
@@ -215,6 +224,9 @@ public:
 
     // ---- feedback effects -------------------------------------------------------------------
     void showHpLabel(const engine::Vec2& position, int value, int type);
+    void showHitFeedback(BaseArmature* actor, int damage) override;
+    void showBlastFeedback(const engine::Vec2& position) override;
+    void showBossDeathFeedback() override;
     void showCollsionEffect(const engine::Vec2& position);
     void showHeroAttackEffect(const engine::Vec2& position);
     void showE_TrapBomb(const engine::Vec2& position);
@@ -229,6 +241,7 @@ public:
     void initMapPos();                              // moveSceneAndBGs(0)
     void moveBg(FarBackground* layer, float offsetX, float factor, float dt);
     void moveClouds(float dt);
+    void showMotionFeedback(float dt);
     void resetClouds(engine::Sprite* cloud);
 
     // ---- the frame's phases, in the order update() runs them ----------------------------------

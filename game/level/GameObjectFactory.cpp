@@ -5,8 +5,8 @@
 #include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
 #include "game/data/FrameAnimation.h"
-#include "game/hazards/platforms/PlatformBase.h"
-#include "game/level/KindTable.h"
+#include "game/core/PlatformBase.h"
+#include "game/core/KindTable.h"
 
 GameObjectFactory* GameObjectFactory::instance_ = nullptr;
 

@@ -7,7 +7,7 @@
 #pragma once
 #include <string>
 
-#include "game/level/GameTypes.h"
+#include "game/core/GameTypes.h"
 
 namespace engine { class Animate; }
 class BaseArmature;

@@ -16,7 +16,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
-#include "game/app/SceneFlow.h"
+#include "game/core/SceneFlow.h"
 #include "game/data/FrameAnimation.h"
 #include "game/level/GameLayer.h"
 #include "game/ui/HudLayer.h"

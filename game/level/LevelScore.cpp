@@ -3,6 +3,10 @@
 #include "engine/base/Log.h"
 #include "game/data/Table.h"
 #include "game/data/UserData.h"
+#include "game/world/MapObjectClasses.h"
+
+// The Tiled project offers a stand for each achievement.
+static_assert(MapObjectClasses::kHomeAchievements == LevelScore::kAchievementCount);
 
 void LevelScore::reset(Table* achievementTable) {
     killedEnemies = levelCoins = shakenCoinsPicked = goldChestCount = 0;

@@ -1,22 +1,24 @@
 #include "game/level/LevelSession.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/GLView.h"
 #include "engine/resource/FileUtils.h"
-#include "engine/core/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Scene.h"
 #include "game/actors/Hero.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/SceneRoutes.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/SceneRoutes.h"
 #include "game/data/GameSettings.h"
 #include "game/data/UserData.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelTrace.h"
-#include "game/level/MapWatcher.h"
+#include "game/level/LevelWatch.h"
 #include "game/level/PlayRecorder.h"
 #include "game/level/ResultReport.h"
 #include "game/level/ScriptPlayer.h"
@@ -30,11 +32,17 @@ struct State {
     ScriptPlayer player;
     PlayRecorder recorder;
     ResultReport report;
-    MapWatcher watcher;
+    LevelWatch* watch = nullptr;  // not owned
     bool choicesApplied = false;
+    bool chestWarned = false;         // the script's save already held chests of its level
+    bool viewRecorded = false;        // the recording names the first level's view
     GameLayer* current = nullptr;
-    bool levelRequested = false;      // --level was given
+    bool levelRequested = false;      // --level or --map was given
+    bool levelGiven = false, mapGiven = false;
     std::function<void(GameLayer*)> frameInput;
+    uint64_t scenesSeen = 0;          // scenes started when last looked
+    long sceneFrame = 0;              // the running scene's frame, from 0
+    bool sceneFresh = false;          // the scene started since the last frame start
 };
 State& st() {
     static State s;
@@ -64,6 +72,59 @@ void applyAssists(GameLayer* layer, bool on) {
     if (engine::Director* d = engine::Director::getInstance())
         if (engine::Scheduler* sched = d->getScheduler()) sched->setTimeScale(on ? g.gameSpeed / 100.0f : 1.0f);
 }
+
+// The level whose scene is running, if any.
+GameLayer* runningLevel(engine::Scene* running) {
+    GameLayer* level = st().current;
+    if (!level || !running) return nullptr;
+    const engine::Node* root = level;
+    while (root->getParent()) root = root->getParent();
+    return root == running ? level : nullptr;
+}
+
+// A scene that started since the last look: its marker goes into the recording before anything
+// done in it, and its frames count from 0 again.
+void noteScene() {
+    State& s = st();
+    engine::Director* d = engine::Director::getInstance();
+    const uint64_t started = d->getScenesStarted();
+    if (started == s.scenesSeen) return;
+    s.scenesSeen = started;
+    s.sceneFrame = 0;
+    s.sceneFresh = true;
+    if (engine::Scene* running = d->getRunningScene()) s.recorder.sceneStarted(running->getSceneName());
+}
+
+// The frame a recorded input belongs to: a level scene's own frame, else the scene's.
+long recordFrame() {
+    noteScene();
+    engine::Director* d = engine::Director::getInstance();
+    if (GameLayer* level = runningLevel(d->getRunningScene())) return level->framesInLevel;
+    return st().sceneFrame;
+}
+
+void frameStart() {
+    State& s = st();
+    engine::Director* d = engine::Director::getInstance();
+    engine::Scene* running = d->getRunningScene();
+    const uint64_t started = d->getScenesStarted();
+    noteScene();
+    if (!s.sceneFresh) ++s.sceneFrame;
+    s.sceneFresh = false;
+    s.player.frameStarted(running, started, s.sceneFrame, runningLevel(running));
+    // A headless script run that --frames does not bound ends a while after the script's last
+    // line, instead of playing on unwatched for ever.
+    if (s.options.headless && !s.options.framesGiven && s.player.isLoaded() &&
+        s.player.idleFrames() >= LevelSession::kScriptTailFrames) {
+        const std::string waiting = s.player.waitingFor();
+        if (waiting.empty())
+            engine::log("script: the run ends %ld frames after the script's last line", LevelSession::kScriptTailFrames);
+        else
+            engine::log("script: the run ends: %s did not show within %ld frames", waiting.c_str(),
+                        LevelSession::kScriptTailFrames);
+        d->end();
+    }
+}
 }  // namespace
 
 LevelSession::Options& LevelSession::options() { return st().options; }
@@ -76,10 +137,13 @@ void LevelSession::reset() {
     s.player = ScriptPlayer();
     s.recorder.reset();
     s.report = ResultReport();
-    s.watcher = MapWatcher();
-    s.choicesApplied = s.levelRequested = false;
+    s.watch = nullptr;
+    s.choicesApplied = s.levelRequested = s.levelGiven = s.mapGiven = s.chestWarned = s.viewRecorded = false;
     s.frameInput = nullptr;
     s.current = nullptr;
+    s.scenesSeen = 0;
+    s.sceneFrame = 0;
+    s.sceneFresh = false;
     LevelTrace::close();
 }
 
@@ -112,13 +176,13 @@ bool LevelSession::parseLevel(const std::string& text, int& chapter, int& level,
 void LevelSession::requestLevel(int chapter, int level) {
     st().options.chapter = chapter;
     st().options.level = level;
-    st().levelRequested = true;
+    st().levelRequested = st().levelGiven = true;
 }
 
 bool LevelSession::requestMap(const std::string& path, std::string& error) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
-        error = "expects a map file (.tmx) that exists";
+        error = "expects a map file (.tmx, or Tiled's JSON .tmj/.json) that exists";
         return false;
     }
     State& s = st();
@@ -129,18 +193,28 @@ bool LevelSession::requestMap(const std::string& path, std::string& error) {
         c = l = 0;
     s.options.chapter = c ? c : 1;
     s.options.level = l ? l : 1;
-    s.levelRequested = true;
+    s.levelRequested = s.mapGiven = true;
     return true;
 }
 
 bool LevelSession::checkDesignerFlags(std::string& error) {
     Options& o = st().options;
+    // The map and what it names may draw on its Tiled project's folder (or --root's).
+    if (!o.mapFile.empty()) engine::FileUtils::getInstance()->useProjectRootFor(o.mapFile);
     if (o.mapChapter && o.mapFile.empty()) {
         error = "--chapter goes with --map";
         return false;
     }
     if (o.watch && !st().levelRequested) {
         error = "--watch goes with --level or --map";
+        return false;
+    }
+    if (o.trace && !st().levelRequested) {
+        error = "--trace goes with --level or --map";
+        return false;
+    }
+    if (st().levelGiven && st().mapGiven) {
+        error = "--map and --level cannot go together (--map plays its own file)";
         return false;
     }
     if (o.mapChapter) o.chapter = o.mapChapter;
@@ -197,25 +271,44 @@ void LevelSession::levelStarted(GameLayer* layer) {
     applyAssists(layer, assistsOn());
     s.report.levelStarted();
     s.player.levelStarted(layer);
-    s.recorder.levelStarted(layer, s.options.recordPath, currentMapName);
+    // The first level's view goes into the recording as it starts: what the level shows is what
+    // wakes its traps and enemies, so a replay must be played in it.
+    if (s.recorder.isOpen() && !s.viewRecorded) {
+        s.viewRecorded = true;
+        s.recorder.view(static_cast<int>(std::lround(layer->visibleSize.width)),
+                        static_cast<int>(std::lround(layer->visibleSize.height)));
+    }
+    // Chests taken in an earlier won play are not in the level again (and count as opened), so a
+    // script plays out as it was made only on a save that holds none of them.
+    if (!s.options.scriptPath.empty() && !s.chestWarned && layer->goldChestCount > 0) {
+        s.chestWarned = true;
+        std::fprintf(stderr,
+                     "ironleap: warning: the save already holds %d of this level's gold chests, which are not in the "
+                     "level again; %s may play out differently than on a fresh save\n",
+                     layer->goldChestCount, s.options.scriptPath.c_str());
+    }
     if (s.options.watch) {
         std::error_code ec;
         const std::string path = std::filesystem::exists(currentMapName, ec)
                                      ? currentMapName
                                      : engine::FileUtils::getInstance()->fullPathForFilename(currentMapName);
-        s.watcher.start(layer, path, s.options.headless);
+        if (s.watch) s.watch->start(layer, path, s.options.headless);
     }
 }
 
-MapWatcher& LevelSession::watcher() { return st().watcher; }
+void LevelSession::setWatch(LevelWatch* watch) { st().watch = watch; }
 
 void LevelSession::hudCreated(HudLayer* hud) {
-    // Every input that presses or releases a control, whatever its source, is recorded at the
-    // frame the level is about to run.
+    // Every press and release of a control that no touch or key made is recorded at the the level is about to run.
+    // frame the level is about to run; a press a touch or key made is in the recording as that
+    // touch or key already.
     hud->onControl = [](HudLayer::Control c, bool pressed) {
         State& s = st();
-        if (!s.current || !s.recorder.isRecording(s.current)) return;
+        if (!s.current || !s.recorder.isOpen()) return;
         if (!pressed && c == HudLayer::Control::Pause) return;
+        engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+        if (view && view->isDispatching()) return;
+        noteScene();
         s.recorder.record(s.current->framesInLevel, fromHud(c), pressed);
     };
 }
@@ -231,7 +324,7 @@ void LevelSession::setFrameInput(std::function<void(GameLayer*)> input) { st().f
 
 void LevelSession::afterFrame(GameLayer* layer) {
     LevelTrace::write(layer);
-    st().watcher.frame(layer);
+    if (LevelWatch* w = st().watch) w->frame(layer);
 }
 
 uint64_t LevelSession::stateHash(GameLayer* layer) { return ResultReport::stateHash(layer); }
@@ -242,7 +335,22 @@ void LevelSession::levelEnded(GameLayer* layer) {
     State& s = st();
     if (!s.report.printResult(layer)) return;
     s.player.levelEnded(layer);
-    if (s.options.headless) engine::Director::getInstance()->end();
+    // A script with lines left plays on (the result dialog, the next level); else a headless run
+    // ends with its level.
+    if (s.options.headless && !s.player.hasLinesLeft()) engine::Director::getInstance()->end();
+}
+
+void LevelSession::attach() {
+    State& s = st();
+    engine::Director* d = engine::Director::getInstance();
+    s.scenesSeen = d->getScenesStarted();
+    s.sceneFrame = 0;
+    d->setFrameStartHook(frameStart);
+    if (!s.options.recordPath.empty()) s.recorder.open(s.options.recordPath);
+    if (engine::GLView* view = d->getOpenGLView())
+        view->setInputObserver([](const engine::GLView::QueuedInput& in) {
+            if (st().recorder.isOpen()) st().recorder.input(recordFrame(), in);
+        });
 }
 
 void LevelSession::levelDestroyed(GameLayer* layer) {
@@ -250,10 +358,9 @@ void LevelSession::levelDestroyed(GameLayer* layer) {
     if (s.current == layer) {
         applyAssists(nullptr, false);
         s.current = nullptr;
-        s.watcher.stop();
+        if (s.watch) s.watch->stop();
     }
     s.player.levelDestroyed(layer);
-    s.recorder.levelDestroyed(layer);
 }
 
 void LevelSession::finishRun() {

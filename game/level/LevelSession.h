@@ -1,9 +1,9 @@
-// One run of the program as far as levels are concerned: what the command line asked for
-// (--level, --script, --record, --hero, --weapon), and its parts: the script being played into the
-// HUD (ScriptPlayer), the recording (PlayRecorder), and the result line a headless run ends with
-// (ResultReport):
+// One run of the program as far as levels and scripts are concerned: what the command line asked
+// for (--level, --script, --record, --hero, --weapon), and its parts: the script being played into
+// the run (ScriptPlayer), the session's recording (PlayRecorder), and the result line each level's
+// end prints (ResultReport):
 //   result won=<0|1> stars=<n> coins=<levelCoins> chests=<goldChestCount> lives=<lives> frames=<n> hash=<16 hex>
-// or, when --frames runs out first, "result none frames=<n>".
+// or, when the run stops inside a level first, "result none frames=<n>".
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -13,7 +13,7 @@
 
 class GameLayer;
 class HudLayer;
-class MapWatcher;
+class LevelWatch;
 namespace engine { class Scene; }
 
 class LevelSession {
@@ -27,7 +27,16 @@ public:
         std::string mapFile;          // --map: the map file (absolute), played as level `level`
         int mapChapter = 0;           // --chapter; 0: from the map's file name, else 1
         bool watch = false;           // --watch: rebuild the level when its map file changes
+        bool framesGiven = false;     // --frames bounds the run
+        bool listTaps = false;        // --list-taps: print the names a tap reaches when the run ends
+        bool trace = false;           // --trace was given
+        // The level's view in design points, from a script's "# view:" line (or the level bot's
+        // shape); 0: the view the window's size gives.
+        int viewWidth = 0, viewHeight = 0;
     };
+    // A headless script run without --frames ends this many frames after the script's last line
+    // (or after it started waiting for a screen that does not show).
+    static constexpr long kScriptTailFrames = 1800;
     static Options& options();
 
     // "C-L" with a chapter 1..3 and a level of that chapter. False + why.
@@ -38,7 +47,8 @@ public:
     // "c2_level_5.tmx", else chapter 1 (or --chapter) and level 1. False + why when there is no
     // such file.
     static bool requestMap(const std::string& path, std::string& error);
-    // After the command line: --chapter needs --map, --watch needs --level or --map. False + why.
+    // After the command line: --chapter needs --map, --watch and --trace need --level or --map,
+    // and --map and --level exclude each other. False + why.
     static bool checkDesignerFlags(std::string& error);
     // Reads and checks --script now, so a bad script stops the program before it starts.
     static bool loadScript(const std::string& path, std::string& error);
@@ -50,6 +60,10 @@ public:
     static void startLevel(int chapter, int level);
     // The same with the map file given (a level that is none of the chapters' own, as tests use).
     static void startMap(int chapter, int level, const std::string& mapFile);
+
+    // Called once the first scene runs: plays the script and records the session (--record) from
+    // every frame's start on.
+    static void attach();
 
     // Hooks of the level scene.
     static void levelStarted(GameLayer* layer);
@@ -69,8 +83,9 @@ public:
     // FNV-1a over the hero's and every enemy's position and hit points.
     static uint64_t stateHash(GameLayer* layer);
     static bool resultPrinted();
-    // --watch's watcher of the running level's map.
-    static MapWatcher& watcher();
+    // --watch's watcher of the running level's map, handed in by the program that offers --watch
+    // (not owned; null: none). reset() forgets it.
+    static void setWatch(LevelWatch* watch);
     // Whether the level playing now runs with an assist (coyote time, jump buffering, a slower
     // game). Never for a scripted or recorded play: replays stay true to the game as designed.
     static bool assistsOn();

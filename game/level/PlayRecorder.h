@@ -1,34 +1,32 @@
-// Writes the HUD commands of a play (--record) in the script format, at the frame the level is
-// about to run, so that the recording played as a script repeats the play.
+// Writes the whole session (--record) in the script format: a "@scene <name>" line whenever a
+// scene starts, then every touch and key the game received, at the frame it arrived (a level
+// scene's own frames there, the scene's frames elsewhere), and every press and release of a HUD
+// control that came from no touch or key (a script's or the level bot's). Played as a script,
+// the recording repeats the session.
 #pragma once
 #include <fstream>
 #include <string>
 
+#include "engine/core/GLView.h"
 #include "game/level/LevelScript.h"
-
-class GameLayer;
 
 class PlayRecorder {
 public:
-    // A recording holds one play, as a script drives one: the run's first. Its frames count from
-    // that play's start and its header names that play's map, so it replays as it is. The file is
-    // opened (truncating) once, for the first level; one log line when it cannot be.
-    void levelStarted(const GameLayer* layer, const std::string& path, const std::string& mapName);
-    // Ends the recording when its play goes; later plays are not recorded.
-    void levelDestroyed(const GameLayer* layer);
-    // Whether the commands of this play are being written.
-    bool isRecording(const GameLayer* layer) const { return open_ && layer && layer == layer_; }
+    // Opens (truncating) the file; one log line when it cannot be.
+    void open(const std::string& path);
     bool isOpen() const { return open_; }
+    void sceneStarted(const std::string& name);
+    // The "# view: WxH" line of the level's view in design points, which a replay is played in.
+    void view(int width, int height);
+    void input(long frame, const engine::GLView::QueuedInput& in);
     void record(long frame, LevelScript::Control control, bool pressed);
     void close();
-    // Forgets the run: the next level starts a recording again.
-    void reset();
+    // Forgets the run.
+    void reset() { close(); }
 
 private:
-    void open(const std::string& path, const std::string& mapName);
+    void line(const std::string& text);
 
     std::ofstream out_;
     bool open_ = false;
-    const GameLayer* layer_ = nullptr;  // the play being recorded
-    bool done_ = false;                 // the run's first play has started: nothing more is recorded
 };

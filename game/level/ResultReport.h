@@ -1,6 +1,6 @@
 // The line a run of a level ends with:
 //   result won=<0|1> stars=<n> coins=<levelCoins> chests=<goldChestCount> lives=<lives> frames=<n> hash=<16 hex>
-// printed once when a level ends, or "result none frames=<n>" when the run stopped first.
+// printed once when each level ends, or "result none frames=<n>" when the run stopped inside one.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,11 +15,14 @@ public:
 
     // The level ran another frame (frames counted from its first).
     void frameStarted(long framesInLevel) { lastFrames_ = framesInLevel + 1; }
-    void levelStarted() { lastFrames_ = 0; }
-    // Prints the result line, once per run; false when it had been printed already.
+    void levelStarted() {
+        lastFrames_ = 0;
+        printed_ = false;
+    }
+    // Prints the result line, once per level; false when it had been printed already.
     bool printResult(GameLayer* layer);
     bool printed() const { return printed_; }
-    // At the end of the run: "result none" when a level ran (or was asked for) and did not end.
+    // At the end of the run: "result none" when the latest level (or one asked for) did not end.
     void finish(bool levelRequested);
 
 private:

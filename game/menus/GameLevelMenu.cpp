@@ -14,12 +14,12 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/PageView.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/SceneRoutes.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/SceneRoutes.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/UserData.h"
 #include "game/menus/GameWorldMenu.h"
@@ -66,12 +66,16 @@ bool GameLevelMenu::init() {
     pageView->setPosition(65, 0);
     panel->addChild(pageView, 2);
 
+    // The tiles stand in a grid centred on the panel; the page arrows sit in the margins beside it.
+    const engine::Size tile = UiKit::sprite("smalllevel_squar.png")->getContentSize();
+    const float gridWidth = tile.width * 5 + 40;
+    const float gridLeft = (ps.width - gridWidth) * 0.5f;
     leftArrow = UiKit::sprite("select_dir.png");
     leftArrow->setFlippedX(true);
-    leftArrow->setPosition(leftArrow->getContentSize().width + 40, ps.height * 0.5f);
+    leftArrow->setPosition(gridLeft - leftArrow->getContentSize().width * 0.5f - 8, ps.height * 0.5f);
     panel->addChild(leftArrow, 3);
     rightArrow = UiKit::sprite("select_dir.png");
-    rightArrow->setPosition(ps.width - rightArrow->getContentSize().width - 10, ps.height * 0.5f);
+    rightArrow->setPosition(gridLeft + gridWidth + rightArrow->getContentSize().width * 0.5f + 8, ps.height * 0.5f);
     panel->addChild(rightArrow, 3);
 
     engine::Node* holder = engine::Node::create();
@@ -100,7 +104,7 @@ bool GameLevelMenu::init() {
                 const engine::Size bs = button->getContentSize();
                 button->setTag(n);
                 button->setName(std::to_string(n));
-                button->setPosition(bs.width * 0.5f + 50 + (bs.width + 10) * c,
+                button->setPosition(gridLeft - pageView->getPositionX() + bs.width * 0.5f + (bs.width + 10) * c,
                                     ps.height - 100 - bs.height * 0.5f - (bs.height + 30) * r);
                 char key[32];
                 std::snprintf(key, sizeof key, "c%d_level%d", BigLevel, n);
@@ -125,8 +129,11 @@ bool GameLevelMenu::init() {
                         if (pageView->getCurrentPageIndex() != pageIndex) pageView->scrollToPage(pageIndex);
                     });
                 }
-                if (engine::Label* number = engine::Label::createWithBMFont("fonts/score.fnt", std::to_string(n),
-                                                                            engine::TextHAlignment::CENTER)) {
+                // A locked level shows its padlock alone: a number peeking out behind it reads as clutter.
+                engine::Label* number = nullptr;
+                if (data->isPassTheLevel(key))
+                    number = engine::Label::createWithBMFont("fonts/score.fnt", std::to_string(n), engine::TextHAlignment::CENTER);
+                if (number) {
                     number->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
                     number->setPosition(bs.width * 0.5f, 70);
                     button->addChild(number, 1);

@@ -1,18 +1,20 @@
 #include "game/menus/GameMainMenu.h"
 
+#include <vector>
+
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/core/GLView.h"
 #include "engine/render/Renderer.h"
-#include "engine/resource/SpriteFrameCache.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemLabel.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/menus/GameWorldMenu.h"
 #include "game/ui/FocusNavigator.h"
@@ -46,6 +48,7 @@ bool GameMainMenu::init() {
     engine::log("SCREEN_WIDTH %f SCREEN_HIGH %f", vs.width, vs.height);
     MyAudioManager::getInstance()->loadUiSounds();
     MyAudioManager::getInstance()->loadGameSounds2();
+    MyAudioManager::getInstance()->playMenuMusic();
     frames->addSpriteFramesWithFile("common/common.plist", "common/common.pvr.ccz");
     frames->addSpriteFramesWithFile("startRes/startRes.plist", "startRes/startRes.pvr.ccz");
 
@@ -54,17 +57,20 @@ bool GameMainMenu::init() {
     UiKit::coverView(bg);
     addChild(bg, 0);
 
-    // Tablets (a frame width that is a multiple of 1024) have room for larger heroes.
+    // Tablets (a frame width that is a multiple of 1024) have room for larger heroes. Both stand
+    // a margin in from the screen's sides, fully shown, and the buttons keep off them: the round
+    // ones in the bottom-right corner under the right hero's feet, settings in the bottom-left.
     float heroScale = 1;
     if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView())
         if ((static_cast<int>(view->getFrameSize().width) & 1023) == 0) heroScale = 1.2f;
+    const float margin = 24;
     engine::Sprite* left = UiKit::sprite("left_role.png");
     left->setScale(heroScale);
-    left->setPosition(left->getBoundingBox().size.width * 0.5f, vs.height * 0.5f);
+    left->setPosition(visible.getMinX() + margin + left->getBoundingBox().size.width * 0.5f, vs.height * 0.5f + 40);
     addChild(left, 1);
     engine::Sprite* right = UiKit::sprite("right_role.png");
     right->setScale(heroScale);
-    right->setPosition(vs.width - right->getBoundingBox().size.width * 0.5f, vs.height * 0.5f);
+    right->setPosition(visible.getMaxX() - margin - right->getBoundingBox().size.width * 0.5f, vs.height * 0.5f + 40);
     addChild(right, 0);
 
     engine::Sprite* title = UiKit::sprite("titiel.png");
@@ -76,7 +82,7 @@ bool GameMainMenu::init() {
     engine::MenuItemSprite* start =
         UiKit::button("startBT_up.png", "startBT_p.png", "start", [this](engine::MenuItemSprite* s) { onPressStartBtn(s); });
     engine::Menu* startMenu = UiKit::menuOf(start);
-    startMenu->setPosition(vs.width * 0.5f, start->getNormalImage()->getContentSize().height * 0.5f + 120);
+    startMenu->setPosition(visible.getMidX(), visible.getMinY() + start->getNormalImage()->getContentSize().height * 0.5f + 112);
     addChild(startMenu, 1);
     navigator->add(start);
 
@@ -93,31 +99,32 @@ bool GameMainMenu::init() {
 
     showAd("gamestart");
 
-    // More, rate and share: icons standing on turning gears, top to bottom.
-    auto round = [this](const char* frame, const char* name, std::function<void()> action) {
+    // More, rate and share: icons standing on turning gears, in a row in the bottom-right corner.
+    std::vector<UiKit::RowItem> row;
+    std::vector<engine::MenuItemSprite*> rounds;
+    auto round = [&](const char* frame, const char* name, std::function<void()> action) {
         engine::MenuItemSprite* item = UiKit::button(frame, frame, name, [action](engine::MenuItemSprite*) { action(); });
-        engine::Sprite* cog = UiKit::gear(150);
-        const engine::Size s = item->getBoundingBox().size;
-        cog->setPosition(s.width * 0.5f, s.height * 0.5f);
-        item->addChild(cog, -1);
-        return item;
+        engine::Node* slot = UiKit::onGear(item, 150);
+        slot->setScale(0.8f);
+        addChild(slot, 5);
+        row.push_back({slot});
+        rounds.push_back(item);
     };
-    engine::MenuItemSprite* more = round("more.png", "more", [this] { showAd("more"); });
-    engine::MenuItemSprite* rate = round("rate.png", "rate", [this] { showAd("rate"); });
-    engine::MenuItemSprite* shareItem = round("share.png", "share", [this] { share(); });
-    engine::Menu* side = engine::Menu::create(more, rate, shareItem);
-    side->alignItemsVerticallyWithPadding(8);
-    engine::Sprite* probe = UiKit::sprite("chilun.png");
-    side->setPosition(vs.width - probe->getBoundingBox().size.width * 1.5f, vs.height - 200);
-    side->setScale(0.8f);
-    addChild(side, 5);
-    for (engine::MenuItemSprite* item : {more, rate, shareItem}) navigator->add(item);
-    engine::MenuItemLabel* settings = UiKit::labelButton("Settings", 30, "settings", [this] {
+    round("more.png", "more", [this] { showAd("more"); });
+    round("rate.png", "rate", [this] { showAd("rate"); });
+    round("share.png", "share", [this] { share(); });
+    float rowWidth = -8;
+    for (const UiKit::RowItem& r : row) rowWidth += r.node->getBoundingBox().size.width + 8;
+    UiKit::layoutRow(row, Vec2(visible.getMaxX() - margin - rowWidth * 0.5f, visible.getMinY() + 56), rowWidth, 8);
+    for (engine::MenuItemSprite* item : rounds) navigator->add(item);
+
+    engine::MenuItemSprite* settings = UiKit::button("settings_up.png", "settings_p.png", "settings", [this](engine::MenuItemSprite*) {
         MyAudioManager::getInstance()->playEffect("click_01.wav");
         openSettings();
     });
-    engine::Menu* settingsMenu = engine::Menu::create(settings);
-    settingsMenu->setPosition(120, 50);
+    engine::Menu* settingsMenu = UiKit::menuOf(settings);
+    settingsMenu->setScale(0.8f);
+    settingsMenu->setPosition(visible.getMinX() + margin + settings->getContentSize().width * 0.4f, visible.getMinY() + 56);
     addChild(settingsMenu, 5);
     navigator->add(settings);
     navigator->focus(start);

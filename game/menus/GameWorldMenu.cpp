@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/base/Log.h"
 #include "engine/action/TintTo.h"
 #include "engine/core/Director.h"
-#include "engine/resource/SpriteFrameCache.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/SceneTable.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/SceneTable.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/CSVReader.h"
 #include "game/data/Table.h"
@@ -47,6 +48,7 @@ bool GameWorldMenu::init() {
     setName("GameWorldMenu");
     UserData* data = UserData::getInstance();
     data->setInGameWorldMenu(1);
+    MyAudioManager::getInstance()->playMenuMusic();
     isGointoGame = false;
     BigLevel = 0;
 
@@ -104,7 +106,11 @@ bool GameWorldMenu::init() {
     engine::Menu* buttons = engine::Menu::create(honor, shop, weapon, role, back);
     buttons->alignItemsHorizontallyWithPadding(20);
     const engine::Size backSize = back->getContentSize();
-    buttons->setPosition(vs.width - backSize.width * 3.5f, vs.height - backSize.height * 0.8f);
+    // The row keeps to the top-right corner, so on narrower (4:3) screens it stays clear of the
+    // first chapter's island.
+    float rowWidth = -20;
+    for (engine::MenuItemSprite* item : {honor, shop, weapon, role, back}) rowWidth += item->getContentSize().width + 20;
+    buttons->setPosition(vs.width - 24 - rowWidth * 0.5f, vs.height - backSize.height * 0.8f);
     addChild(buttons, 2, kButtonMenuTag);
 
     shadow = UiKit::sprite("select_biglevel_shadow.png");
@@ -140,14 +146,13 @@ bool GameWorldMenu::init() {
     coinIcon->setPosition(coinIcon->getContentSize().width * 0.5f + 30, buttons->getPositionY());
     addChild(coinIcon, 10000);
     coinLabel = UiKit::label("x 0", 23);
-    coinLabel->setAnchorPoint(Vec2(0.5f, 0));
-    coinLabel->setPosition(coinIcon->getContentSize().width * 0.53f, 2);
-    coinIcon->addChild(coinLabel);
+    coinLabel->setName("coins");
+    UiKit::countOnPlate(coinIcon, coinLabel);
     updateCoins();
 
     data->dealLifeTimeCheck();
     if (TableManager::Instance()->FindTable("achievement") || CSVReader::Instance()->LoadCSV("achievement", "tables/achievement.csv"))
-        std::printf("Load achievement.csv succed!\n");
+        engine::log("Load achievement.csv succed!");
     updateAchievementLabel();
 
     for (engine::MenuItemSprite* item : {chapter1, chapter2, chapter3, continued, honor, shop, weapon, role, back})
@@ -228,6 +233,7 @@ void GameWorldMenu::updateCoins() {
     // A balance below zero (an edited or damaged save) shows as none.
     std::snprintf(text, sizeof text, "x %d", std::max(0, UserData::getInstance()->getCurrentCoins()));
     coinLabel->setString(text);
+    UiKit::refitCount(coinLabel);
 }
 
 void GameWorldMenu::updateAchievementLabel() {

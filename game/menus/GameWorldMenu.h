@@ -3,6 +3,7 @@
 // hero choice and the way back to the title. An open chapter lays its level panel over it.
 #pragma once
 #include "engine/scene/Layer.h"
+#include "game/core/CoinsShown.h"
 
 namespace engine {
 class Label;
@@ -13,7 +14,7 @@ class Sprite;
 }  // namespace engine
 class FocusNavigator;
 
-class GameWorldMenu : public engine::Layer {
+class GameWorldMenu : public engine::Layer, public CoinsShown {
 public:
     static constexpr int kButtonMenuTag = 10001;
 
@@ -35,8 +36,8 @@ public:
     void showShopLayer();
     void showWeaponLayer();
     void showHeroLayer();
-    void setCoinsMenuVisible(bool visible);
-    void updateCoins();
+    void setCoinsMenuVisible(bool visible) override;
+    void updateCoins() override;
     void updateAchievementLabel();
     void onEnterTransitionDidFinish() override;
     // The first visit leads a new player to the shop button and into the shop.

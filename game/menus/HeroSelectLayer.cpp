@@ -17,9 +17,14 @@ void HeroSelectLayer::use(int index) { UserData::getInstance()->setUseRoleIndex(
 
 std::string HeroSelectLayer::picture(int n) const {
     const int i = n - 1;
-    return GameUtil::getInstance()->stringCat(isOwned(i) ? "hero" : "heroShadow", n) + ".png";
+    return GameUtil::getInstance()->stringCat(isOwned(i) || i == inUse() ? "hero" : "heroShadow", n) + ".png";
+}
+
+std::string HeroSelectLayer::caption(int index) const {
+    return tableText("HeroTable", index, isOwned(index) || index == inUse());
 }
 
 engine::Vec2 HeroSelectLayer::itemPosition(int index, const engine::Size& bg) const {
-    return engine::Vec2((bg.width + 10) * static_cast<float>(index) + 150, bg.height + 10);
+    // One row, centred on the panel, with room for the names under the cards.
+    return engine::Vec2(panelCentreX() + (bg.width + 40) * (static_cast<float>(index) - 1.5f), 300);
 }

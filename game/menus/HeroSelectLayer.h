@@ -15,7 +15,9 @@ protected:
     const Kind& kind() const override { return kKind; }
     std::array<engine::Vec2, 8>& positions() const override { return g_HeroItemPos; }
     bool isOwned(int index) const override;
-    bool isDimmed(int index) const override { return !isOwned(index); }
+    // The hero in play is shown bright even before the tutorial has the player buy it (free).
+    bool isDimmed(int index) const override { return !isOwned(index) && index != inUse(); }
+    std::string caption(int index) const override;
     int inUse() const override;
     void use(int index) override;
     std::string picture(int n) const override;

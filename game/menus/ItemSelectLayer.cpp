@@ -6,8 +6,9 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
+#include "game/data/TableManager.h"
 #include "game/data/UserData.h"
 #include "game/ui/FocusNavigator.h"
 #include "game/ui/UiKit.h"
@@ -35,7 +36,8 @@ void ItemSelectLayer::initPre() {
     UserData::getInstance()->buyWeaponIndex(0);  // the first weapon is always owned
     const engine::Rect v = VisibleRect::getVisibleRect();
     engine::Sprite* dim = UiKit::shade(v, 2);
-    dim->setOpacity(120);
+    // Dark enough that the chapter menu behind reads as behind: its panel and buttons recede.
+    dim->setOpacity(190);
     addChild(dim, -1);
 }
 
@@ -88,6 +90,14 @@ void ItemSelectLayer::addActionLayer() {
         menu->setPosition(p);
         panel->addChild(background, 10);
         panel->addChild(menu, 10, k.tagBase + n);
+        if (const std::string text = caption(i); !text.empty()) {
+            engine::Label* line = UiKit::label(text, 22);
+            line->setAnchorPoint(Vec2(0.5f, 1));
+            line->setPosition(p.x, p.y - background->getBoundingBox().size.height * 0.5f - 4);
+            line->setName("caption" + std::to_string(n));
+            panel->addChild(line, 12);
+            UiKit::fitWidth(line, background->getBoundingBox().size.width + 30);
+        }
         navigator->add(item);
         if (i == inUse() || !focusFirst) focusFirst = item;
     }
@@ -96,6 +106,17 @@ void ItemSelectLayer::addActionLayer() {
     placeMarker(inUse());
     UiKit::popIn(panel, Vec2(1.1f, 0.8f), Vec2(0.8f, 1.1f), Vec2(1, 1));
 }
+
+std::string ItemSelectLayer::tableText(const char* table, int index, bool owned) {
+    Table* t = TableManager::Instance()->FindTable(table);
+    if (!t) return "";
+    const std::string row = std::to_string(index + 1);
+    std::string text = t->GetDataAsString(row, "NAME");
+    if (!owned) text += "\n" + t->GetDataAsString(row, "PRICE") + " G";
+    return text;
+}
+
+float ItemSelectLayer::panelCentreX() const { return panel ? panel->getContentSize().width * 0.5f : 0; }
 
 void ItemSelectLayer::placeMarker(int index) {
     if (index < 0 || index >= kind().count) return;

@@ -44,6 +44,11 @@ protected:
     virtual int inUse() const = 0;
     virtual void use(int index) = 0;
     virtual std::string picture(int n) const = 0;
+    // The line under item `index`'s card (its name, and its price while not owned).
+    virtual std::string caption(int) const { return ""; }
+    // Item `index`'s name from the table's "NAME" column, with "PRICE" below it unless `owned`.
+    static std::string tableText(const char* table, int index, bool owned);
+    float panelCentreX() const;
     // Where item i stands on the panel, from the size of its background's bounding box.
     virtual engine::Vec2 itemPosition(int index, const engine::Size& background) const = 0;
 

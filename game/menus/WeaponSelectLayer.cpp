@@ -19,7 +19,10 @@ std::string WeaponSelectLayer::picture(int n) const {
     return GameUtil::getInstance()->stringCat("weapon", n) + ".png";
 }
 
+std::string WeaponSelectLayer::caption(int index) const { return tableText("WeaponTable", index, isOwned(index)); }
+
 engine::Vec2 WeaponSelectLayer::itemPosition(int index, const engine::Size& bg) const {
+    // Two rows of four, centred on the panel; each card has its name and price below it.
     const int r = index / 4, c = index % 4;
-    return engine::Vec2(150 + bg.width * 0.8f * 1.3f * static_cast<float>(c), 135 + bg.height * 0.8f * 1.1f * static_cast<float>(r));
+    return engine::Vec2(panelCentreX() + (bg.width + 40) * (static_cast<float>(c) - 1.5f), 372 - (bg.height + 74) * static_cast<float>(r));
 }

@@ -20,5 +20,6 @@ protected:
     int inUse() const override;
     void use(int index) override;
     std::string picture(int n) const override;
+    std::string caption(int index) const override;
     engine::Vec2 itemPosition(int index, const engine::Size& background) const override;
 };

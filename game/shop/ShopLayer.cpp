@@ -7,17 +7,17 @@
 #include "engine/action/DelayTime.h"
 #include "engine/action/Sequence.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerTouchOneByOne.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/UserData.h"
-#include "game/menus/GameWorldMenu.h"
+#include "game/core/CoinsShown.h"
 #include "game/shop/CustomTableViewCell.h"
 #include "game/shop/ShopTexts.h"
 #include "game/shop/TableViewLayer.h"
@@ -75,20 +75,17 @@ bool ShopLayer::init() {
     data->buyWeaponIndex(0);
 
     engine::Sprite* dim = UiKit::shade(v, 2);
-    dim->setOpacity(120);
+    // Dark enough that the chapter menu behind reads as behind: its panel and buttons recede.
+    dim->setOpacity(190);
     addChild(dim, -1);
 
+    // The balance sits in the panel's top row, between the last tab and the close button.
     engine::Sprite* coins = UiKit::sprite("hud_coins.png");
-    const engine::Size cs = coins->getContentSize();
-    coins->setAnchorPoint(Vec2(0.5f, 0));
-    coins->setPosition(cs.width * 0.5f + 30, v.size.height - cs.height - 100);
-    coins->setScale(1.2f);
+    coins->setScale(1.1f);
     coinHolder->addChild(coins, 10000);
     coinLabel = UiKit::label("", 24);
-    coinLabel->setAnchorPoint(Vec2(0.5f, 0));
-    coinLabel->setPosition(cs.width * 0.53f, 2);
     coinLabel->setName("coins");
-    coins->addChild(coinLabel);
+    UiKit::countOnPlate(coins, coinLabel);
     updateCoins();
 
     const engine::Size bs = background->getContentSize();
@@ -133,6 +130,8 @@ bool ShopLayer::init() {
     background->addChild(closeMenu, 10010);
 
     for (TableViewLayer* l : lists) l->initPos(background);
+    if (engine::Node* plate = coinLabel->getParent())
+        plate->setPosition(background->convertToWorldSpace(Vec2(bs.width * 0.765f, bs.height * 0.78f)));
 
     UiKit::swallowTouches(this);
     UiKit::popIn(this, Vec2(1.1f, 0.8f), Vec2(0.8f, 1.1f), Vec2(1, 1));
@@ -144,6 +143,17 @@ bool ShopLayer::init() {
         })));
     }
     return true;
+}
+
+void ShopLayer::onEnter() {
+    Layer::onEnter();
+    // Openers place the shop a tenth of the screen up (over the chapter menu's own panel); the
+    // panel itself stays centred in the view, so its top never leaves the screen.
+    const engine::Rect v = VisibleRect::getVisibleRect();
+    const Vec2 offset = getParent() ? getParent()->convertToWorldSpace(getPosition()) - getParent()->convertToWorldSpace(Vec2::ZERO)
+                                    : getPosition();
+    background->setPosition(v.getMidX() - offset.x, v.getMidY() - offset.y);
+    coinHolder->setPosition(-offset.x, -offset.y);
 }
 
 TableViewLayer* ShopLayer::list(int tab) const {
@@ -197,11 +207,12 @@ void ShopLayer::updateCoins() {
     char text[32];
     std::snprintf(text, sizeof text, "x %d", UserData::getInstance()->getCurrentCoins());
     coinLabel->setString(text);
+    UiKit::refitCount(coinLabel);
 }
 
 void ShopLayer::onReturn(engine::Ref*) {
     if (UserData::getInstance()->isInGameWorldMenu() == 1)
-        if (auto* menu = dynamic_cast<GameWorldMenu*>(getParent())) menu->setCoinsMenuVisible(true);
+        if (auto* menu = dynamic_cast<CoinsShown*>(getParent())) menu->setCoinsMenuVisible(true);
     MyAudioManager::getInstance()->playEffect("click_02.wav");
     removeFromParent();
 }

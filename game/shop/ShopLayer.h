@@ -24,6 +24,7 @@ public:
     static constexpr int kGuideTag = 100001;
 
     static ShopLayer* create();
+    void onEnter() override;
     bool init() override;
 
     void onNavBar(engine::Ref* sender);

@@ -4,19 +4,19 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TableView.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/DbManager.h"
 #include "game/data/GameUtil.h"
 #include "game/data/StatisticsManager.h"
 #include "game/data/UserData.h"
-#include "game/menus/GameWorldMenu.h"
+#include "game/core/CoinsShown.h"
 #include "game/shop/CustomTableViewCell.h"
 #include "game/shop/ShopLayer.h"
 #include "game/shop/ShopTexts.h"
@@ -188,9 +188,11 @@ void TableViewLayer::addItems(CustomTableViewCell* cell, int cellIndex) {
 
     engine::Label* name = ttf(textAt(names, cellIndex), kImpact, 22);
     name->setColor(kCardText);
-    name->setPosition(W * 0.5f + 5, H * 0.91f);
+    // Left of the info button in the top-right corner, shrunk when a long name would reach it.
+    name->setPosition(W * 0.5f - 14, H * 0.91f);
     name->setName("name");
     bg->addChild(name, 1);
+    UiKit::fitWidth(name, W - 100);
 
     // Descriptions are never shown: the info button stays disabled.
     auto* info = engine::MenuItemSprite::create(UiKit::sprite("shop_infoBtn_unselected.png"),
@@ -199,11 +201,14 @@ void TableViewLayer::addItems(CustomTableViewCell* cell, int cellIndex) {
     carry(info, n);
     info->setEnabled(false);
     engine::Menu* infoMenu = engine::Menu::create(info);
-    infoMenu->setPosition(W * 0.25f - 3, H * 0.16f - 3);
+    // In the top-right corner, clear of the name and of the buy button below.
+    infoMenu->setPosition(W - 30, H - 30);
     bg->addChild(infoMenu, 1);
 
     engine::Sprite* picture = UiKit::sprite(pictureOf(cellIndex));
-    picture->setPosition(W * 0.5f + 6, H * 0.53f);
+    // Figures (heroes, figurines) stand above the price row, inside the card's paper.
+    if (kind != Weapons) picture->setScale(0.8f);
+    picture->setPosition(W * 0.5f, kind == Weapons ? H * 0.55f : H * 0.6f);
     cell->addChild(picture, 10, n - 1);
 
     engine::Sprite* buyNormal = UiKit::sprite("shop_buy.png");
@@ -213,7 +218,7 @@ void TableViewLayer::addItems(CustomTableViewCell* cell, int cellIndex) {
     carry(buy, kind == Decorations ? cellIndex : n);
     buy->setName("buy");
     engine::Menu* buyMenu = engine::Menu::create(buy);
-    const Vec2 buyAt(W * 0.6f + 7, H * 0.12f - 3);
+    const Vec2 buyAt(W * 0.5f, H * 0.12f + 4);
     buyMenu->setPosition(buyAt);
     cell->addChild(buyMenu, 10, n + kBuyMenuTagBase);
 
@@ -258,12 +263,18 @@ void TableViewLayer::applyOwnedState(int cellIndex) {
     CustomTableViewCell* cell = cardAt(cellIndex);
     if (!cell) return;  // not built yet: it reads ownership when it is
     const int n = cellIndex + 1;
-    if (auto* menu = dynamic_cast<engine::Menu*>(cell->getChildByTag(n + kBuyMenuTagBase))) menu->setEnabled(false);
-    if (engine::Node* coin = cell->getChildByTag(n + kCoinTagBase)) coin->setOpacity(100);
-    if (engine::Node* price = cell->getChildByTag(n + kPriceTagBase)) {
-        price->setColor(engine::Color3B(128, 128, 128));
-        price->setOpacity(100);
+    // An owned card says so where its price and BUY were: nothing left to pay.
+    if (auto* menu = dynamic_cast<engine::Menu*>(cell->getChildByTag(n + kBuyMenuTagBase))) {
+        menu->setEnabled(false);
+        for (engine::Node* child : menu->getChildren())
+            if (auto* item = dynamic_cast<engine::MenuItemSprite*>(child)) {
+                item->setDisabledImage(UiKit::sprite("shop_owned.png"));
+                item->setEnabled(false);
+                item->setName("owned");
+            }
     }
+    if (engine::Node* coin = cell->getChildByTag(n + kCoinTagBase)) coin->setVisible(false);
+    if (engine::Node* price = cell->getChildByTag(n + kPriceTagBase)) price->setVisible(false);
     if (auto* picture = dynamic_cast<engine::Sprite*>(cell->getChildByTag(n - 1))) {
         if (kind == Heroes) {
             if (engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
@@ -395,7 +406,7 @@ void TableViewLayer::buyLife(int cardIndex, int count) {
 void TableViewLayer::updateCoinsUI() {
     if (shop) shop->updateCoins();
     if (UserData::getInstance()->isInGameWorldMenu() != 1 || !shop || !shop->getParent()) return;
-    if (auto* menu = dynamic_cast<GameWorldMenu*>(shop->getParent())) menu->updateCoins();
+    if (auto* menu = dynamic_cast<CoinsShown*>(shop->getParent())) menu->updateCoins();
 }
 
 void TableViewLayer::showFadeOutTips(const std::string& text) {

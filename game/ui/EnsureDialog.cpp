@@ -3,8 +3,9 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
-#include "engine/scene/MenuItemLabel.h"
-#include "game/app/VisibleRect.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Sprite.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/TextFactory.h"
 #include "game/ui/FocusNavigator.h"
@@ -23,18 +24,24 @@ bool EnsureDialog::init() {
         shade->setPosition(v.origin);
         addChild(shade);
     }
-    message = engine::Label::createWithTTF(TextFactory::getInstance()->getText("ensure"), UiKit::kFont, 50, 800,
+    message = engine::Label::createWithTTF(TextFactory::getInstance()->getText("ensure"), UiKit::kFont, 50, 520,
                                            engine::TextHAlignment::CENTER);
     if (!message) message = UiKit::label("", 50);
-    message->setPosition(v.size.width * 0.5f, v.size.height * 0.4f);
+    // A panel with the question above its two answers.
+    engine::Sprite* panel = UiKit::sprite("over_bg.png");
+    panel->setScale(0.8f, 0.75f);
+    panel->setPosition(v.getMidX(), v.getMidY());
+    addChild(panel, 1001);
+    message->setPosition(v.getMidX(), v.getMidY() + 50);
     message->setName("message");
     addChild(message, 1002);
 
-    engine::MenuItemLabel* yes = UiKit::labelButton("Yes", 45, "yes", [this] { onYes(); });
-    engine::MenuItemLabel* no = UiKit::labelButton("No", 45, "no", [this] { onNo(); });
+    engine::MenuItemSprite* yes = UiKit::pillButton("Yes", 36, "yes", [this] { onYes(); });
+    engine::MenuItemSprite* no = UiKit::pillButton("No", 36, "no", [this] { onNo(); });
     engine::Menu* menu = engine::Menu::create(yes, no);
-    menu->alignItemsHorizontallyWithPadding(100);
-    menu->setPosition(message->getPositionX(), message->getPositionY() - 20);
+    menu->alignItemsHorizontallyWithPadding(60);
+    menu->setScale(0.8f);
+    menu->setPosition(v.getMidX(), v.getMidY() - 80);
     addChild(menu, 1003);
 
     navigator = FocusNavigator::attachTo(this, true);

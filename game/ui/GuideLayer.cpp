@@ -1,19 +1,21 @@
 #include "game/ui/GuideLayer.h"
 
+#include <cmath>
+
 #include "engine/action/Blink.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/action/Sequence.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerTouchOneByOne.h"
-#include "engine/core/Touch.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/event/Touch.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/VisibleRect.h"
 #include "game/data/TextFactory.h"
 #include "game/ui/UiKit.h"
 
@@ -54,7 +56,13 @@ bool GuideLayer::initGuide(const Style& style) {
     if (!caption) caption = UiKit::label("", 50);
     caption->setPosition(v.size.width * 0.5f, v.size.height * style.captionY);
     caption->setName("caption");
+    // On its own dark plate, so it reads over whatever is dimmed below (the shop's cards).
+    captionPlate = UiKit::sprite("empty.png");
+    captionPlate->setColor(engine::Color3B(16, 20, 34));
+    captionPlate->setOpacity(220);
+    addChild(captionPlate, 1002);
     addChild(caption, 1002);
+    placeCaption();
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
@@ -104,4 +112,22 @@ void GuideLayer::updateTouchPoint(const Vec2& point) {
 
 void GuideLayer::updateTextLabel() {
     caption->setString(TextFactory::getInstance()->getText(style_.keyPrefix + std::to_string(count)));
+    placeCaption();
+}
+
+void GuideLayer::placeCaption() {
+    // The caption keeps to the half of the screen the spotlight is not in (the hand hangs below
+    // the spot), so it never covers what it explains.
+    const engine::Rect v = VisibleRect::getVisibleRect();
+    const float spotY = spotlight->getPositionY();
+    float y = v.size.height * style_.captionY;
+    const float half = caption->getContentSize().height * 0.5f + 20;
+    const float spotReach = spotlight->getBoundingBox().size.height * 0.5f + 100;
+    if (std::abs(spotY - y) < half + spotReach) y = spotY < v.getMidY() ? v.getMaxY() - 40 - half : v.getMinY() + 40 + half;
+    caption->setPosition(v.getMidX(), y);
+    const engine::Size cs = caption->getContentSize();
+    const engine::Size es = captionPlate->getContentSize();
+    if (es.width > 0 && es.height > 0) captionPlate->setScale((cs.width + 48) / es.width, (cs.height + 24) / es.height);
+    captionPlate->setPosition(caption->getPosition());
+    captionPlate->setVisible(!caption->getString().empty());
 }

@@ -39,6 +39,7 @@ public:
     engine::Sprite* spotlight = nullptr;
     engine::Sprite* hand = nullptr;
     engine::Label* caption = nullptr;
+    engine::Sprite* captionPlate = nullptr;
 
 protected:
     struct Style {
@@ -56,6 +57,7 @@ protected:
     // Whether a touch that begins at `world` is kept from what lies under the overlay.
     virtual bool claimsTouch(const engine::Vec2& world) const;
     virtual void markFinished() = 0;
+    void placeCaption();
 
     Style style_{};
     std::vector<engine::Vec2> points_;

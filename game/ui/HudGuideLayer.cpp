@@ -4,11 +4,11 @@
 #include "engine/action/DelayTime.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/Sequence.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "game/actors/Hero.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/VisibleRect.h"
 #include "game/data/UserData.h"
-#include "game/hazards/Pitfall.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 #include "game/ui/HudLayer.h"
 #include "game/world/GameMap.h"
 
@@ -39,12 +39,15 @@ HudGuideLayer* HudGuideLayer::showOn(LevelServices* level) {
     layer->unscheduleUpdate();
     GameMap* map = level->getGameMap();
     if (map) map->setPosition(-3100, 250);
-    Vec2 exitAt = VisibleRect::center();
-    if (Pitfall* exit = level->getPassPitfall()) exitAt = exit->convertToWorldSpace(exit->getAnchorPointInPoints());
+    // In the order of the captions: left, right, jump, attack, the counters, pause.
     std::vector<Vec2> points;
-    if (HudLayer* hud = level->getHud()) points = {hud->leftPos, hud->rightPos, hud->attackPos, hud->jumpPos, hud->chestPos};
-    else points.assign(5, VisibleRect::center());
-    points.push_back(exitAt);
+    if (HudLayer* hud = level->getHud()) {
+        Vec2 pauseAt = VisibleRect::rightTop();
+        if (hud->pauseItem) pauseAt = hud->pauseItem->convertToWorldSpace(hud->pauseItem->getAnchorPointInPoints());
+        points = {hud->leftPos, hud->rightPos, hud->jumpPos, hud->attackPos, hud->chestPos, pauseAt};
+    } else {
+        points.assign(6, VisibleRect::center());
+    }
     guide->showButtonsInfo(points);
     // Runs on the level's own map, so it goes with the level.
     auto resume = engine::CallFunc::create([level, layer] {

@@ -7,12 +7,12 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerKeyboard.h"
-#include "engine/core/EventListenerTouchAllAtOnce.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/event/EventListenerKeyboard.h"
+#include "engine/event/EventListenerTouchAllAtOnce.h"
 #include "engine/core/GLView.h"
-#include "engine/resource/SpriteFrameCache.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
@@ -20,12 +20,13 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/GameSettings.h"
 #include "game/data/UserData.h"
-#include "game/level/LevelServices.h"
+#include "game/ui/TouchLayout.h"
+#include "game/core/LevelServices.h"
 
 using engine::Sprite;
 using engine::Vec2;
@@ -142,7 +143,7 @@ void HudLayer::initUIs() {
 
 void HudLayer::initBottomBanner() {
     const engine::Size vs = visibleSize();
-    const float k = fitScale();
+    const float k = fitScale() * TouchLayout::phoneShrink(vs);
     fit_ = k;
     auto scaled = [k](Sprite* s) {
         s->setScale(k);
@@ -246,6 +247,7 @@ void HudLayer::initSpecails() {
     const float k = fitScale();
     const engine::Size s = selected->getBoundingBox().size * k;
     pauseItem = engine::MenuItemSprite::create(normal, selected, disabled, [this](engine::Ref*) { firePause(); });
+    pauseItem->setName("pause");  // a script's "tap pause"
     pauseItem->setScale(k);
     engine::Menu* menu = engine::Menu::create(pauseItem);
     menu->setPosition(vs.width - s.width + 10 * k, vs.height - s.height + 30 * k);

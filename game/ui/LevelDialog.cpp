@@ -1,6 +1,6 @@
 #include "game/ui/LevelDialog.h"
 
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 #include "game/ui/UiKit.h"
 
 bool LevelDialog::initDialog(const char* name) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "engine/action/DelayTime.h"
 #include "engine/action/FadeTo.h"
@@ -13,13 +14,13 @@
 #include "engine/scene/Sprite.h"
 #include "engine/action/Animate.h"
 #include "game/actors/Hero.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/GameSettings.h"
 #include "game/data/StatisticsManager.h"
 #include "game/data/UserData.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 #include "game/ui/FocusNavigator.h"
 #include "game/ui/LevelExits.h"
 #include "game/ui/UiKit.h"
@@ -97,24 +98,30 @@ void OverDialog::initUis() {
     const engine::Size ps = panel->getContentSize();
     const float W = ps.width, H = ps.height;
 
+    // The panel reads top to bottom: the outcome's ribbon, the hero beside the counts, one row
+    // of buttons inside the frame. Nothing leaves the panel but the stars above it, so the HUD's
+    // counters stay readable behind the shade.
     engine::Sprite* infos = UiKit::sprite("infos.png");
-    infos->setPosition(W * 0.5f + 40, H * 0.4f - 30);
+    infos->setPosition(W * 0.5f + 70, 185);
     panel->addChild(infos, 1);
 
     engine::Sprite* line = UiKit::sprite(won ? "over_win_line.png" : "over_lose_line.png");
-    line->setPosition(285, 331);
+    line->setPosition(W * 0.5f + 40, 318);
     panel->addChild(line, 1);
     engine::Sprite* title = UiKit::sprite(won ? "over_win.png" : "over_lose.png");
     title->setPosition(line->getPosition());
+    title->setName("title");
     panel->addChild(title, 2);
     engine::Sprite* figure = UiKit::sprite(won ? "over_win_role.png" : "over_lose_role.png");
-    figure->setPosition(W * 0.2f + 5, line->getPositionY() + line->getContentSize().height * 0.5f + 50);
+    figure->setScale(0.6f);
+    figure->setPosition(96, 192);
+    figure->setName("figure");
     panel->addChild(figure, 2);
     // A play helped by an assist says so on its result.
     if (GameSettings::assistedPlay()) {
         engine::Label* mark = UiKit::label("Assist", 22);
         mark->setName("assistMark");
-        mark->setPosition(W - 80, H - 30);
+        mark->setPosition(80, H - 34);
         panel->addChild(mark, 3);
     }
 
@@ -123,52 +130,50 @@ void OverDialog::initUis() {
     const bool showNext = won && !(BigLevel == 3 && SmallLevel == 16);
     struct Button {
         const char* frame;
-        Vec2 at;
         float turn;  // 0: no gear
         bool shown;
         std::function<void()> action;
     } buttons[] = {
-        {"more.png", {28, 255}, -150, true, [layer] { layer->showAd("more"); }},
-        {"rate.png", {470, 28}, -150, true, [layer] { layer->showAd("rate"); }},
-        {"reset.png", {28, 155}, 150, true, [this] { retry(); }},
-        {"save_me.png", {320, 20}, 0, showSaveMe, [layer] { layer->showSelectResetDialog(); }},
-        {"home.png", {116, 111}, -150, true, [layer] {
-             click();
-             LevelExits::goHome(layer);
-         }},
-        {"share.png", {155, 18}, 150, true, [layer] {
+        {"more.png", -150, true, [layer] { layer->showAd("more"); }},
+        {"rate.png", -150, true, [layer] { layer->showAd("rate"); }},
+        {"share.png", 150, true, [layer] {
              MyAudioManager::getInstance()->playEffect("photo.mp3");
              layer->share();
          }},
-        {"next.png", {651, 156}, -150, showNext, [layer] {
+        {"reset.png", 150, true, [this] { retry(); }},
+        {"home.png", -150, true, [layer] {
              click();
-             LevelExits::nextLevel(layer);
+             LevelExits::goHome(layer);
          }},
-        {"shop.png", {564, 102}, 150, true, [layer] {
+        {"shop.png", 150, true, [layer] {
              click();
              layer->showShopLayer();
+         }},
+        {"save_me.png", 0, showSaveMe, [layer] { layer->showSelectResetDialog(); }},
+        {"next.png", -150, showNext, [layer] {
+             click();
+             LevelExits::nextLevel(layer);
          }},
     };
     engine::MenuItemSprite* first = nullptr;
     engine::MenuItemSprite* home = nullptr;
+    std::vector<UiKit::RowItem> row;
     for (const Button& b : buttons) {
         if (!b.shown) continue;
-        if (b.turn != 0) {
-            engine::Sprite* gear = UiKit::gear(b.turn);
-            gear->setPosition(b.at);
-            panel->addChild(gear, 3);
-        }
         std::string name(b.frame);
         name = name.substr(0, name.size() - 4);
         auto action = b.action;
         engine::MenuItemSprite* item = UiKit::button(b.frame, b.frame, name, [action](engine::MenuItemSprite*) { action(); });
-        engine::Menu* menu = UiKit::menuOf(item);
-        menu->setPosition(b.at);
-        panel->addChild(menu, 4);
+        engine::Node* slot = b.turn != 0 ? UiKit::onGear(item, b.turn) : UiKit::holderOf(item);
+        panel->addChild(slot, 4);
+        // The ways on stand a little apart from the extras before them.
+        row.push_back({slot, name == "reset" ? 28.0f : 0.0f});
         navigator->add(item);
         if (name == "home") home = item;
         if (name == "next" || (!first && name == "reset")) first = item;
     }
+    // The row fits the frame's inside (the board style's rim is about 24 points).
+    UiKit::layoutRow(row, Vec2(W * 0.5f, 62), W - 64, 10);
     navigator->focus(first);
     navigator->setBack([home] {
         if (home) home->activate();
@@ -176,23 +181,23 @@ void OverDialog::initUis() {
 
     engine::log("baoxiang %d", layer->getGoldChestCount());
     const int coins = coinsShown(layer);
+    // Each number starts right of its icon on the board (the icons at x 44 and 226).
     struct Count {
         int value;
-        bool centred;
         Vec2 at;
     } counts[] = {
-        {layer->getGoldChestCount(), true, {108, 115}},
-        {layer->getKilledEnemies(), true, {100, 28}},
-        {scoreOf(layer), false, {274, 115}},
-        {coins, false, {231, 27}},
+        {layer->getGoldChestCount(), {76, 98}},
+        {layer->getKilledEnemies(), {76, 42}},
+        {scoreOf(layer), {258, 98}},
+        {coins, {258, 42}},
     };
     const char* names[] = {"chests", "kills", "score", "coins"};
     for (int i = 0; i < 4; ++i) {
         char text[32];
         std::snprintf(text, sizeof text, "x %d", counts[i].value);
         engine::Label* label = UiKit::label(text, 30);
-        label->setAlignment(counts[i].centred ? engine::TextHAlignment::CENTER : engine::TextHAlignment::LEFT);
-        label->setAnchorPoint(counts[i].centred ? Vec2(0.5f, 0.5f) : Vec2(0, 0.5f));
+        label->setAlignment(engine::TextHAlignment::LEFT);
+        label->setAnchorPoint(Vec2(0, 0.5f));
         label->setPosition(counts[i].at);
         label->setName(names[i]);
         infos->addChild(label, 1);
@@ -202,12 +207,16 @@ void OverDialog::initUis() {
 
     if (won) {
         const int stars = layer->getStarCount();
-        float x = W * 0.4f;
+        float x = 0;
         const float delays[3] = {1.0f, 1.5f, 2.0f};
         float firstWidth = 0;
         for (int i = 0; i < 3; ++i) {
             engine::Sprite* holder = UiKit::sprite("star_bg.png");
-            if (i == 0) firstWidth = holder->getContentSize().width;
+            if (i == 0) {
+                // Centred over the ribbon.
+                firstWidth = holder->getContentSize().width;
+                x = title->getPositionX() - firstWidth - 10;
+            }
             holder->setPosition(x, H * 1.1f);
             holder->setName("star" + std::to_string(i + 1));
             panel->addChild(holder, 5);

@@ -1,17 +1,16 @@
 #include "game/ui/PauseDialog.h"
 
-#include "engine/core/KeyCode.h"
+#include "engine/event/KeyCode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
-#include "engine/scene/MenuItemLabel.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/GameSettings.h"
 #include "game/data/KeyBindings.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 #include "game/ui/FocusNavigator.h"
 #include "game/ui/HudLayer.h"
 #include "game/ui/LevelExits.h"
@@ -51,16 +50,16 @@ void PauseDialog::initUis() {
         float turn;
         std::function<void()> action;
     } buttons[] = {
-        {"reset.png", {-140, 0}, 150, [click] {
+        {"reset.png", {-140, 30}, 150, [click] {
              isStartFromRecord = false;
              click();
              LevelExits::restartLevel();
          }},
-        {"home.png", {-10, 0}, -150, [this, click] {
+        {"home.png", {-10, 30}, -150, [this, click] {
              click();
              LevelExits::goHome(level);
          }},
-        {"continue.png", {110, 0}, -150, resume},
+        {"continue.png", {110, 30}, -150, resume},
     };
     navigator = FocusNavigator::attachTo(this, true);
     engine::MenuItemSprite* last = nullptr;
@@ -82,13 +81,15 @@ void PauseDialog::initUis() {
         navigator->add(item);
         last = item;
     }
-    // The settings panel opens over the dialog; the level stays paused under both.
-    engine::MenuItemLabel* settings = UiKit::labelButton("Settings", 30, "settings", [this, click] {
+    // The settings panel opens over the dialog; the level stays paused under both. Its button
+    // sits inside the panel under the three round ones.
+    engine::MenuItemSprite* settings = UiKit::button("settings_up.png", "settings_p.png", "settings", [this, click](engine::MenuItemSprite*) {
         click();
         if (!getChildByName("SettingsLayer")) addChild(SettingsLayer::create(), 2000);
     });
-    engine::Menu* settingsMenu = engine::Menu::create(settings);
-    settingsMenu->setPosition(c.x, c.y - 120);
+    engine::Menu* settingsMenu = UiKit::menuOf(settings);
+    settingsMenu->setScale(0.75f);
+    settingsMenu->setPosition(c.x - 10, c.y - 78);
     addChild(settingsMenu, 1002);
     navigator->add(settings);
     // A player on keys or a pad is told which of theirs continues.

@@ -5,14 +5,14 @@
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
-#include "engine/scene/MenuItemLabel.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/SceneTable.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/SceneTable.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/UserData.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 #include "game/ui/FocusNavigator.h"
 #include "game/ui/LevelExits.h"
 #include "game/ui/UiKit.h"
@@ -37,9 +37,9 @@ void SelectResetDialog::initUis() {
     shade->setOpacity(200);
     addChild(shade);
 
-    engine::Sprite* panel = UiKit::sprite("chengjiu_bg.png");
+    engine::Sprite* panel = UiKit::sprite("over_bg.png");
     panel->setPosition(c);
-    panel->setScaleX(2);
+    panel->setScale(0.9f, 0.8f);
     addChild(panel);
 
     char question[100];
@@ -49,15 +49,18 @@ void SelectResetDialog::initUis() {
                   std::max(0, UserData::getInstance()->getCurrentCoins()));
     engine::Label* text = UiKit::label(question, 35);
     text->setAlignment(engine::TextHAlignment::CENTER);
-    text->setPosition(panel->getPositionX(), panel->getPositionY() + 20);
+    text->setPosition(panel->getPositionX(), panel->getPositionY() + 40);
     text->setName("question");
     addChild(text);
+    UiKit::fitWidth(text, panel->getBoundingBox().size.width - 60);
 
-    engine::MenuItemLabel* yes = UiKit::labelButton("Yes", 45, "yes", [this] { onYes(); });
-    engine::MenuItemLabel* no = UiKit::labelButton("No", 45, "no", [this] { onNo(); });
+    // The answers under the question, inside the panel.
+    engine::MenuItemSprite* yes = UiKit::pillButton("Yes", 36, "yes", [this] { onYes(); });
+    engine::MenuItemSprite* no = UiKit::pillButton("No", 36, "no", [this] { onNo(); });
     engine::Menu* menu = engine::Menu::create(yes, no);
-    menu->alignItemsHorizontallyWithPadding(100);
-    menu->setPosition(text->getPositionX(), text->getPositionY() - text->getContentSize().height + 10);
+    menu->alignItemsHorizontallyWithPadding(60);
+    menu->setScale(0.8f);
+    menu->setPosition(text->getPositionX(), panel->getPositionY() - panel->getBoundingBox().size.height * 0.5f + 64);
     addChild(menu);
 
     navigator = FocusNavigator::attachTo(this, true);

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerKeyboard.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/event/EventListenerKeyboard.h"
 #include "engine/core/GLView.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
-#include "engine/scene/MenuItemLabel.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/GameSettings.h"
 #include "game/data/KeyBindings.h"
@@ -50,14 +50,31 @@ bool SettingsLayer::init() {
     return true;
 }
 
-engine::MenuItemLabel* SettingsLayer::add(const std::string& name, float x, float y, std::function<void()> press,
-                                          const std::string& text) {
-    engine::MenuItemLabel* item = UiKit::labelButton(text.empty() ? name : text, kFont, name, [press] {
+engine::MenuItemSprite* SettingsLayer::add(const std::string& name, float x, float y, std::function<void()> press,
+                                           const std::string& text, bool wide) {
+    auto onPress = [press] {
         MyAudioManager::getInstance()->playEffect("click_02.wav");
         press();
-    });
-    engine::Menu* menu = engine::Menu::create(item);
+    };
+    const bool key = text == " - " || text == " + ";
+    engine::MenuItemSprite* item = nullptr;
+    if (key) {
+        item = UiKit::button("key_up.png", "key_p.png", name, [onPress](engine::MenuItemSprite*) { onPress(); });
+        engine::Label* sign = UiKit::label(text == " - " ? "-" : "+", 44);
+        sign->setPosition(item->getContentSize().width * 0.5f, item->getContentSize().height * 0.5f + 3);
+        item->addChild(sign, 5);
+    } else if (wide) {
+        item = UiKit::button("pill_wide_up.png", "pill_wide_p.png", name, [onPress](engine::MenuItemSprite*) { onPress(); });
+        engine::Label* words = UiKit::label(text.empty() ? name : text, kFont);
+        words->setPosition(item->getContentSize().width * 0.5f, item->getContentSize().height * 0.5f + 2);
+        words->setName("text");
+        item->addChild(words, 5);
+    } else {
+        item = UiKit::pillButton(text.empty() ? name : text, kFont, name, onPress);
+    }
+    engine::Menu* menu = UiKit::menuOf(item);
     menu->setPosition(x, y);
+    menu->setScale(buttonScale_);
     addChild(menu, 3);
     navigator->add(item);
     return item;
@@ -70,13 +87,20 @@ void SettingsLayer::build() {
     engine::Sprite* panel = UiKit::sprite("over_bg.png");
     const engine::Size ps = panel->getContentSize();
     if (ps.width > 0 && ps.height > 0)
-        panel->setScale(std::min(v.size.width * 0.94f / ps.width, v.size.height * 0.94f / ps.height));
+        panel->setScale(std::min(v.size.width * 0.96f / ps.width, v.size.height * 0.96f / ps.height));
     panel->setPosition(c);
     addChild(panel, 1);
+    // The panel's inside, within its rim (about 30 points of the picture).
+    const engine::Rect box = panel->getBoundingBox();
+    const float rim = 30 * panel->getScaleY();
+    const engine::Rect inner(box.getMinX() + rim, box.getMinY() + rim, box.size.width - 2 * rim, box.size.height - 2 * rim);
 
     engine::Label* title = UiKit::label("Settings", 40);
-    title->setPosition(c.x, v.getMaxY() - 60);
+    title->setPosition(c.x, inner.getMaxY() - 30);
     addChild(title, 3);
+    messageLabel_ = UiKit::label("", 22);
+    messageLabel_->setPosition(c.x, inner.getMaxY() - 72);
+    addChild(messageLabel_, 3);
 
     navigator = FocusNavigator::attachTo(this, true);
     GameSettings& s = GameSettings::current();
@@ -85,9 +109,14 @@ void SettingsLayer::build() {
         changed();
     };
 
-    // Left column: sound, assists, touch controls. Right column: the bindings.
-    const float lx = v.getMinX() + v.size.width * 0.28f, rx = v.getMinX() + v.size.width * 0.70f;
-    const float top = v.getMaxY() - 120, gap = 50;
+    // Two columns of six rows under the title, every button at least 64 points tall (a thumb's
+    // width on the smallest phone): the left one sound, speed and assists, the right one the key
+    // bindings. Rows are spread over the height the panel has.
+    const float lx = inner.getMinX() + inner.size.width * 0.25f, rx = inner.getMinX() + inner.size.width * 0.75f;
+    const float top = inner.getMaxY() - 128, bottom = inner.getMinY() + 38;
+    const float gap = (top - bottom) / 5;
+    buttonScale_ = std::min(1.0f, gap / 88);
+    const float half = inner.size.width * 0.25f;  // half a column
     struct Stepper {
         const char* name;
         std::function<std::string()> text;
@@ -106,8 +135,8 @@ void SettingsLayer::build() {
         engine::Label* l = UiKit::label(st.text(), kFont);
         l->setPosition(lx, y);
         addChild(l, 3);
-        add(std::string(st.name) + "-", lx - 170, y, [=] { step(*value, -by, lo, hi); }, "  -  ");
-        add(std::string(st.name) + "+", lx + 170, y, [=] { step(*value, by, lo, hi); }, "  +  ");
+        add(std::string(st.name) + "-", lx - half * 0.72f, y, [=] { step(*value, -by, lo, hi); }, " - ");
+        add(std::string(st.name) + "+", lx + half * 0.72f, y, [=] { step(*value, by, lo, hi); }, " + ");
         // The value is a plain label between its buttons, refreshed with the rows.
         rows_.push_back({nullptr, [l, text = st.text] {
                              l->setString(text());
@@ -115,49 +144,48 @@ void SettingsLayer::build() {
                          }});
         y -= gap;
     }
+    // Two pills a row from here on in the left column.
+    const float pairX = half * 0.48f;
     auto toggle = [this](const std::string& name, float x, float yy, bool& flag, const char* title) {
-        engine::MenuItemLabel* item = add(name, x, yy, [this, &flag] {
+        engine::MenuItemSprite* item = add(name, x, yy, [this, &flag] {
             flag = !flag;
             changed();
         });
         rows_.push_back({item, [&flag, title] { return std::string(title) + ": " + onOff(flag); }});
     };
-    toggle("coyote", lx, y, s.coyoteTime, "Coyote time");
+    toggle("coyote", lx - pairX, y, s.coyoteTime, "Coyote time");
+    toggle("buffer", lx + pairX, y, s.jumpBuffer, "Jump buffer");
     y -= gap;
-    toggle("buffer", lx, y, s.jumpBuffer, "Jump buffer");
-    y -= gap;
-    engine::MenuItemLabel* fullscreen = add("fullscreen", lx, y, [this, &s] {
+    engine::MenuItemSprite* fullscreen = add("fullscreen", lx - pairX, y, [this, &s] {
         s.fullscreen = !s.fullscreen;
         if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView())
             view->requestFullscreen(s.fullscreen);
         changed();
     });
     rows_.push_back({fullscreen, [&s] { return "Fullscreen: " + onOff(s.fullscreen); }});
-    y -= gap;
     rows_.push_back(
-        {add("touch", lx, y, [this] { openTouchEditor(); }), [] { return std::string("Touch controls..."); }});
+        {add("touch", lx + pairX, y, [this] { openTouchEditor(); }), [] { return std::string("Touch controls"); }});
+    y -= gap;
+    toggle("shake", lx - pairX, y, s.screenShake, "Screen shake");
 
     y = top;
     for (int control = 0; control < GameSettings::kControlCount; ++control) {
-        engine::MenuItemLabel* item = add(std::string("bind_") + GameSettings::controlName(control), rx, y,
-                                          [this, control] { startCapture(control); });
+        engine::MenuItemSprite* item = add(std::string("bind_") + GameSettings::controlName(control), rx, y,
+                                           [this, control] { startCapture(control); }, "", true);
         rows_.push_back({item, [control] { return bindingText(control); }});
         y -= gap;
     }
     rows_.push_back({add(
-                         "resetKeys", rx, y,
+                         "resetKeys", rx - pairX, y,
                          [this] {
         GameSettings::current().resetBindings();
         changed();
         say("Keys and buttons are back to their defaults");
                          }),
                      [] { return std::string("Reset keys"); }});
-    engine::MenuItemLabel* back = add("back", c.x, v.getMinY() + 50, [this] { close(); });
+    engine::MenuItemSprite* back = add("back", rx + pairX, y, [this] { close(); });
     rows_.push_back({back, [] { return std::string("Back"); }});
 
-    messageLabel_ = UiKit::label("", 24);
-    messageLabel_->setPosition(c.x, v.getMinY() + 100);
-    addChild(messageLabel_, 3);
     navigator->setBack([this] { close(); });
     navigator->focus(back);
     refresh();
@@ -167,9 +195,9 @@ void SettingsLayer::refresh() {
     for (Row& r : rows_) {
         const std::string text = r.text();
         if (!r.item) continue;
-        if (auto* l = dynamic_cast<engine::Label*>(r.item->getLabel())) {
+        if (auto* l = dynamic_cast<engine::Label*>(r.item->getChildByName("text"))) {
             l->setString(text);
-            r.item->setContentSize(l->getContentSize());  // the item is centred on its text
+            UiKit::fitWidth(l, r.item->getContentSize().width - 36);
         }
     }
     if (messageLabel_) messageLabel_->setString(message_);

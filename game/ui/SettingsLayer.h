@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "engine/core/KeyCode.h"
+#include "engine/event/KeyCode.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
 class EventListenerKeyboard;
 class Label;
-class MenuItemLabel;
+class MenuItemSprite;
 }  // namespace engine
 class FocusNavigator;
 
@@ -45,17 +45,20 @@ private:
     void refresh();
     void changed();  // save and apply
     void say(const std::string& text);
-    engine::MenuItemLabel* add(const std::string& name, float x, float y, std::function<void()> press,
-                               const std::string& text = "");
+    // A button of the panel: a pill with its text (`wide` for the long key lines), or with
+    // `text` " - " / " + " a square key.
+    engine::MenuItemSprite* add(const std::string& name, float x, float y, std::function<void()> press,
+                                const std::string& text = "", bool wide = false);
 
     struct Row {
-        engine::MenuItemLabel* item;
+        engine::MenuItemSprite* item;
         std::function<std::string()> text;
     };
     std::vector<Row> rows_;
     engine::Label* messageLabel_ = nullptr;
     std::string message_;
     int capturing_ = -1;
+    float buttonScale_ = 1;  // the buttons shrink a little on short screens to keep their rows apart
     std::vector<engine::KeyCode> swallowUps_;
     engine::RefPtr<engine::EventListenerKeyboard> keys_;
 };

@@ -1,16 +1,17 @@
 #include "game/ui/TouchLayoutEditor.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerTouchOneByOne.h"
-#include "engine/core/Touch.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/event/Touch.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
-#include "engine/scene/MenuItemLabel.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/ui/FocusNavigator.h"
 #include "game/ui/HudLayer.h"
@@ -48,7 +49,7 @@ bool TouchLayoutEditor::init() {
     for (int b = 0; b < GameSettings::kTouchButtonCount; ++b) homes_[b] = TouchLayout::homeOf(b, sizes, v.size);
 
     engine::Label* hint = UiKit::label("Drag a button to move it", 26);
-    hint->setPosition(v.getMidX(), v.getMaxY() - 40);
+    hint->setPosition(v.getMidX(), v.getMaxY() - 76);
     addChild(hint, 3);
 
     navigator = FocusNavigator::attachTo(this, true);
@@ -60,21 +61,25 @@ bool TouchLayoutEditor::init() {
         {"Fainter", [this] { fade(-10); }},   {"Stronger", [this] { fade(10); }},
         {"Reset", [this] { reset(); }},       {"Done", [this] { removeFromParent(); }},
     };
-    float x = v.getMidX() - 2.5f * 150;
-    engine::MenuItemLabel* done = nullptr;
+    // Two rows of the game's pill buttons under the hint, inside the frame's rim, well above the
+    // touch buttons being placed.
+    engine::MenuItemSprite* done = nullptr;
+    std::vector<UiKit::RowItem> rows[2];
     for (const Action& a : actions) {
         auto press = a.press;
-        engine::MenuItemLabel* item = UiKit::labelButton(a.name, 26, a.name, [press] {
+        engine::MenuItemSprite* item = UiKit::pillButton(a.name, 28, a.name, [press] {
             MyAudioManager::getInstance()->playEffect("click_02.wav");
             press();
         });
-        engine::Menu* menu = engine::Menu::create(item);
-        menu->setPosition(x, v.getMaxY() - 100);
-        addChild(menu, 3);
+        engine::Node* slot = UiKit::holderOf(item);
+        slot->setScale(0.85f);
+        addChild(slot, 3);
+        rows[rows[0].size() < 3 ? 0 : 1].push_back({slot});
         navigator->add(item);
         done = item;
-        x += 150;
     }
+    for (int r = 0; r < 2; ++r)
+        UiKit::layoutRow(rows[r], Vec2(v.getMidX(), v.getMaxY() - 150 - 80 * static_cast<float>(r)), v.size.width - 140, 18);
     navigator->setBack([this] { removeFromParent(); });
     navigator->focus(done);
 

@@ -10,7 +10,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemLabel.h"
@@ -57,6 +57,20 @@ engine::Label* UiKit::label(const std::string& text, float size) {
     l->enableOutline(engine::Color4B(28, 32, 48, 255), 2);
     l->setString(text);
     return l;
+}
+
+engine::MenuItemSprite* UiKit::pillButton(const std::string& text, float size, const std::string& name,
+                                          std::function<void()> onPress) {
+    engine::MenuItemSprite* item = button("pill_up.png", "pill_p.png", name, [onPress](engine::MenuItemSprite*) {
+        if (onPress) onPress();
+    });
+    const engine::Size s = item->getContentSize();
+    engine::Label* words = label(text, size);
+    words->setPosition(s.width * 0.5f, s.height * 0.5f + 2);
+    words->setName("text");
+    item->addChild(words, 5);
+    fitWidth(words, s.width - 40);
+    return item;
 }
 
 engine::MenuItemLabel* UiKit::labelButton(const std::string& text, float size, const std::string& name,
@@ -110,9 +124,77 @@ void UiKit::coverView(engine::Sprite* backdrop) {
     if (scale != 1.0f) backdrop->setScale(scale);
 }
 
+void UiKit::countOnPlate(engine::Sprite* plate, engine::Label* count) {
+    const engine::Size ps = plate->getContentSize();
+    const float icon = ps.height;  // the plate's icon is drawn in a square of its height
+    count->setAlignment(engine::TextHAlignment::LEFT);
+    count->setAnchorPoint(Vec2(0, 0.5f));
+    count->setPosition(icon + 4, ps.height * 0.5f);
+    plate->addChild(count);
+    refitCount(count);
+}
+
+void UiKit::refitCount(engine::Label* count) {
+    if (const engine::Node* plate = count->getParent()) {
+        const engine::Size ps = plate->getContentSize();
+        fitWidth(count, ps.width - ps.height - 14);
+    }
+}
+
+void UiKit::fitWidth(engine::Label* label, float width) {
+    const float w = label->getContentSize().width;
+    label->setScale(w > width && w > 0 ? width / w : 1.0f);
+}
+
+engine::Node* UiKit::onGear(engine::MenuItemSprite* item, float degreesPerSecond) {
+    engine::Sprite* cog = gear(degreesPerSecond);
+    engine::Node* slot = engine::Node::create();
+    const engine::Size s = cog->getContentSize();
+    slot->setContentSize(s);
+    slot->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    cog->setPosition(s.width * 0.5f, s.height * 0.5f);
+    slot->addChild(cog, 0);
+    engine::Menu* menu = menuOf(item);
+    menu->setPosition(s.width * 0.5f, s.height * 0.5f);
+    slot->addChild(menu, 1);
+    return slot;
+}
+
+engine::Node* UiKit::holderOf(engine::MenuItemSprite* item) {
+    engine::Node* slot = engine::Node::create();
+    const engine::Size s = item->getContentSize();
+    slot->setContentSize(s);
+    slot->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    engine::Menu* menu = menuOf(item);
+    menu->setPosition(s.width * 0.5f, s.height * 0.5f);
+    slot->addChild(menu);
+    return slot;
+}
+
+void UiKit::layoutRow(const std::vector<RowItem>& items, const Vec2& centre, float maxWidth, float gap) {
+    if (items.empty()) return;
+    float width = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const engine::Node* n = items[i].node;
+        width += n->getContentSize().width * n->getScaleX();
+        if (i > 0) width += gap + items[i].extraGap;
+    }
+    const float fit = width > maxWidth && width > 0 ? maxWidth / width : 1.0f;
+    float x = centre.x - width * fit * 0.5f;
+    for (size_t i = 0; i < items.size(); ++i) {
+        engine::Node* n = items[i].node;
+        if (i > 0) x += (gap + items[i].extraGap) * fit;
+        const float w = n->getContentSize().width * n->getScaleX() * fit;
+        n->setScale(n->getScaleX() * fit, n->getScaleY() * fit);
+        n->setPosition(x + w * 0.5f, centre.y);
+        x += w;
+    }
+}
+
 void UiKit::swallowTouches(engine::Node* node) {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
+    listener->setClaimsEveryTouch(true);
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     listener->onTouchMoved = [](engine::Touch*, engine::Event*) {};
     listener->onTouchEnded = [](engine::Touch*, engine::Event*) {};

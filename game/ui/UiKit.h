@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Types.h"
 
@@ -31,6 +32,10 @@ public:
     static engine::Menu* menuOf(engine::MenuItemSprite* item);
     // A TTF label in the game's font, white with a dark outline; an empty label when the font is missing.
     static engine::Label* label(const std::string& text, float size);
+    // A pill button ("pill_up.png", pressed "pill_p.png") with `text` written across it, shrunk to
+    // fit: the game's button for words that change or have no picture of their own.
+    static engine::MenuItemSprite* pillButton(const std::string& text, float size, const std::string& name,
+                                              std::function<void()> onPress);
     static engine::MenuItemLabel* labelButton(const std::string& text, float size, const std::string& name,
                                               std::function<void()> onPress);
     // A white message that fades out over 2 s and is left in the tree (or removed, when asked).
@@ -46,6 +51,26 @@ public:
     // "empty.png" stretched over `area` (`over` times its size) and centred on it: the shade
     // behind a dialog or a panel. Its opacity and parent are the caller's.
     static engine::Sprite* shade(const engine::Rect& area, float over = 1);
+    // A count on a counter plate ("hud_coins.png" and its kind: the icon square at the left, the
+    // plate's body to its right): the label starts right of the icon, centred on the plate's
+    // height, and shrinks when its text would run past the plate's end. Adds it to the plate.
+    static void countOnPlate(engine::Sprite* plate, engine::Label* count);
+    // Fits a count already on its plate again, after its text changed.
+    static void refitCount(engine::Label* count);
+    // Shrinks `label` (never grows it) so its text is at most `width` wide.
+    static void fitWidth(engine::Label* label, float width);
+    // A round button standing on a gear turning `degreesPerSecond`: one node the size of the gear,
+    // holding both at its centre, so rows can place and scale it as one piece.
+    static engine::Node* onGear(engine::MenuItemSprite* item, float degreesPerSecond);
+    // The button alone in a node of its size, centred (for rows that mix it with geared buttons).
+    static engine::Node* holderOf(engine::MenuItemSprite* item);
+    struct RowItem {
+        engine::Node* node;     // centred on its position (anchor middle, or a holder above)
+        float extraGap = 0;     // more room before this one: groups within a row
+    };
+    // Places the nodes side by side, `gap` apart, the row centred on `centre`; a row wider than
+    // `maxWidth` is scaled down as a whole, so buttons never spill over a panel's rim.
+    static void layoutRow(const std::vector<RowItem>& items, const engine::Vec2& centre, float maxWidth, float gap);
     // Makes `node` swallow every touch (a modal layer: nothing under it is reached).
     static void swallowTouches(engine::Node* node);
 };

@@ -7,7 +7,7 @@
 #include "engine/base/Random.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/VisibleRect.h"
 
 using engine::Sprite;
 using engine::Vec2;

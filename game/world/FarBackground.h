@@ -3,7 +3,7 @@
 // slowly than the map (`factor` times as far), so that far things seem far.
 #pragma once
 #include "engine/scene/Node.h"
-#include "game/level/GameTypes.h"
+#include "game/core/GameTypes.h"
 
 class FarBackground : public engine::Node {
 public:

@@ -8,8 +8,8 @@
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/data/DbManager.h"
-#include "game/level/LevelServices.h"
-#include "game/level/StringToEnumUtil.h"
+#include "game/core/LevelServices.h"
+#include "game/core/StringToEnumUtil.h"
 #include "game/world/MapObjectGroupUtil.h"
 #include "game/world/Shark.h"
 

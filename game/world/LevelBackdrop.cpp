@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/VisibleRect.h"
 #include "game/world/FarBackground.h"
 #include "game/world/GameMap.h"
 #include "game/world/MapUtil.h"

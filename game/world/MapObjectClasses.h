@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level/KindList.h"
+#include "game/core/KindNames.h"
 
 namespace MapObjectClasses {
 
@@ -35,27 +35,13 @@ struct Choices {
     std::vector<std::string> values;
 };
 
-// The behaviour an enemy kind gets when a designer places it (what most of the shipped levels
-// give it); the designer picks another from the list.
+// The behaviour an enemy kind gets when a designer places it (its row's default behaviour); the
+// designer picks another from the list.
 inline const char* defaultBehaviour(const char* armature) {
-    static const char* const table[][2] = {
-        {"E_Robot", "Enemy_Ai_Patrol_And_Near_Attack"},
-        {"Mouse", "Enemy_Ai_Patrol"},
-        {"Robot_Warrior", "Enemy_Ai_Idle_Far_Attack"},
-        {"Air_Robot", "Enemy_Ai_Just_Fly"},
-        {"Sneak_Attack", "Enemy_Ai_Idle_Near_Attack"},
-        {"Bomb_Man", "Enemy_Ai_Idle_Far_Attack"},
-        {"Bomber", "Enemy_Ai_Fly_And_Follow_Far_Attack"},
-        {"Ogre", "Enemy_Ai_Patrol_And_Near_Attack"},
-        {"Cirrus", "Enemy_Ai_Idle_Near_Attack"},
-        {"Monsters", "Enemy_Ai_Boss_Monster"},
-        {"Spider", "Enemy_Ai_Boss_Spider"},
-        {"Computer", "Enemy_Ai_Boss_Computer"},
-        {"E_Trap", "Enemy_Ai_Idle_Near_Attack"},
-        {"Orc_Boss", "Enemy_Ai_Boss_Orc"},
-    };
-    for (const auto& row : table)
-        if (std::strcmp(row[0], armature) == 0) return row[1];
+#define IRONLEAP_MOC_DEFAULT(value, name, skeleton, mixes, dy, hurt, contact, kill, ai, ...) \
+    if (std::strcmp(name, armature) == 0) return behaviourName(static_cast<int>(ai));
+    IRONLEAP_ARMATURE_KINDS(IRONLEAP_MOC_DEFAULT)
+#undef IRONLEAP_MOC_DEFAULT
     return "Enemy_Ai_Idle";
 }
 
@@ -66,7 +52,7 @@ inline std::vector<Choices> choices() {
     out.push_back({"Facing", {"L", "R"}});
     out.push_back({"Direction", {"L", "R", "U", "D"}});
     Choices ai{"EnemyAi", {}};
-#define IRONLEAP_MOC_AI(value, name, cls, traits) \
+#define IRONLEAP_MOC_AI(value, name, word, cls, traits) \
     if (std::strcmp(name, "Hero_Ai") != 0) ai.values.push_back(name);
     IRONLEAP_BEHAVIOUR_KINDS(IRONLEAP_MOC_AI)
 #undef IRONLEAP_MOC_AI
@@ -107,10 +93,14 @@ inline std::vector<Member> trapMembers(const std::string& kind) {
     return {};
 }
 
-// Every class, in the order of the table of kinds: enemies, platforms, pickups, traps.
+// The home map's achievement stands (as many as the game has achievements) and decorations.
+constexpr int kHomeAchievements = 19, kHomeDecorations = 9;
+
+// Every class, in the order of the table of kinds: enemies, platforms, pickups, traps; then the
+// platforms by look and the home map's objects.
 inline std::vector<Class> all() {
     std::vector<Class> out;
-#define IRONLEAP_MOC_ENEMY(value, name, skeleton, mixes, dy, hurt, contact, kill, traits) \
+#define IRONLEAP_MOC_ENEMY(value, name, ...)                                                 \
     if (!isHero(name))                                                                    \
         out.push_back({name,                                                              \
                        "enemyGroup",                                                      \
@@ -149,6 +139,24 @@ inline std::vector<Class> all() {
     }
     IRONLEAP_TRAP_KINDS(IRONLEAP_MOC_TRAP)
 #undef IRONLEAP_MOC_TRAP
+    // The shipped levels name a platform object after its look and give its motion as "AI": a
+    // still platform unless the designer picks another.
+#define IRONLEAP_MOC_LOOK(value, name)                                                                          \
+    out.push_back({name,                                                                                        \
+                   "platformGroup",                                                                             \
+                   "#f0f0f0",                                                                                   \
+                   {{"ID", "string", "PlatformLook", name},                                                     \
+                    {"AI", "string", "PlatformAi", "Platform_Ai_Normal"},                                       \
+                    {"EP", "string", nullptr, ""},                                                              \
+                    {"V", "string", nullptr, "0 0"}}});
+    IRONLEAP_PLATFORM_LOOKS(IRONLEAP_MOC_LOOK)
+#undef IRONLEAP_MOC_LOOK
+    // The home map: a stand for each achievement ("CJ1".."CJ19") and its decorations.
+    for (int i = 1; i <= kHomeAchievements; ++i)
+        out.push_back({"CJ" + std::to_string(i), "objectsGroupInHomeMap", "#c080ff", {{"ID", "string", nullptr, "CJ" + std::to_string(i)}}});
+    for (int i = 1; i <= kHomeDecorations; ++i)
+        out.push_back({"decoration_" + std::to_string(i), "objectsGroupInHomeMap", "#80c080",
+                       {{"ID", "string", nullptr, "decoration_" + std::to_string(i)}}});
     return out;
 }
 

@@ -94,11 +94,20 @@ TEST(ResourceLinter, WarningsPartialLoadsAtlasesAndOddNames) {
         "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"1\" columns=\"1\">"
         "<image source=\"missing.png\" width=\"32\" height=\"32\"/></tileset>"
         "<layer name=\"l\" width=\"1\" height=\"1\"><data encoding=\"csv\">1</data></layer></map>");
+    // References that leave the tree are refused, never opened: the linter says so.
+    const std::string outsideTemplate = tempFile("outside.tx",
+        "<template><tileset firstgid=\"1\" source=\"/etc/passwd\"/><object gid=\"1\" width=\"32\" height=\"32\"/></template>");
+    const std::string outsideObject = tempFile("outside.tmx",
+        "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"32\">"
+        "<layer name=\"l\" width=\"1\" height=\"1\"><data encoding=\"csv\">0</data></layer>"
+        "<objectgroup name=\"g\"><object id=\"1\" template=\"/etc/passwd\" x=\"0\" y=\"0\"/></objectgroup></map>");
     struct Case {
         std::vector<std::string> args;
         int status;
         std::vector<std::string> lines;
     } cases[] = {
+        {{outsideTemplate}, 2, {"its tileset \"/etc/passwd\" lies outside", "not opened", "partial " + outsideTemplate}},
+        {{outsideObject}, 2, {"template \"/etc/passwd\" lies outside", "not opened", "partial " + outsideObject}},
         {{hero}, 2, {"warning " + hero + ": animation \"idle\": bone \"root\" wobble timeline is not supported; skipped",
                      "partial " + hero + " 1 bone, 1 slot, 1 skin, 1 animation, 0 events (atlas hero.atlas); loaded with parts skipped (1 warning)"}},
         {{named, heroAtlas}, 2, {"partial " + named + " 1 bone, 1 slot, 1 skin, 1 animation, 0 events; loaded"}},

@@ -11,8 +11,8 @@
 #include "engine/lint/ResourceLinter.h"
 #include "engine/render/BMFontConfiguration.h"
 #include "engine/resource/FileUtils.h"
-#include "engine/resource/SpriteFrameCache.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tilemap/TMXMapInfo.h"
 #include "engine/tilemap/TMXTiledMap.h"
@@ -153,6 +153,62 @@ TEST_F(ResourceTree, LintFollowsNoNameOutOfTheTreeAndWantsEveryPicture) {
     auto r = testsupport::runIronleap({"--lint"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("usage: ironleap --lint FILE..."), std::string::npos) << r.err;
+}
+
+// A designer's map keeps the usual layout of a Tiled project - maps/ beside tilesets/, templates/
+// and art/ - and may name files anywhere in the folder of the nearest .tiled-project above it, or
+// under the folder given by --root; further out is still refused, naming the root that applied.
+// Tiled's JSON forms (.tsj tilesets, .tj templates, .json maps) read like their XML ones, and a
+// .json map is told from a skeleton by its content.
+TEST_F(ResourceTree, DesignerMapsReachTheirProjectFolderAndNoFurther) {
+    const std::string png = testsupport::readFile(secret);
+    const std::string tsj = R"({"type":"tileset","name":"ground","tilewidth":32,"tileheight":32,"tilecount":4,"columns":2,
+        "image":"../art/ground.png","imagewidth":64,"imageheight":64})";
+    const std::string tj = R"({"type":"template","tileset":{"firstgid":1,"source":"../tilesets/ground.tsj"},
+        "object":{"name":"coin","type":"Gold","gid":2,"width":32,"height":32}})";
+    const std::string tmx = "<map width=\"2\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"><tileset firstgid=\"1\" "
+                            "source=\"../tilesets/ground.tsj\"/><layer name=\"g\" width=\"2\" height=\"1\"><data encoding=\"csv\">1,4</data>"
+                            "</layer><objectgroup name=\"things\"><object id=\"1\" template=\"../templates/coin.tj\" x=\"8\" y=\"32\"/>"
+                            "</objectgroup></map>";
+    const std::string json = R"({"type":"map","orientation":"orthogonal","width":2,"height":1,"tilewidth":32,"tileheight":32,
+        "tilesets":[{"firstgid":1,"source":"../tilesets/ground.tsj"}],
+        "layers":[{"type":"tilelayer","name":"g","width":2,"height":1,"data":[1,4]},
+                  {"type":"objectgroup","name":"things","objects":[{"id":1,"template":"../templates/coin.tj","x":8,"y":32}]}]})";
+    for (const char* project : {"proj", "bare"}) {
+        const std::string dir = tmp / project;
+        if (std::string(project) == "proj") testsupport::writeFile(dir + "/game.tiled-project", "{}\n");
+        testsupport::writeFile(dir + "/art/ground.png", png);
+        testsupport::writeFile(dir + "/tilesets/ground.tsj", tsj);
+        testsupport::writeFile(dir + "/templates/coin.tj", tj);
+        testsupport::writeFile(dir + "/maps/level.tmx", tmx);
+        testsupport::writeFile(dir + "/maps/level.json", json);
+        testsupport::writeFile(dir + "/maps/sub/escape.tmx", mapWith(imageTileset("../../../outside/secret.png")));
+    }
+    const std::string proj = std::filesystem::path(tmp / "proj").lexically_normal().string();
+    struct Case { std::string file, line; } cases[] = {
+        {tmp / "proj/maps/level.tmx", "ok " + tmp / "proj/maps/level.tmx 1 layer, 2 tiles, 1 object"},
+        {tmp / "proj/maps/level.json", "ok " + tmp / "proj/maps/level.json 1 layer, 2 tiles, 1 object"},
+        {tmp / "proj/tilesets/ground.tsj", "ok " + tmp / "proj/tilesets/ground.tsj 4 tiles"},
+        {tmp / "proj/templates/coin.tj", "ok " + tmp / "proj/templates/coin.tj 1 object of type \"Gold\", a tile"},
+        {tmp / "proj/maps/sub/escape.tmx", "lies outside the resource tree " + tmp.path() + "root and its Tiled project's folder, " + proj},
+        {tmp / "bare/maps/level.tmx", "and the folder of the file that names it, " + tmp.path() + "bare/maps (no .tiled-project above it, no --root)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ostringstream out;
+        int status = lintFiles({c.file}, out);
+        EXPECT_EQ(status, c.line.rfind("ok ", 0) == 0 ? 0 : 1) << out.str();
+        EXPECT_NE(out.str().find(c.line), std::string::npos) << out.str();
+    }
+    // A root given on the command line stands in for the project.
+    FileUtils::getInstance()->setRootFlag(tmp / "bare");
+    std::ostringstream out;
+    EXPECT_EQ(lintFiles({tmp / "bare/maps/level.tmx", tmp / "bare/maps/sub/escape.tmx"}, out), 1);
+    EXPECT_NE(out.str().find("ok " + tmp / "bare/maps/level.tmx"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("and the root given by --root, " + std::filesystem::path(tmp / "bare").lexically_normal().string()),
+              std::string::npos)
+        << out.str();
+    FileUtils::getInstance()->setRootFlag("");
 }
 
 TEST_F(ResourceTree, ReadersRefuseDirectoriesFifosAndDevices) {

@@ -2,8 +2,8 @@
 
 #include "engine/base/Ref.h"
 #include "engine/resource/FileUtils.h"
-#include "engine/resource/SpriteFrameCache.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "unit/PvrFixtures.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"

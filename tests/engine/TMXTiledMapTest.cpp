@@ -9,7 +9,10 @@
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
 #include "engine/tilemap/TMXTiledMap.h"
+#include "support/TestFiles.h"
 #include "support/VertexRecorder.h"
 
 using namespace engine;
@@ -49,8 +52,10 @@ TEST_F(TiledMap, LayersAreChildrenExceptHidden) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->getMapSize(), Size(4, 2));
     EXPECT_EQ(m->getContentSize(), Size(128, 64));
-    // "ground" and "deco" count from 0; "hidden" takes no index and is held aside.
-    ASSERT_EQ(m->getChildrenCount(), 2u);
+    // "ground" and "deco" count from 0; "hidden" takes no index and is held aside. The third
+    // child is the object group's tile object.
+    ASSERT_EQ(m->getChildrenCount(), 3u);
+    EXPECT_NE(dynamic_cast<Sprite*>(m->getChildren().back()), nullptr);
     EXPECT_EQ(static_cast<TMXLayer*>(m->getChildByTag(0))->getLayerName(), "ground");
     EXPECT_EQ(static_cast<TMXLayer*>(m->getChildByTag(1))->getLayerName(), "deco");
     ASSERT_NE(m->getHiddenLayer(), nullptr);
@@ -105,10 +110,11 @@ TEST_F(TiledMap, DrawsOnlyTilesInViewAndMirrorsFlippedOnes) {
     EXPECT_EQ(q[0].vertices, Vec2(64, 0));
     EXPECT_GT(q[0].u, q[1].u);
     EXPECT_FLOAT_EQ(q[0].v, q[1].v);
-    // (3, 1) is gid 3 as it is: local tile 2 at x = 1 + 2 * 34 in a 138-pixel image.
-    EXPECT_FLOAT_EQ(q[4].u, 69 / 138.0f);
-    EXPECT_FLOAT_EQ(q[5].u, 101 / 138.0f);
-    EXPECT_FLOAT_EQ(q[4].v, 33 / 138.0f);  // bottom-left takes the bottom edge of the tile
+    // (3, 1) is gid 3 as it is: local tile 2 at x = 1 + 2 * 34 in a 138-pixel image, sampled from
+    // half a texel inside its edges (the sheet is filtered).
+    EXPECT_FLOAT_EQ(q[4].u, 69.5f / 138.0f);
+    EXPECT_FLOAT_EQ(q[5].u, 100.5f / 138.0f);
+    EXPECT_FLOAT_EQ(q[4].v, 32.5f / 138.0f);  // bottom-left takes the bottom edge of the tile
     // A transparent tile is not drawn; the layer's own opacity scales the rest.
     g->setTileOpacity(Vec2(3, 1), 0);
     drawLayer(g, Rect(65, 1, 60, 20));
@@ -143,4 +149,37 @@ TEST_F(TiledMap, DrawsImageCollectionTilesAndImageLayers) {
     EXPECT_LT(sky->getLocalZOrder(), g->getLocalZOrder());
     EXPECT_EQ(sky->getPosition(), Vec2(8, 60));
     EXPECT_EQ(sky->getOpacity(), 128);
+}
+
+// Tile objects show their tile with its bottom-left corner on the object's position, stretched to
+// the object's size, after the tile layers before their group; a tileset picture's transparent
+// colour ("trans") is keyed out of the texture the layer draws with.
+TEST_F(TiledMap, DrawsTileObjectsAndKeysOutTheTransparentColour) {
+    map = TMXTiledMap::create(std::string(IRONLEAP_TEST_DATA) + "/tilemap/features.tmx");
+    ASSERT_TRUE(map);
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    if (!cache) GTEST_SKIP() << "no texture cache in this build";
+    auto* crate = dynamic_cast<Sprite*>(map->getChildByName("crate"));
+    auto* big = dynamic_cast<Sprite*>(map->getChildByName("big"));
+    ASSERT_NE(crate, nullptr);
+    ASSERT_NE(big, nullptr);
+    // Both sit on the map's floor (y 64 of a 64-point-high map); tile 1 is 32 x 64.
+    EXPECT_EQ(crate->getPosition(), Vec2(10, 0));
+    EXPECT_FLOAT_EQ(crate->getScaleX(), 1);
+    EXPECT_EQ(big->getPosition(), Vec2(50, 0));
+    EXPECT_FLOAT_EQ(big->getScaleX(), 2);
+    EXPECT_FLOAT_EQ(big->getScaleY(), 1);
+    EXPECT_GT(crate->getLocalZOrder(), map->getLayer("ground")->getLocalZOrder() - 1);
+
+    testsupport::TempDir tmp;
+    const std::string picture = tmp / "ground.png";
+    testsupport::writeFile(picture, testsupport::readFile(std::string(IRONLEAP_TEST_DATA) + "/tilemap/ground.png"));
+    testsupport::writeFile(tmp / "keyed.tmx",
+                           "<map width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"><tileset firstgid=\"1\" name=\"t\" "
+                           "tilewidth=\"32\" tileheight=\"32\" columns=\"1\"><image source=\"" + picture +
+                               "\" trans=\"#ff00ff\"/></tileset><layer name=\"g\" width=\"1\" height=\"1\"><data "
+                               "encoding=\"csv\">1</data></layer></map>");
+    RefPtr<TMXTiledMap> keyed(TMXTiledMap::create(tmp / "keyed.tmx"));
+    ASSERT_TRUE(keyed);
+    EXPECT_NE(cache->getTextureForKey(picture + "#trans=ff00ff"), nullptr);
 }

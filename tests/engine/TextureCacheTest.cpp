@@ -6,7 +6,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/resource/FileUtils.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/render/TextureCache.h"
 #include "unit/PvrFixtures.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
@@ -117,4 +117,33 @@ TEST_F(TextureCacheTest, LoadsStartedByACallbackCompleteNextFrame) {
     EXPECT_EQ(second, 0);
     cache->processAsyncCompletions();
     EXPECT_EQ(second, 1);
+}
+
+// Sizes only (runs that draw nothing): every format gives the texture the decoded one would have,
+// sync and async, and a broken file is still refused with its line.
+TEST_F(TextureCacheTest, SizesOnlyGivesTheDecodedSizesAndStillRefusesBrokenFiles) {
+    std::map<std::string, std::pair<int, int>> decoded;
+    for (const char* name : {"a.pvr.ccz", "b.pvr", "c.png"}) {
+        Texture2D* t = cache->addImage(name);
+        ASSERT_NE(t, nullptr) << name << log.all();
+        decoded[name] = {t->getPixelsWide(), t->getPixelsHigh()};
+    }
+    cache->removeAllTextures();
+    cache->setSizesOnly(true);
+    for (const char* name : {"a.pvr.ccz", "c.png"}) {
+        Texture2D* t = cache->addImage(name);
+        ASSERT_NE(t, nullptr) << name << log.all();
+        EXPECT_EQ(std::make_pair(t->getPixelsWide(), t->getPixelsHigh()), decoded[name]) << name;
+    }
+    Texture2D* async = nullptr;
+    cache->addImageAsync("b.pvr", [&](Texture2D* t) { async = t; });
+    cache->waitForAsyncLoads();
+    cache->processAsyncCompletions();
+    ASSERT_NE(async, nullptr) << log.all();
+    EXPECT_EQ(std::make_pair(async->getPixelsWide(), async->getPixelsHigh()), decoded["b.pvr"]);
+
+    log.lines.clear();
+    EXPECT_EQ(cache->addImage("broken.png"), nullptr);
+    ASSERT_EQ(log.lines.size(), 1u) << log.all();
+    EXPECT_NE(log.lines[0].find("broken.png"), std::string::npos) << log.all();
 }

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <random>
 #include <sstream>
 
 #include "engine/resource/UserDefault.h"
@@ -174,9 +176,46 @@ struct Opened {
     bool noOtherUser = false;  // root could not become another user: permissions cannot be shown
 };
 
-constexpr int kFixtureRows = 26;
+// Enough rows, long enough, that the table spans several leaf pages under an interior root, as a
+// played save does: damage to one page then leaves the rows of the others to be recovered.
+constexpr int kFixtureRows = 300;
 std::string fixtureKey(int i) { return "key_" + std::to_string(i); }
-std::string fixtureValue(int i) { return "value of entry number " + std::to_string(i); }
+std::string fixtureValue(int i) {
+    std::string v = "value of entry number " + std::to_string(i);
+    return v + std::string(60 - v.size(), '.');
+}
+
+// The store's page size, the number of its data table's root page, and the rows each of the
+// table's leaf pages holds (page number -> cells), read from a sound store's bytes.
+struct StoreLayout {
+    size_t pageSize = 0;
+    int root = 0;
+    std::map<int, int> leafRows;
+};
+StoreLayout layoutOf(const std::string& path, const std::string& bytes) {
+    StoreLayout l;
+    l.pageSize = (uint8_t(bytes[16]) << 8) | uint8_t(bytes[17]);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'data'", -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW) l.root = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    for (size_t at = l.pageSize; at + l.pageSize <= bytes.size(); at += l.pageSize)
+        if (bytes[at] == 0x0D) l.leafRows[int(at / l.pageSize) + 1] = (uint8_t(bytes[at + 3]) << 8) | uint8_t(bytes[at + 4]);
+    return l;
+}
+
+// The rows on the table's leaf pages that `damaged` left byte for byte as they were in `good`.
+int rowsOnUndamagedLeaves(const StoreLayout& l, const std::string& good, const std::string& damaged) {
+    int rows = 0;
+    for (auto [page, cells] : l.leafRows) {
+        const size_t at = size_t(page - 1) * l.pageSize;
+        if (damaged.size() >= at + l.pageSize && damaged.compare(at, l.pageSize, good, at, l.pageSize) == 0) rows += cells;
+    }
+    return rows;
+}
 
 int countKept(UserDefault* ud) {
     int kept = 0;
@@ -192,6 +231,7 @@ Opened openInChild(const std::string& dir, bool asOtherUser) {
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
+        alarm(60);  // a store that blocks (a FIFO opened as a file) fails the case instead of hanging
         if (asOtherUser && geteuid() == 0) {
             const uid_t nobody = 65534;
             std::error_code ec;
@@ -266,7 +306,18 @@ TEST_F(UserDefaultTest, DamagedStoresTable) {
     const std::string good = testsupport::readFile(store);
     ASSERT_GT(good.size(), 4096u);
 
-    enum Expect { Recovers, Fresh, Unreachable, ReadOnly };
+    const StoreLayout layout = layoutOf(store, good);
+    ASSERT_GT(layout.leafRows.size(), 3u) << "the fixture should span several leaf pages";
+    ASSERT_EQ(layout.leafRows.count(layout.root), 0u) << "the fixture's table root should be an interior page";
+    auto zeroPage = [&](const std::string& p, int page) {
+        std::string b = good;
+        std::fill(b.begin() + std::ptrdiff_t((page - 1) * layout.pageSize), b.begin() + std::ptrdiff_t(page * layout.pageSize), '\0');
+        testsupport::writeFile(p, b);
+    };
+    const int someLeaf = std::next(layout.leafRows.begin())->first;
+
+    enum Expect { Recovers, Fresh, Unreachable, ReadOnly, NotAFolder };
+    constexpr int kUndamagedLeaves = -2;  // at least every row on a leaf page the damage left alone
     struct Case {
         const char* name;
         std::function<void(const std::string& where)> damage;
@@ -275,14 +326,42 @@ TEST_F(UserDefaultTest, DamagedStoresTable) {
         const char* inspectorSays;
         int kept;             // -1: whatever can be read
         bool asOtherUser = false;
+        const char* logSays = nullptr;  // Fresh: the one line the game says, or nothing
     } cases[] = {
         {"one byte short", [&](const std::string& p) { fs::resize_file(p, good.size() - 1); }, Recovers, 1, "damaged",
          kFixtureRows},
-        {"half", [&](const std::string& p) { fs::resize_file(p, good.size() / 2); }, Recovers, 1, "damaged", -1},
+        {"half", [&](const std::string& p) { fs::resize_file(p, good.size() / 2); }, Recovers, 1, "damaged",
+         kUndamagedLeaves},
         {"header", [&](const std::string& p) { testsupport::writeFile(p, std::string(100, '\x5a') + good.substr(100)); },
-         Recovers, 1, "damaged", 0},
-        {"0 bytes", [&](const std::string& p) { testsupport::writeFile(p, std::string()); }, Fresh, 0, "", 0},
+         Recovers, 1, "damaged", kFixtureRows},
+        {"table root zeroed", [&](const std::string& p) { zeroPage(p, layout.root); }, Recovers, 1, "damaged",
+         kFixtureRows},
+        {"a leaf zeroed", [&](const std::string& p) { zeroPage(p, someLeaf); }, Recovers, 1, "damaged",
+         kFixtureRows - layout.leafRows.at(someLeaf)},
+        {"30 bit flips",
+         [&](const std::string& p) {
+             std::string b = good;
+             std::mt19937 flips(7);
+             for (int i = 0; i < 30; ++i) {
+                 size_t at = 100 + flips() % (b.size() - 100);
+                 b[at] = char(b[at] ^ (1 << (flips() % 8)));
+             }
+             testsupport::writeFile(p, b);
+         },
+         Recovers, 1, "damaged", kUndamagedLeaves},
+        {"0 bytes", [&](const std::string& p) { testsupport::writeFile(p, std::string()); }, Fresh, 1, "empty (0 bytes)", 0,
+         false, "is empty (0 bytes)"},
         {"directory", [&](const std::string& p) { fs::remove(p); fs::create_directory(p); }, Unreachable, 1, "unreadable", 0},
+        {"FIFO", [&](const std::string& p) { fs::remove(p); mkfifo(p.c_str(), 0644); }, Unreachable, 1,
+         "not a regular file", 0},
+        {"link to /dev/zero", [&](const std::string& p) { fs::remove(p); fs::create_symlink("/dev/zero", p); }, Unreachable,
+         1, "not a regular file", 0},
+        {"folder is a file",
+         [&](const std::string& p) {
+             fs::remove_all(fs::path(p).parent_path());
+             testsupport::writeFile(fs::path(p).parent_path().string(), std::string("in the way"));
+         },
+         NotAFolder, 1, "not a folder", 0},
         {"dangling link", [&](const std::string& p) { fs::remove(p); fs::create_symlink(p + ".moved", p); }, Fresh, 0, "", 0},
         {"unreadable", [&](const std::string& p) { chmod(p.c_str(), 0); }, Unreachable, 1, "unreadable", 0, true},
         {"read-only dir", [&](const std::string& p) { chmod(fs::path(p).parent_path().c_str(), 0555); }, ReadOnly, 0, "",
@@ -294,6 +373,19 @@ TEST_F(UserDefaultTest, DamagedStoresTable) {
         const std::string path = caseDir / UserDefault::kFileName;
         testsupport::writeFile(path, good);
         c.damage(path);
+        if (c.expect == NotAFolder) {
+            Opened o = openInChild(caseDir.path(), false);
+            EXPECT_EQ(o.inspector, c.inspector) << o.inspectorErr;
+            EXPECT_NE(o.inspectorErr.find(c.inspectorSays), std::string::npos) << o.inspectorErr;
+            EXPECT_FALSE(o.persistent) << o.log;
+            EXPECT_NE(o.log.find("playing with defaults"), std::string::npos) << o.log;
+            EXPECT_EQ(std::count(o.log.begin(), o.log.end(), '\n'), 2) << "one line for each of the two opens: " << o.log;
+            const fs::path folder = fs::path(path).parent_path();
+            EXPECT_EQ(testsupport::readFile(folder.string()), "in the way");
+            fs::remove(folder);
+            fs::create_directory(folder);
+            continue;
+        }
         std::vector<std::string> before;
         for (const auto& e : fs::directory_iterator(caseDir.path())) before.push_back(e.path().filename().string());
         const std::string damagedBytes = fs::is_regular_file(path) ? testsupport::readFile(path) : "";
@@ -305,11 +397,13 @@ TEST_F(UserDefaultTest, DamagedStoresTable) {
             continue;
         }
         chmod(caseDir.path().c_str(), 0755);
-        chmod(path.c_str(), 0644);
+        if (fs::is_regular_file(fs::symlink_status(path))) chmod(path.c_str(), 0644);  // never through a link
         EXPECT_EQ(o.inspector, c.inspector) << o.inspectorErr;
         EXPECT_NE(o.inspectorErr.find(c.inspectorSays), std::string::npos) << o.inspectorErr;
         if (c.kept >= 0) {
             EXPECT_EQ(o.kept, c.kept) << o.log;
+        } else if (c.kept == kUndamagedLeaves) {
+            EXPECT_GE(o.kept, rowsOnUndamagedLeaves(layout, good, damagedBytes)) << o.log;
         }
 
         std::vector<std::string> aside;
@@ -323,15 +417,24 @@ TEST_F(UserDefaultTest, DamagedStoresTable) {
             EXPECT_EQ(o.keptAfterSave, kFixtureRows) << o.log;
             ASSERT_EQ(aside.size(), 1u) << o.log;
             EXPECT_EQ(testsupport::readFile(aside[0]), damagedBytes);
-            EXPECT_TRUE(o.log.find("recovered " + std::to_string(o.kept) + " entries") != std::string::npos) << o.log;
+            // Bit flips may leave a row readable with a wrong value: recovered, but not kept.
+            if (c.kept >= 0) {
+                EXPECT_TRUE(o.log.find("recovered " + std::to_string(o.kept) + " entries") != std::string::npos) << o.log;
+            }
             EXPECT_EQ(std::count(o.log.begin(), o.log.end(), '\n'), 1) << o.log;
             break;
         case Fresh:
             EXPECT_TRUE(o.persistent) << o.log;
             EXPECT_TRUE(o.saveSurvived) << o.log;
             EXPECT_TRUE(aside.empty());
-            EXPECT_EQ(o.log, "");
+            if (c.logSays) {
+                EXPECT_NE(o.log.find(c.logSays), std::string::npos) << o.log;
+                EXPECT_EQ(std::count(o.log.begin(), o.log.end(), '\n'), 1) << o.log;
+            } else {
+                EXPECT_EQ(o.log, "");
+            }
             break;
+        case NotAFolder: break;
         case Unreachable:
         case ReadOnly:
             EXPECT_FALSE(o.persistent) << o.log;

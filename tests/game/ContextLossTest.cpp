@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "engine/platform/GLSurface.h"
+#include "engine/render/gles2/GLSurface.h"
 #include "game/level/GameLayer.h"
 #include "support/GameDriver.h"
 #include "support/LevelEntry.h"

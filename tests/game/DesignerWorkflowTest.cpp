@@ -12,13 +12,14 @@
 
 #include "engine/base/Ref.h"
 #include "game/actors/Hero.h"
-#include "game/hazards/platforms/PlatformBase.h"
+#include "game/core/PlatformBase.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelSession.h"
-#include "game/level/MapWatcher.h"
+#include "devtools/watch/MapWatcher.h"
 #include "support/GameDriver.h"
 #include "support/RunBinary.h"
 #include "support/TestFiles.h"
+#include "support/TiledJsonExport.h"
 
 using testsupport::GameDriver;
 using testsupport::readFile;
@@ -38,11 +39,12 @@ std::vector<std::string> linesOf(const std::string& text) {
     return out;
 }
 
-// The lines after the file's own "ok" line, with the file name taken out.
+// The lines before the file's own status line ("ok FILE ...", "error FILE ...; N errors ..."),
+// with the file name taken out.
 std::vector<std::string> problems(const std::string& out, const std::string& file) {
     std::vector<std::string> found;
     for (std::string line : linesOf(out)) {
-        if (line.rfind("ok ", 0) == 0) continue;
+        if (line.rfind("ok ", 0) == 0 || line.rfind("error " + file + " ", 0) == 0) continue;
         const size_t at = line.find(file + ": ");
         if (at != std::string::npos) line.erase(at, file.size() + 2);
         found.push_back(line);
@@ -101,6 +103,32 @@ TEST(DesignerLint, FixtureGivesExactlyItsProblems) {
     }
 }
 
+// A map that is no level (neither named like one nor holding a level's groups) is checked for its
+// format alone; named like a level, or with --level-rules, it must be a whole level.
+TEST(DesignerLint, OnlyLevelsGetTheLevelRules) {
+    TempDir tmp;
+    const std::string plain = "<map width=\"2\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"><layer name=\"g\" width=\"2\" "
+                              "height=\"1\"><data encoding=\"csv\">0,0</data></layer><objectgroup name=\"things\"/></map>";
+    writeFile(tmp / "town.tmx", plain);
+    writeFile(tmp / "c1_level_9.tmx", plain);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        bool noStart;
+    } cases[] = {
+        {{tmp / "town.tmx"}, 0, false},
+        {{tmp / "town.tmx", "--level-rules"}, 1, true},
+        {{tmp / "c1_level_9.tmx"}, 1, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--lint"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = runIronleap(args);
+        EXPECT_EQ(r.status, c.status) << r.out;
+        EXPECT_EQ(r.out.find("no start (\"Born\")") != std::string::npos, c.noStart) << r.out;
+    }
+}
+
 TEST(DesignerLint, ShippedLevelMapsHaveNoErrors) {
     std::vector<std::string> args = {"--lint"};
     for (int chapter = 1; chapter <= 3; ++chapter)
@@ -147,6 +175,37 @@ TEST(DesignerMap, PlaysAShippedLevelLikeLevel) {
     }
 }
 
+// A level saved as Tiled's JSON plays to the very result line its TMX's stored replay expects, and
+// lints as the same level. (The export is laid out as Tiled 1.8's "Export As JSON" writes it;
+// Tiled's own export of this level gives the same values.)
+TEST(DesignerMap, PlaysATiledJsonExportOfALevelToItsStoredResult) {
+    TempDir tmp;
+    const std::string tmx = readFile(kRes + "/maps/c1_level_3.tmx");
+    const std::string json = tmp / "c1_level_3.json";
+    writeFile(json, testsupport::tmxToTiledJson(tmx));
+    // The tile pictures it names, beside it as in the tree.
+    for (size_t at = tmx.find("source=\""); at != std::string::npos; at = tmx.find("source=\"", at + 1)) {
+        const size_t from = at + 8, to = tmx.find('"', from);
+        const std::string picture = tmx.substr(from, to - from);
+        writeFile(tmp / picture, readFile(kRes + "/maps/" + picture));
+    }
+    const std::string replay = std::string(IRONLEAP_TEST_DATA) + "/../../content/replays/1-3.txt";
+    std::string expect;
+    for (const std::string& line : linesOf(readFile(replay)))
+        if (line.rfind("# expect: ", 0) == 0) expect = line.substr(10);
+    ASSERT_EQ(expect.rfind("result ", 0), 0u);
+
+    auto lint = runIronleap({"--lint", json});
+    EXPECT_EQ(lint.status, 0) << lint.out;
+    EXPECT_EQ(lint.out.rfind("ok " + json + " 4 layers, 1469 tiles, 83 objects", 0), 0u) << lint.out;
+    auto run = runIronleap({"--no-render", "--save", tmp / "save", "--map", json, "--script", replay});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string result = "no result line";
+    for (const std::string& line : linesOf(run.out))
+        if (line.rfind("result ", 0) == 0) result = line;
+    EXPECT_EQ(result, expect);
+}
+
 TEST(DesignerWatch, RebuildsTheRunningLevelAndKeepsItOnABrokenSave) {
     TempDir tmp;
     const std::string map = tmp / "c1_level_1.tmx";
@@ -164,7 +223,9 @@ TEST(DesignerWatch, RebuildsTheRunningLevelAndKeepsItOnABrokenSave) {
     writeFile(map, withPlatformAt(20));
 
     GameDriver d;
+    MapWatcher watcher;
     LevelSession::reset();
+    LevelSession::setWatch(&watcher);
     LevelSession::options().watch = true;
     LevelSession::options().headless = true;
     LevelSession::startMap(1, 1, map);
@@ -179,7 +240,7 @@ TEST(DesignerWatch, RebuildsTheRunningLevelAndKeepsItOnABrokenSave) {
     writeFile(map, withPlatformAt(40) + "<!-- moved -->\n");
     d.step(MapWatcher::kPollFrames + 1);
     ASSERT_EQ(gameLayer, layer);
-    EXPECT_EQ(LevelSession::watcher().reloads(), 1);
+    EXPECT_EQ(watcher.reloads(), 1);
     ASSERT_EQ(layer->platforms.size(), 1u);
     EXPECT_FLOAT_EQ(layer->platforms[0]->getPosition().x, 40 * 32);
     EXPECT_NEAR(layer->getMyHero()->getPosition().x, heroX, 40);
@@ -189,11 +250,11 @@ TEST(DesignerWatch, RebuildsTheRunningLevelAndKeepsItOnABrokenSave) {
     const std::string whole = withPlatformAt(10);
     writeFile(map, whole.substr(0, whole.size() / 2));
     d.step(MapWatcher::kPollFrames + 1);
-    EXPECT_EQ(LevelSession::watcher().reloads(), 1);
+    EXPECT_EQ(watcher.reloads(), 1);
     ASSERT_EQ(layer->platforms.size(), 1u);
     EXPECT_FLOAT_EQ(layer->platforms[0]->getPosition().x, 40 * 32);
-    EXPECT_EQ(LevelSession::watcher().shownMessage().rfind("c1_level_1.tmx: ", 0), 0u)
-        << LevelSession::watcher().shownMessage();
+    EXPECT_EQ(watcher.shownMessage().rfind("c1_level_1.tmx: ", 0), 0u)
+        << watcher.shownMessage();
     EXPECT_TRUE(d.logContains("watch: c1_level_1.tmx not reloaded"));
     d.step(60);
     EXPECT_FALSE(layer->isOver);
@@ -201,8 +262,8 @@ TEST(DesignerWatch, RebuildsTheRunningLevelAndKeepsItOnABrokenSave) {
     // The next good save takes the message away.
     writeFile(map, whole);
     d.step(MapWatcher::kPollFrames + 1);
-    EXPECT_EQ(LevelSession::watcher().reloads(), 2);
+    EXPECT_EQ(watcher.reloads(), 2);
     EXPECT_FLOAT_EQ(layer->platforms[0]->getPosition().x, 10 * 32);
-    EXPECT_EQ(LevelSession::watcher().shownMessage(), "");
+    EXPECT_EQ(watcher.shownMessage(), "");
     LevelSession::reset();
 }

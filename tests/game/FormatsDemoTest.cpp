@@ -25,7 +25,7 @@ TEST(FormatsDemo, BothDemosDrawAHeadlessFrame) {
         for (size_t i = 1; i < n; ++i) differing += p[i * 4] != p[0] || p[i * 4 + 1] != p[1] || p[i * 4 + 2] != p[2];
         EXPECT_GT(differing, n / 50) << which;
     }
-    // Any export by its file (the atlas found beside it); a missing one fails the run.
+    // Any export by its file (the atlas found beside it); a missing one is refused, naming it.
     std::string shot = (std::filesystem::temp_directory_path() / ("ironleap_demo_file_" + std::to_string(::getpid()) + ".png")).string();
     auto one = testsupport::runIronleap({"--demo", "skeleton", std::string(IRONLEAP_TEST_DATA) + "/skeleton/features.json",
                                          "--headless", "--frames", "5", "--screenshot", shot});
@@ -34,7 +34,8 @@ TEST(FormatsDemo, BothDemosDrawAHeadlessFrame) {
     EXPECT_TRUE(std::filesystem::exists(shot));
     std::filesystem::remove(shot);
     auto missing = testsupport::runIronleap({"--demo", "skeleton", "nowhere.json", "some.atlas", "--headless", "--frames", "5"});
-    EXPECT_EQ(missing.status, 1) << missing.err;
+    EXPECT_EQ(missing.status, 2) << missing.err;
+    EXPECT_NE(missing.err.find("nowhere.json"), std::string::npos) << missing.err;
     auto bad = testsupport::runIronleap({"--demo", "teapot"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--demo"), std::string::npos) << bad.err;

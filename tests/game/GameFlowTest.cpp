@@ -7,8 +7,8 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/KeyCode.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/event/KeyCode.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/PageView.h"
@@ -16,8 +16,8 @@
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/NodeFinder.h"
-#include "game/app/SceneFlow.h"
+#include "game/core/NodeFinder.h"
+#include "game/core/SceneFlow.h"
 #include "game/data/UserData.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelSession.h"
@@ -29,6 +29,7 @@
 #include "game/ui/HudLayer.h"
 #include "game/ui/EnsureDialog.h"
 #include "game/ui/LevelExits.h"
+#include "game/shop/ShopLayer.h"
 #include "game/ui/OverDialog.h"
 #include "game/ui/SelectResetDialog.h"
 #include "support/GameDriver.h"
@@ -128,6 +129,16 @@ TEST(GameFlow, LaunchTitleChapterWinStarsNextLevelPauseHomeAndTitle) {
     auto* lastStar = dynamic_cast<engine::Sprite*>(f.find("star" + std::to_string(stars)));
     ASSERT_NE(lastStar, nullptr);
     EXPECT_EQ(lastStar->getSpriteFrame(), engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("star_11.png"));
+    // The result's shop opens on the lives (the decorations tab, whose first card is a life), in
+    // front of the dialog; closing it comes back to the result.
+    ASSERT_TRUE(f.tap("shop"));
+    auto* shop = dynamic_cast<ShopLayer*>(f.find("ShopLayer"));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->currentTab, 3);
+    EXPECT_EQ(shop->getLocalZOrder(), 1000000);
+    ASSERT_TRUE(f.tap("close"));
+    f.d.step();
+    EXPECT_EQ(f.find("ShopLayer"), nullptr);
 
     const uint64_t scenes = f.d.director()->getScenesStarted();
     ASSERT_TRUE(f.tap("next"));

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/render/Texture2D.h"
-#include "engine/resource/SpriteFrameCache.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -17,7 +17,7 @@
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/actors/Hero.h"
 #include "game/actors/Propers.h"
-#include "game/app/SceneFlow.h"
+#include "game/core/SceneFlow.h"
 #include "game/data/UserData.h"
 #include "game/hazards/CommonPitfall.h"
 #include "game/hazards/TwoKeyPitfall.h"

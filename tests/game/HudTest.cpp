@@ -8,7 +8,7 @@
 
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/VisibleRect.h"
 #include "game/level/GameLayer.h"
 #include "game/ui/HudLayer.h"
 #include "support/GameDriver.h"

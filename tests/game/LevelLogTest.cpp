@@ -10,15 +10,16 @@
 #include "game/world/GameMap.h"
 #include "support/GameDriver.h"
 #include "support/LevelEntry.h"
+#include "support/LogCapture.h"
 
 using testsupport::GameDriver;
 
 TEST(LevelLog, ASecondLevelFindsItsTablesLoadedAndSaysSo) {
     GameDriver d;
     ASSERT_NE(testsupport::enterLevel(d, 1, 1), nullptr);
-    testing::internal::CaptureStdout();
+    testsupport::LogCapture log;
     GameLayer* second = testsupport::enterNextLevel(d, 1, 2);
-    std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = log.all();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(out.find("Table achievement is already exist."), std::string::npos) << out;
     EXPECT_NE(out.find("Table drops is already exist."), std::string::npos) << out;

@@ -9,11 +9,11 @@
 #include "engine/action/Animation.h"
 #include "engine/core/Director.h"
 #include "engine/render/Texture2D.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Scene.h"
 #include "game/app/LoadingLayer.h"
-#include "game/app/SceneFlow.h"
+#include "game/core/SceneFlow.h"
 #include "game/level/GameObjectFactory.h"
 #include "support/GameDriver.h"
 
@@ -45,6 +45,21 @@ TEST(LoadingLayer, LevelScaleFromTheFrameHeight) {
         EXPECT_FLOAT_EQ(LoadingLayer::levelScale(c.frame), c.r);
         if (c.log) EXPECT_TRUE(d.logContains(c.log));
         else EXPECT_TRUE(d.logLines().empty());
+    }
+}
+
+// The views the level bot proves every level in are what these screens show.
+TEST(LoadingLayer, LevelViewOfThePhonesAndTabletsTheLevelsAreProvedOn) {
+    struct Case { Size frame, view; } cases[] = {
+        {{568, 320}, {1136, 640}},    // the default window: 16:9
+        {{2340, 1080}, {1404, 648}},  // a 19.5:9 phone
+        {{1024, 768}, {1024, 768}},   // a 4:3 tablet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame.width);
+        const Size v = LoadingLayer::levelView(c.frame);
+        EXPECT_EQ(v.width, c.view.width);
+        EXPECT_EQ(v.height, c.view.height);
     }
 }
 

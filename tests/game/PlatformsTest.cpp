@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
 #include "game/hazards/FireControlPitfall.h"

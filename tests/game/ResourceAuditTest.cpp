@@ -35,8 +35,9 @@
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/Timeline.h"
 #include "engine/tilemap/TMXMapInfo.h"
+#include "game/audio/CoinCascade.h"
 #include "game/data/CSVReader.h"
-#include "game/level/KindTable.h"
+#include "game/core/KindTable.h"
 
 namespace fs = std::filesystem;
 using engine::FileUtils;
@@ -44,7 +45,7 @@ using engine::FileUtils;
 namespace {
 
 const fs::path kRes = IRONLEAP_DEFAULT_RES_DIR;
-const fs::path kGameSources = fs::path(IRONLEAP_TEST_DATA).parent_path().parent_path() / "game";
+const fs::path kRoot = fs::path(IRONLEAP_TEST_DATA).parent_path().parent_path();
 const char* kThisFile = "tests/game/ResourceAuditTest.cpp";
 
 // ---------------------------------------------------------------------------------------------
@@ -108,16 +109,18 @@ std::vector<Literal> stringLiterals(const std::string& src, const std::string& f
 std::vector<Literal> gameLiterals() {
     std::vector<Literal> all;
     std::vector<fs::path> files;
-    for (auto& e : fs::recursive_directory_iterator(kGameSources))
-        if (e.path().extension() == ".cpp" || e.path().extension() == ".h") files.push_back(e.path());
+    // The game, the desktop program and the developers' tools but the level bot, which loads
+    // nothing by name (the names in it are of the pictures and scripts it writes).
+    for (const char* dir : {"game", "desktop", "devtools"})
+        for (auto& e : fs::recursive_directory_iterator(kRoot / dir)) {
+            if (fs::relative(e.path(), kRoot).generic_string().rfind("devtools/bot/", 0) == 0) continue;
+            if (e.path().extension() == ".cpp" || e.path().extension() == ".h") files.push_back(e.path());
+        }
     std::sort(files.begin(), files.end());
     for (auto& f : files) {
-        // The level bot loads nothing by name; the names in it are of the pictures and scripts it
-        // writes.
-        if (fs::relative(f, kGameSources).begin()->string() == "bot") continue;
         std::ifstream in(f, std::ios::binary);
         std::string src((std::istreambuf_iterator<char>(in)), {});
-        auto lits = stringLiterals(src, "game/" + fs::relative(f, kGameSources).string());
+        auto lits = stringLiterals(src, fs::relative(f, kRoot).generic_string());
         all.insert(all.end(), lits.begin(), lits.end());
     }
     return all;
@@ -225,19 +228,25 @@ const std::map<std::pair<std::string, std::string>, std::function<std::vector<st
         {{"game/actors/BaseArmature.cpp", ".atlas"}, [] { return kindFiles(".atlas", true, false); }},
         {{"game/level/GameLayer.cpp", ".png"}, [] { return kindFiles(".png", true, true); }},
         {{"game/audio/MyAudioManager.cpp", ".mp3"}, [] { return numbered("audio/sence_m_%d.mp3", 1, 3); }},
+        // a coin spill's run of chimes, up the scale
+        {{"game/audio/CoinCascade.cpp", ".wav"}, [] {
+             std::vector<std::string> out = numbered("audio/gold_%d.wav", 2, CoinCascade::kNotes);
+             out.insert(out.begin(), "audio/gold.wav");
+             return out;
+         }},
         {{"game/hazards/CommonPitfall.cpp", ".jpg"}, [] { return numbered("projectiles/water%d.jpg", 1, 5); }},
-        {{"game/app/demo/FormatsDemo.cpp", ".json"}, [] { return demoRigs(".json"); }},
-        {{"game/app/demo/FormatsDemo.cpp", ".atlas"}, [] { return demoRigs(".atlas"); }},
+        {{"devtools/demo/FormatsDemo.cpp", ".json"}, [] { return demoRigs(".json"); }},
+        {{"devtools/demo/FormatsDemo.cpp", ".atlas"}, [] { return demoRigs(".atlas"); }},
         // the gameplay linter tells level maps by their ending among the files it is given
-        {{"game/lint/LevelLint.cpp", ".tmx"}, [] { return std::vector<std::string>(); }},
+        {{"devtools/lint/LevelLint.cpp", ".tmx"}, [] { return std::vector<std::string>(); }},
         // the linter pairs a skeleton named on its command line with the atlas after it
-        {{"game/lint/LevelLint.cpp", ".json"}, [] { return std::vector<std::string>(); }},
-        {{"game/lint/LevelLint.cpp", ".atlas"}, [] { return std::vector<std::string>(); }},
+        {{"devtools/lint/LevelLint.cpp", ".json"}, [] { return std::vector<std::string>(); }},
+        {{"devtools/lint/LevelLint.cpp", ".atlas"}, [] { return std::vector<std::string>(); }},
         // the contact sheet walks the tree for what exists: nothing to look up
-        {{"game/demo/ContactSheet.cpp", ".png"}, [] { return std::vector<std::string>(); }},
-        {{"game/demo/ContactSheet.cpp", ".plist"}, [] { return std::vector<std::string>(); }},
-        {{"game/demo/ContactSheet.cpp", ".json"}, [] { return std::vector<std::string>(); }},
-        {{"game/demo/ContactSheet.cpp", ".atlas"}, [] { return std::vector<std::string>(); }},
+        {{"devtools/demo/ContactSheet.cpp", ".png"}, [] { return std::vector<std::string>(); }},
+        {{"devtools/demo/ContactSheet.cpp", ".plist"}, [] { return std::vector<std::string>(); }},
+        {{"devtools/demo/ContactSheet.cpp", ".json"}, [] { return std::vector<std::string>(); }},
+        {{"devtools/demo/ContactSheet.cpp", ".atlas"}, [] { return std::vector<std::string>(); }},
         // the share button's screenshot is written, not read: no resource
         {{"game/level/GameLayer.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
         {{"game/menus/GameMainMenu.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
@@ -257,16 +266,16 @@ const std::map<std::pair<std::string, std::string>, std::function<std::vector<st
              return out;
          }},
         // the house's decorations and trophies (colour and grey icons); its share screenshot is written
-        {{"game/shop/HouseLayer.cpp", ".png"}, [] { return numbered("decoration_%d.png", 1, 9); }},
-        {{"game/shop/HouseLayer.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
-        {{"game/shop/MyAchievement.cpp", ".png"}, [] {
+        {{"game/house/HouseLayer.cpp", ".png"}, [] { return numbered("decoration_%d.png", 1, 9); }},
+        {{"game/house/HouseLayer.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
+        {{"game/house/MyAchievement.cpp", ".png"}, [] {
              std::vector<std::string> out = numbered("CJ%d.png", 1, 19), grey = numbered("CJ%d_gray.png", 1, 19);
              out.insert(out.end(), grey.begin(), grey.end());
              return out;
          }},
         // the runner's check of the --screenshot file name: no resource
-        {{"game/main.cpp", ".png"}, [] { return std::vector<std::string>(); }},
-        {{"game/main.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
+        {{"desktop/main.cpp", ".png"}, [] { return std::vector<std::string>(); }},
+        {{"desktop/main.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
     };
     return table;
 }
@@ -323,7 +332,7 @@ TEST_F(ResourceAudit, EveryResourceTheGameNamesIsInTheBakedTree) {
     const auto frames = allSheetFrames();
     ASSERT_FALSE(frames.empty()) << "no sprite sheets under " << kRes;
     const auto literals = gameLiterals();
-    ASSERT_FALSE(literals.empty()) << "no game sources under " << kGameSources;
+    ASSERT_FALSE(literals.empty()) << "no game sources under " << kRoot / "game";
     int checked = 0;
     for (const Literal& lit : literals) {
         if (!std::regex_match(lit.text, kResourceName)) continue;

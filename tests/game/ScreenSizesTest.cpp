@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/GLSurface.h"
+#include "engine/render/gles2/GLSurface.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"

@@ -15,8 +15,8 @@
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/SceneTable.h"
-#include "game/app/VisibleRect.h"
+#include "game/core/SceneTable.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/GameSettings.h"
 #include "game/data/KeyBindings.h"
@@ -75,7 +75,7 @@ TEST(Settings, PanelChangesAreAppliedAtOnceAndKeptAcrossARestart) {
         o.saveDir = save.path();
         GameDriver d(o);
         ASSERT_NE(openPanel(d), nullptr);
-        for (const char* name : {"music-", "music-", "effects-", "coyote", "speed-"}) tapNamed(d, name);
+        for (const char* name : {"music-", "music-", "effects-", "coyote", "speed-", "shake"}) tapNamed(d, name);
         EXPECT_TRUE(audioLogHas("setBackgroundMusicVolume 0.8"));
         EXPECT_EQ(MyAudioManager::getInstance()->effectsVolume(), 90);
         engine::SimpleAudioEngine::getInstance()->clearLog();
@@ -88,7 +88,7 @@ TEST(Settings, PanelChangesAreAppliedAtOnceAndKeptAcrossARestart) {
     ASSERT_EQ(printed.status, 0) << printed.err;
     for (const std::string& line : std::vector<std::string>{
              "settings_music_volume\t80", "settings_effects_volume\t90", "settings_assist_coyote\t1",
-             "settings_assist_game_speed\t90", "settings_key_jump\t" + std::to_string(int(KeyCode::KEY_L))})
+             "settings_assist_game_speed\t90", "settings_screen_shake\t0", "settings_key_jump\t" + std::to_string(int(KeyCode::KEY_L))})
         EXPECT_NE(printed.out.find(line + "\n"), std::string::npos) << line << "\n" << printed.out;
 
     GameDriver::Options o;
@@ -101,6 +101,7 @@ TEST(Settings, PanelChangesAreAppliedAtOnceAndKeptAcrossARestart) {
     EXPECT_TRUE(s.coyoteTime);
     EXPECT_FALSE(s.jumpBuffer);
     EXPECT_EQ(s.gameSpeed, 90);
+    EXPECT_FALSE(s.screenShake);
     EXPECT_EQ(s.keys[kJump], int(KeyCode::KEY_L));
     EXPECT_TRUE(audioLogHas("setBackgroundMusicVolume 0.8"));
     EXPECT_EQ(MyAudioManager::getInstance()->effectsVolume(), 90);

@@ -9,28 +9,32 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "engine/platform/GLSurface.h"
+#include "engine/render/gles2/GLSurface.h"
 #include "engine/render/Renderer.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/resource/UserDefault.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "game/actors/Hero.h"
-#include "game/app/NodeFinder.h"
-#include "game/app/SceneTable.h"
+#include "game/core/NodeFinder.h"
+#include "game/core/SceneTable.h"
+#include "game/core/VisibleRect.h"
 #include "game/audio/EffectGrey.h"
 #include "game/audio/EffectSprite.h"
+#include "game/data/TextFactory.h"
 #include "game/data/UserData.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelSession.h"
 #include "game/menus/GameWorldMenu.h"
 #include "game/shop/CustomTableViewCell.h"
-#include "game/shop/HouseLayer.h"
-#include "game/shop/MyAchievement.h"
+#include "game/house/HouseLayer.h"
+#include "game/house/MyAchievement.h"
 #include "game/shop/ShopLayer.h"
 #include "game/shop/TableViewLayer.h"
 #include "game/ui/EnsureDialog.h"
@@ -304,6 +308,8 @@ TEST(House, WalkableEndToEndWithTheDecorationGreyUntilBought) {
     Px grey = middleOf(f.d, decoration);
     EXPECT_TRUE(isGrey(grey)) << grey.r << " " << grey.g << " " << grey.b;
 
+    // It opens on the hall: no card is open before the hero walks up to a trophy.
+    for (const auto& t : house->achievementsInHouse) EXPECT_FALSE(t->panel->isVisible()) << t->id;
     // Walk to the far wall: every pedestal passed opens its panel in turn.
     const float startX = house->myHero->getPositionX();
     house->hud->pressControl(HudLayer::Control::Right);
@@ -361,10 +367,27 @@ TEST(Tutorials, TheLevelTutorialRunsTwelveSecondsOnceAndNeverAgain) {
     ASSERT_TRUE(level);
     auto* guide = dynamic_cast<HudGuideLayer*>(level->getChildByTag(GuideLayer::kTag));
     ASSERT_TRUE(guide);
+    // Each caption names the control the spotlight is on, and that control is on screen.
+    HudLayer* hud = level->hud;
+    const Vec2 pause = hud->pauseItem->convertToWorldSpace(hud->pauseItem->getAnchorPointInPoints());
+    const std::map<std::string, Vec2> lit = {
+        {TextFactory::getInstance()->getText("h1"), hud->leftPos},   {TextFactory::getInstance()->getText("h2"), hud->rightPos},
+        {TextFactory::getInstance()->getText("h3"), hud->jumpPos},   {TextFactory::getInstance()->getText("h4"), hud->attackPos},
+        {TextFactory::getInstance()->getText("h5"), hud->chestPos},  {TextFactory::getInstance()->getText("h6"), pause}};
+    const engine::Rect visible = VisibleRect::getVisibleRect();
     std::vector<std::string> captions;
     for (int i = 0; i < 60 * 13 && level->getChildByTag(GuideLayer::kTag); ++i) {
         const std::string c = guide->caption->getString();
-        if (captions.empty() || captions.back() != c) captions.push_back(c);
+        if ((captions.empty() || captions.back() != c) && guide->count >= 1) {
+            captions.push_back(c);
+            const Vec2 spot = guide->convertToWorldSpace(guide->spotlight->getPosition());
+            auto it = lit.find(c);
+            ASSERT_NE(it, lit.end()) << c;
+            EXPECT_LT(spot.distance(it->second), 1.0f) << c;
+            EXPECT_TRUE(visible.containsPoint(spot)) << c;
+            // The caption's plate keeps off the spot it explains.
+            EXPECT_FALSE(guide->captionPlate->getBoundingBox().containsPoint(guide->spotlight->getPosition())) << c;
+        }
         d.step();
     }
     EXPECT_FALSE(level->getChildByTag(GuideLayer::kTag));

@@ -12,7 +12,7 @@
 #include "engine/resource/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/SceneFlow.h"
+#include "game/core/SceneFlow.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserData.h"
 #include "host/HostActivity.h"

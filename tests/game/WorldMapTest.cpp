@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/actors/Hero.h"

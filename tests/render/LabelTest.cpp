@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "OffscreenFixture.h"
+#include "support/TestFiles.h"
 #include "engine/base/Log.h"
 #include "engine/render/BMFontConfiguration.h"
 #include "engine/scene/Label.h"
@@ -32,7 +33,9 @@ const char* kDigits =
     "kerning first=49 second=48 amount=-1\r\n";
 
 std::string writeDigitsFont() {
-    std::string dir = ::testing::TempDir();
+    // A folder of this process's own: two runs of the suite at once must not share the files.
+    static testsupport::TempDir fontDir;
+    std::string dir = fontDir.path();
     std::ofstream(dir + "digits.fnt", std::ios::binary) << kDigits;
     SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 128, 64, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(page, nullptr, SDL_MapRGBA(page->format, 255, 255, 255, 255));

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/platform/GLSurface.h"
+#include "engine/render/gles2/GLSurface.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gles2/GLES2Backend.h"

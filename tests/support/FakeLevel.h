@@ -8,13 +8,14 @@
 
 #include "engine/base/Ref.h"
 #include "game/actors/BaseArmature.h"
+#include "game/actors/Hero.h"
 #include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
 #include "game/data/FrameAnimation.h"
-#include "game/hazards/Pitfall.h"
-#include "game/hazards/platforms/PlatformBase.h"
+#include "game/core/Pitfall.h"
+#include "game/core/PlatformBase.h"
 #include "game/hazards/TwoKeyPitfall.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 
 namespace testsupport {
 
@@ -38,6 +39,7 @@ public:
 
     Hero* getMyHero() override { return hero; }
     TileCollider* getHeroBody() override { return heroBody; }
+    HeroContact* getHeroContact() override { return hero; }
     GameMap* getGameMap() override { return map; }
     engine::Node* getBackground() override { return nullptr; }
     engine::Size getVisibleSize() const override { return engine::Size(568, 320); }

@@ -9,9 +9,9 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/EngineRuntime.h"
-#include "engine/platform/GLSurface.h"
+#include "engine/render/gles2/GLSurface.h"
 #include "engine/platform/PlatformLoop.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/audio/MyAudioManager.h"
@@ -60,6 +60,10 @@ void GameDriver::boot(const Options& o) {
     if (surface_) PlatformLoop::useGLBackend(surface_.get());
     view()->setDesignResolutionSize(o.design.width, o.design.height, o.policy);
     director()->getTextureCache()->setDeterministic(true);
+    if (o.noRender) {
+        director()->setDrawing(false);
+        director()->getTextureCache()->setSizesOnly(true);
+    }
 }
 
 GameDriver::~GameDriver() {

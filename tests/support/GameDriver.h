@@ -11,7 +11,7 @@
 #include "engine/base/Types.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
-#include "engine/core/KeyCode.h"
+#include "engine/event/KeyCode.h"
 #include "support/TestFiles.h"
 
 namespace engine {
@@ -29,6 +29,7 @@ public:
         engine::Size design{568, 320};  // design resolution
         engine::ResolutionPolicy policy = engine::ResolutionPolicy::SHOW_ALL;
         bool offscreenGL = false;       // a real GLES2 context (SDL offscreen driver) instead of null
+        bool noRender = false;          // as --no-render: frames skip the visit, textures are sizes only
         bool quietLog = true;           // keep engine lines off stderr (they are still captured)
         uint64_t seed = 1;
         std::string saveDir;            // the caller's, kept; empty: a fresh temporary one, removed

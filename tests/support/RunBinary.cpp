@@ -1,4 +1,5 @@
 #include "support/RunBinary.h"
+#include "support/TestFiles.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,8 +28,10 @@ RunResult runIronleap(const std::vector<std::string>& args) { return runIronleap
 
 RunResult runIronleap(const std::vector<std::string>& args, const RunControl& control) {
     RunResult r;
-    char outPath[] = "/tmp/ironleap-run-out-XXXXXX";
-    char errPath[] = "/tmp/ironleap-run-err-XXXXXX";
+    std::string outName = testsupport::processTempRoot() + "/ironleap-run-out-XXXXXX";
+    std::string errName = testsupport::processTempRoot() + "/ironleap-run-err-XXXXXX";
+    char* outPath = outName.data();
+    char* errPath = errName.data();
     int outFd = mkstemp(outPath), errFd = mkstemp(errPath);
     if (outFd < 0 || errFd < 0) return r;
     pid_t pid = fork();

@@ -4,7 +4,8 @@
 // before static destructors (see EngineRuntime::checkLeaksNow). Objects a test left in the pool are
 // not leaks (the game drains it every frame); anything unreachable after this is.
 // HOME and XDG_DATA_HOME point at the suite's own home for every test and every program a test
-// starts, so no test can reach the player's real save (see PlantedSave.cmake).
+// starts, so no test can reach the player's real save (see PlantedSave.cmake); TMPDIR points at the
+// process's own temporary root in the build tree, removed at the end (see TestFiles.h).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/platform/EngineRuntime.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -21,11 +23,13 @@ public:
         engine::EngineRuntime::pinGLDriversForLeakReports();
         setenv("HOME", IRONLEAP_TEST_HOME, 1);
         setenv("XDG_DATA_HOME", (std::string(IRONLEAP_TEST_HOME) + "/.local/share").c_str(), 1);
+        testsupport::processTempRoot();  // TMPDIR for everything the tests make or start
     }
     void TearDown() override {
         engine::AutoreleasePool::getInstance().clear();
         engine::EngineRuntime::shutdown();
         engine::EngineRuntime::checkLeaksNow();
+        testsupport::removeProcessTempRoot();
     }
 };
 

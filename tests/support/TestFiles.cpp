@@ -1,5 +1,8 @@
 #include "support/TestFiles.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,8 +10,40 @@
 
 namespace testsupport {
 
+namespace {
+pid_t gRootOwner = 0;
+}
+
+const std::string& processTempRoot() {
+    static const std::string root = []() -> std::string {
+        // A program a test started (a driver, a helper) works in its parent's root, which the
+        // parent removes: the child may well be killed before it could clean up.
+        const std::string suite = IRONLEAP_TEST_TMP;
+        if (const char* inherited = std::getenv("TMPDIR"); inherited && std::string(inherited).rfind(suite + "/", 0) == 0)
+            return inherited;
+        std::error_code ec;
+        std::filesystem::create_directories(IRONLEAP_TEST_TMP, ec);
+        std::string tmpl = std::string(IRONLEAP_TEST_TMP) + "/p" + std::to_string(getpid()) + "-XXXXXX";
+        if (!mkdtemp(tmpl.data())) return std::filesystem::temp_directory_path().string();
+        // Others may pass through, as through /tmp: some tests run a child as another user.
+        chmod(tmpl.c_str(), 0755);
+        gRootOwner = getpid();
+        setenv("TMPDIR", tmpl.c_str(), 1);
+        setenv("TEST_TMPDIR", tmpl.c_str(), 1);
+        return tmpl;
+    }();
+    return root;
+}
+
+void removeProcessTempRoot() {
+    const std::string& root = processTempRoot();
+    if (gRootOwner != getpid()) return;  // a forked child: the root is its parent's
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
 TempDir::TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "ironleap-test-XXXXXX").string();
+    std::string tmpl = processTempRoot() + "/ironleap-test-XXXXXX";
     path_ = mkdtemp(tmpl.data()) ? tmpl + "/" : std::string();
 }
 

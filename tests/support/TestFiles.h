@@ -7,7 +7,15 @@
 
 namespace testsupport {
 
-// A fresh directory under the system's temporary one; removed, contents and all, when destroyed.
+// This test process's own temporary root, made on first use under the suite's root in the build
+// tree (IRONLEAP_TEST_TMP) and removed when the process's tests end. TMPDIR and TEST_TMPDIR point
+// at it from then on, so forked children and the programs a test starts put their files there
+// too: a child that ends with _exit (no destructors) leaves nothing behind once the parent goes.
+const std::string& processTempRoot();
+// Removes the process's root with everything in it (only in the process that made it).
+void removeProcessTempRoot();
+
+// A fresh directory under the process's temporary root; removed, contents and all, when destroyed.
 class TempDir {
 public:
     TempDir();

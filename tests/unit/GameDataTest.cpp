@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/SceneFlow.h"
+#include "game/core/SceneFlow.h"
 #include "game/data/CSVReader.h"
 #include "game/data/DbManager.h"
 #include "game/data/GameUtil.h"

@@ -1,14 +1,18 @@
-// The include graph of the source tree, read from the #include lines:
-// - engine/ includes nothing from game/ or host/, and host/ nothing from game/;
+// The include graph of the source tree, read from the #include lines and judged by folders alone:
+// - engine/ includes nothing from game/ or host/, host/ nothing from game/, and none of the three
+//   anything of the developers' tools (devtools/) or the desktop program (desktop/), which the
+//   player's phone and browser builds leave out;
 // - the rooms of game/ include each other one way only (no circle between folders), which keeps
-//   app -> level -> actors / hazards / world / ui -> data / audio;
-// - the menus sit beside the level: neither includes the other, a menu reaches the level only by
-//   starting its scene through a route.
-// A few headers are the contracts every room may lean on (the type codes and the table of kinds,
-// the level's services, the trap and platform bases, the visible rectangle and the scene-flow
-// values, the routes to the scenes and the table of named screens, the finder of shown nodes);
-// they count as a room of their own below the others and may include nothing of game/ but other
-// contracts.
+//   app -> house (the achievement house, a level scene of its own) -> menus / shop / level ->
+//   actors / hazards / world / ui -> data / audio -> core; and so do the rooms of engine/
+//   (platform -> lint -> tilemap / skeleton -> core -> action -> scene -> render -> resource ->
+//   event / base: the scene graph reaches the Director only as its NodeServices);
+// - game/core/ holds the contracts every room leans on (the type codes and the table of kinds, the
+//   level's services, the trap and platform bases, the hero as traps touch him, the visible
+//   rectangle and the scene-flow values, the routes to the scenes and the table of named screens,
+//   the finder of shown nodes) and includes nothing of game/ but itself;
+// - the menus, the shop and the level sit beside each other: none includes another, a screen
+//   reaches another only by starting its scene through a route.
 //
 // Run it alone with: ctest --test-dir build/release -R Layering
 #include <gtest/gtest.h>
@@ -19,7 +23,6 @@
 #include <functional>
 #include <map>
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -28,27 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kRoot = fs::path(IRONLEAP_TEST_DATA).parent_path().parent_path();
-
-const std::set<std::string> kContracts = {
-    "game/level/GameTypes.h",
-    "game/level/KindList.h",
-    "game/level/KindTable.h",
-    "game/level/LevelServices.h",
-    "game/level/LevelServices.cpp",
-    "game/level/StringToEnumUtil.h",
-    "game/level/StringToEnumUtil.cpp",
-    "game/hazards/Pitfall.h",
-    "game/hazards/platforms/PlatformBase.h",
-    "game/app/VisibleRect.h",
-    "game/app/VisibleRect.cpp",
-    "game/app/SceneFlow.h",
-    "game/app/SceneFlow.cpp",
-    "game/app/SceneRoutes.h",
-    "game/app/SceneTable.h",
-    "game/app/NodeFinder.h",
-    "game/app/NodeFinder.cpp",
-};
-const char* kContractRoom = "contracts";
 
 struct Include {
     std::string from;  // repository-relative file
@@ -81,20 +63,22 @@ std::vector<Include> includesUnder(const std::string& dir) {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// game/<room>/..., or the contracts' room.
+// The room of a file under `base`: the first folder below it ("game/level/GameLayer.cpp" ->
+// "level"); a file right in `base` is a room of its own named after `base`.
 std::string roomOf(const std::string& file) {
-    if (kContracts.count(file)) return kContractRoom;
     const size_t a = file.find('/'), b = file.find('/', a + 1);
-    return b == std::string::npos ? "game" : file.substr(a + 1, b - a - 1);
+    return b == std::string::npos ? file.substr(0, a) : file.substr(a + 1, b - a - 1);
 }
 
 }  // namespace
 
-TEST(Layering, EngineAndHostIncludeNothingAboveThem) {
+TEST(Layering, EngineHostAndGameIncludeNothingAboveThem) {
     struct Case {
         const char* dir;
         std::vector<const char*> forbidden;
-    } cases[] = {{"engine", {"game/", "host/"}}, {"host", {"game/"}}};
+    } cases[] = {{"engine", {"game/", "host/", "devtools/", "desktop/"}},
+                 {"host", {"game/", "devtools/", "desktop/"}},
+                 {"game", {"devtools/", "desktop/"}}};
     for (const Case& c : cases) {
         const auto includes = includesUnder(c.dir);
         EXPECT_GT(includes.size(), 10u) << c.dir;
@@ -109,26 +93,18 @@ namespace {
 // room -> room it includes -> one include line that makes the edge
 using RoomEdges = std::map<std::string, std::map<std::string, std::string>>;
 
-RoomEdges roomEdges() {
+RoomEdges roomEdges(const std::string& base) {
     RoomEdges edges;
-    for (const Include& i : includesUnder("game")) {
-        if (!startsWith(i.to, "game/")) continue;
+    for (const Include& i : includesUnder(base)) {
+        if (!startsWith(i.to, (base + "/").c_str())) continue;
         const std::string from = roomOf(i.from), to = roomOf(i.to);
-        if (from == kContractRoom && to != kContractRoom)
-            ADD_FAILURE() << i.from << ":" << i.line << ": a contract includes \"" << i.to
-                          << "\"; contracts include only the engine and other contracts";
         if (from != to) edges[from].emplace(to, i.from + ":" + std::to_string(i.line) + " includes " + i.to);
     }
     return edges;
 }
 
-}  // namespace
-
-TEST(Layering, GameRoomsIncludeEachOtherOneWayOnly) {
-    RoomEdges edges = roomEdges();
-    ASSERT_TRUE(edges.count("level")) << "no includes read under " << kRoot / "game";
-
-    // Depth-first search; a grey room met again closes a circle.
+// Depth-first search; a room met again while still on the path closes a circle.
+void expectNoCircle(RoomEdges edges, const std::string& base) {
     std::map<std::string, int> state;  // 0 unseen, 1 on the path, 2 done
     std::vector<std::string> path;
     std::function<void(const std::string&)> visit = [&](const std::string& room) {
@@ -142,7 +118,7 @@ TEST(Layering, GameRoomsIncludeEachOtherOneWayOnly) {
                     const std::string& to = it + 1 == path.end() ? next : *(it + 1);
                     circle += "\n  " + *it + " -> " + to + " (" + edges[*it][to] + ")";
                 }
-                ADD_FAILURE() << "the rooms of game/ include each other in a circle:" << circle;
+                ADD_FAILURE() << "the rooms of " << base << "/ include each other in a circle:" << circle;
             } else if (state[next] == 0) {
                 visit(next);
             }
@@ -156,10 +132,38 @@ TEST(Layering, GameRoomsIncludeEachOtherOneWayOnly) {
         if (state[room] == 0) visit(room);
 }
 
-TEST(Layering, MenusAndLevelIncludeNeitherTheOther) {
-    RoomEdges edges = roomEdges();
-    ASSERT_TRUE(edges.count("menus")) << "no includes read under " << kRoot / "game/menus";
-    for (auto [from, to] : {std::pair{"menus", "level"}, std::pair{"level", "menus"}})
-        EXPECT_FALSE(edges[from].count(to))
-            << edges[from][to] << "; the menus and the level start each other's scenes through game/app/SceneRoutes.h";
+}  // namespace
+
+TEST(Layering, GameRoomsIncludeEachOtherOneWayOnly) {
+    RoomEdges edges = roomEdges("game");
+    ASSERT_TRUE(edges.count("level")) << "no includes read under " << kRoot / "game";
+    expectNoCircle(edges, "game");
+}
+
+TEST(Layering, EngineRoomsIncludeEachOtherOneWayOnly) {
+    RoomEdges edges = roomEdges("engine");
+    ASSERT_TRUE(edges.count("scene")) << "no includes read under " << kRoot / "engine";
+    expectNoCircle(edges, "engine");
+}
+
+TEST(Layering, GameCoreIncludesNothingOfTheGameButItself) {
+    int read = 0;
+    for (const Include& i : includesUnder("game/core")) {
+        ++read;
+        EXPECT_TRUE(!startsWith(i.to, "game/") || startsWith(i.to, "game/core/"))
+            << i.from << ":" << i.line << " includes \"" << i.to
+            << "\"; the contracts include only the engine and other contracts";
+    }
+    EXPECT_GT(read, 10) << "no includes read under " << kRoot / "game/core";
+}
+
+TEST(Layering, MenusShopAndLevelIncludeNoneOfTheOthers) {
+    RoomEdges edges = roomEdges("game");
+    ASSERT_TRUE(edges.count("menus") && edges.count("shop")) << "no includes read under " << kRoot / "game";
+    const char* beside[] = {"menus", "shop", "level"};
+    for (const char* from : beside)
+        for (const char* to : beside)
+            EXPECT_FALSE(edges[from].count(to))
+                << edges[from][to] << "; the menus, the shop and the level start each other's scenes through "
+                << "game/core/SceneRoutes.h";
 }

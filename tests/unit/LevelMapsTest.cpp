@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level/KindTable.h"
+#include "game/core/KindTable.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/bot/NavigationField.h"
+#include "devtools/bot/NavigationField.h"
 
 namespace {
 

@@ -139,3 +139,54 @@ TEST(PvrDecoder, HeaderSizesAreCheckedAgainstTheData) {
         EXPECT_TRUE(px.rgba.empty()) << c.name;
     }
 }
+
+// Runs that draw nothing read only a texture's size and layout: the same figures as a full decode,
+// no pixels, and a CCZ inflated only as far as the header and its metadata.
+TEST(PvrDecoder, ReadSizeAgreesWithTheFullDecodeWithoutPixels) {
+    const uint64_t kRGB565 = 0x0005060500626772ull;
+    Bytes orientation = {'P', 'V', 'R', 3};  // a metadata block: rows stored bottom first
+    putLE32(orientation, 3);
+    putLE32(orientation, 3);
+    orientation.insert(orientation.end(), {0, 1, 0});
+    struct Case { const char* name; Bytes file; } cases[] = {
+        {"pvr3", pvr3(8, 4, Bytes(128, 7))},
+        {"ccz pvr3 16-bit", ccz(pvr3(6, 3, Bytes(36, 7), kRGB565))},
+        {"ccz pvr3 with metadata", ccz(pvr3(2, 5, Bytes(40, 1), kRGBA8888, 0, orientation))},
+        {"ccz pvr2", ccz(pvr2(3, 2, 0x12, Bytes(24, 5)))},
+    };
+    for (auto& c : cases) {
+        PvrDecoder::Pixels full, size;
+        std::string error;
+        const uint8_t* data = c.file.data();
+        size_t len = c.file.size();
+        Bytes inflated;
+        if (PvrDecoder::isCcz(data, len)) {
+            ASSERT_TRUE(PvrDecoder::inflateCcz(data, len, inflated, error)) << c.name << ": " << error;
+            ASSERT_TRUE(PvrDecoder::decodePvr(inflated.data(), inflated.size(), full, error)) << c.name << ": " << error;
+        } else {
+            ASSERT_TRUE(PvrDecoder::decodePvr(data, len, full, error)) << c.name << ": " << error;
+        }
+        ASSERT_TRUE(PvrDecoder::readSize(data, len, size, error)) << c.name << ": " << error;
+        EXPECT_EQ(size.width, full.width) << c.name;
+        EXPECT_EQ(size.height, full.height) << c.name;
+        EXPECT_EQ(size.format, full.format) << c.name;
+        EXPECT_TRUE(size.rgba.empty()) << c.name;
+    }
+    // What the header says is still checked; a stream that ends inside the header is refused.
+    struct Bad { const char* name; Bytes file; const char* expect; } bad[] = {
+        {"header cut short", ccz(pvr3(4, 4, Bytes(64)), 40), "too short"},
+        {"stream cut in the header", [] {
+             Bytes b = ccz(pvr3(4, 4, Bytes(64)));
+             b.resize(20);
+             return b;
+         }(), "zlib"},
+        {"pixels missing", pvr3(4, 4, Bytes(10)), "needs 64"},
+        {"unknown layout", ccz(pvr3(4, 4, Bytes(64), 0x0102030400000000ull)), "not supported"},
+    };
+    for (auto& c : bad) {
+        PvrDecoder::Pixels px;
+        std::string error;
+        EXPECT_FALSE(PvrDecoder::readSize(c.file.data(), c.file.size(), px, error)) << c.name;
+        EXPECT_NE(error.find(c.expect), std::string::npos) << c.name << ": " << error;
+    }
+}

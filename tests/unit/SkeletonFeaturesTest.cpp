@@ -2,6 +2,7 @@
 // (tests/data/skeleton/features.json), posed and compared with values worked out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -126,6 +127,19 @@ TEST_F(Features, IkReachesTheTargetWithBendSoftnessAndStretch) {
     EXPECT_NEAR(bone("upper").ascaleX, 1.5f, 1e-3);
     EXPECT_NEAR(tip("lower").x, 30, 1e-2);
     EXPECT_NEAR(tip("lower").y, 0, 1e-2);
+    // A soft chain does not stretch: 30 is past reach + softness (22), so it lies straight at full
+    // reach, 20, pointing at the target.
+    arm.softness = 2;
+    sk->updateWorldTransform();
+    EXPECT_NEAR(bone("upper").ascaleX, 1, 1e-4);
+    EXPECT_NEAR(tip("lower").x, 20, 1e-3);
+    EXPECT_NEAR(tip("lower").y, 0, 1e-3);
+    // Nor does a parent scaled unevenly.
+    arm.softness = 0;
+    bone("upper").scaleY = 2;
+    sk->updateWorldTransform();
+    EXPECT_NEAR(bone("upper").ascaleX, 1, 1e-4);
+    bone("upper").scaleY = 1;
     // A keyed mix of 0.5 goes half of the way (from straight out, 0 degrees, to the bent pose).
     arm.stretch = false;
     bone("target").x = 10;
@@ -181,6 +195,39 @@ TEST_F(Features, ClippingCutsTheSlotsItCovers) {
     EXPECT_NEAR(clippedArea, 300, 0.5f);
     EXPECT_TRUE(quadsAfter);
     EXPECT_EQ(draw.getQuadCount(), 1u);  // the flame
+}
+
+// A clip whose end is its own slot (as a coin's shine is kept inside the coin) covers the slots
+// drawn after it, to the end of the draw order: both 40 x 40 panels come out cut to the 20 x 20
+// square, none as a whole quad.
+TEST_F(Features, ClipEndingAtItsOwnSlotCoversTheSlotsAfterIt) {
+    const char* rig = R"({"skeleton":{"spine":"4.1.24"},"bones":[{"name":"root"}],
+        "slots":[{"name":"clip","bone":"root","attachment":"clip"},{"name":"a","bone":"root","attachment":"panel"},
+                 {"name":"b","bone":"root","attachment":"panel"}],
+        "skins":[{"name":"default","attachments":{
+            "clip":{"clip":{"type":"clipping","end":"clip","vertexCount":4,"vertices":[-10,-10,10,-10,10,10,-10,10]}},
+            "a":{"panel":{"width":40,"height":40}},"b":{"panel":{"width":40,"height":40}}}}]})";
+    SkeletonJson json(atlas);
+    auto own = json.readSkeletonData(rig, "coin.json");
+    ASSERT_TRUE(own) << json.getError();
+    Skeleton coin(own);
+    coin.updateWorldTransform();
+    SkeletonDrawList draw;
+    draw.build(coin, Color4F());
+    EXPECT_EQ(draw.getQuadCount(), 0u);
+    float area = 0;
+    const auto& v = draw.getVertices();
+    for (const auto& run : draw.getRuns()) {
+        if (!run.triangles) continue;
+        for (size_t i = 0; i < run.indexCount; i += 3) {
+            const Vec2 a = v[run.firstVertex + draw.getIndices()[run.firstIndex + i]].vertices;
+            const Vec2 b = v[run.firstVertex + draw.getIndices()[run.firstIndex + i + 1]].vertices;
+            const Vec2 c = v[run.firstVertex + draw.getIndices()[run.firstIndex + i + 2]].vertices;
+            area += std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
+            for (const Vec2& p : {a, b, c}) EXPECT_LE(std::max(std::fabs(p.x), std::fabs(p.y)), 10 + 1e-3);
+        }
+    }
+    EXPECT_NEAR(area, 2 * 400, 0.5f);
 }
 
 // An image sequence shows its setup frame, then the frame the sequence timeline picks.

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "engine/base/Json.h"
+#include "engine/skeleton/AngleWrap.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/BoundingBoxAttachment.h"
 #include "engine/skeleton/RegionAttachment.h"
@@ -226,11 +228,30 @@ TEST(Timelines, CurvesLinearSteppedAndBezier) {
         EXPECT_FLOAT_EQ(sk.findBone("root")->x, c.translateX) << "stepped at " << c.t;
         EXPECT_NEAR(sk.findBone("hand")->scaleY, c.scaleY, 1e-5) << "linear at " << c.t;
         float want = 90 * bezierAt(0.25f, 0, 0.75f, 1, c.t);
-        EXPECT_NEAR(sk.findBone("arm")->rotation, want, 0.3f) << "bezier at " << c.t;
+        EXPECT_NEAR(sk.findBone("arm")->rotation, want, 1e-3) << "bezier at " << c.t;
 
         Skeleton old(legacy);
         legacy->findAnimation("curves")->apply(old, -1, c.t, false, nullptr, 1, MixBlend::Setup, MixDirection::In);
-        EXPECT_NEAR(old.findBone("arm")->rotation, want, 0.3f) << "older bezier at " << c.t;
+        EXPECT_NEAR(old.findBone("arm")->rotation, want, 1e-3) << "older bezier at " << c.t;
+    }
+}
+
+// A lopsided curve, keyed the 4.x way (handles in seconds and degrees): 0 to 100 degrees over 2 s
+// with handles (0.2 s, 80) and (1.9 s, 100). Each value is the curve's y where its x equals the
+// time: s solved from x(s) = 3(1-s)^2 s 0.2 + 3(1-s) s^2 1.9 + 2 s^3 = t by bisection to double
+// precision, then y(s) = 3(1-s)^2 s 80 + 3(1-s) s^2 100 + 100 s^3 (t 0.5: s 0.2994720, y 56.80456).
+TEST(Timelines, BezierIsTheCurvesValueAtItsTime) {
+    const char* rig = R"({"skeleton":{"spine":"4.1.24"},"bones":[{"name":"root"},{"name":"arm","parent":"root"}],
+        "animations":{"ease":{"bones":{"arm":{"rotate":[{"curve":[0.2,80,1.9,100]},{"time":2,"value":100}]}}}}})";
+    SkeletonJson json(nullptr);
+    auto data = json.readSkeletonData(rig, "ease.json");
+    ASSERT_TRUE(data) << json.getError();
+    struct Case { float t, want; } cases[] = {{0, 0}, {0.1f, 21.961634f}, {0.5f, 56.804561f}, {1, 78.762434f},
+                                             {1.5f, 92.248696f}, {1.99f, 99.964448f}, {2, 100}};
+    for (const auto& c : cases) {
+        Skeleton sk(data);
+        data->findAnimation("ease")->apply(sk, -1, c.t, false, nullptr, 1, MixBlend::Setup, MixDirection::In);
+        EXPECT_NEAR(sk.findBone("arm")->rotation, c.want, 1e-3) << "at " << c.t;
     }
 }
 
@@ -325,4 +346,44 @@ TEST(AnimationState, QueuedAnimationStartsWhenThePreviousEnds) {
     state.setTimeScale(0);
     state.clearTracks();
     EXPECT_EQ(state.getCurrent(0), nullptr);
+}
+
+// Angles are wrapped into one turn without the library's remainder, to the same bits.
+TEST(Skeleton, AngleWrapIsTheLibrarysRemainder) {
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    const float edges[] = {0.0f, -0.0f, 180, -180, 540, -540, 900, 359.99997f, 1e9f, -3e7f, 3.1415927f, -9.424778f};
+    for (int i = 0; i < 200000; ++i) {
+        float x;
+        if (i < 12) x = edges[i];
+        else if (i % 2) x = static_cast<float>(static_cast<int32_t>(next() % 4000001) - 2000000) / 997.0f;
+        else x = static_cast<float>(static_cast<int32_t>(next() % 20001) - 10000) * 180.0f;
+        for (float period : {360.0f, 2 * 3.14159265358979323846f}) {
+            const float got = wrapAngle(x, period), want = std::remainder(x, period);
+            ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << x << " in turns of " << period << ": " << got << " vs " << want;
+        }
+    }
+}
+
+// Each bone's world matrix is made once per frame, after the constraints above it: an IK whose
+// target hangs below a bone that a transform constraint turns reads the turned target, and the
+// bones below both follow them.
+TEST(Skeleton, ConstraintsSeeBonesMovedByTheConstraintsBeforeThem) {
+    const char* rig = R"({"skeleton":{"spine":"4.1.24"},"bones":[{"name":"root"},
+        {"name":"lead","parent":"root","rotation":90},{"name":"mast","parent":"root"},
+        {"name":"tip","parent":"mast","x":10},{"name":"arm","parent":"root","length":5},
+        {"name":"hand","parent":"arm","x":5}],
+        "transform":[{"name":"turn","bones":["mast"],"target":"lead","mixX":0,"mixY":0,"mixScaleX":0,"mixScaleY":0,"mixShearY":0}],
+        "ik":[{"name":"reach","order":1,"bones":["arm"],"target":"tip"}]})";
+    SkeletonJson json(nullptr);
+    auto data = json.readSkeletonData(rig, "order.json");
+    ASSERT_TRUE(data) << json.getError();
+    Skeleton sk(data);
+    sk.updateWorldTransform();
+    // The mast turned up, so its tip is at (0, 10); the arm points there and its hand follows.
+    EXPECT_NEAR(sk.findBone("tip")->worldX, 0, 1e-4);
+    EXPECT_NEAR(sk.findBone("tip")->worldY, 10, 1e-4);
+    EXPECT_NEAR(sk.findBone("arm")->getWorldRotationX(), 90, 1e-3);
+    EXPECT_NEAR(sk.findBone("hand")->worldX, 0, 1e-4);
+    EXPECT_NEAR(sk.findBone("hand")->worldY, 5, 1e-4);
 }

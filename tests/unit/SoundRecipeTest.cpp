@@ -1,11 +1,12 @@
-// The sound baker renders effects peak-normalised, music loops at their exact length, and refuses
-// a broken recipe with its line.
+// The sound baker masters effects to one loudness under a peak ceiling and music loops under
+// them, renders loops at their exact length, and refuses a broken recipe with its line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "Mastering.h"
 #include "Recipe.h"
 
 namespace {
@@ -13,17 +14,20 @@ namespace {
 using sounds::Recipe;
 using sounds::RecipeError;
 
-float peak(const sounds::Synth& s) {
-  float p = 0;
-  for (float x : s.samples()) p = std::max(p, std::fabs(x));
-  return p;
-}
-
-TEST(SoundRecipe, EffectsArePeakNormalisedAndLastAsLongAsTheirVoices) {
-  auto out = Recipe::render("sound hit.wav\n  noise 0.2 decay 0.05 gain 0.1\n  sine 0.1 at 0.25 freq 440\n");
-  ASSERT_EQ(out.size(), 1u);
+TEST(SoundRecipe, EffectsAreMasteredToOneLoudnessUnderTheCeilingAndLastAsLongAsTheirVoices) {
+  using sounds::Levels;
+  auto out = Recipe::render("sound hit.wav\n  noise 0.2 decay 0.05 gain 0.1\n  sine 0.1 at 0.25 freq 440\n"
+                            "sound hum.wav\n  square 0.3 freq 110 gain 1\n"
+                            "sound tick.wav\n  sine 0.01 freq 2000 gain 0.01\n");
+  ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[0].name, "hit.wav");
-  EXPECT_NEAR(peak(out[0].synth), 0.9f, 1e-3);
+  for (const auto& r : out) {
+    SCOPED_TRACE(r.name);
+    EXPECT_FALSE(r.music);
+    EXPECT_LE(sounds::peakDb(r.synth.samples()), Levels::kCeilingDb + 0.01);
+    EXPECT_NEAR(sounds::rmsDb(r.synth.samples()), Levels::kEffectRmsDb, 0.1);
+    EXPECT_EQ(sounds::checkLevels(false, sounds::peakDb(r.synth.samples()), sounds::rmsDb(r.synth.samples())), "");
+  }
   EXPECT_NEAR(double(out[0].synth.samples().size()) / out[0].synth.sampleRate(), 0.36, 0.002);
 }
 
@@ -35,7 +39,8 @@ TEST(SoundRecipe, MusicLoopsExactlyAndItsTailsWrapToTheStart) {
   ASSERT_EQ(out.size(), 1u);
   const auto& s = out[0].synth.samples();
   EXPECT_EQ(s.size(), size_t(120 * 44100));
-  EXPECT_NEAR(peak(out[0].synth), 0.5f, 1e-3);
+  EXPECT_TRUE(out[0].music);
+  EXPECT_NEAR(sounds::rmsDb(s), sounds::Levels::musicRmsDb(), 0.1);
   float head = 0;
   for (size_t i = 0; i < 44100; ++i) head = std::max(head, std::fabs(s[i]));
   EXPECT_GT(head, 0.05f) << "the note held over the end should sound at the start of the loop";
@@ -64,6 +69,14 @@ TEST(SoundRecipe, BrokenRecipesNameTheLine) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
     }
   }
+}
+
+// What fails the bake: a clipped peak, an effect off the common loudness, music not far enough under.
+TEST(SoundRecipe, TheLevelCheckNamesWhatIsWrong) {
+  EXPECT_NE(sounds::checkLevels(false, 0.0, -16).find("peak 0.00 dBFS above -1.0"), std::string::npos);
+  EXPECT_NE(sounds::checkLevels(false, -3, -12).find("loudness -12.00"), std::string::npos);
+  EXPECT_NE(sounds::checkLevels(true, -8, -18).find("music"), std::string::npos);
+  EXPECT_EQ(sounds::checkLevels(true, -8, -25), "");
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ struct Loaded {
 };
 
 Loaded load(const std::string& text) {
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     Loaded l{std::unique_ptr<Table>(CSVReader::Instance()->GenerateTable("t", text)), ""};
-    l.printed = testing::internal::GetCapturedStdout();
+    l.printed = testing::internal::GetCapturedStderr();
     return l;
 }
 
@@ -56,14 +56,14 @@ TEST(Table, CasesOfTheFileFormat) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Loaded l = load(c.text);
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         std::string s = l.table->GetDataAsString(c.row, c.col);
-        std::string printed = l.printed + testing::internal::GetCapturedStdout();
+        std::string printed = l.printed + testing::internal::GetCapturedStderr();
         EXPECT_EQ(s, c.value);
         EXPECT_EQ(printed, c.printed);
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_EQ(l.table->GetDataAsInt(c.row, c.col), c.asInt);
-        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
         EXPECT_EQ(l.table->GetRowCount(), c.rows);
     }
 }
@@ -73,12 +73,12 @@ TEST(Table, IndexedReadsAndSentinels) {
     Table& t = *l.table;
     EXPECT_FLOAT_EQ(t.GetDataAsFloat("1", "F"), 2.5f);
     EXPECT_EQ(t.GetDataAsInt(1, 1), 7);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_FLOAT_EQ(t.GetDataAsFloat("3", "F"), -2147483648.0f);
     EXPECT_EQ(t.GetDataAsInt(-1, 0), 0);  // negative indices are out of range
     EXPECT_EQ(t.GetDataAsString(0, 3), "");
     t.SetData("z", 5, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Failed to find such a row in table t: 3.\n"
               "GetData in table:t error, at row -1\n"
               "GetData in table:t error, at row 0 col 3\n"
@@ -91,12 +91,12 @@ TEST(TableManager, RegistersOnceAndLoadCsvReportsMissingFiles) {
     TableManager* m = TableManager::Instance();
     Table* first = CSVReader::Instance()->GenerateTable("TableTest.dup", "c\nID,A\n1,5");
     EXPECT_TRUE(m->AddTable(first));
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(m->AddTable(CSVReader::Instance()->GenerateTable("TableTest.dup", "c\nID,A\n1,6")));
     EXPECT_FALSE(CSVReader::Instance()->LoadCSV("TableTest.dup", "tables/weapons.csv"));
     EXPECT_FALSE(CSVReader::Instance()->LoadCSV("TableTest.none", "tables/no_such_table.csv"));
     m->RemoveTable("TableTest.never");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Already add table:TableTest.dup.\n"
               "Table TableTest.dup is already exist.\n"
               "File tables/no_such_table.csv not found or is empty.\n"

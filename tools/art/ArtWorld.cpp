@@ -306,6 +306,9 @@ void drawTile(cairo_t* cr, int id, int chapter) {
 
 void drawHouseTile(cairo_t* cr, int id) {
   Rgb wall = palette("#c8a0d8"), trim = palette("#7a4c9c"), wood = palette("c1.wood"), gold = kGold;
+  // Every picture of the set hangs on the wall, so each is drawn over the wallpaper: a cell it
+  // takes shows the wall around it, not the dark behind the map.
+  if (id >= 2 && id <= 15) drawHouseTile(cr, 0);
   switch (id) {
     case 0: case 1:
       flat(cr, [](cairo_t* k) { cairo_rectangle(k, 0, 0, T, T); }, wall, 0);

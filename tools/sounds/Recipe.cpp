@@ -6,13 +6,13 @@
 #include <map>
 #include <sstream>
 
+#include "Mastering.h"
+
 namespace sounds {
 
 namespace {
 
 constexpr int kRate = 44100;
-constexpr double kEffectPeak = 0.9;  // about -1 dB
-constexpr double kMusicPeak = 0.5;   // music sits under the effects
 
 struct Line {
   int no;
@@ -94,7 +94,7 @@ Rendered effect(const std::string& name, const std::vector<Line>& body, int line
   }
   Rendered out{name, Synth(kRate, end + 0.01, false)};
   for (auto& v : voices) out.synth.add(v);
-  out.synth.normalise(kEffectPeak);
+  master(out.synth.samples(), kRate, Levels::kEffectRmsDb, Levels::kCeilingDb);
   return out;
 }
 
@@ -208,7 +208,7 @@ Rendered music(const std::string& name, const std::vector<Line>& body, int line)
     return root + 12 * (octave + oct) + scale[size_t(idx)];
   };
 
-  Rendered out{name, Synth(kRate, seconds, true)};
+  Rendered out{name, Synth(kRate, seconds, true), true};
   for (const Track& t : tracks) {
     uint32_t rng = t.seed * 2654435761u + 1;
     auto rand01 = [&]() {
@@ -284,7 +284,7 @@ Rendered music(const std::string& name, const std::vector<Line>& body, int line)
       }
     }
   }
-  out.synth.normalise(kMusicPeak);
+  master(out.synth.samples(), kRate, Levels::musicRmsDb(), Levels::kCeilingDb);
   return out;
 }
 

@@ -19,11 +19,12 @@ struct RecipeError : std::runtime_error {
 struct Rendered {
   std::string name;  // file name in audio/, e.g. "zhujiao_jump.wav"
   Synth synth;
+  bool music = false;  // a music loop, mastered under the effects
 };
 
 class Recipe {
  public:
-  // Every sound the recipe text describes, rendered and peak-normalised.
+  // Every sound the recipe text describes, rendered and mastered (Mastering.h).
   static std::vector<Rendered> render(const std::string& text);
 };
 

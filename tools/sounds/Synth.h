@@ -35,6 +35,7 @@ class Synth {
   void normalise(double peak);
   int sampleRate() const { return rate_; }
   const std::vector<float>& samples() const { return buf_; }
+  std::vector<float>& samples() { return buf_; }
   // 16-bit mono PCM WAV; false on a write error.
   bool writeWav(const std::string& path) const;
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "engine/base/Log.h"
-#include "engine/platform/GLSurface.h"
+#include "engine/render/gles2/GLSurface.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"

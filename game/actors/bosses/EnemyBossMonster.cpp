@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/actors/Hero.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 
 using engine::Vec2;
 

@@ -12,7 +12,7 @@
 #include "game/actors/EnemyPatrolAndNearAttack.h"
 #include "game/actors/Hero.h"
 #include "game/data/DbManager.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 #include "game/world/MapObjectGroupUtil.h"
 
 using engine::Vec2;

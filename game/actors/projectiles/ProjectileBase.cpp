@@ -5,11 +5,11 @@
 
 #include "engine/action/Animate.h"
 #include "engine/action/FadeIn.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/actors/Hero.h"
 #include "game/data/FrameAnimation.h"
-#include "game/level/KindTable.h"
-#include "game/level/LevelServices.h"
+#include "game/core/KindTable.h"
+#include "game/core/LevelServices.h"
 #include "game/world/GameMap.h"
 
 using engine::Rect;

@@ -8,7 +8,7 @@
 #pragma once
 #include "engine/base/Types.h"
 #include "engine/scene/Sprite.h"
-#include "game/level/GameTypes.h"
+#include "game/core/GameTypes.h"
 
 class LevelServices;
 class Hero;

@@ -4,11 +4,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/actors/BaseArmature.h"
 #include "game/actors/Hero.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 
 using engine::Rect;
 using engine::Vec2;

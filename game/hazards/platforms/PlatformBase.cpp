@@ -1,12 +1,12 @@
-#include "game/hazards/platforms/PlatformBase.h"
+#include "game/core/PlatformBase.h"
 
 #include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
-#include "game/actors/Hero.h"
+#include "game/core/HeroContact.h"
 #include "game/hazards/PitfallArt.h"
-#include "game/level/LevelServices.h"
+#include "game/core/LevelServices.h"
 #include "game/world/GameMap.h"
 
 using engine::Rect;
@@ -35,11 +35,11 @@ bool PlatformBase::initPlatform(PlatformType type) {
     return true;
 }
 
-Hero* PlatformBase::hero() const { return gameContent ? gameContent->getMyHero() : nullptr; }
+HeroContact* PlatformBase::hero() const { return gameContent ? gameContent->getHeroContact() : nullptr; }
 
 bool PlatformBase::pressSwitch(engine::Sprite* switchSprite) {
-    Hero* h = hero();
-    if (!h || !switchSprite || !h->getBodyRect(BaseArmature::kBodyBox).intersectsRect(switchSprite->getBoundingBox()))
+    HeroContact* h = hero();
+    if (!h || !switchSprite || !h->bodyBox().intersectsRect(switchSprite->getBoundingBox()))
         return false;
     switchSprite->setSpriteFrame("button_yes.png");
     return true;
@@ -51,8 +51,8 @@ Rect PlatformBase::getBoundingBox() const {
 }
 
 bool PlatformBase::heroStandsOn() const {
-    Hero* h = hero();
-    return h && h->getBodyRect(BaseArmature::kBodyBox).intersectsRect(getBoundingBox());
+    HeroContact* h = hero();
+    return h && h->bodyBox().intersectsRect(getBoundingBox());
 }
 
 void PlatformBase::setGameContent(LevelServices* layer) {
@@ -123,22 +123,22 @@ void PlatformBase::ai(float) {
 
 void PlatformBase::landAndMove(float moveX, float moveY) {
     const Vec2 moved(getPositionX() + moveX, getPositionY() + moveY);
-    if (Hero* h = hero()) {
+    if (HeroContact* h = hero()) {
         const Rect box = getBoundingBox();
         const float top = box.getMaxY();
-        const float p = h->lastPosition.y;
-        const float q = h->nextPosition.y;
+        const float p = h->lastPos().y;
+        const float q = h->nextPos().y;
         // From above only: a rising platform may catch a hero whose feet were above its old top
         // by this frame's rise (and his own fall); a still or sinking one needs them at its new top.
         const bool fromAbove = moveY > 0 ? p >= top - moveY - (p - q) : p >= top + moveY;
-        if (fromAbove && h->getNextPostionBodyRect(BaseArmature::kBodyBox).intersectsRect(box)) {
+        if (fromAbove && h->nextBodyBox().intersectsRect(box)) {
             h->updateStates();
-            h->isOnPlatform = true;
-            h->nextPosition.x += moveX;
+            h->onPlatform() = true;
+            h->nextPos().x += moveX;
             // The new top, summed as the next step will sum it: the feet stay exactly on it, and the
             // next step's overlap test (edges included) cannot miss by a rounding.
-            h->nextPosition.y = moved.y + height;
-            h->velocity.y = 0;
+            h->nextPos().y = moved.y + height;
+            h->motion().y = 0;
         }
     }
     setPosition(moved);

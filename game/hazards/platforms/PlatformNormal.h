@@ -1,6 +1,6 @@
 // A still ledge: only the base step runs (landing and standing, no travel).
 #pragma once
-#include "game/hazards/platforms/PlatformBase.h"
+#include "game/core/PlatformBase.h"
 
 class PlatformNormal : public PlatformBase {
 public:

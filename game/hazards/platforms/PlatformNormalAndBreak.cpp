@@ -2,7 +2,7 @@
 
 #include "engine/action/FadeIn.h"
 #include "engine/action/FadeOut.h"
-#include "game/actors/Hero.h"
+#include "game/core/HeroContact.h"
 
 using engine::Color3B;
 
@@ -27,8 +27,8 @@ void PlatformNormalAndBreak::ai(float dt) {
         return;
     }
     PlatformBase::ai(dt);
-    Hero* h = hero();
-    if (!h || !h->isOnPlatform || !heroStandsOn()) {
+    HeroContact* h = hero();
+    if (!h || !h->onPlatform() || !heroStandsOn()) {
         setAllColor(Color3B::WHITE);
         standingTime = 0;
         return;

@@ -2,7 +2,7 @@
 // it fades away and lets him fall, and three seconds later it fades back in, whole. Stepping off
 // before it breaks makes it white again and restarts the count.
 #pragma once
-#include "game/hazards/platforms/PlatformBase.h"
+#include "game/core/PlatformBase.h"
 
 class PlatformNormalAndBreak : public PlatformBase {
 public:

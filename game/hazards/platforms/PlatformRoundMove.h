@@ -2,7 +2,7 @@
 // clockwise: up, right, down, left. It passes each corner by up to one frame's step and is pulled
 // back onto it in the next frame, so it never drifts off its rectangle.
 #pragma once
-#include "game/hazards/platforms/PlatformBase.h"
+#include "game/core/PlatformBase.h"
 
 class PlatformRoundMove : public PlatformBase {
 public:

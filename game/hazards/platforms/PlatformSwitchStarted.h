@@ -1,7 +1,7 @@
 // A shuttle that waits for its switch: until the hero touches the switch it stands still (and can
 // be stood on); from then on it shuttles for good. `Shuttle` is the kind of travel it starts.
 #pragma once
-#include "game/hazards/platforms/PlatformBase.h"
+#include "game/core/PlatformBase.h"
 
 template <class Shuttle>
 class PlatformSwitchStarted : public Shuttle {

@@ -1,7 +1,0 @@
-#include "game/app/SceneFlow.h"
-
-int BigLevel = 1;
-int SmallLevel = 0;
-std::string currentMapName;
-bool isGointoGame = false;
-bool isStartFromRecord = false;
