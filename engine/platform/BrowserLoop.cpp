@@ -81,6 +81,8 @@ void setHidden(BrowserState& s, bool hidden) {
         s.mouseDown = false;
         s.fingers.clear();
         s.view->queueCancelAllTouches();
+        // A hidden page has lost the player as surely as an unfocused window: the level pauses.
+        s.app->applicationDidLoseFocus();
         s.app->applicationDidEnterBackground();
     } else {
         s.app->applicationWillEnterForeground();

@@ -136,6 +136,30 @@ test("phone viewport: HUD shown, touches jump and two fingers work", async (ctx,
   expect(after.hero_x > before.hero_x + 20, `with two fingers down the hero did not run right (x ${before.hero_x} -> ${after.hero_x})`);
 });
 
+test("a hidden page pauses the level", async (ctx, env) => {
+  const { page } = await h.open(ctx, env.url, ["--level", "1-1", "--trace", "/tmp/trace.tsv"]);
+  await h.waitFor("the level", async () => (await h.layers(page).catch(() => "")).includes("GameLayer"), 120000);
+  await sleep(1000);
+  const frame = async () => {
+    await page.evaluate(() => Module.ccall("ironleap_flush_files", null, [], []));
+    const rows = (await page.evaluate(() => Module.FS.readFile("/tmp/trace.tsv", { encoding: "utf8" }))).trim().split("\n");
+    return rows.length;
+  };
+  const visibility = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await visibility(true);
+  await sleep(300);
+  const hiddenAt = await frame();
+  await sleep(1000);
+  expect((await frame()) === hiddenAt, "the level went on while the page was hidden");
+  await visibility(false);
+  await sleep(500);
+  expect(await h.nodeAt(page, "continue"), "back on the page, the level is not paused");
+});
+
 test("a lost WebGL context comes back with the same picture", async (ctx, env) => {
   const { page } = await h.open(ctx, env.url, []);
   await h.waitFor("the title", () => titleShown(page), 120000);
