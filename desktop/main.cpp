@@ -11,6 +11,7 @@
 #include "engine/lint/ResourceLinter.h"
 #include "engine/platform/EngineRuntime.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/LoadingLayer.h"
 #include "game/app/SaveInspector.h"
 #include "game/core/SceneTable.h"
 #include "devtools/demo/ContactSheet.h"
@@ -246,6 +247,26 @@ int main(int argc, char** argv) {
         !LevelSession::script().commands().empty())
         std::fprintf(stderr, "ironleap: the script's lines wait for a level; begin it with \"@scene %s\" to drive %s\n",
                      scene == "Settings" ? "SettingsLayer" : scene.c_str(), scene.c_str());
+
+    // A script made in a view is played in that view: the window (or offscreen surface) takes its
+    // size in pixels and the level its design size. A window chosen on the command line wins, and
+    // a view other than the script's may wake traps and enemies at other moments.
+    if (const LevelScript& script = LevelSession::script(); script.hasView()) {
+        if (!opt.windowGiven) {
+            opt.windowWidth = level.viewWidth = script.viewWidth();
+            opt.windowHeight = level.viewHeight = script.viewHeight();
+            opt.windowGiven = true;  // a size of the script's, not one to remember for the next start
+        } else {
+            const engine::Size view = LoadingLayer::levelView(
+                engine::Size(static_cast<float>(opt.windowWidth), static_cast<float>(opt.windowHeight)));
+            const int w = static_cast<int>(view.width), h = static_cast<int>(view.height);
+            const std::string played =
+                opt.fullscreen ? "a fullscreen window" : "a " + std::to_string(w) + "x" + std::to_string(h) + " view";
+            if (opt.fullscreen || w != script.viewWidth() || h != script.viewHeight())
+                std::fprintf(stderr, "ironleap: warning: %s was made for a %dx%d view; played in %s, its result may differ\n",
+                             level.scriptPath.c_str(), script.viewWidth(), script.viewHeight(), played.c_str());
+        }
+    }
 
     if (printSave)
         return SaveInspector::print(opt.saveDir.empty() ? engine::EngineRuntime::defaultSaveDirectory() : opt.saveDir);

@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/core/GLView.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/PageView.h"
