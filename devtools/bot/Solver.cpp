@@ -195,6 +195,8 @@ int spawnLevelProcess(const SolveOptions& o, const std::string& replay, int unti
         wo.chapter = o.chapter;
         wo.level = o.level;
         wo.seed = o.seed;
+        wo.viewWidth = o.viewWidth;
+        wo.viewHeight = o.viewHeight;
         wo.saveDir = o.scratchDir + "/save";
         wo.replay = replay;
         wo.untilFrame = untilFrame;

@@ -167,6 +167,7 @@ void frame(void* arg) {
     if (!last) return;
     int status = 0;
     if (!o.screenshot.empty() && !PlatformLoop::writeScreenshot(o.screenshot)) status = 1;
+    s.app->applicationWillTerminate();
     finish(s, status);
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/core/GLView.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/PageView.h"
@@ -100,6 +100,13 @@ bool NodeFinder::queueTap(const std::string& name) {
     if (!node) {
         engine::log("script: nothing named \"%s\" is shown to tap", name.c_str());
         return false;
+    }
+    // Still tapped (the finger lands where it lands), but the log says why nothing may happen.
+    if (isButton(node)) {
+        const std::vector<std::string> reachable = tapNames();
+        if (std::find(reachable.begin(), reachable.end(), name) == reachable.end())
+            engine::log("script: \"%s\" is covered by a dialog or off the screen; the tap may reach something else",
+                        name.c_str());
     }
     float x = 0, y = 0;
     centreOf(node, x, y);

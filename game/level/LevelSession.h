@@ -30,6 +30,9 @@ public:
         bool framesGiven = false;     // --frames bounds the run
         bool listTaps = false;        // --list-taps: print the names a tap reaches when the run ends
         bool trace = false;           // --trace was given
+        // The level's view in design points, from a script's "# view:" line (or the level bot's
+        // shape); 0: the view the window's size gives.
+        int viewWidth = 0, viewHeight = 0;
     };
     // A headless script run without --frames ends this many frames after the script's last line
     // (or after it started waiting for a screen that does not show).

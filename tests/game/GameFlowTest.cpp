@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/KeyCode.h"
+#include "engine/event/KeyCode.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
