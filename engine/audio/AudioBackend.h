@@ -15,6 +15,8 @@ public:
     virtual bool preloadMusic(const std::string& path, std::string& error) = 0;
     virtual bool playMusic(const std::string& path, bool loop, std::string& error) = 0;
     virtual void stopMusic(bool releaseData) = 0;
+    // Lets the music die away over `ms` and then stops it (data kept); at once where it cannot.
+    virtual void fadeOutMusic(int ms) { (void)ms, stopMusic(false); }
     virtual void pauseMusic() = 0;
     virtual void resumeMusic() = 0;
     virtual bool isMusicPlaying() const = 0;  // started and not paused or stopped

@@ -84,6 +84,11 @@ bool MixerAudioBackend::playMusic(const std::string& path, bool loop, std::strin
     return true;
 }
 
+void MixerAudioBackend::fadeOutMusic(int ms) {
+    if (Mix_PlayingMusic() && !Mix_PausedMusic()) Mix_FadeOutMusic(ms);
+    else Mix_HaltMusic();
+}
+
 void MixerAudioBackend::stopMusic(bool releaseData) {
     Mix_HaltMusic();
     if (releaseData && !currentMusic_.empty()) {

@@ -33,6 +33,7 @@ public:
     bool preloadMusic(const std::string& path, std::string& error) override;
     bool playMusic(const std::string& path, bool loop, std::string& error) override;
     void stopMusic(bool releaseData) override;
+    void fadeOutMusic(int ms) override;
     void pauseMusic() override;
     void setMusicVolume(float volume) override;
     void resumeMusic() override;

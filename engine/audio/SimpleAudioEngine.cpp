@@ -1,5 +1,8 @@
 #include "engine/audio/SimpleAudioEngine.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <cstdio>
 
 #include "engine/audio/MixerAudioBackend.h"
@@ -91,6 +94,12 @@ void SimpleAudioEngine::playBackgroundMusic(const std::string& path, bool loop) 
 void SimpleAudioEngine::stopBackgroundMusic(bool releaseData) {
     record(std::string("stopBackgroundMusic release=") + (releaseData ? "1" : "0"));
     backend_->stopMusic(releaseData);
+}
+
+void SimpleAudioEngine::fadeOutBackgroundMusic(float seconds) {
+    const int ms = static_cast<int>(std::lround(std::max(0.0f, seconds) * 1000));
+    record("fadeOutBackgroundMusic " + std::to_string(ms));
+    backend_->fadeOutMusic(ms);
 }
 
 void SimpleAudioEngine::pauseBackgroundMusic() {

@@ -35,6 +35,8 @@ public:
     void preloadBackgroundMusic(const std::string& path);
     void playBackgroundMusic(const std::string& path, bool loop = false);
     void stopBackgroundMusic(bool releaseData = false);
+    // The music fades away over `seconds` and stops; the next track started fades in.
+    void fadeOutBackgroundMusic(float seconds);
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
     bool isBackgroundMusicPlaying();

@@ -69,10 +69,10 @@ protected:
 class CurveTimeline : public Timeline {
 public:
     // A Bézier segment keeps, per channel, its handles (the times as fractions of the key's
-    // span, the values as keyed: x1, y1, x2, y2), then the curve's parameter at kBezierGuesses + 1
-    // equal steps of time, where solving the curve for a time begins.
+    // span, the values as keyed: x1, y1, x2, y2), then at kBezierGuesses + 1 equal steps of time
+    // the curve's parameter and its rate, from which solving the curve for a time begins.
     static constexpr int kBezierGuesses = 16;
-    static constexpr int kBezierFloats = 4 + kBezierGuesses + 1;
+    static constexpr int kBezierFloats = 4 + 2 * (kBezierGuesses + 1);
 
     int getChannels() const { return entries_ - 1; }
     void setFrame(int frame, float time, const float* values);

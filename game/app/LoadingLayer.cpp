@@ -6,7 +6,7 @@
 #include "engine/action/RepeatForever.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -61,6 +61,7 @@ void LoadingLayer::initLoading() {
     totalLoadNum_ = static_cast<int>(images.size());
     for (const std::string& path : images) loadImage(path);
     engine::log("totalLoadNum %d", totalLoadNum_);
+    MyAudioManager::getInstance()->fadeOutMusic();
     MyAudioManager::getInstance()->loadGameSounds();
 }
 

@@ -28,9 +28,12 @@ public:
     // menus never restarts it.
     void playMenuMusic();
     static constexpr const char* kMenuMusic = "audio/menu_m.mp3";
+    static constexpr float kMusicFadeSeconds = 0.5f;
     void pauseMusic();
     void resumeMusic();
     void stopMusic();
+    // Lets the music die away (the menus' loop going into a level, whose own loop fades in).
+    void fadeOutMusic();
     // The player's volumes, 0 to 100 %: the music's at once, the effects' from the next one played.
     void setMusicVolume(int percent);
     void setEffectsVolume(int percent);

@@ -27,9 +27,11 @@ void HitFeedback::onHit(BaseArmature* actor, int damage) {
     // A blow that keeps landing every frame (standing in a beam) flashes and sparks once, not
     // sixty times a second.
     const bool fresh = !actor->skeleton || actor->skeleton->getFlash() < 0.3f;
-    if (actor->skeleton) actor->skeleton->flashWhite(kFlashSeconds);
-    if (!fresh) return;
     const bool hero = actor == level_.getMyHero();
+    // The hurt hero blinks out for his first tenth of a second: his flash lasts into the blink's
+    // first visible frames.
+    if (actor->skeleton) actor->skeleton->flashWhite(hero ? kHeroFlashSeconds : kFlashSeconds);
+    if (!fresh) return;
     sparks(actor->getCenterPoint(), damage, hero ? engine::Color3B(255, 90, 60) : engine::Color3B(255, 230, 120));
     if (hero) kick.kick(4, 0.15f);
     else if (actor->isBossKind()) kick.kick(3, 0.1f);
@@ -58,7 +60,7 @@ void HitFeedback::sparks(const Vec2& at, int damage, const engine::Color3B& colo
         const float far = reach * random_.range(0.5f, 1.0f);
         s->setName("spark");
         s->setColor(i % 3 == 0 ? engine::Color3B::WHITE : colour);
-        s->setScale(random_.range(0.5f, 1.0f) * (damage > 2 ? 1.3f : 1.0f));
+        s->setScale(random_.range(0.7f, 1.2f) * (damage > 2 ? 1.3f : 1.0f));
         s->setPosition(at + Vec2(random_.range(-6, 6), random_.range(-6, 6)));
         map->addChild(s, kSparkZ);
         const float t = random_.range(0.18f, 0.3f);

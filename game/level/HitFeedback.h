@@ -13,6 +13,7 @@ class GameLayer;
 class HitFeedback {
 public:
     static constexpr float kFlashSeconds = 0.12f;
+    static constexpr float kHeroFlashSeconds = 0.3f;
     static constexpr float kBlastReach = 360;  // points from the hero within which a blast kicks
 
     explicit HitFeedback(GameLayer& level) : level_(level) {}

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
-#include "engine/core/KeyCode.h"
+#include "engine/event/KeyCode.h"
 
 class LevelScript {
 public:

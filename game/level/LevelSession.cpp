@@ -9,7 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/resource/FileUtils.h"
-#include "engine/core/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Scene.h"
 #include "game/actors/Hero.h"
 #include "game/core/SceneFlow.h"

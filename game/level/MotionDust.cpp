@@ -85,8 +85,8 @@ void MotionDust::puff(const Vec2& at, float dx, float size) {
     ++puffs_;
     s->setName("dust");
     const float t = random_.range(0.3f, 0.45f);
-    s->setColor(engine::Color3B(235, 225, 205));
-    s->setOpacity(200);
+    s->setColor(engine::Color3B(205, 185, 155));
+    s->setOpacity(235);
     s->setScale(size * random_.range(0.8f, 1.1f));
     s->setPosition(at + Vec2(0, 8 * size));
     map->addChild(s, kDustZ);

@@ -7,15 +7,21 @@
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/MenuItem.h"
+#include "game/audio/MyAudioManager.h"
 #include "game/data/KeyBindings.h"
 
 using engine::KeyCode;
 using engine::Vec2;
 
 namespace {
+// The ring's own ticks, apart from the buttons' clicks: moving it, bringing it up, going back.
+constexpr const char* kMoveSound = "click_03.wav";
+constexpr const char* kBackSound = "click_04.wav";
+constexpr const char* kShowSound = "click_05.wav";
+
 bool gKeyboardMode = false;
 
 constexpr int kBehindEverything = -(1 << 30);
@@ -170,6 +176,7 @@ void FocusNavigator::move(Move m) {
         for (size_t step = 1; step <= entries_.size(); ++step) {
             size_t i = (static_cast<size_t>(from) + step) % entries_.size();
             if (usable(entries_[i])) {
+                MyAudioManager::getInstance()->playEffect(kMoveSound);
                 setCurrent(static_cast<int>(i));
                 return;
             }
@@ -193,7 +200,10 @@ void FocusNavigator::move(Move m) {
             bestScore = score;
         }
     }
-    if (best >= 0) setCurrent(best);
+    if (best >= 0) {
+        MyAudioManager::getInstance()->playEffect(kMoveSound);
+        setCurrent(best);
+    }
 }
 
 void FocusNavigator::press() {
@@ -206,6 +216,7 @@ void FocusNavigator::press() {
 
 void FocusNavigator::back() {
     if (!back_) return;
+    MyAudioManager::getInstance()->playEffect(kBackSound);
     auto run = back_;
     engine::RefPtr<FocusNavigator> keep(this);
     run();
@@ -224,6 +235,7 @@ bool FocusNavigator::keyDown(KeyCode key) {
     if (!gKeyboardMode) {
         gKeyboardMode = true;
         showRing();
+        MyAudioManager::getInstance()->playEffect(kShowSound);
         // The first arrow only shows where the focus is; a press key presses at once.
         if (moves) return true;
     }

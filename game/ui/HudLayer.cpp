@@ -7,9 +7,9 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerKeyboard.h"
-#include "engine/core/EventListenerTouchAllAtOnce.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/event/EventListenerKeyboard.h"
+#include "engine/event/EventListenerTouchAllAtOnce.h"
 #include "engine/core/GLView.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -25,6 +25,7 @@
 #include "game/audio/MyAudioManager.h"
 #include "game/data/GameSettings.h"
 #include "game/data/UserData.h"
+#include "game/ui/TouchLayout.h"
 #include "game/core/LevelServices.h"
 
 using engine::Sprite;
@@ -142,7 +143,7 @@ void HudLayer::initUIs() {
 
 void HudLayer::initBottomBanner() {
     const engine::Size vs = visibleSize();
-    const float k = fitScale();
+    const float k = fitScale() * TouchLayout::phoneShrink(vs);
     fit_ = k;
     auto scaled = [k](Sprite* s) {
         s->setScale(k);

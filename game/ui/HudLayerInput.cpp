@@ -2,7 +2,7 @@
 // controls, and the press/release entry points of scripted play.
 #include <algorithm>
 
-#include "engine/core/Touch.h"
+#include "engine/event/Touch.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
@@ -66,7 +66,8 @@ void HudLayer::applyTouchLayout(const GameSettings& settings) {
         s->setScale(TouchLayout::scaleOf(place) * fit_);
         if (!(place == GameSettings::TouchPlace{})) layoutMoved_ = true;
     }
-    releasedOpacity_ = TouchLayout::releasedOpacity(settings.touchOpacity);
+    releasedOpacity_ =
+        TouchLayout::releasedOpacity(settings.touchOpacity * TouchLayout::phoneOpacityPercent(visible.size) / 100);
     pressedOpacity_ = TouchLayout::pressedOpacity(settings.touchOpacity);
     for (engine::Sprite* s : buttons)
         if (s) s->setOpacity(releasedOpacity_);

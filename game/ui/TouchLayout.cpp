@@ -23,6 +23,12 @@ float TouchLayout::scaleOf(const GameSettings::TouchPlace& place) {
     return std::clamp(place.scale, GameSettings::kMinTouchScale, GameSettings::kMaxTouchScale) / 100.0f;
 }
 
+float TouchLayout::phoneShrink(const engine::Size& visible) {
+    return visible.height > 0 && visible.width / visible.height >= kPhoneAspect ? 0.78f : 1.0f;
+}
+
+int TouchLayout::phoneOpacityPercent(const engine::Size& visible) { return phoneShrink(visible) < 1 ? 65 : 100; }
+
 engine::Vec2 TouchLayout::placeOf(int button, const engine::Vec2& home, const engine::Size& size,
                                   const GameSettings::TouchPlace& place, const engine::Rect& visible) {
     if (place == GameSettings::TouchPlace{}) return home;  // the HUD's own place, as designed

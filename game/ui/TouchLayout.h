@@ -20,6 +20,12 @@ public:
     static engine::Vec2 placeOf(int button, const engine::Vec2& home, const engine::Size& size,
                                 const GameSettings::TouchPlace& place, const engine::Rect& visible);
     static float scaleOf(const GameSettings::TouchPlace& place);
+    // On a phone held sideways (a screen about twice as wide as tall) the design's buttons cover
+    // the ground the hero fights on: there they are drawn this much smaller, nearer the corners,
+    // and fainter while not pressed. 1 on every other shape.
+    static constexpr float kPhoneAspect = 1.9f;
+    static float phoneShrink(const engine::Size& visible);
+    static int phoneOpacityPercent(const engine::Size& visible);
     // The opacity of a released and of a pressed button at `percent` of the HUD's look.
     static uint8_t releasedOpacity(int percent);
     static uint8_t pressedOpacity(int percent);

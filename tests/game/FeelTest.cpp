@@ -2,7 +2,8 @@
 // struck actor flashes and sparks fly, the picture kicks when the hero is hurt (drawn off its
 // place only, and not at all with screen shake off), the hero lands with dust, a squash and a
 // thud, a double jump leaves a trail, a boss's bar shows its hit points while it is awake, and a
-// spill of coins chimes up a scale instead of a hundred times at once.
+// spill of coins chimes up a scale instead of a hundred times at once, and the menus' music fades
+// into the chapter's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/actors/Hero.h"
 #include "game/audio/CoinCascade.h"
+#include "game/audio/MyAudioManager.h"
+#include "game/core/SceneTable.h"
 #include "game/data/CSVReader.h"
 #include "game/data/GameSettings.h"
 #include "game/level/GameLayer.h"
@@ -27,7 +30,8 @@ namespace {
 
 int audioCount(const std::string& part) {
     const auto& log = engine::SimpleAudioEngine::getInstance()->getLog();
-    return int(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    return int(
+        std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
 }
 
 // The flat test level with the hero standing on its floor.
@@ -147,12 +151,13 @@ TEST(Feel, CoinsPickedUpInARunChimeUpTheScaleThinnedOut) {
     struct Step {
         double at;
         const char* plays;  // "" when dropped
-    } steps[] = {
-        {0.0, "gold.wav"},    {0.01, ""},           {0.06, "gold_2.wav"}, {0.07, ""},
-        {0.12, "gold_3.wav"}, {0.18, "gold_4.wav"}, {0.24, "gold_5.wav"}, {0.30, "gold_6.wav"},
-        {0.36, "gold_6.wav"},  // the top of the run holds
-        {0.9, "gold.wav"},     // after a pause it starts again
-    };
+    } steps[] =
+        {
+            {0.0, "gold.wav"},    {0.01, ""},           {0.06, "gold_2.wav"},
+            {0.07, ""},           {0.12, "gold_3.wav"}, {0.18, "gold_4.wav"},
+            {0.24, "gold_5.wav"}, {0.30, "gold_6.wav"}, {0.36, "gold_6.wav"},  // the top of the run holds
+            {0.9, "gold.wav"},                                                 // after a pause it starts again
+        };
     for (const Step& s : steps) EXPECT_EQ(c.next(s.at), s.plays) << "at " << s.at;
 
     // A hundred coins in one frame play one chime.
@@ -160,4 +165,26 @@ TEST(Feel, CoinsPickedUpInARunChimeUpTheScaleThinnedOut) {
     int played = 0;
     for (int i = 0; i < 100; ++i) played += burst.next(1.0).empty() ? 0 : 1;
     EXPECT_EQ(played, 1);
+}
+
+// The title and the menus play their own loop, once however often the menus change; going into a
+// level lets it fade away, and the chapter's loop takes over.
+TEST(Feel, TheMenusLoopPlaysOnceAndFadesIntoTheChaptersMusic) {
+    GameDriver d;
+    auto* sound = engine::SimpleAudioEngine::getInstance();
+    const std::string menuMusic = std::string("playBackgroundMusic ") + MyAudioManager::kMenuMusic + " loop=1";
+    for (const char* screen : {"GameMainMenu", "GameWorldMenu", "GameMainMenu"}) {
+        std::string error;
+        ASSERT_TRUE(SceneTable::request(screen, error)) << error;
+        d.run(SceneTable::takeRequested());
+        d.step(3);
+    }
+    EXPECT_EQ(audioCount(menuMusic), 1);
+    sound->clearLog();
+    ASSERT_NE(testsupport::enterLevel(d, 1, 2), nullptr);
+    const auto& log = sound->getLog();
+    auto at = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) - log.begin(); };
+    const auto fade = at("fadeOutBackgroundMusic 500"), chapter = at("playBackgroundMusic audio/sence_m_1.mp3 loop=1");
+    EXPECT_LT(fade, chapter);
+    EXPECT_LT(chapter, std::ptrdiff_t(log.size()));
 }

@@ -3,6 +3,7 @@
 // command-line side (--level, --script, --record, --hero, --weapon).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -15,6 +16,7 @@
 #include "game/actors/BaseArmature.h"
 #include "game/actors/Hero.h"
 #include "game/actors/Propers.h"
+#include "game/core/KindTable.h"
 #include "game/core/SceneFlow.h"
 #include "game/data/UserData.h"
 #include "game/level/GameLayer.h"
@@ -312,9 +314,12 @@ TEST(LevelTypes, NamesListGivesEveryNameItsCode) {
     for (const Case& c : cases) EXPECT_EQ(names->getValue(c.name), c.value) << c.name;
     EXPECT_EQ(names->getValue("No_Such_Kind"), StringToEnumUtil::kMissing);
     EXPECT_TRUE(d.logContains("No_Such_Kind"));
+    // One past the last enemy kind has no name, however many kinds there are.
+    int pastLastEnemy = 0;
+    for (const ArmatureKind& k : KindTable::armatures()) pastLastEnemy = std::max(pastLastEnemy, k.type + 1);
     struct Name { int type; const char* armature; const char* pitfall; } typeNames[] = {
         {0, "E_Robot", ""}, {13, "Orc_Boss", ""}, {-2, "", ""}, {50, "", "Break_Box1"}, {53, "", "Break_Box4"},
-        {54, "", ""}, {14, "", ""},
+        {54, "", ""}, {pastLastEnemy, "", ""},
     };
     for (const Name& n : typeNames) {
         EXPECT_EQ(GameLayer::getBaseArmatureTypeName(n.type), n.armature) << n.type;

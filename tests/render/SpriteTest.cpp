@@ -106,18 +106,37 @@ TEST_F(SpriteRender, TrimmedRotatedFrameLandsAtItsOffsetAndFlipsMirrorIt) {
 // through the frame cache at 1:1 show their picture upright: each pixel of a 64 x 64 window in the
 // middle of the frame is the texel the sheet's convention puts there, read from the decoded file.
 TEST_F(SpriteRender, TurnedFramesOfTheBakedSheetsDrawUpright) {
+    // The UI sheet's turned frame is whichever the packer turned (it changes with the art): the
+    // first turned frame large enough for the window.
     struct Case { const char* plist; const char* frame; PixelFormat format; } cases[] = {
         {"backgrounds/level3_res.plist", "l3_bg.jpg", PixelFormat::RGB565},
-        {"game_ui/game_ui.plist", "button_a.png", PixelFormat::RGBA8888},
+        {"game_ui/game_ui.plist", nullptr, PixelFormat::RGBA8888},
     };
     RefPtr<TextureCache> textures(new TextureCache());
     textures->release();
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     frames->setTextureCache(textures.get());
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.frame);
         ASSERT_TRUE(frames->addSpriteFramesWithFile(c.plist));
-        SpriteFrame* f = frames->getSpriteFrameByName(c.frame);
+        std::string name = c.frame ? c.frame : "";
+        if (name.empty()) {
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(FileUtils::readFile(FileUtils::getInstance()->fullPathForFilename(c.plist), bytes));
+            SpriteSheetData sheet;
+            std::string error;
+            ASSERT_TRUE(SpriteSheetParser::parseData(reinterpret_cast<const char*>(bytes.data()), bytes.size(), sheet, error));
+            for (const SpriteSheetFrame& sf : sheet.frames) {
+                SpriteFrame* candidate = frames->getSpriteFrameByName(sf.name);
+                if (candidate && candidate->isRotated() && candidate->getRectInPixels().size.width >= W &&
+                    candidate->getRectInPixels().size.height >= H) {
+                    name = sf.name;
+                    break;
+                }
+            }
+            ASSERT_FALSE(name.empty()) << "no turned frame of at least " << W << " x " << H << " in " << c.plist;
+        }
+        SCOPED_TRACE(name);
+        SpriteFrame* f = frames->getSpriteFrameByName(name);
         ASSERT_TRUE(f);
         EXPECT_TRUE(f->isRotated());
         // a 16-bit sheet stays 16-bit in texture memory

@@ -10,14 +10,14 @@
 namespace sounds {
 
 struct Levels {
-    static constexpr double kMaxPeakDb = -1.0;      // no sample of a shipped file above this
-    static constexpr double kEffectRmsDb = -16.0;   // every effect's loudness (RMS of the whole file)...
-    static constexpr double kEffectToleranceDb = 1.5;  // ...within this either way: all within 3 dB
-    static constexpr double kMusicUnderDb = 9.0;    // music loops this far under the effects...
-    static constexpr double kMusicToleranceDb = 1.0;   // ...give or take this
-    static constexpr double kCeilingDb = -1.5;      // the limiter's ceiling before encoding
+  static constexpr double kMaxPeakDb = -1.0;         // no sample of a shipped file above this
+  static constexpr double kEffectRmsDb = -16.0;      // every effect's loudness (RMS of the whole file)...
+  static constexpr double kEffectToleranceDb = 1.5;  // ...within this either way: all within 3 dB
+  static constexpr double kMusicUnderDb = 9.0;       // music loops this far under the effects...
+  static constexpr double kMusicToleranceDb = 1.0;   // ...give or take this
+  static constexpr double kCeilingDb = -1.5;         // the limiter's ceiling before encoding
 
-    static double musicRmsDb() { return kEffectRmsDb - kMusicUnderDb; }
+  static double musicRmsDb() { return kEffectRmsDb - kMusicUnderDb; }
 };
 
 double peakDb(const std::vector<float>& samples);
