@@ -1,6 +1,7 @@
-// The ironleap desktop program: the game with the designer's tools (--lint, --watch, --demo). It
-// reads the command line (one table row per flag) and runs the game in a window, or headless.
-// Exit status 2 for a bad command line, 1 when the run failed.
+// The ironleap program: reads the command line (one table row per flag) and runs the game in a
+// window, or headless. Exit status 2 for a bad command line, 1 when the run failed. The desktop
+// build (IRONLEAP_TOOLS) also offers the designer's tools: --lint, --watch, --demo and the contact
+// sheets; the browser build links the game and the engine alone and offers none of them.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -14,9 +15,11 @@
 #include "game/app/LoadingLayer.h"
 #include "game/app/SaveInspector.h"
 #include "game/core/SceneTable.h"
+#if IRONLEAP_TOOLS
 #include "devtools/demo/ContactSheet.h"
 #include "devtools/demo/DemoApp.h"
 #include "devtools/demo/FormatsDemo.h"
+#endif
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/RunOptions.h"
@@ -24,8 +27,10 @@
 #include "game/level/LevelSession.h"
 #include "game/level/LevelTrace.h"
 #include "game/ui/GuideLayer.h"
+#if IRONLEAP_TOOLS
 #include "devtools/lint/LevelLint.h"
 #include "devtools/watch/MapWatcher.h"
+#endif
 
 using engine::CommandLine;
 
@@ -42,6 +47,7 @@ bool hasPictureExtension(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if IRONLEAP_TOOLS
     // --lint takes every argument after it as a file, so it is read before the flag table. Level
     // maps get the game's own rules after the format check.
     if (argc >= 2 && std::string(argv[1]) == "--lint") {
@@ -65,6 +71,7 @@ int main(int argc, char** argv) {
         }
     argc = static_cast<int>(args.size());
     argv = args.data();
+#endif
     engine::RunOptions opt;
     // A first start in a window opens at a whole multiple of the design size that fits the display.
     opt.designWidth = static_cast<int>(AppDelegate::kDesignWidth);
@@ -108,6 +115,7 @@ int main(int argc, char** argv) {
     bool printSave = false;
     cli.add({"--print-save", "", "print every entry of the save (see --save) as key<TAB>value, sorted, and exit",
              [&](const std::string&, Error&) { return printSave = true; }});
+#if IRONLEAP_TOOLS
     std::string contactSheetDir;
     cli.add({"--contact-sheet", "DIR", "render every sprite sheet's frames and every skeleton's idle pose into DIR/*.png and exit",
              [&](const std::string& v, Error& e) {
@@ -115,6 +123,7 @@ int main(int argc, char** argv) {
                  contactSheetDir = v;
                  return !v.empty() && CommandLine::canUseDirectory(v, e);
              }});
+#endif
     cli.add({"--fullscreen", "", "start fullscreen (F11 toggles)",
              [&](const std::string&, Error&) { return opt.windowGiven = opt.fullscreen = true; }});
 
@@ -145,8 +154,10 @@ int main(int argc, char** argv) {
                  level.mapChapter = static_cast<int>(n);
                  return true;
              }});
+#if IRONLEAP_TOOLS
     cli.add({"--watch", "", "with --level or --map: rebuild the level in place when its map file changes on disk",
              [&](const std::string&, Error&) { return level.watch = true; }});
+#endif
     cli.add({"--scene", "NAME", "start at a named scene instead of the logo: " + SceneTable::names(),
              [&](const std::string& v, Error& e) { return SceneTable::request(v, e); }});
     cli.add({"--script", "FILE",
@@ -181,6 +192,7 @@ int main(int argc, char** argv) {
                  level.weapon = static_cast<int>(n);
                  return true;
              }});
+#if IRONLEAP_TOOLS
     std::string demo;
     cli.add({"--demo", "NAME", "show a demo instead of the game: " + DemoApp::names() + ", tilemap or skeleton (skeleton FILE [ATLAS]: any export)",
              [&](const std::string& v, Error& e) {
@@ -193,6 +205,7 @@ int main(int argc, char** argv) {
                  e = "must be the first argument";
                  return false;
              }});
+#endif
 
     std::string error;
     switch (cli.parse(argc, argv, error)) {
@@ -217,6 +230,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ironleap: --save: \"%s\" %s (see ironleap --help)\n", opt.saveDir.c_str(), error.c_str());
         return 2;
     }
+#if IRONLEAP_TOOLS
     for (const std::string& file : {demoFile, demoAtlas}) {
         std::error_code ec;
         if (!file.empty() && !std::filesystem::is_regular_file(file, ec)) {
@@ -224,6 +238,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+#endif
     // A map that cannot be read at all is one line and a failed run, before any window opens.
     if (const std::string& map = LevelSession::options().mapFile; !map.empty()) {
         std::ostringstream lint;
@@ -271,6 +286,7 @@ int main(int argc, char** argv) {
     if (printSave)
         return SaveInspector::print(opt.saveDir.empty() ? engine::EngineRuntime::defaultSaveDirectory() : opt.saveDir);
 
+#if IRONLEAP_TOOLS
     if (const DemoApp::Demo* engineDemo = DemoApp::find(demo)) {
         DemoApp app(*engineDemo);
         return engine::PlatformLoop::run(app, opt);
@@ -280,6 +296,7 @@ int main(int argc, char** argv) {
         return engine::PlatformLoop::run(app, opt);
     }
     if (!contactSheetDir.empty()) return ContactSheet::run(contactSheetDir);
+#endif
 
     level.headless = opt.fixedStep();
     // A play started straight into a level, driven by a script or recorded for one starts at once,
@@ -287,8 +304,10 @@ int main(int argc, char** argv) {
     if (level.chapter > 0 || !level.scriptPath.empty() || !level.recordPath.empty()) GuideLayer::setEnabled(false);
     // A recording is replayed with fixed 1/60 s steps, so the window must play it with them too.
     if (!level.recordPath.empty()) opt.steadyStep = true;
+#if IRONLEAP_TOOLS
     MapWatcher watcher;
     LevelSession::setWatch(&watcher);
+#endif
     AppDelegate app;
     int status = engine::PlatformLoop::run(app, opt);
     LevelSession::finishRun();
