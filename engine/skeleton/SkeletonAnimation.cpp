@@ -357,11 +357,12 @@ void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& transfor
         if (!st.texture) continue;
         st.blend = SkeletonDrawList::blendFunc(run.blend);
         // Regions and meshes of one page and blend end up in one draw call either way.
+        const V2F_C4B_T2F* v = &world_[run.firstVertex];
         if (darks && run.triangles)
-            renderer->addTwoColorTriangles(globalZOrder_, st, &world_[run.firstVertex], &darks[run.firstVertex], run.vertexCount,
+            renderer->addTwoColorTriangles(globalZOrder_, st, v, &darks[run.firstVertex], run.vertexCount,
                                            &indices[run.firstIndex], run.indexCount);
         else if (darks)
-            renderer->addTwoColorQuads(globalZOrder_, st, &world_[run.firstVertex], &darks[run.firstVertex], run.vertexCount / 4);
+            renderer->addTwoColorQuads(globalZOrder_, st, v, &darks[run.firstVertex], run.vertexCount / 4);
         else if (run.triangles)
             renderer->addTriangles(globalZOrder_, st, &world_[run.firstVertex], run.vertexCount, &indices[run.firstIndex], run.indexCount);
         else

@@ -11,7 +11,6 @@
 // without one get black, which draws as one colour, so the whole skeleton still batches as one.
 #pragma once
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -57,7 +56,7 @@ private:
         V2F_C4B_T2F* p = &vertices_[used_];
         if (twoColor_) {
             if (darks_.size() < vertices_.size()) darks_.resize(vertices_.size());
-            std::fill(darks_.begin() + static_cast<std::ptrdiff_t>(used_), darks_.begin() + static_cast<std::ptrdiff_t>(used_ + n), dark_);
+            std::fill(darks_.data() + used_, darks_.data() + used_ + n, dark_);
         }
         used_ += n;
         return p;

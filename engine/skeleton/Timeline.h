@@ -122,7 +122,11 @@ class SlotColorTimeline : public CurveTimeline {
 public:
     enum class Channels { Rgba, Rgb, Alpha, Rgba2, Rgb2 };
     static int channelsOf(Channels c) {
-        return c == Channels::Rgba ? 4 : c == Channels::Rgb ? 3 : c == Channels::Alpha ? 1 : c == Channels::Rgba2 ? 7 : 6;
+        return c == Channels::Rgba    ? 4
+               : c == Channels::Rgb   ? 3
+               : c == Channels::Alpha ? 1
+               : c == Channels::Rgba2 ? 7
+                                      : 6;
     }
     SlotColorTimeline(int frameCount, int slot, Channels channels);
     void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,

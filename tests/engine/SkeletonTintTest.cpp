@@ -143,7 +143,8 @@ TEST(SkeletonTint, BadDarkColoursAreNamed) {
         const char* message;
     } cases[] = {
         {"\"dark\": \"00ff00\" }", "\"dark\": \"00gg00\" }", true, "slot 0 \"swatch\": bad dark colour \"00gg00\""},
-        {"\"dark\": \"ffffff\"", "\"dark\": \"ffffffff\"", false, "rgba2: bad dark colour \"ffffffff\" (expected RRGGBB)"},
+        {"\"dark\": \"ffffff\"", "\"dark\": \"ffffffff\"", false,
+         "rgba2: bad dark colour \"ffffffff\" (expected RRGGBB)"},
     };
     for (const Case& c : cases) {
         std::string text = good;

@@ -2,12 +2,11 @@
 // shows where the texel is black and its light colour where it is white, both premultiplied with
 // the node's opacity; a slot without a dark colour in the same skeleton shows the texture as it
 // is, until a timeline keys one. One-colour drawing after it is unchanged.
-#include "render/OffscreenFixture.h"
-
 #include <string>
 
 #include "engine/core/Director.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "render/OffscreenFixture.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -43,12 +42,18 @@ TEST_F(SkeletonTintRender, DarkTexelsTakeTheDarkColourAndWhiteOnesTheLight) {
         Px swatchDark, swatchWhite, secondDark, secondWhite;
     } cases[] = {
         {"setup pose", 255, false, kGreen, kRed, kBlack, kWhite},
-        {"half opacity over the blue background", 128, false, {0, 128, 127, 255}, {128, 0, 127, 255},
-         {0, 0, 127, 255}, {128, 128, 255, 255}},
+        {"half opacity over the blue background",
+         128,
+         false,
+         {0, 128, 127, 255},
+         {128, 0, 127, 255},
+         {0, 0, 127, 255},
+         {128, 128, 255, 255}},
         {"dark colour keyed on a slot without one", 255, true, kGreen, kRed, kYellow, kWhite},
     };
     for (const Case& c : cases) {
-        RefPtr<SkeletonAnimation> node = SkeletonAnimation::createWithJsonFile(kDir + "tint.json", kDir + "tint.atlas", 1);
+        RefPtr<SkeletonAnimation> node =
+            SkeletonAnimation::createWithJsonFile(kDir + "tint.json", kDir + "tint.atlas", 1);
         ASSERT_TRUE(node) << c.name;
         if (c.keyed) node->setAnimation(0, "shift", false);
         node->update(0);
