@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/core/Touch.h"
+#include "engine/event/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
 #include "game/core/SceneFlow.h"

@@ -1,6 +1,7 @@
-// The ironleap desktop program: the game with the designer's tools (--lint, --watch, --demo). It
-// reads the command line (one table row per flag) and runs the game in a window, or headless.
-// Exit status 2 for a bad command line, 1 when the run failed.
+// The ironleap program: reads the command line (one table row per flag) and runs the game in a
+// window, or headless. Exit status 2 for a bad command line, 1 when the run failed. The desktop
+// build (IRONLEAP_TOOLS) also offers the designer's tools: --lint, --watch, --demo and the contact
+// sheets; the browser build links the game and the engine alone and offers none of them.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -11,11 +12,14 @@
 #include "engine/lint/ResourceLinter.h"
 #include "engine/platform/EngineRuntime.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/LoadingLayer.h"
 #include "game/app/SaveInspector.h"
 #include "game/core/SceneTable.h"
+#if IRONLEAP_TOOLS
 #include "devtools/demo/ContactSheet.h"
 #include "devtools/demo/DemoApp.h"
 #include "devtools/demo/FormatsDemo.h"
+#endif
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/RunOptions.h"
@@ -23,10 +27,19 @@
 #include "game/level/LevelSession.h"
 #include "game/level/LevelTrace.h"
 #include "game/ui/GuideLayer.h"
+#if IRONLEAP_TOOLS
 #include "devtools/lint/LevelLint.h"
 #include "devtools/watch/MapWatcher.h"
+#endif
 
 using engine::CommandLine;
+
+#if defined(__SANITIZE_ADDRESS__)
+// In a real window SDL's X11 video opens the session bus for the screensaver, and the bus library
+// keeps a buffer for the life of the process that the leak check (run before static destructors,
+// see EngineRuntime::checkLeaksNow) would report; our own allocations are still checked.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus\n"; }
+#endif
 
 namespace {
 
@@ -41,6 +54,7 @@ bool hasPictureExtension(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if IRONLEAP_TOOLS
     // --lint takes every argument after it as a file, so it is read before the flag table. Level
     // maps get the game's own rules after the format check.
     if (argc >= 2 && std::string(argv[1]) == "--lint") {
@@ -64,7 +78,11 @@ int main(int argc, char** argv) {
         }
     argc = static_cast<int>(args.size());
     argv = args.data();
+#endif
     engine::RunOptions opt;
+    // A first start in a window opens at a whole multiple of the design size that fits the display.
+    opt.designWidth = static_cast<int>(AppDelegate::kDesignWidth);
+    opt.designHeight = static_cast<int>(AppDelegate::kDesignHeight);
     CommandLine cli("ironleap", "Ironleap, a side-scrolling action platformer.");
     using Error = std::string;
     cli.add({"--headless", "", "no window and no sound device; fixed 1/60 s steps (deterministic)",
@@ -95,7 +113,7 @@ int main(int argc, char** argv) {
                  // Checked now: a run that cannot keep its picture should not play to the end first.
                  return hasPictureExtension(v) && CommandLine::canWriteFile(v, e);
              }});
-    cli.add({"--window", "WxH", "window size in pixels (default 568x320)",
+    cli.add({"--window", "WxH", "window size in pixels (default: the largest multiple of 1136x640 within 80% of the display; headless 568x320)",
              [&](const std::string& v, Error& e) {
                  e = "expects a size like 1136x640";
                  opt.windowGiven = true;
@@ -104,6 +122,7 @@ int main(int argc, char** argv) {
     bool printSave = false;
     cli.add({"--print-save", "", "print every entry of the save (see --save) as key<TAB>value, sorted, and exit",
              [&](const std::string&, Error&) { return printSave = true; }});
+#if IRONLEAP_TOOLS
     std::string contactSheetDir;
     cli.add({"--contact-sheet", "DIR", "render every sprite sheet's frames and every skeleton's idle pose into DIR/*.png and exit",
              [&](const std::string& v, Error& e) {
@@ -111,6 +130,7 @@ int main(int argc, char** argv) {
                  contactSheetDir = v;
                  return !v.empty() && CommandLine::canUseDirectory(v, e);
              }});
+#endif
     cli.add({"--fullscreen", "", "start fullscreen (F11 toggles)",
              [&](const std::string&, Error&) { return opt.windowGiven = opt.fullscreen = true; }});
 
@@ -141,8 +161,10 @@ int main(int argc, char** argv) {
                  level.mapChapter = static_cast<int>(n);
                  return true;
              }});
+#if IRONLEAP_TOOLS
     cli.add({"--watch", "", "with --level or --map: rebuild the level in place when its map file changes on disk",
              [&](const std::string&, Error&) { return level.watch = true; }});
+#endif
     cli.add({"--scene", "NAME", "start at a named scene instead of the logo: " + SceneTable::names(),
              [&](const std::string& v, Error& e) { return SceneTable::request(v, e); }});
     cli.add({"--script", "FILE",
@@ -177,6 +199,7 @@ int main(int argc, char** argv) {
                  level.weapon = static_cast<int>(n);
                  return true;
              }});
+#if IRONLEAP_TOOLS
     std::string demo;
     cli.add({"--demo", "NAME", "show a demo instead of the game: " + DemoApp::names() + ", tilemap or skeleton (skeleton FILE [ATLAS]: any export)",
              [&](const std::string& v, Error& e) {
@@ -189,6 +212,7 @@ int main(int argc, char** argv) {
                  e = "must be the first argument";
                  return false;
              }});
+#endif
 
     std::string error;
     switch (cli.parse(argc, argv, error)) {
@@ -213,6 +237,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ironleap: --save: \"%s\" %s (see ironleap --help)\n", opt.saveDir.c_str(), error.c_str());
         return 2;
     }
+#if IRONLEAP_TOOLS
     for (const std::string& file : {demoFile, demoAtlas}) {
         std::error_code ec;
         if (!file.empty() && !std::filesystem::is_regular_file(file, ec)) {
@@ -220,6 +245,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+#endif
     // A map that cannot be read at all is one line and a failed run, before any window opens.
     if (const std::string& map = LevelSession::options().mapFile; !map.empty()) {
         std::ostringstream lint;
@@ -244,9 +270,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ironleap: the script's lines wait for a level; begin it with \"@scene %s\" to drive %s\n",
                      scene == "Settings" ? "SettingsLayer" : scene.c_str(), scene.c_str());
 
+    // A script made in a view is played in that view: the window (or offscreen surface) takes its
+    // size in pixels and the level its design size. A window chosen on the command line wins, and
+    // a view other than the script's may wake traps and enemies at other moments.
+    if (const LevelScript& script = LevelSession::script(); script.hasView()) {
+        if (!opt.windowGiven) {
+            opt.windowWidth = level.viewWidth = script.viewWidth();
+            opt.windowHeight = level.viewHeight = script.viewHeight();
+            opt.windowGiven = true;  // a size of the script's, not one to remember for the next start
+        } else {
+            const engine::Size view = LoadingLayer::levelView(
+                engine::Size(static_cast<float>(opt.windowWidth), static_cast<float>(opt.windowHeight)));
+            const int w = static_cast<int>(view.width), h = static_cast<int>(view.height);
+            const std::string played =
+                opt.fullscreen ? "a fullscreen window" : "a " + std::to_string(w) + "x" + std::to_string(h) + " view";
+            if (opt.fullscreen || w != script.viewWidth() || h != script.viewHeight())
+                std::fprintf(stderr, "ironleap: warning: %s was made for a %dx%d view; played in %s, its result may differ\n",
+                             level.scriptPath.c_str(), script.viewWidth(), script.viewHeight(), played.c_str());
+        }
+    }
+
     if (printSave)
         return SaveInspector::print(opt.saveDir.empty() ? engine::EngineRuntime::defaultSaveDirectory() : opt.saveDir);
 
+#if IRONLEAP_TOOLS
     if (const DemoApp::Demo* engineDemo = DemoApp::find(demo)) {
         DemoApp app(*engineDemo);
         return engine::PlatformLoop::run(app, opt);
@@ -256,6 +303,7 @@ int main(int argc, char** argv) {
         return engine::PlatformLoop::run(app, opt);
     }
     if (!contactSheetDir.empty()) return ContactSheet::run(contactSheetDir);
+#endif
 
     level.headless = opt.fixedStep();
     // A play started straight into a level, driven by a script or recorded for one starts at once,
@@ -263,8 +311,10 @@ int main(int argc, char** argv) {
     if (level.chapter > 0 || !level.scriptPath.empty() || !level.recordPath.empty()) GuideLayer::setEnabled(false);
     // A recording is replayed with fixed 1/60 s steps, so the window must play it with them too.
     if (!level.recordPath.empty()) opt.steadyStep = true;
+#if IRONLEAP_TOOLS
     MapWatcher watcher;
     LevelSession::setWatch(&watcher);
+#endif
     AppDelegate app;
     int status = engine::PlatformLoop::run(app, opt);
     LevelSession::finishRun();

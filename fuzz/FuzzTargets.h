@@ -17,6 +17,7 @@
 #include "engine/skeleton/SkeletonDrawList.h"
 #include "engine/skeleton/SkeletonJson.h"
 #include "engine/tilemap/TMXMapInfo.h"
+#include "engine/tilemap/TiledJson.h"
 #include "game/data/CSVReader.h"
 #include "game/data/UserData.h"
 #include "fuzz/FuzzSupport.h"
@@ -40,9 +41,16 @@ inline int fuzzBmfont(const uint8_t* data, size_t size) {
 }
 
 // CCZ containers and PVR v2/v3 textures, through the image decoder that picks the format.
+// The size-only read of runs that draw nothing must agree with every texture the decoder takes.
 inline int fuzzCczPvr(const uint8_t* data, size_t size) {
-    engine::Image image;
-    image.initWithImageData(data, size, "fuzz.pvr.ccz");
+    engine::Image image, header;
+    const bool decoded = image.initWithImageData(data, size, "fuzz.pvr.ccz");
+    const bool read = header.initSizeFromImageData(data, size, "fuzz.pvr.ccz");
+    const bool pvr = image.getFileType() == engine::Image::Format::PVR || image.getFileType() == engine::Image::Format::CCZ;
+    if (decoded && pvr &&
+        (!read || header.getWidth() != image.getWidth() || header.getHeight() != image.getHeight() ||
+         header.getPixelFormat() != image.getPixelFormat()))
+        __builtin_trap();
     return 0;
 }
 
@@ -136,6 +144,20 @@ inline int fuzzTmx(const uint8_t* data, size_t size) {
     return 0;
 }
 
+// Tiled's JSON maps, tilesets and templates: turned into their XML form and read, whichever kind
+// the content says it is.
+inline int fuzzTiledJson(const uint8_t* data, size_t size) {
+    const std::string_view text = fuzzsupport::text(data, size);
+    const engine::TiledJsonKind kind = engine::tiledJsonKind(text);
+    std::string xml, error;
+    if (kind == engine::TiledJsonKind::None || !engine::tiledJsonToXml(text, kind, xml, error)) return 0;
+    engine::TMXMapInfo info;
+    if (kind == engine::TiledJsonKind::Map && info.initWithXML(xml, "/nonexistent/", "fuzz.tmj"))
+        for (const auto& l : info.getLayers())
+            for (uint32_t g : l.tiles) (void)info.getTilesetForGID(g);
+    return 0;
+}
+
 struct Target {
     const char* name;  // the folder of its regression cases
     int (*run)(const uint8_t*, size_t);
@@ -149,6 +171,7 @@ inline const Target kTargets[] = {
     {"save_values", fuzzSaveValues},
     {"skeleton_json", fuzzSkeletonJson},
     {"spritesheet", fuzzSpritesheet},
+    {"tiled_json", fuzzTiledJson},
     {"tmx", fuzzTmx},
 };
 

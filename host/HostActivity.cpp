@@ -1,5 +1,6 @@
 #include "host/HostActivity.h"
 
+#include "host/BrowserHostActivity.h"
 #include "host/DesktopHostActivity.h"
 
 namespace host {
@@ -14,8 +15,13 @@ std::function<void()>& endHandler() {
 
 HostActivity* HostActivity::getAppActivity() {
     if (gInstalled) return gInstalled;
+#ifdef __EMSCRIPTEN__
+    static BrowserHostActivity browser;
+    return &browser;
+#else
     static DesktopHostActivity desktop;
     return &desktop;
+#endif
 }
 
 void HostActivity::setAppActivity(HostActivity* activity) { gInstalled = activity; }

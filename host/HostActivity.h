@@ -16,8 +16,8 @@ public:
     virtual bool callVoidMethod(const std::string& method) = 0;
 
     // The activity, or nullptr when there is none: callers then call nothing. The default is the
-    // desktop activity; a platform build installs its own with setAppActivity() (the caller keeps
-    // ownership; nullptr restores the default).
+    // desktop activity (the browser one in a web build); a platform build installs its own with
+    // setAppActivity() (the caller keeps ownership; nullptr restores the default).
     static HostActivity* getAppActivity();
     static void setAppActivity(HostActivity* activity);
 

@@ -33,6 +33,7 @@ seed() {  # seed TARGET FILE...
 }
 res=build/release/res
 seed tmx tests/data/tilemap/*.tmx $(ls $res/maps/*.tmx 2>/dev/null | head -3)
+seed tiled_json tests/data/tilemap/*.tmj tests/data/tilemap/*.tsj tests/data/tilemap/*.tj
 # Skeleton seeds carry their real atlas before a NUL byte (see fuzzSkeletonJson), so region
 # lookups succeed and the fuzzer reaches the timelines, meshes and constraints.
 seed skeleton_json tests/data/skeleton/*.json

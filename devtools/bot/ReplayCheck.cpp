@@ -62,14 +62,16 @@ bool parseResultLine(const std::string& line, ReplayOutcome& o) {
 }
 
 ReplayOutcome runReplay(const std::string& game, int chapter, int level, const std::string& script,
-                        const std::string& scratch) {
+                        const std::string& scratch, long maxFrames) {
     ReplayOutcome o;
     const std::string save = scratch + "/replay-save";
     std::error_code ec;
     std::filesystem::remove_all(save, ec);
     std::string out;
-    const int status = runCaptured({game, "--no-render", "--save", save, "--level", levelArg(chapter, level),
-                                    "--script", script}, out);
+    std::vector<std::string> args = {game, "--no-render", "--save", save, "--level", levelArg(chapter, level),
+                                     "--script", script};
+    if (maxFrames > 0) args.insert(args.end(), {"--frames", std::to_string(maxFrames)});
+    const int status = runCaptured(args, out);
     std::istringstream lines(out);
     std::string line;
     while (std::getline(lines, line))

@@ -16,9 +16,10 @@ struct ReplayOutcome {
 // Parses "result won=1 stars=3 coins=.. chests=3 lives=.. frames=.. hash=..". False for anything else.
 bool parseResultLine(const std::string& line, ReplayOutcome& out);
 
-// `game` --no-render --save <scratch>/replay-save --level C-L --script `script`.
+// `game` --no-render --save <scratch>/replay-save --level C-L --script `script` [--frames
+// `maxFrames`, for a script that may never end its level].
 ReplayOutcome runReplay(const std::string& game, int chapter, int level, const std::string& script,
-                        const std::string& scratch);
+                        const std::string& scratch, long maxFrames = 0);
 
 // The same in a rendered headless run stopped after `programFrames` frames, writing `picture`.
 bool screenshotAt(const std::string& game, int chapter, int level, const std::string& script,

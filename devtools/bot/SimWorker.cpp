@@ -250,7 +250,7 @@ bool SimWorker::boot(const Options& o) {
     // file would be written by all of them at once.
     engine::UserDefault::setStoreDirectory(engine::UserDefault::kMemoryStore);
     engine::Director* director = engine::Director::getInstance();
-    engine::PlatformLoop::attachView(run.windowWidth, run.windowHeight);
+    engine::PlatformLoop::attachView(o.viewWidth, o.viewHeight);
     director->setAnimationInterval(kStep);
     director->getTextureCache()->setDeterministic(true);
     // As a --no-render run: nothing drawn, textures read for their sizes only.
@@ -262,6 +262,8 @@ bool SimWorker::boot(const Options& o) {
     LevelSession::reset();
     LevelSession::requestLevel(o.chapter, o.level);
     LevelSession::options().headless = true;
+    LevelSession::options().viewWidth = o.viewWidth;
+    LevelSession::options().viewHeight = o.viewHeight;
     LevelSession::setFrameInput(applyPending);
     static AppDelegate app;  // lives as long as the process: the engine calls back into it
     if (!app.applicationDidFinishLaunching()) return false;

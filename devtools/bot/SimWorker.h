@@ -35,6 +35,9 @@ public:
     struct Options {
         int chapter = 1, level = 1;
         uint64_t seed = 1;
+        // The level's view in design points: the window is this many pixels, as the program makes
+        // it for a script with this "# view:".
+        int viewWidth = 1136, viewHeight = 640;
         std::string saveDir;  // a fresh directory of its own
         // A fresh copy of a state the search already has: these HUD commands are played first,
         // up to level frame `untilFrame`, before the process reports and serves.

@@ -195,6 +195,8 @@ int spawnLevelProcess(const SolveOptions& o, const std::string& replay, int unti
         wo.chapter = o.chapter;
         wo.level = o.level;
         wo.seed = o.seed;
+        wo.viewWidth = o.viewWidth;
+        wo.viewHeight = o.viewHeight;
         wo.saveDir = o.scratchDir + "/save";
         wo.replay = replay;
         wo.untilFrame = untilFrame;
@@ -276,7 +278,7 @@ SolveResult solveLevel(const SolveOptions& o) {
     bool diverged = false;
     std::unordered_set<uint64_t> deathTiles;
     std::unordered_map<uint64_t, int> deathsFrom;
-    constexpr int kRefreshEvery = 12;
+    constexpr int kRefreshEvery = 6;
     double sendSeconds = 0, readSeconds = 0, playSeconds = 0, forkSeconds = 0;
     int depth = 0;
     int width = o.beam;
@@ -296,8 +298,10 @@ SolveResult solveLevel(const SolveOptions& o) {
         }
         // A long line of forks slows every later fork and page fault down (the kernel keeps the
         // line's shared memory bookkeeping), so every few moves each state is rebuilt in a fresh
-        // process that boots the level and plays the state's script: a fifth of a second of work
-        // that keeps the moves cheap.
+        // process that boots the level and plays the state's script. A level process draws
+        // nothing and never decodes a texture, so the rebuild is cheap enough to pay every six
+        // moves (1-2 searched on one core: 36.5 s rebuilding every 12, 31.2 s every 8, 26.7-28 s
+        // every 6, 30.1 s every 4).
         if (depth > 0 && depth % kRefreshEvery == 0) {
             std::vector<int> fresh(beam.size(), -1);
             for (size_t i = 0; i < beam.size(); ++i) {

@@ -15,6 +15,7 @@ namespace bot {
 struct SolveOptions {
     int chapter = 1, level = 1;
     uint64_t seed = 1;
+    int viewWidth = 1136, viewHeight = 640;  // the level's view in design points (the screen's shape)
     int beam = 16;            // states kept after each move
     int parallel = 4;         // level processes stepping at once
     int maxLevelFrames = 15000;

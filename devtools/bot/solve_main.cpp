@@ -25,11 +25,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The screen shapes every level is proved on, by the view in design points the game gives them:
+// today's 16:9 (1136 x 640), a 2340 x 1080 phone at 19.5:9 and a 1024 x 768 tablet at 4:3. A wider
+// view wakes traps, platforms and enemies farther away, so each shape has a replay of its own.
+struct Shape {
+    const char* name;
+    int viewWidth, viewHeight;
+    const char* suffix;  // of the replay's file name: C-L<suffix>.txt
+};
+constexpr Shape kShapes[] = {{"16x9", 1136, 640, ""}, {"19.5x9", 1404, 648, "@19.5x9"}, {"4x3", 1024, 768, "@4x3"}};
+
 struct Job {
     int chapter = 0, level = 0;
+    const Shape* shape = &kShapes[0];
 };
 
 std::string levelName(int c, int l) { return std::to_string(c) + "-" + std::to_string(l); }
+std::string jobName(const Job& j) { return levelName(j.chapter, j.level) + j.shape->suffix; }
 
 int levelsIn(int chapter) { return chapter == 3 ? 16 : 17; }
 
@@ -60,7 +72,41 @@ struct Settings {
     std::string game;
     int jobs = 1;
     bool beamGiven = false;  // --beam: one search at that width instead of the narrow-then-wide pair
+    bool fresh = false;      // --fresh: search even where the stored replay still wins
 };
+
+// The stored replay's header line "# expect: ..." and whether the program still plays it to
+// exactly that line with all three chests: then it stays as it is, byte for byte.
+bool stillWins(const std::string& path, const Settings& set, const Job& job, const std::string& scratch,
+               std::string& expect, bot::ReplayOutcome& got) {
+    LevelScript stored;
+    std::string why;
+    if (!stored.loadFile(path, why) || stored.viewWidth() != job.shape->viewWidth ||
+        stored.viewHeight() != job.shape->viewHeight)
+        return false;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("# expect: ", 0) == 0) {
+            expect = line.substr(10);
+            break;
+        }
+    bot::ReplayOutcome want;
+    if (!bot::parseResultLine(expect, want)) return false;
+    // A replay that no longer ends its level is stopped a good while after it should have.
+    got = bot::runReplay(set.game, job.chapter, job.level, path, scratch, want.frames + 1800);
+    return got.ran && got.won && got.chests >= 3 && got.resultLine == expect;
+}
+
+// The replay's text: header (the level, the view it was made in, the line it reaches), script.
+std::string replayText(const Job& job, const std::string& resultLine, const std::string& script) {
+    const std::string level = levelName(job.chapter, job.level);
+    std::string text = "# Level " + level + ", proved by the level bot (ironleap-solve " + level;
+    if (job.shape != &kShapes[0]) text += std::string(" --shape ") + job.shape->name;
+    text += ").\n";
+    text += "# expect: " + resultLine + "\n";
+    text += LevelScript::formatView(job.shape->viewWidth, job.shape->viewHeight) + "\n";
+    return text + script;
+}
 
 // Without --beam, a level is first searched narrow, which proves most levels in a fraction of the
 // time, and only when that fails within its share of the time, again from the start, wide.
@@ -86,38 +132,58 @@ bot::SolveResult solveInSteps(bot::SolveOptions o, const Settings& set) {
     return wide;
 }
 
-// Solves one level and writes its replay; one summary line on stdout. True when proved.
+// Solves one level on one shape and writes its replay; one summary line on stdout. True when
+// proved. A stored replay that still wins as its header says is kept as it is (unless --fresh).
 bool runOne(const Job& job, const Settings& set) {
-    const std::string name = levelName(job.chapter, job.level);
+    const std::string name = jobName(job);
     std::string scratch = (fs::temp_directory_path() / ("ironleap-solve-" + name + "-XXXXXX")).string();
     if (!mkdtemp(scratch.data())) {
         std::printf("%s: no scratch directory\n", name.c_str());
         return false;
     }
+    const std::string path = set.outDir + "/" + name + ".txt";
+    std::string expect;
+    bot::ReplayOutcome stored;
+    std::error_code ec;
+    if (!set.fresh && fs::exists(path, ec) && stillWins(path, set, job, scratch, expect, stored)) {
+        std::printf("%s: kept  %s  (the stored replay still wins)  -> %s\n", name.c_str(), expect.c_str(), path.c_str());
+        std::fflush(stdout);
+        fs::remove_all(scratch, ec);
+        return true;
+    }
     bot::SolveOptions o = set.solve;
     o.chapter = job.chapter;
     o.level = job.level;
+    o.viewWidth = job.shape->viewWidth;
+    o.viewHeight = job.shape->viewHeight;
     o.scratchDir = scratch;
     bot::SolveResult r = solveInSteps(o, set);
     bool proved = false;
     const double fps = r.seconds > 0 ? r.framesSimulated / r.seconds : 0;
+    // The search's effort goes to the summary line and, with --pictures, to effort.txt there: a
+    // replay holds only what replaying it gives, so a search that finds it again leaves it alone.
+    if (!set.pictureDir.empty()) {
+        fs::create_directories(set.pictureDir);
+        char line[240];
+        std::snprintf(line, sizeof line, "%s %s: %ld moves tried, %ld frames simulated, %.1f s, %d restarts\n",
+                      name.c_str(), r.solved ? "proved" : "unsolved", r.branches, r.framesSimulated, r.seconds,
+                      r.restarts);
+        std::ofstream(set.pictureDir + "/effort.txt", std::ios::app) << line;
+    }
+    const std::string viewLine = LevelScript::formatView(job.shape->viewWidth, job.shape->viewHeight) + "\n";
     if (r.solved) {
         const std::string candidate = scratch + "/candidate.txt";
-        std::ofstream(candidate) << r.script;
+        std::ofstream(candidate) << viewLine << r.script;
         bot::ReplayOutcome check = bot::runReplay(set.game, job.chapter, job.level, candidate, scratch);
         if (check.ran && check.won && check.chests >= 3) {
             fs::create_directories(set.outDir);
-            const std::string path = set.outDir + "/" + name + ".txt";
             std::ofstream out(path, std::ios::trunc);
-            out << "# Level " << name << ", proved by the level bot (ironleap-solve " << name << ").\n";
-            out << "# expect: " << check.resultLine << "\n";
-            char line[200];
-            std::snprintf(line, sizeof line, "# search: %ld moves tried, %ld frames simulated, %.1f s, %d restarts\n",
-                          r.branches, r.framesSimulated, r.seconds, r.restarts);
-            out << line << r.script;
+            out << replayText(job, check.resultLine, r.script);
+            out.close();
             proved = static_cast<bool>(out);
-            std::printf("%s: proved  %s  (%ld moves, %.1f s, %.0f frames/s)  -> %s\n", name.c_str(),
-                        check.resultLine.c_str(), r.branches, r.seconds, fps, path.c_str());
+            std::printf("%s: proved  %s  (%ld moves, %ld frames simulated, %.1f s, %d restarts, %.0f frames/s)  -> %s\n",
+                        name.c_str(), check.resultLine.c_str(), r.branches, r.framesSimulated, r.seconds, r.restarts,
+                        fps, path.c_str());
         } else {
             std::printf("%s: the bot's win did not replay in the program: %s\n", name.c_str(),
                         check.ran ? check.resultLine.c_str() : check.error.c_str());
@@ -133,7 +199,7 @@ bool runOne(const Job& job, const Settings& set) {
         if (!set.pictureDir.empty() && !r.bestScript.empty()) {
             fs::create_directories(set.pictureDir);
             const std::string partial = set.pictureDir + "/" + name + "-furthest.txt";
-            std::ofstream(partial) << r.bestScript;
+            std::ofstream(partial) << viewLine << r.bestScript;
             const std::string picture = set.pictureDir + "/" + name + "-stuck.png";
             if (bot::screenshotAt(set.game, job.chapter, job.level, partial, scratch,
                                   r.framesBeforeLevel + r.best.frame + 1, picture))
@@ -145,19 +211,22 @@ bool runOne(const Job& job, const Settings& set) {
         fs::create_directories(set.pictureDir);
         const std::string script = scratch + "/path.txt";
         std::ofstream(script) << (r.solved ? r.script : r.bestScript);
-        std::vector<bot::LevelState> path;
+        std::vector<bot::LevelState> trail;
         bot::SimWorker::Options wo;
         wo.chapter = job.chapter;
         wo.level = job.level;
+        wo.viewWidth = job.shape->viewWidth;
+        wo.viewHeight = job.shape->viewHeight;
         wo.saveDir = scratch + "/path-save";
         const std::string picture = set.pictureDir + "/" + name + ".png";
-        if (bot::SimWorker::recordPath(wo, script, 5, path) && bot::drawLevelPicture(r.layout, path, r.deaths, picture))
+        if (bot::SimWorker::recordPath(wo, script, 5, trail) && bot::drawLevelPicture(r.layout, trail, r.deaths, picture))
             std::printf("%s: picture %s\n", name.c_str(), picture.c_str());
-        std::ofstream(set.pictureDir + "/levels.txt", std::ios::app)
-            << name << " " << (proved ? r.final.frame : 0) << " " << r.branches << "\n";
+        // The difficulty chart is today's 16:9 shape's.
+        if (job.shape == &kShapes[0])
+            std::ofstream(set.pictureDir + "/levels.txt", std::ios::app)
+                << name << " " << (proved ? r.final.frame : 0) << " " << r.branches << "\n";
     }
     std::fflush(stdout);
-    std::error_code ec;
     fs::remove_all(scratch, ec);
     return proved;
 }
@@ -235,6 +304,18 @@ int main(int argc, char** argv) {
              }});
     cli.add({"--verbose", "", "log the search's progress on stderr",
              [&](const std::string&, Error&) { return set.solve.verbose = true; }});
+    std::vector<const Shape*> shapes;
+    cli.add({"--shape", "NAME",
+             "the screen shape to prove on: 16x9 (1136x640 points, the default; C-L.txt), 19.5x9 (1404x648, a "
+             "2340x1080 phone; C-L@19.5x9.txt), 4x3 (1024x768, a tablet; C-L@4x3.txt), or all; may be repeated",
+             [&](const std::string& v, Error& e) {
+                 e = "expects 16x9, 19.5x9, 4x3 or all";
+                 for (const Shape& s : kShapes)
+                     if (v == "all" || v == s.name) shapes.push_back(&s);
+                 return v == "all" || !shapes.empty();
+             }});
+    cli.add({"--fresh", "", "search every level given, also where its stored replay still wins (kept otherwise)",
+             [&](const std::string&, Error&) { return set.fresh = true; }});
 
     // Levels are the words that are not flags.
     std::vector<char*> flags{argv[0]};
@@ -242,7 +323,8 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a.rfind("--", 0) == 0) {
             flags.push_back(argv[i]);
-            const bool takesValue = a != "--verbose" && a != "--help" && a.find('=') == std::string::npos;
+            const bool takesValue =
+                a != "--verbose" && a != "--fresh" && a != "--help" && a.find('=') == std::string::npos;
             if (takesValue && i + 1 < argc) flags.push_back(argv[++i]);
         } else {
             levelArgs.push_back(a);
@@ -266,11 +348,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ironleap-solve: no level given (C-L, a chapter 1-3, or all)\n");
         return 2;
     }
+    // Every level on every shape asked for, shape by shape in the order given.
+    if (shapes.empty()) shapes.push_back(&kShapes[0]);
+    {
+        std::vector<Job> each;
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            if (std::find(shapes.begin(), shapes.begin() + static_cast<std::ptrdiff_t>(i), shapes[i]) !=
+                shapes.begin() + static_cast<std::ptrdiff_t>(i))
+                continue;
+            for (const Job& j : jobs) each.push_back({j.chapter, j.level, shapes[i]});
+        }
+        jobs = each;
+    }
     if (!fromScript.empty()) {
         LevelScript script;
         std::string why;
         if (jobs.size() != 1) {
-            std::fprintf(stderr, "ironleap-solve: --from goes with one level\n");
+            std::fprintf(stderr, "ironleap-solve: --from goes with one level and one shape\n");
             return 2;
         }
         if (!script.loadFile(fromScript, why)) {
@@ -286,6 +380,13 @@ int main(int argc, char** argv) {
         bot::SimWorker::Options wo;
         wo.chapter = jobs[0].chapter;
         wo.level = jobs[0].level;
+        wo.viewWidth = jobs[0].shape->viewWidth;
+        wo.viewHeight = jobs[0].shape->viewHeight;
+        // A script made in a view is traced in it, as the program plays it.
+        if (LevelScript traced; traced.loadFile(traceScript, error) && traced.hasView()) {
+            wo.viewWidth = traced.viewWidth();
+            wo.viewHeight = traced.viewHeight();
+        }
         wo.saveDir = scratch + "/save";
         std::fflush(nullptr);
         pid_t pid = fork();
@@ -322,10 +423,10 @@ int main(int argc, char** argv) {
             pid_t pid = fork();
             if (pid == 0) _exit(runOne(job, set) ? 0 : 1);
             if (pid < 0) {
-                failed.push_back(levelName(job.chapter, job.level));
+                failed.push_back(jobName(job));
                 continue;
             }
-            running.push_back({pid, levelName(job.chapter, job.level)});
+            running.push_back({pid, jobName(job)});
         } else {
             reap();
         }
@@ -342,6 +443,6 @@ int main(int argc, char** argv) {
         std::printf("\n");
         return 1;
     }
-    std::printf("all %zu levels proved\n", jobs.size());
+    std::printf("all %zu proved\n", jobs.size());
     return 0;
 }

@@ -1,7 +1,7 @@
 // FiniteTimeAction: an action with a known duration in seconds (0 for instant ones). Only these
 // can be put in sequences, spawns and repeats.
 #pragma once
-#include "engine/action/Action.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -10,6 +10,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/core/GLView.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 
@@ -20,24 +21,24 @@ class Scene;
 class Scheduler;
 class TextureCache;
 
-class Director {
+class Director final : public NodeServices {
 public:
     static Director* getInstance();
     // Tears the instance down (scenes, caches, services): tests boot a fresh one each time.
     static void destroyInstance();
 
-    Scheduler* getScheduler() const { return scheduler_; }
-    ActionManager* getActionManager() const { return actionManager_; }
-    EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
+    Scheduler* getScheduler() const override { return scheduler_; }
+    ActionManager* getActionManager() const override { return actionManager_; }
+    EventDispatcher* getEventDispatcher() const override { return eventDispatcher_; }
     Renderer* getRenderer() const { return renderer_; }
-    TextureCache* getTextureCache() const;
+    TextureCache* getTextureCache() const override;
 
     void setOpenGLView(GLView* view);
     GLView* getOpenGLView() const { return view_; }
 
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
-    Scene* getRunningScene() const { return runningScene_; }
+    Scene* getRunningScene() const override { return runningScene_; }
 
     // One frame of dt seconds (the platform loop measures dt; headless runs pass 1/60).
     void step(float dt);
@@ -67,11 +68,11 @@ public:
     bool isEnded() const { return ended_; }
 
     // Design-area metrics (points), read from the view.
-    Size getWinSize() const;
+    Size getWinSize() const override;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     void setContentScaleFactor(float f);
-    float getContentScaleFactor() const { return contentScaleFactor_; }
+    float getContentScaleFactor() const override { return contentScaleFactor_; }
     void setProjection2D() {}  // the only projection we have: orthographic onto the design area
 
     // Runs fn right after the next scene replacement took effect (tests and tools that wait for a

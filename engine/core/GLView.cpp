@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 
 namespace engine {
 

@@ -9,8 +9,8 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
-#include "engine/core/KeyCode.h"
-#include "engine/core/Touch.h"
+#include "engine/event/KeyCode.h"
+#include "engine/event/Touch.h"
 
 namespace engine {
 

@@ -14,6 +14,7 @@
 #include "engine/render/gles2/GLSurface.h"
 #include "engine/platform/GamepadInput.h"
 #include "engine/platform/PlatformLoop.h"
+#include "engine/platform/WindowFit.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -128,11 +129,23 @@ int DesktopLoop::run(Application& app, const RunOptions& o) {
     // or the run is a steady-stepped recording (whose design size must not depend on it).
     const bool remember = !o.windowGiven && !o.steadyStep;
     Application::WindowPlace wanted;
-    if (remember && app.preferredWindow(wanted)) {
+    const bool known = remember && app.preferredWindow(wanted);
+    if (known) {
         SDL_Window* w = surface->getWindow();
         if (wanted.width > 0 && wanted.height > 0) SDL_SetWindowSize(w, wanted.width, wanted.height);
         if (wanted.placed) SDL_SetWindowPosition(w, wanted.x, wanted.y);
         if (wanted.fullscreen) surface->setFullscreen(true);
+    }
+    // A first start (nothing given, nothing remembered) sizes the window to the display, centred.
+    if (remember && !(wanted.width > 0 && wanted.height > 0) && !wanted.fullscreen && o.designWidth > 0 &&
+        o.designHeight > 0) {
+        SDL_Window* w = surface->getWindow();
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(w), &usable) == 0) {
+            const WindowFit fit = WindowFit::forDisplay(usable.w, usable.h, o.designWidth, o.designHeight);
+            SDL_SetWindowSize(w, fit.width, fit.height);
+            if (!wanted.placed) SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
     }
     Director* director = Director::getInstance();
     PlatformLoop::attachView(surface->getDrawableWidth(), surface->getDrawableHeight());

@@ -2,7 +2,7 @@
 // touches 1, 2, ...; keys and gamepad buttons become key events (F11 toggles fullscreen). Frames
 // advance by the real time that passed, clamped so a stall does not become one giant step.
 #pragma once
-#include "engine/core/KeyCode.h"
+#include "engine/event/KeyCode.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/RunOptions.h"
 

@@ -1,6 +1,9 @@
 #include "engine/platform/EngineRuntime.h"
 
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <dlfcn.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -53,6 +56,10 @@ void EngineRuntime::checkLeaksNow() {
 }
 
 std::string EngineRuntime::defaultSaveDirectory() {
+#ifdef __EMSCRIPTEN__
+    // The page mounts the browser's persistent storage (IndexedDB) here before the game starts.
+    return "/save/";
+#endif
     std::string base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
     else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.local/share";
@@ -85,6 +92,11 @@ std::string EngineRuntime::prepare(const RunOptions& o) {
     } else {
         UserDefault::setStoreDirectory(dir);
     }
+#ifdef __EMSCRIPTEN__
+    // Every committed transaction is copied to the browser's storage at once (the page batches
+    // copies that overlap), so a reload or a killed tab finds the last commit.
+    UserDefault::setCommitListener([] { EM_ASM({ if (Module.ironleapSaveCommitted) Module.ironleapSaveCommitted(); }); });
+#endif
 
     // Headless runs never touch a sound card: SDL's dummy driver consumes the mix at real speed
     // without a device, so the audio code paths still run.

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "engine/core/KeyCode.h"
+#include "engine/event/KeyCode.h"
 
 union SDL_Event;
 struct _SDL_GameController;

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/platform/BrowserLoop.h"
 #include "engine/platform/DesktopLoop.h"
 #include "engine/platform/EngineRuntime.h"
 #include "engine/platform/HeadlessLoop.h"
@@ -16,6 +17,13 @@ namespace engine {
 
 int PlatformLoop::run(Application& app, const RunOptions& options) {
     EngineRuntime::prepare(options);
+#ifdef __EMSCRIPTEN__
+    // In a page the browser runs the frames; under Node.js (a scripted run) the headless loop does.
+    if (!BrowserLoop::underNode()) return BrowserLoop::run(app, options);
+    if (options.fixedStep()) return HeadlessLoop::run(app, options);
+    logError("node", "under Node.js the game runs only with --headless or --no-render");
+    return 1;
+#endif
     int status = options.fixedStep() ? HeadlessLoop::run(app, options) : DesktopLoop::run(app, options);
     EngineRuntime::checkLeaksNow();
     return status;

@@ -1,5 +1,6 @@
 // PlatformLoop: runs an Application to the end with the loop the options ask for: the desktop loop
-// (a window, real dt) or the headless one (fixed 1/60 s steps, offscreen GL or no rendering).
+// (a window, real dt) or the headless one (fixed 1/60 s steps, offscreen GL or no rendering); in a
+// browser build, the browser's loop (BrowserLoop).
 // Both share the view and screenshot helpers below.
 #pragma once
 #include <string>

@@ -15,6 +15,9 @@ struct RunOptions {
     int windowWidth = 568, windowHeight = 320;
     bool fullscreen = false;
     bool windowGiven = false;  // --window or --fullscreen: the remembered window is not used
+    // The game's design size: a window neither given nor remembered opens at the largest whole
+    // multiple of it that fits the display (WindowFit). 0: at windowWidth x windowHeight.
+    int designWidth = 0, designHeight = 0;
     // In a window, advance every frame by exactly one frame interval instead of the measured time
     // (the loop still paces itself to the interval), so a recorded play replays frame for frame.
     bool steadyStep = false;

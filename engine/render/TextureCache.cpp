@@ -70,12 +70,31 @@ void TextureCache::addImageAsync(const std::string& path, Callback done) {
     auto [it, fresh] = waiting_.try_emplace(key);
     it->second.push_back(std::move(done));
     if (!fresh) return;  // the file is being decoded already; share its result
+#ifdef __EMSCRIPTEN__
+    // A page has no threads: the file is decoded now and handed over with the next completions,
+    // which keeps "done in a later frame" for the callers.
+    decoded_.push_back(decode(key, path, sizesOnly_));
+    return;
+#endif
     {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.emplace_back(key, path);
         if (!worker_.joinable()) worker_ = std::thread(&TextureCache::workerLoop, this);
     }
     wake_.notify_one();
+}
+
+TextureCache::Decoded TextureCache::decode(const std::string& key, const std::string& name, bool sizesOnly) {
+    Decoded d{key, name, Image()};
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!FileUtils::readFile(key, bytes, &why))
+        logError("texture", "cannot load \"%s\": %s", name.c_str(), why.c_str());
+    else if (sizesOnly)
+        d.image.initSizeFromImageData(bytes.data(), bytes.size(), name);
+    else
+        d.image.initWithImageData(bytes.data(), bytes.size(), name);
+    return d;
 }
 
 void TextureCache::workerLoop() {
@@ -89,15 +108,7 @@ void TextureCache::workerLoop() {
         const bool sizesOnly = sizesOnly_;
         lock.unlock();
 
-        Decoded d{key, name, Image()};
-        std::vector<uint8_t> bytes;
-        std::string why;
-        if (!FileUtils::readFile(key, bytes, &why))
-            logError("texture", "cannot load \"%s\": %s", name.c_str(), why.c_str());
-        else if (sizesOnly)
-            d.image.initSizeFromImageData(bytes.data(), bytes.size(), name);
-        else
-            d.image.initWithImageData(bytes.data(), bytes.size(), name);
+        Decoded d = decode(key, name, sizesOnly);
 
         lock.lock();
         decoded_.push_back(std::move(d));

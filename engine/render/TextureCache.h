@@ -72,6 +72,9 @@ private:
 
     std::string keyFor(const std::string& path) const;
     Texture2D* insert(const Image& image, const std::string& key, bool fromFile);
+    // Reads and decodes one file (on the worker, or at once where there are no threads).
+    // With `sizesOnly`, only its size and layout are read (see setSizesOnly).
+    static Decoded decode(const std::string& key, const std::string& name, bool sizesOnly);
     void workerLoop();
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;

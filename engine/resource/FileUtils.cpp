@@ -49,8 +49,9 @@ std::string exeDir() {
 
 std::string chooseRoot() {
     if (const char* env = std::getenv("IRONLEAP_RES_DIR"); env && *env) return withSlash(env);
-    std::string beside = exeDir() + "res";
-    if (!beside.empty() && isDir(beside)) return withSlash(beside);
+    // Only beside a program whose place is known: without one (a browser build has no
+    // /proc/self/exe) "res" would be looked up relative to wherever the program started.
+    if (std::string dir = exeDir(); !dir.empty() && isDir(dir + "res")) return withSlash(dir + "res");
     return withSlash(IRONLEAP_DEFAULT_RES_DIR);
 }
 

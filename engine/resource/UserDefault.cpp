@@ -21,6 +21,8 @@ namespace engine {
 
 namespace {
 
+void (*gCommitListener)() = nullptr;  // see UserDefault::setCommitListener
+
 UserDefault* gInstance = nullptr;
 std::string gStoreDir;  // empty: FileUtils' writable path
 
@@ -402,6 +404,8 @@ void UserDefault::store(const char* key, const std::string* value) {
     if (batchDepth_ == 0) commitPending(kFrameWaitMs);
 }
 
+void UserDefault::setCommitListener(void (*listener)()) { gCommitListener = listener; }
+
 bool UserDefault::commitPending(int waitMs) {
     if (!db_ || pendingOrder_.empty()) return true;
     sqlite3_busy_timeout(db_, waitMs);
@@ -427,6 +431,7 @@ bool UserDefault::commitPending(int waitMs) {
         if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) execOne(db_, "ROLLBACK");
     }
     sqlite3_busy_timeout(db_, kFrameWaitMs);
+    if (rc == SQLITE_OK && gCommitListener) gCommitListener();
     if (rc == SQLITE_OK) {
         if (reportedWriteError_)
             logError("save", "the store \"%s\" can be written again; %zu pending changes saved", path_.c_str(),

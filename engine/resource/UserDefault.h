@@ -50,6 +50,9 @@ public:
     // Called by the Director once a frame: when writes are pending, tries them again every
     // kRetryFrames calls. Does nothing (and opens nothing) when no store is open.
     static void retryPendingWrites();
+    // Called after every transaction that reached the file (a browser build copies the file to
+    // the page's persistent storage then). Null: nobody is told.
+    static void setCommitListener(void (*listener)());
     static constexpr int kRetryFrames = 30;
 
     std::string getStringForKey(const char* key, const std::string& def = "");

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/scene/NodeServices.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/Image.h"
 
@@ -50,7 +50,7 @@ uint32_t nextCodePoint(const std::string& s, size_t& i) {
 }
 
 Texture2D* loadPage(const std::string& path) {
-    if (TextureCache* cache = Director::getInstance()->getTextureCache()) return cache->addImage(path);
+    if (TextureCache* cache = NodeServices::get()->getTextureCache()) return cache->addImage(path);
     Image img;
     if (!img.initWithImageFile(path)) {
         logError("font", "cannot load page \"%s\": %s", path.c_str(), img.getError().c_str());

@@ -1,6 +1,6 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/core/Director.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 
@@ -9,7 +9,7 @@ Layer* Layer::create() { return createAutoreleased<Layer>(); }
 bool Layer::init() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(NodeServices::get()->getWinSize());
     return true;
 }
 

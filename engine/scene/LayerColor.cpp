@@ -1,6 +1,6 @@
 #include "engine/scene/LayerColor.h"
 
-#include "engine/core/Director.h"
+#include "engine/scene/NodeServices.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
 bool LayerColor::init() { return init(Color4B(0, 0, 0, 0)); }
 
 bool LayerColor::init(const Color4B& color) {
-    Size win = Director::getInstance()->getWinSize();
+    Size win = NodeServices::get()->getWinSize();
     return init(color, win.width, win.height);
 }
 

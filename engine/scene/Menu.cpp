@@ -1,7 +1,7 @@
 #include "engine/scene/Menu.h"
 
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/NodeServices.h"
+#include "engine/scene/EventDispatcher.h"
 
 namespace engine {
 
@@ -9,7 +9,7 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) { return create
 
 bool Menu::init(const std::vector<MenuItem*>& items) {
     Layer::init();
-    Size win = Director::getInstance()->getWinSize();
+    Size win = NodeServices::get()->getWinSize();
     setPosition(win.width / 2, win.height / 2);
     int z = 0;
     for (MenuItem* item : items)

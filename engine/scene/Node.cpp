@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/action/ActionManager.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/Scheduler.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/NodeServices.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -17,10 +17,11 @@ const std::string kUpdateKey = "__update";
 }  // namespace
 
 Node::Node() {
-    Director* d = Director::getInstance();
-    scheduler_ = d->getScheduler();
-    actionManager_ = d->getActionManager();
-    eventDispatcher_ = d->getEventDispatcher();
+    if (NodeServices* d = NodeServices::get()) {
+        scheduler_ = d->getScheduler();
+        actionManager_ = d->getActionManager();
+        eventDispatcher_ = d->getEventDispatcher();
+    }
     if (scheduler_) scheduler_->retain();
     if (actionManager_) actionManager_->retain();
     if (eventDispatcher_) eventDispatcher_->retain();

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "engine/core/Director.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ Scene* Scene::create() { return createAutoreleased<Scene>(); }
 bool Scene::init() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(NodeServices::get()->getWinSize());
     return true;
 }
 

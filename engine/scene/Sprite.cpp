@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/scene/NodeServices.h"
 
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 Texture2D* loadTexture(const std::string& filename) {
-    if (TextureCache* cache = Director::getInstance()->getTextureCache()) return cache->addImage(filename);
+    if (TextureCache* cache = NodeServices::get()->getTextureCache()) return cache->addImage(filename);
     logError("sprite", "cannot load \"%s\": no texture cache", filename.c_str());
     return nullptr;
 }
@@ -25,7 +25,7 @@ SpriteFrame* findFrame(const std::string& name) {
 }
 
 float contentScale() {
-    float s = Director::getInstance()->getContentScaleFactor();
+    float s = NodeServices::get()->getContentScaleFactor();
     return s > 0 ? s : 1;
 }
 

@@ -1,12 +1,12 @@
 #include "engine/scene/SpriteFrame.h"
 
-#include "engine/core/Director.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 
 namespace {
 float contentScale() {
-    float s = Director::getInstance()->getContentScaleFactor();
+    float s = NodeServices::get()->getContentScaleFactor();
     return s > 0 ? s : 1;
 }
 }  // namespace

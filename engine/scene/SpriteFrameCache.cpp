@@ -1,7 +1,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/scene/NodeServices.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/SpriteSheetParser.h"
 #include "engine/render/TextureCache.h"
@@ -31,7 +31,7 @@ void SpriteFrameCache::destroyInstance() {
 }
 
 TextureCache* SpriteFrameCache::textureCache() const {
-    return textureCache_ ? textureCache_ : Director::getInstance()->getTextureCache();
+    return textureCache_ ? textureCache_ : NodeServices::get()->getTextureCache();
 }
 
 std::string SpriteFrameCache::sheetKey(const std::string& plist) const {

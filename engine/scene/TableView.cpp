@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 

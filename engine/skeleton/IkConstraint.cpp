@@ -72,6 +72,15 @@ void IkConstraint::apply(Skeleton& sk) const {
     }
     Bone& parent = bones[static_cast<size_t>(d.bones[0])];
     Bone& child = bones[static_cast<size_t>(d.bones[1])];
+    // As the format has it: a parent scaled unevenly, or a chain allowed to stretch, takes the
+    // child onto the parent's x axis (its local y is 0); a parent scaled unevenly never stretches,
+    // and neither does a soft chain (softness eases it to full reach instead).
+    const bool uneven = std::fabs(parent.ascaleX - parent.ascaleY) > 1e-4f;
+    if (uneven || stretch) {
+        child.ay = 0;
+        child.updateAppliedWorldTransform(sk.x, sk.y, sk.scaleX, sk.scaleY);
+    }
+    const bool stretches = stretch && !uneven && softness <= 0;
     // Work in the space of the parent's parent, where the parent's rotation turns everything
     // below it rigidly: the joint sits at M0 * (child.ax, child.ay) from the parent's origin, M0
     // being the parent's local matrix without its rotation.
@@ -100,7 +109,7 @@ void IkConstraint::apply(Skeleton& sk) const {
         const float u = std::min(1.0f, (dist - (reach - softness)) / (2 * softness));
         want = reach - softness + softness * (1 - (1 - u) * (1 - u));
     }
-    if (stretch && dist > reach && reach > 1e-5f) {
+    if (stretches && dist > reach && reach > 1e-5f) {
         const float s = (dist / reach - 1) * mix + 1;
         parent.ascaleX *= s;
         if (d.uniform) parent.ascaleY *= s;
@@ -115,7 +124,7 @@ void IkConstraint::apply(Skeleton& sk) const {
     parent.arotation += wrap(r - parent.arotation) * mix;
     updateWorld(sk, parent);
     // Where the chain's end should be, back in the world, and the child aimed at it.
-    const float sx = (stretch && dist > reach) ? dist / reach : 1;
+    const float sx = (stretches && dist > reach) ? dist / reach : 1;
     const float ex = parent.ax + (l1 * std::cos(first) + l2 * std::cos(first + bend)) * sx;
     const float ey = parent.ay + (l1 * std::sin(first) + l2 * std::sin(first + bend)) * sx;
     float pa, pb, pc, pd, px, py;

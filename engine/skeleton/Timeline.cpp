@@ -59,11 +59,18 @@ double solveBezierTime(double x1, double x2, double u) {
     return s;
 }
 
-// After the handles, the curve's parameter at kBezierGuesses + 1 equal steps of time: where the
-// solving for a time starts.
+// After the handles, at kBezierGuesses + 1 equal steps of time, the curve's parameter there and
+// how fast it moves with time (ds/dx = 1 / x'(s)): the two make a cubic through each step that
+// lands within a hair of the parameter for any time between.
 void fillBezierGuesses(float* h) {
-    for (int k = 0; k <= CurveTimeline::kBezierGuesses; ++k)
-        h[4 + k] = static_cast<float>(solveBezierTime(h[0], h[2], k / double(CurveTimeline::kBezierGuesses)));
+    const double x1 = h[0], x2 = h[2];
+    const double a = 3 * x1 - 3 * x2 + 1, b = 3 * x2 - 6 * x1, c = 3 * x1;
+    for (int k = 0; k <= CurveTimeline::kBezierGuesses; ++k) {
+        const double s = solveBezierTime(x1, x2, k / double(CurveTimeline::kBezierGuesses));
+        const double dx = (3 * a * s + 2 * b) * s + c;
+        h[4 + 2 * k] = static_cast<float>(s);
+        h[5 + 2 * k] = static_cast<float>(dx > 1e-3 ? 1 / dx : 1e3);
+    }
 }
 
 }  // namespace
@@ -110,22 +117,27 @@ float CurveTimeline::valueAt(int frame, int channel, float time) const {
     if (!(t > 0)) t = 0;  // also NaN, from absurd key times
     else if (t > 1) t = 1;
     if (curve == kLinear) return f0[1 + channel] + (f1[1 + channel] - f0[1 + channel]) * t;
-    // The curve runs from (0, v0) through the handles to (1, v1): solve its time for t, then
-    // read its value there.
-    // Start between the stored parameters either side of t and take one Newton's step, which
-    // from so close leaves the time off by far less than a microsecond; the careful solver only
-    // when it does not (handles at the very ends of the span).
+    // The curve runs from (0, v0) through the handles to (1, v1). Its parameter from the stored steps either side of t, checked against the curve's own time
+    // (off by less than a millionth of the span, or solved with care), then the value there.
     const float* h = &bezier_[static_cast<size_t>(curve) + static_cast<size_t>(channel) * kBezierFloats];
     const float x1 = h[0], x2 = h[2];
     const float xa = 3 * x1 - 3 * x2 + 1, xb = 3 * x2 - 6 * x1, xc = 3 * x1;
     const float f = t * kBezierGuesses;
     const int k = std::min(static_cast<int>(f), kBezierGuesses - 1);
-    const float lo = h[4 + k], hi = h[5 + k];
-    float p = lo + (hi - lo) * (f - static_cast<float>(k));
-    const float x = ((xa * p + xb) * p + xc) * p - t, dx = (3 * xa * p + 2 * xb) * p + xc;
-    if (dx > 1e-6f) p -= x / dx;
+    const float* g = h + 4 + 2 * k;  // s, ds/dx at step k, then at step k + 1
+    const float u = f - static_cast<float>(k), step = 1.0f / kBezierGuesses;
+    const float u2 = u * u, u3 = u2 * u;
+    float p = (2 * u3 - 3 * u2 + 1) * g[0] + (u3 - 2 * u2 + u) * step * g[1] + (-2 * u3 + 3 * u2) * g[2] + (u3 - u2) * step * g[3];
     const float e = ((xa * p + xb) * p + xc) * p - t;
-    if (!(p >= lo && p <= hi) || !(std::fabs(e) < 1e-6f)) p = static_cast<float>(solveBezierTime(x1, x2, t));
+    if (!(std::fabs(e) < 1e-6f)) {
+        // Handles far apart bend the parameter too sharply for the steps: a Newton's step, and
+        // where time barely moves the curve (a handle at the very end of the span) the careful
+        // solver.
+        const float dx = (3 * xa * p + 2 * xb) * p + xc;
+        if (dx > 1e-3f) p -= e / dx;
+        const float e2 = ((xa * p + xb) * p + xc) * p - t;
+        if (!(std::fabs(e2) < 1e-6f) || !(p >= 0 && p <= 1)) p = static_cast<float>(solveBezierTime(x1, x2, t));
+    }
     const float q = 1 - p, v0 = f0[1 + channel], v1 = f1[1 + channel];
     return q * q * q * v0 + 3 * q * q * p * h[1] + 3 * q * p * p * h[3] + p * p * p * v1;
 }
@@ -279,24 +291,33 @@ void BoneTimeline::applyMix(Skeleton& skeleton, float time, float alpha, MixBlen
 // --- SlotColorTimeline ------------------------------------------------------------------------
 
 SlotColorTimeline::SlotColorTimeline(int frameCount, int slot, Channels channels)
-    : CurveTimeline(Kind::SlotColor, frameCount, channels == Channels::Rgba ? 4 : channels == Channels::Rgb ? 3 : 1),
-      slot_(slot), channels_(channels) {
+    : CurveTimeline(Kind::SlotColor, frameCount, channelsOf(channels)), slot_(slot), channels_(channels) {
     if (channels != Channels::Alpha) ids_.push_back(propertyId(Property::Rgb, slot));
-    if (channels != Channels::Rgb) ids_.push_back(propertyId(Property::Alpha, slot));
+    if (channels != Channels::Rgb && channels != Channels::Rgb2) ids_.push_back(propertyId(Property::Alpha, slot));
+    if (channels == Channels::Rgba2 || channels == Channels::Rgb2) ids_.push_back(propertyId(Property::Rgb2, slot));
 }
 
 void SlotColorTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha,
                               MixBlend blend, MixDirection) {
     Slot& slot = skeleton.getSlots()[static_cast<size_t>(slot_)];
     const Color4F& setup = slot.data->color;
-    float* cur[4] = {&slot.color.r, &slot.color.g, &slot.color.b, &slot.color.a};
-    const float base[4] = {setup.r, setup.g, setup.b, setup.a};
-    const int first = channels_ == Channels::Alpha ? 3 : 0;
+    const Color4F& setupDark = slot.data->dark;
+    // Every channel this timeline may key, light then dark; `map` picks this timeline's ones.
+    float* cur[7] = {&slot.color.r, &slot.color.g, &slot.color.b, &slot.color.a,
+                     &slot.dark.r,  &slot.dark.g,  &slot.dark.b};
+    const float base[7] = {setup.r, setup.g, setup.b, setup.a, setupDark.r, setupDark.g, setupDark.b};
+    static constexpr int kRgba[] = {0, 1, 2, 3}, kRgb[] = {0, 1, 2}, kAlpha[] = {3},
+                         kRgba2[] = {0, 1, 2, 3, 4, 5, 6}, kRgb2[] = {0, 1, 2, 4, 5, 6};
+    const int* map = channels_ == Channels::Rgba    ? kRgba
+                     : channels_ == Channels::Rgb   ? kRgb
+                     : channels_ == Channels::Alpha ? kAlpha
+                     : channels_ == Channels::Rgba2 ? kRgba2
+                                                    : kRgb2;
     const int count = entries_ - 1;
     const bool before = time < frames_[0];
     const int frame = before ? 0 : search(time);
     for (int c = 0; c < count; ++c) {
-        int k = first + c;
+        const int k = map[c];
         if (before) {
             if (blend == MixBlend::Setup) *cur[k] = base[k];
             else if (blend == MixBlend::First) *cur[k] += (base[k] - *cur[k]) * alpha;

@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/tilemap/ColourKeyedTexture.h"
 #include "engine/tilemap/TMXMapInfo.h"
 
 namespace engine {
@@ -53,7 +54,7 @@ bool TMXLayer::init(const TMXMapInfo& map, const TMXLayerInfo& layer) {
                 const TMXTileImage* ti = s.info.getTileImage(gid);
                 if (!ti || !cache || gid < s.info.firstGid || gid >= s.info.endGid()) continue;
                 RefPtr<Texture2D>& tex = s.images[static_cast<size_t>(ti - s.info.tileImages.data())];
-                tex = cache->addImage(ti->source);
+                tex = colourKeyedTexture(*cache, ti->source, ti->transColor);
                 if (!tex) logError("tmx", "layer \"%s\": cannot load tile image \"%s\"", name_.c_str(), ti->source.c_str());
                 float th = std::max(ti->rect.size.height, s.info.tileSize.height), tw = std::max(ti->rect.size.width, s.info.tileSize.width);
                 reachLeft_ = std::max(reachLeft_, static_cast<int>(std::ceil(tw / map.getTileSize().width)) - 1);
@@ -61,7 +62,7 @@ bool TMXLayer::init(const TMXMapInfo& map, const TMXLayerInfo& layer) {
             }
         }
         if (used[i] && !s.info.imageSource.empty() && cache) {
-            s.texture = cache->addImage(s.info.imageSource);
+            s.texture = colourKeyedTexture(*cache, s.info.imageSource, s.info.transColor);
             if (!s.texture) logError("tmx", "layer \"%s\": cannot load tileset image \"%s\"", name_.c_str(), s.info.imageSource.c_str());
         }
         if (s.texture) {

@@ -239,6 +239,21 @@ bool TMXMapInfo::fail(const std::string& what) {
     return false;
 }
 
+int TMXMapInfo::transColor(const pugi::xml_node& image, const std::string& where) {
+    // Six hex digits, with or without '#'; anything else is named and ignored.
+    std::string_view t = image.attribute("trans").value();
+    if (!t.empty() && t[0] == '#') t.remove_prefix(1);
+    if (t.empty()) return -1;
+    unsigned v = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v, 16);
+    if (t.size() != 6 || r.ec != std::errc() || r.ptr != t.data() + t.size()) {
+        warnOnce("bad trans", where + ": trans \"" + std::string(image.attribute("trans").value()) +
+                                  "\" is no colour (RRGGBB); drawn without a transparent colour");
+        return -1;
+    }
+    return static_cast<int>(v);
+}
+
 void TMXMapInfo::warnOnce(const char* feature, const std::string& text) {
     for (const auto& f : warnedFeatures_)
         if (f == feature) return;
@@ -478,6 +493,7 @@ bool TMXMapInfo::readTileset(const pugi::xml_node& ts, const std::string& baseDi
         int iw = intAttr(img, "width", 0, &bad), ih = intAttr(img, "height", 0, &bad);
         if (bad || iw < 0 || ih < 0 || iw > 65536 || ih > 65536) return fail(where + ": bad image size");
         info.imageSize = Size(static_cast<float>(iw), static_cast<float>(ih));
+        info.transColor = transColor(img, where);
         if (info.columns == 0 && iw > 0)
             info.columns = std::max(1, (iw - 2 * info.margin + info.spacing) / (tw + info.spacing));
         if (info.imageSource.empty())
@@ -502,6 +518,7 @@ bool TMXMapInfo::readTileset(const pugi::xml_node& ts, const std::string& baseDi
             int iw = intAttr(img, "width", 0, &bad), ih = intAttr(img, "height", 0, &bad);
             if (bad || iw < 0 || ih < 0 || iw > 65536 || ih > 65536) return fail(where + ": tile " + std::to_string(id) + ": bad image size");
             ti.imageSize = Size(static_cast<float>(iw), static_cast<float>(ih));
+            ti.transColor = transColor(img, where + ": tile " + std::to_string(id));
             float rw = floatAttr(t, "width", static_cast<float>(iw)), rh = floatAttr(t, "height", static_cast<float>(ih));
             ti.rect = Rect(floatAttr(t, "x", 0), floatAttr(t, "y", 0), rw, rh);
             if (ti.source.empty())
@@ -590,6 +607,7 @@ bool TMXMapInfo::readImageLayer(const pugi::xml_node& n, const Vec2& groupOffset
     layer.repeatX = intAttr(n, "repeatx", 0) != 0;
     layer.repeatY = intAttr(n, "repeaty", 0) != 0;
     layer.tileLayersBelow = tileLayersRead_;
+    layer.transColor = transColor(n.child("image"), where);
     readProperties(n, layer.properties);
     checkLayerExtras(n, where);
     if (!*source) warnOnce("image layer without image", where + ": no image file (embedded or none); not drawn");
@@ -688,6 +706,8 @@ bool TMXMapInfo::readObjectGroup(const pugi::xml_node& n, const Vec2& groupOffse
     group.setGroupName(n.attribute("name").value());
     Vec2 off = groupOffset + Vec2(floatAttr(n, "offsetx", 0), floatAttr(n, "offsety", 0));
     group.setPositionOffset(Vec2(off.x, -off.y));
+    group.setDrawing(intAttr(n, "visible", 1) != 0,
+                     static_cast<uint8_t>(std::clamp(floatAttr(n, "opacity", 1), 0.0f, 1.0f) * 255 + 0.5f), tileLayersRead_);
     readProperties(n, group.getProperties());
     if (*n.attribute("tintcolor").value()) warnOnce("layer tint", "<objectgroup name=\"" + group.getGroupName() + "\">: tint colours are not drawn");
     const float mapHeight = static_cast<float>(height_) * tileSize_.height;
@@ -851,6 +871,8 @@ bool TMXMapInfo::readObject(const pugi::xml_node& o, const Vec2& off, float mapH
     int shape = readShape(o, m);
     if (shape == 0 && tpl) shape = readShape(tpl->object, m);
     if (shape < 0) return fail("<object>: bad points list");
+    if (m.count("text"))
+        warnOnce("text object", "<object id=\"" + std::to_string(id) + "\">: text objects are not drawn (the text is kept as \"text\")");
     // Custom properties; the rectangle and identity keys above win over same-named ones, and the
     // object's own over its template's.
     forEachProperty(o.child("properties"), 0, [&](const char* pname, Value&& v) { m.try_emplace(pname, std::move(v)); });

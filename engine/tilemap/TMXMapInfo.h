@@ -76,6 +76,8 @@ private:
     bool fail(const std::string& what);
     // One warning per feature (the first element showing it is named).
     void warnOnce(const char* feature, const std::string& text);
+    // The colour an <image>'s "trans" names (0xRRGGBB), or -1 (a bad one is warned of).
+    int transColor(const pugi::xml_node& image, const std::string& where);
     void reset();
     const Template* loadTemplate(const std::string& path);
     bool readExternalTileset(const std::string& tsxPath, const std::string& nameForErrors, uint32_t firstGid);

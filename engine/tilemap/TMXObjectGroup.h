@@ -3,6 +3,7 @@
 // present, "gid", "rotation", "points"/"polylinePoints", "ellipse"/"point"; the custom properties
 // sit beside them.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/base/Types.h"
@@ -23,12 +24,25 @@ public:
     ValueVector& getObjects() { return objects_; }
     // The first object with this "name", or an empty map.
     ValueMap getObject(const std::string& name) const;
+    // How the group is drawn (its tile objects): shown or not, its opacity, and how many tile
+    // layers come before it in the file (its place among them).
+    bool isVisible() const { return visible_; }
+    uint8_t getOpacity() const { return opacity_; }
+    int getTileLayersBelow() const { return tileLayersBelow_; }
+    void setDrawing(bool visible, uint8_t opacity, int tileLayersBelow) {
+        visible_ = visible;
+        opacity_ = opacity;
+        tileLayersBelow_ = tileLayersBelow;
+    }
 
 private:
     std::string groupName_;
     Vec2 offset_;
     ValueMap properties_;
     ValueVector objects_;
+    bool visible_ = true;
+    uint8_t opacity_ = 255;
+    int tileLayersBelow_ = 0;
 };
 
 }  // namespace engine

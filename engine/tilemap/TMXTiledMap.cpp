@@ -5,7 +5,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
+#include "engine/tilemap/ColourKeyedTexture.h"
 
 namespace engine {
 
@@ -74,7 +76,10 @@ bool TMXTiledMap::build() {
     // before them, added after it. They take no index or tag, so the tile layers keep theirs.
     for (const TMXImageLayerInfo& l : info_.getImageLayers()) {
         if (!l.visible || l.source.empty()) continue;
-        Sprite* first = Sprite::create(l.source);
+        Texture2D* keyed = l.transColor >= 0 && Director::getInstance()->getTextureCache()
+                               ? colourKeyedTexture(*Director::getInstance()->getTextureCache(), l.source, l.transColor)
+                               : nullptr;
+        Sprite* first = keyed ? Sprite::createWithTexture(keyed) : Sprite::create(l.source);
         if (!first) continue;  // the loader has warned
         const Size img = first->getContentSize();
         if (img.width <= 0 || img.height <= 0) continue;
@@ -102,6 +107,52 @@ bool TMXTiledMap::build() {
                 s->setName(l.name);
                 addChild(s, z);
             }
+    }
+    // Tile objects show their tile as Tiled draws them: the picture's bottom-left corner at the
+    // object's position, stretched to its size, turned clockwise about that corner, flipped as its
+    // gid says; among the tile layers where their group came in the file.
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    for (const TMXObjectGroup& g : info_.getObjectGroups()) {
+        if (!g.isVisible() || !cache) continue;
+        const int z =
+            builtBefore[static_cast<size_t>(std::min<int>(g.getTileLayersBelow(), static_cast<int>(builtBefore.size()) - 1))] - 1;
+        for (const Value& v : g.getObjects()) {
+            const ValueMap& o = v.asValueMap();
+            auto gidAt = o.find("gid");
+            if (gidAt == o.end()) continue;
+            if (auto vis = o.find("visible"); vis != o.end() && !vis->second.asBool()) continue;
+            const uint32_t gid = static_cast<uint32_t>(gidAt->second.asInt());
+            const TMXTilesetInfo* ts = info_.getTilesetForGID(gid);
+            if (!ts) continue;
+            Texture2D* texture = nullptr;
+            Rect rect;
+            if (const TMXTileImage* ti = ts->getTileImage(gid & kTileGIDMask)) {
+                texture = colourKeyedTexture(*cache, ti->source, ti->transColor);
+                rect = ti->rect;
+            } else if (!ts->imageSource.empty()) {
+                texture = colourKeyedTexture(*cache, ts->imageSource, ts->transColor);
+                rect = ts->getRectForGID(gid & kTileGIDMask);
+            }
+            if (!texture || rect.size.width <= 0 || rect.size.height <= 0) continue;
+            const Rect inPoints(rect.origin.x * toPoints, rect.origin.y * toPoints, rect.size.width * toPoints,
+                                rect.size.height * toPoints);
+            Sprite* s = Sprite::createWithTexture(texture, inPoints);
+            if (!s) continue;
+            auto number = [&](const char* key, float def) {
+                auto it = o.find(key);
+                return it == o.end() ? def : it->second.asFloat();
+            };
+            const float w = number("width", rect.size.width), h = number("height", rect.size.height);
+            s->setAnchorPoint(Vec2(0, 0));
+            s->setPosition(Vec2((number("x", 0) + g.getPositionOffset().x) * toPoints, (number("y", 0) + g.getPositionOffset().y) * toPoints));
+            s->setScale(w / rect.size.width, h / rect.size.height);
+            s->setRotation(number("rotation", 0));
+            s->setFlippedX((gid & kTileFlippedHorizontally) != 0);
+            s->setFlippedY((gid & kTileFlippedVertically) != 0);
+            s->setOpacity(g.getOpacity());
+            s->setName(o.count("name") ? o.at("name").asString() : std::string());
+            addChild(s, z);
+        }
     }
     // The layer nodes copied their tiles; the map keeps the rest of the description.
     for (TMXLayerInfo& l : info_.getLayers()) std::vector<uint32_t>().swap(l.tiles);

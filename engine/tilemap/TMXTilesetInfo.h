@@ -15,6 +15,7 @@ struct TMXTileImage {
     std::string source;    // resolved relative to the file that named it
     Size imageSize;        // pixels (0 when the file does not say)
     Rect rect;             // the part drawn, pixels, y down (the whole image unless the tile says)
+    int transColor = -1;   // 0xRRGGBB drawn as transparent (the image's "trans"), -1 for none
 };
 
 struct TMXTilesetInfo {
@@ -26,6 +27,7 @@ struct TMXTilesetInfo {
     int columns = 0, tileCount = 0;
     std::string imageSource;  // resolved relative to the file that named it
     Size imageSize;           // pixels (0 when the file does not say)
+    int transColor = -1;      // 0xRRGGBB drawn as transparent (the image's "trans"), -1 for none
     Vec2 tileOffset;          // drawing offset in pixels, y down as written
     std::vector<TMXTileImage> tileImages;  // image collections: sorted by id
 

@@ -73,6 +73,11 @@ public:
     void property(pugi::xml_node out, JsonValue p) {
         pugi::xml_node e = out.append_child("property");
         e.append_attribute("name").set_value(std::string(p["name"].asString()).c_str());
+        typed(e, p);
+    }
+
+    // A property's (or a list item's) type and value: {type, propertytype, value}.
+    void typed(pugi::xml_node e, JsonValue p) {
         const std::string type(p["type"].asString("string"));
         if (type != "string") e.append_attribute("type").set_value(type.c_str());
         copy(e, p, {"propertytype"});
@@ -84,12 +89,7 @@ public:
                 for (JsonValue m : v) member(members, m);
             }
         } else if (type == "list" || v.isArray()) {
-            for (JsonValue item : v) {
-                pugi::xml_node i = e.append_child("item");
-                const std::string it(item["type"].asString("string"));
-                if (it != "string") i.append_attribute("type").set_value(it.c_str());
-                i.append_attribute("value").set_value(text(item["value"]).c_str());
-            }
+            for (JsonValue item : v) typed(e.append_child("item"), item);
         } else {
             e.append_attribute("value").set_value(text(v).c_str());
         }
@@ -134,9 +134,12 @@ public:
         if (off.isObject()) copy(out.append_child("tileoffset"), off, {"x", "y"});
         properties(out, ts);
         image(out, ts, "image", "imagewidth", "imageheight", "transparentcolor");
+        // Before Tiled 1.2 "tiles" was an object keyed by the tile's id.
+        const bool keyed = ts["tiles"].isObject();
         for (JsonValue t : ts["tiles"]) {
             pugi::xml_node tile = out.append_child("tile");
-            copy(tile, t, {"id"});
+            if (keyed) tile.append_attribute("id").set_value(std::string(t.key()).c_str());
+            else copy(tile, t, {"id"});
             if (t["type"].isString()) copy(tile, t, {"type"});
             else if (t["class"].isString()) tile.append_attribute("type").set_value(std::string(t["class"].asString()).c_str());
             copy(tile, t, {"probability", "x", "y", "width", "height"});
@@ -155,7 +158,16 @@ public:
         copy(out, o, {"id", "name"});
         if (o["type"].isString()) copy(out, o, {"type"});
         else if (o["class"].isString()) out.append_attribute("type").set_value(std::string(o["class"].asString()).c_str());
-        copy(out, o, {"x", "y", "width", "height", "rotation", "gid", "visible", "opacity", "template"});
+        copy(out, o, {"x", "y", "width", "height", "gid", "template"});
+        // Written by Tiled on every plain object, where the XML has them only when they differ
+        // from the default; on an object of a template only when it overrides the template's.
+        if (o.has("template")) {
+            copy(out, o, {"rotation", "visible", "opacity"});
+        } else {
+            if (o["rotation"].asDouble(0) != 0) copy(out, o, {"rotation"});
+            if (o.has("visible") && !o["visible"].asBool(true)) out.append_attribute("visible").set_value("0");
+            if (o["opacity"].asDouble(1) != 1) copy(out, o, {"opacity"});
+        }
         properties(out, o);
         if (o["ellipse"].asBool()) out.append_child("ellipse");
         if (o["point"].asBool()) out.append_child("point");

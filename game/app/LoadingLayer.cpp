@@ -6,7 +6,7 @@
 #include "engine/action/RepeatForever.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -14,6 +14,7 @@
 #include "game/core/SceneRoutes.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/FrameAnimation.h"
+#include "game/level/LevelSession.h"
 
 engine::Scene* LoadingLayer::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -78,17 +79,22 @@ void LoadingLayer::loadImage(const std::string& path) {
     director->getScheduler()->performFunctionInMainThread([self] { self->imageAsyncCallback(nullptr); });
 }
 
-float LoadingLayer::levelScale(const engine::Size& frame) {
+engine::Size LoadingLayer::levelView(const engine::Size& frame) {
+    const float r = levelScale(frame, false);
+    return engine::Size(std::round(r * frame.width), std::round(r * frame.height));
+}
+
+float LoadingLayer::levelScale(const engine::Size& frame, bool logged) {
     float h = frame.height;
     float r = 1;
     if (h >= 720) {
         int c = static_cast<int>(640 / h * 100);
         r = std::ceil(c / 10.0f) / 10;
-        engine::log("r1 %f %d", r, c);
+        if (logged) engine::log("r1 %f %d", r, c);
     } else if (h < 640) {
         int c = static_cast<int>(640 / h * 10);
         r = c / 10.0f;
-        engine::log("r2 %f %d", r, c);
+        if (logged) engine::log("r2 %f %d", r, c);
     }
     if (r * frame.width <= 1024) r = 1;
     return r;
@@ -100,8 +106,16 @@ void LoadingLayer::imageAsyncCallback(engine::Texture2D*) {
 
     auto* director = engine::Director::getInstance();
     engine::GLView* view = director->getOpenGLView();
-    engine::Size frame = view->getFrameSize();
-    float r = levelScale(frame);
-    view->setDesignResolutionSize(r * frame.width, r * frame.height, engine::ResolutionPolicy::FIXED_HEIGHT);
+    // A script made in another view is played in its own (the window was sized to it), so that
+    // what wakes when is what it was made with.
+    const LevelSession::Options& o = LevelSession::options();
+    if (o.viewWidth > 0) {
+        view->setDesignResolutionSize(static_cast<float>(o.viewWidth), static_cast<float>(o.viewHeight),
+                                      engine::ResolutionPolicy::FIXED_HEIGHT);
+    } else {
+        const engine::Size frame = view->getFrameSize();
+        const float r = levelScale(frame);
+        view->setDesignResolutionSize(r * frame.width, r * frame.height, engine::ResolutionPolicy::FIXED_HEIGHT);
+    }
     director->replaceScene(createLevelScene());
 }

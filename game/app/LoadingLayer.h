@@ -26,8 +26,11 @@ public:
     // The textures a chapter's levels need (chapters outside 2..3 use chapter 1's).
     static const std::vector<std::string>& chapterImages(int chapter);
     // The scale r of the level's design resolution for a frame (pixels); logs "r1"/"r2" as it
-    // goes. The level runs at (r × width) × (r × height).
-    static float levelScale(const engine::Size& frame);
+    // goes (unless `logged` is false). The level runs at (r × width) × (r × height).
+    static float levelScale(const engine::Size& frame, bool logged = true);
+    // The level's design size for a frame, (r × width) × (r × height) rounded to whole points,
+    // e.g. 1404 × 648 for a 2340 × 1080 phone.
+    static engine::Size levelView(const engine::Size& frame);
 
     int getLoadedNum() const { return loadedNum_; }
     int getTotalLoadNum() const { return totalLoadNum_; }

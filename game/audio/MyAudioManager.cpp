@@ -1,8 +1,10 @@
 #include "game/audio/MyAudioManager.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "engine/audio/SimpleAudioEngine.h"
+#include "game/core/KindTable.h"
 #include "game/core/SceneFlow.h"
 
 using engine::SimpleAudioEngine;
@@ -34,18 +36,21 @@ const std::vector<std::string>& MyAudioManager::gameSounds() {
             "zhujue1_1.mp3", "zhujue2_1.mp3", "zhujue3_1.mp3", "zhujue4_1.mp3",
             // jump, landing and explosion
             "zhujiao_jump.wav", "zhujiao_land.wav", "baozha_1.mp3",
-            // enemies, after their kinds
-            "Bomb_Man_1.mp3", "Bomb_Man_2.mp3", "Bomber1_1.mp3", "Bomber1_2.mp3", "Bomber2_1.mp3",
-            "Bomber3_1.mp3", "Cirrus_1.mp3", "Cirrus_2.mp3", "Cirrus_3.mp3", "Computer_1.mp3",
-            "Computer_2.mp3", "E_Robot_1.mp3", "E_Robot_2.mp3", "E_Trap_1.mp3", "E_Trap_2.mp3",
-            "Monsters_1.mp3", "Monsters_2.mp3", "Ogre_1.mp3", "Ogre_2.mp3", "Orc_Boss_1.mp3",
-            "Orc_Boss_2.mp3", "Robot_Warrior_1.mp3", "Robot_Warrior_2.mp3", "Sneak_Attack_1.mp3",
-            "Sneak_Attack_2.mp3", "Sneak_Attack_3.mp3", "Spider_1.mp3", "Spider_2.mp3",
-            // rewards and results
-            "gold.wav", "gold_2.wav", "gold_3.wav", "gold_4.wav", "gold_5.wav", "gold_6.wav", "zuanshi.mp3", "shake.wav", "win.mp3", "failure.mp3",
         };
+        // rewards and results
+        const char* rewards[] = {"gold.wav",    "gold_2.wav", "gold_3.wav", "gold_4.wav", "gold_5.wav", "gold_6.wav",
+                                 "zuanshi.mp3", "shake.wav",  "win.mp3",    "failure.mp3"};
         std::vector<std::string> paths;
         for (const char* n : names) paths.push_back(effectPath(n));
+        // The enemies' own, as their rows of the table of kinds list them, in the order of their names.
+        std::vector<std::string> enemies;
+        for (const ArmatureKind& k : KindTable::armatures()) {
+            std::istringstream words(k.sounds ? k.sounds : "");
+            for (std::string w; words >> w;) enemies.push_back(w);
+        }
+        std::sort(enemies.begin(), enemies.end());
+        for (const std::string& n : enemies) paths.push_back(effectPath(n));
+        for (const char* n : rewards) paths.push_back(effectPath(n));
         return paths;
     }();
     return list;

@@ -5,13 +5,13 @@
 // names, the textures dropped when a level is left, the resource audit, the level baker and the
 // table baker (the tools expand the rows without the class column).
 //
-// Adding a kind: a row here (and the name in content/names.plist with the same value; a test
-// and the table baker compare the two both ways). A row gives its code by its enumerator of
-// GameTypes.h, whose spelling is then its name; a kind that no code names needs no enumerator and
-// gives its code as a number (an enemy kind with a behaviour that exists: its row, its
-// names.plist line, its rig under content/rigs and its rows in the drop and enemy tables). A kind with a behaviour of its own also brings its class, one file
-// pair, named in the class column and included by KindTable.cpp. A row whose class is `NotBuilt`
-// builds nothing yet: the factory logs one "not built yet" line and the level skips the object.
+// Adding a kind: a row here; the table baker writes "names.plist" from the rows. A row gives its
+// code by its enumerator of GameTypes.h, whose spelling is then its name; a kind that no code names
+// needs no enumerator and gives its code as a number (an enemy kind with a behaviour that exists:
+// its row, its rig under content/rigs and its rows in the drop and enemy tables). A kind with a
+// behaviour of its own also brings its class, one file pair, named in the class column and
+// included by KindTable.cpp. A row whose class is `NotBuilt` builds nothing yet: the factory logs
+// one "not built yet" line and the level skips the object.
 // The comment beside each NotBuilt names the class that will take its place.
 //
 // The rows are X-macros so that the game and the tools read the same list. Each list takes one
@@ -61,65 +61,77 @@ enum KindMixes : int {
 // clang-format off
 
 // Armature types: X(value, "name", "skeleton base", mixes, spawn y offset, "hurt sound",
-//                   "contact counter", "kill counter", traits)
+//                   "contact counter", "kill counter", default behaviour, walk pace, "sounds", traits)
 // The skeleton base names "<base>.json", "<base>.atlas" and "<base>.png". The counters are the
 // achievement counted when the kind touches the hero and when the hero's swing kills it (null: no
-// contact count; the common kill counts).
+// contact count; the common kill counts). The default behaviour is the one a designer placing the
+// kind gets (what most shipped levels give it). The walk pace speeds a patrolling kind's walk
+// cycle up (1: as drawn). The sounds are the effects the level preloads for the kind (its rig's
+// "event_sound" events name them), space-separated, or null.
 #define IRONLEAP_ARMATURE_KINDS(X)                                                                                  \
     X(Hero_1, "Hero_1", "animations/zhujiao1/zhujiao1", Mixes_None, 0, "zhujue1_hurt.wav", nullptr, nullptr,        \
-      Kind_PosedWeaponBox)                                                                                          \
+      Hero_Ai, 1, nullptr, Kind_PosedWeaponBox)                                                                     \
     X(Hero_2, "Hero_2", "animations/zhujiao2/zhujiao2", Mixes_None, 0, "zhujue2_hurt.wav", nullptr, nullptr,        \
-      Kind_PosedWeaponBox)                                                                                          \
+      Hero_Ai, 1, nullptr, Kind_PosedWeaponBox)                                                                     \
     X(Hero_3, "Hero_3", "animations/zhujiao3/zhujiao3", Mixes_None, 0, "zhujue3_hurt.mp3", nullptr, nullptr,        \
-      Kind_PosedWeaponBox)                                                                                          \
+      Hero_Ai, 1, nullptr, Kind_PosedWeaponBox)                                                                     \
     X(Hero_4, "Hero_4", "animations/zhujiao4/zhujiao4", Mixes_None, 0, "zhujue4_hurt.wav", nullptr, nullptr,        \
-      Kind_PosedWeaponBox)                                                                                          \
+      Hero_Ai, 1, nullptr, Kind_PosedWeaponBox)                                                                     \
     X(E_Robot, "E_Robot", "animations/Explosiveman/Explosiveman_enemy", Mixes_None, 0, nullptr, "CJ1", "CJ2",       \
-      Kind_PosedWeaponBox | Kind_SelfDestructs)                                                                     \
-    X(Mouse, "Mouse", "animations/Mouse_enemy/Mouse_enemy", Mixes_None, 0, nullptr, nullptr, nullptr, Kind_None)    \
+      Enemy_Ai_Patrol_And_Near_Attack, 1, "E_Robot_1.mp3 E_Robot_2.mp3", Kind_PosedWeaponBox | Kind_SelfDestructs)  \
+    X(Mouse, "Mouse", "animations/Mouse_enemy/Mouse_enemy", Mixes_None, 0, nullptr, nullptr, nullptr,               \
+      Enemy_Ai_Patrol, 1.5f, nullptr, Kind_None)                                                                    \
     X(Robot_Warrior, "Robot_Warrior", "animations/Soldiers_enemy/Soldiers_enemy", Mixes_AttackIdle, 0, nullptr,     \
-      nullptr, nullptr, Kind_None)                                                                                  \
+      nullptr, nullptr, Enemy_Ai_Idle_Far_Attack, 1, "Robot_Warrior_1.mp3 Robot_Warrior_2.mp3", Kind_None)          \
     X(Air_Robot, "Air_Robot", "animations/Air_Robot/Air_Robot", Mixes_None, 0, nullptr, nullptr, nullptr,           \
-      Kind_None)                                                                                                    \
+      Enemy_Ai_Just_Fly, 1, "Bomber1_1.mp3", Kind_None)                                                             \
     X(Sneak_Attack, "Sneak_Attack", "animations/Sneakman_enemy/Sneakman_enemy", Mixes_AttackIdle, 0, nullptr,       \
-      nullptr, nullptr, Kind_None)                                                                                  \
-    X(Bomb_Man, "Bomb_Man", "animations/Bomberman_enemy/Bomberman_enemy", Mixes_AttackIdle, 0, nullptr, nullptr,    \
-      nullptr, Kind_None)                                                                                           \
-    X(Bomber, "Bomber", "animations/Uav_enemy/Uav_enemy", Mixes_None, 0, nullptr, nullptr, nullptr, Kind_AboveMap)  \
-    X(Ogre, "Ogre", "animations/Orc_enemy/Orc_enemy", Mixes_AttackIdle, 0, nullptr, nullptr, nullptr, Kind_None)    \
-    X(Cirrus, "Cirrus", "animations/Cirrus_enemy/Cirrus_enemy", Mixes_AttackIdle, 0, nullptr, nullptr, nullptr,     \
+      nullptr, nullptr, Enemy_Ai_Idle_Near_Attack, 1, "Sneak_Attack_1.mp3 Sneak_Attack_2.mp3 Sneak_Attack_3.mp3",   \
       Kind_None)                                                                                                    \
+    X(Bomb_Man, "Bomb_Man", "animations/Bomberman_enemy/Bomberman_enemy", Mixes_AttackIdle, 0, nullptr, nullptr,    \
+      nullptr, Enemy_Ai_Idle_Far_Attack, 1, "Bomb_Man_1.mp3 Bomb_Man_2.mp3", Kind_None)                             \
+    X(Bomber, "Bomber", "animations/Uav_enemy/Uav_enemy", Mixes_None, 0, nullptr, nullptr, nullptr,                 \
+      Enemy_Ai_Fly_And_Follow_Far_Attack, 1, "Bomber1_2.mp3 Bomber2_1.mp3 Bomber3_1.mp3", Kind_AboveMap)            \
+    X(Ogre, "Ogre", "animations/Orc_enemy/Orc_enemy", Mixes_AttackIdle, 0, nullptr, nullptr, nullptr,               \
+      Enemy_Ai_Patrol_And_Near_Attack, 1, "Ogre_1.mp3 Ogre_2.mp3", Kind_None)                                       \
+    X(Cirrus, "Cirrus", "animations/Cirrus_enemy/Cirrus_enemy", Mixes_AttackIdle, 0, nullptr, nullptr, nullptr,     \
+      Enemy_Ai_Idle_Near_Attack, 1, "Cirrus_1.mp3 Cirrus_2.mp3 Cirrus_3.mp3", Kind_None)                            \
     X(Monsters, "Monsters", "animations/Monster_boss2/Monster_boss2", Mixes_WalkAttack, 0, nullptr, nullptr,        \
-      nullptr, Kind_None)                                                                                           \
+      nullptr, Enemy_Ai_Boss_Monster, 1, "Monsters_1.mp3 Monsters_2.mp3", Kind_None)                                \
     X(Spider, "Spider", "animations/Spiders_boss/Spiders_boss", Mixes_FourWay, 0, nullptr, nullptr, nullptr,        \
-      Kind_CountsHeroKills)                                                                                         \
+      Enemy_Ai_Boss_Spider, 1, "Spider_1.mp3 Spider_2.mp3", Kind_CountsHeroKills)                                   \
     X(Computer, "Computer", "animations/Spaceship_boss3/Spaceship_boss3", Mixes_AttackIdle, -5, nullptr, nullptr,   \
-      nullptr, Kind_ArmouredUnlessAttacking | Kind_CountsHeroKills)                                                 \
+      nullptr, Enemy_Ai_Boss_Computer, 1, "Computer_1.mp3 Computer_2.mp3",                                          \
+      Kind_ArmouredUnlessAttacking | Kind_CountsHeroKills)                                                          \
     X(E_Trap, "E_Trap", "animations/Explosivetrap_enemy/Explosivetrap_enemy", Mixes_None, 0, nullptr, nullptr,      \
-      nullptr, Kind_SelfDestructs | Kind_Harmless)                                                                  \
+      nullptr, Enemy_Ai_Idle_Near_Attack, 1, "E_Trap_1.mp3 E_Trap_2.mp3", Kind_SelfDestructs | Kind_Harmless)       \
     X(Orc_Boss, "Orc_Boss", "animations/Orc_enemy_boss/Orc_enemy_boss", Mixes_FourWay, 0, nullptr, nullptr,         \
-      nullptr, Kind_CountsHeroKills)
+      nullptr, Enemy_Ai_Boss_Orc, 1, "Orc_Boss_1.mp3 Orc_Boss_2.mp3", Kind_CountsHeroKills)
 
-// Behaviours of armature actors: X(value, "name", Class, traits). The class has
-// `static Class* create(BaseArmatureType)`. The winged monster is a boss that does not count as one.
-#define IRONLEAP_BEHAVIOUR_KINDS(X)                                                                    \
-    X(Hero_Ai, "Hero_Ai", Hero, Kind_None)                                                             \
-    X(Enemy_Ai_Idle, "Enemy_Ai_Idle", EnemyIdle, Kind_StandsStill)                                     \
-    X(Enemy_Ai_Patrol, "Enemy_Ai_Patrol", EnemyPatrol, Kind_Patrols)                                   \
-    X(Enemy_Ai_Idle_Far_Attack, "Enemy_Ai_Idle_Far_Attack", EnemyIdleFarAttack, Kind_StandsStill)                \
-    X(Enemy_Ai_Patrol_And_Far_Attack, "Enemy_Ai_Patrol_And_Far_Attack", EnemyPatrolAndFarAttack, Kind_Patrols)        \
-    X(Enemy_Ai_Idle_Near_Attack, "Enemy_Ai_Idle_Near_Attack", EnemyIdleNearAttack, Kind_StandsStill)              \
-    X(Enemy_Ai_Patrol_And_Near_Attack, "Enemy_Ai_Patrol_And_Near_Attack", EnemyPatrolAndNearAttack, Kind_Patrols)      \
-    X(Enemy_Ai_Just_Fly, "Enemy_Ai_Just_Fly", EnemyJustFly, Kind_SelfDestructs)                        \
-    X(Enemy_Ai_Fly_And_Follow, "Enemy_Ai_Fly_And_Follow", EnemyFlyAndFollow, Kind_None)                \
-    X(Enemy_Ai_Fly_And_Follow_Far_Attack, "Enemy_Ai_Fly_And_Follow_Far_Attack", EnemyFlyAndFollowFarAttack, Kind_None)   \
-    X(Enemy_Ai_Rush, "Enemy_Ai_Rush", EnemyRush, Kind_TileCollision | Kind_SwingProof)                 \
-    X(Enemy_Ai_Boss1, "Enemy_Ai_Boss1", EnemyBoss1, Kind_Patrols | Kind_Boss)                            \
-    X(Enemy_Ai_Boss_Spider, "Enemy_Ai_Boss_Spider", EnemyBossSpider, Kind_Patrols | Kind_Boss)                \
-    X(Enemy_Ai_Follow, "Enemy_Ai_Follow", EnemyFollow, Kind_Patrols)                                   \
-    X(Enemy_Ai_Boss_Orc, "Enemy_Ai_Boss_Orc", EnemyBossOrc, Kind_Patrols | Kind_Boss)                      \
-    X(Enemy_Ai_Boss_Monster, "Enemy_Ai_Boss_Monster", EnemyBossMonster, Kind_None)                             \
-    X(Enemy_Ai_Boss_Computer, "Enemy_Ai_Boss_Computer", EnemyBossComputer, Kind_Boss)
+// Behaviours of armature actors: X(value, "name", "sketch word", Class, traits). The class has
+// `static Class* create(BaseArmatureType)`. The sketch word names the behaviour in a level sketch
+// (tools/levels; null: none). The winged monster is a boss that does not count as one.
+#define IRONLEAP_BEHAVIOUR_KINDS(X)                                                                                 \
+    X(Hero_Ai, "Hero_Ai", nullptr, Hero, Kind_None)                                                                 \
+    X(Enemy_Ai_Idle, "Enemy_Ai_Idle", "idle", EnemyIdle, Kind_StandsStill)                                          \
+    X(Enemy_Ai_Patrol, "Enemy_Ai_Patrol", "patrol", EnemyPatrol, Kind_Patrols)                                      \
+    X(Enemy_Ai_Idle_Far_Attack, "Enemy_Ai_Idle_Far_Attack", "idle_far", EnemyIdleFarAttack, Kind_StandsStill)       \
+    X(Enemy_Ai_Patrol_And_Far_Attack, "Enemy_Ai_Patrol_And_Far_Attack", "patrol_far",                               \
+      EnemyPatrolAndFarAttack, Kind_Patrols)                                                                        \
+    X(Enemy_Ai_Idle_Near_Attack, "Enemy_Ai_Idle_Near_Attack", "idle_near", EnemyIdleNearAttack, Kind_StandsStill)   \
+    X(Enemy_Ai_Patrol_And_Near_Attack, "Enemy_Ai_Patrol_And_Near_Attack", "patrol_near",                            \
+      EnemyPatrolAndNearAttack, Kind_Patrols)                                                                       \
+    X(Enemy_Ai_Just_Fly, "Enemy_Ai_Just_Fly", "fly", EnemyJustFly, Kind_SelfDestructs)                              \
+    X(Enemy_Ai_Fly_And_Follow, "Enemy_Ai_Fly_And_Follow", "fly_follow", EnemyFlyAndFollow, Kind_None)               \
+    X(Enemy_Ai_Fly_And_Follow_Far_Attack, "Enemy_Ai_Fly_And_Follow_Far_Attack", "fly_follow_far",                   \
+      EnemyFlyAndFollowFarAttack, Kind_None)                                                                        \
+    X(Enemy_Ai_Rush, "Enemy_Ai_Rush", "rush", EnemyRush, Kind_TileCollision | Kind_SwingProof)                      \
+    X(Enemy_Ai_Boss1, "Enemy_Ai_Boss1", "boss1", EnemyBoss1, Kind_Patrols | Kind_Boss)                              \
+    X(Enemy_Ai_Boss_Spider, "Enemy_Ai_Boss_Spider", "boss_spider", EnemyBossSpider, Kind_Patrols | Kind_Boss)       \
+    X(Enemy_Ai_Follow, "Enemy_Ai_Follow", "follow", EnemyFollow, Kind_Patrols)                                      \
+    X(Enemy_Ai_Boss_Orc, "Enemy_Ai_Boss_Orc", "boss_orc", EnemyBossOrc, Kind_Patrols | Kind_Boss)                   \
+    X(Enemy_Ai_Boss_Monster, "Enemy_Ai_Boss_Monster", "boss_monster", EnemyBossMonster, Kind_None)                  \
+    X(Enemy_Ai_Boss_Computer, "Enemy_Ai_Boss_Computer", "boss_computer", EnemyBossComputer, Kind_Boss)
 
 // Platform looks: X(value, "name"). All three draw the same frames.
 #define IRONLEAP_PLATFORM_LOOKS(X)          \

@@ -7,6 +7,7 @@
 
 #include "game/core/GameTypes.h"
 #include "game/core/KindList.h"
+#include "game/core/KindNames.h"
 
 class BaseArmature;
 class Pitfall;
@@ -22,6 +23,9 @@ struct ArmatureKind {
     const char* hurtSound;       // the hero's cry when hit; null for enemies
     const char* contactCounter;  // achievement counted when it touches the hero, or null
     const char* killCounter;     // achievement counted when the swing kills it, or null for the common ones
+    GameObjectAIType defaultAi;  // the behaviour a designer placing it gets
+    float walkPace;              // a patrolling kind's walk cycle speed (1: as drawn)
+    const char* sounds;          // the effects preloaded for it, space-separated, or null
     unsigned traits;
     bool has(KindTrait t) const { return (traits & t) != 0; }
 };
@@ -68,13 +72,6 @@ struct ProjectileKind {
     unsigned traits;
     const char* art;
     bool has(KindTrait t) const { return (traits & t) != 0; }
-};
-
-// One entry of "names.plist" as the table sees it: the enumeration's group, the name, the code.
-struct KindName {
-    const char* group;  // "BaseArmatureType", "GameObjectAIType", "PlatformType", ...
-    const char* name;
-    int value;
 };
 
 class KindTable {

@@ -5,9 +5,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/core/GLView.h"
 #include "engine/scene/MenuItem.h"
+#include "engine/scene/PageView.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -24,9 +25,23 @@ void visit(engine::Node* n, const std::string& name, engine::Node*& found) {
 }
 
 // Whether a finger can press `n`: a named, enabled menu button, or a named node that takes
-// touches itself (a level panel's buttons), not a modal layer's guard.
+// touches itself (a level panel's buttons), not a modal layer's guard; its middle on the screen
+// (a page view's other pages are not).
 bool isButton(engine::Node* n) {
     if (n->getName().empty()) return false;
+    float x = 0, y = 0;
+    NodeFinder::centreOf(n, x, y);
+    engine::Director* d = engine::Director::getInstance();
+    const engine::Vec2 o = d->getVisibleOrigin();
+    const engine::Size v = d->getVisibleSize();
+    if (x < o.x || y < o.y || x > o.x + v.width || y > o.y + v.height) return false;
+    // Nor clipped away by a page view that holds it.
+    for (const engine::Node* p = n->getParent(); p; p = p->getParent())
+        if (auto* pages = dynamic_cast<const engine::PageView*>(p); pages && pages->isClippingEnabled()) {
+            const engine::Vec2 local = pages->convertToNodeSpace(engine::Vec2(x, y));
+            const engine::Size& size = pages->getContentSize();
+            if (local.x < 0 || local.y < 0 || local.x > size.width || local.y > size.height) return false;
+        }
     if (auto* item = dynamic_cast<engine::MenuItem*>(n)) return item->isEnabled();
     const engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
     return events->hasTouchListener(n) && !events->blocksTouchesBehind(n);
@@ -85,6 +100,13 @@ bool NodeFinder::queueTap(const std::string& name) {
     if (!node) {
         engine::log("script: nothing named \"%s\" is shown to tap", name.c_str());
         return false;
+    }
+    // Still tapped (the finger lands where it lands), but the log says why nothing may happen.
+    if (isButton(node)) {
+        const std::vector<std::string> reachable = tapNames();
+        if (std::find(reachable.begin(), reachable.end(), name) == reachable.end())
+            engine::log("script: \"%s\" is covered by a dialog or off the screen; the tap may reach something else",
+                        name.c_str());
     }
     float x = 0, y = 0;
     centreOf(node, x, y);

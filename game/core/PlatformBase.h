@@ -12,7 +12,7 @@
 #include "game/core/GameTypes.h"
 
 namespace engine { class Sprite; }
-class LevelServices;
+class LevelStage;
 class HeroContact;
 
 class PlatformBase : public engine::Node {
@@ -28,7 +28,7 @@ public:
     float height = 0;                      // the picture's height
     float width = 0;                       // whole tiles of the map rectangle x the end piece's width
     bool enabled = true;                   // false: the own step neither carries nor moves
-    LevelServices* gameContent = nullptr;      // not owned
+    LevelStage* gameContent = nullptr;  // not owned; a platform asks only about the level as it stands
 
     // ---- virtual operations -------------------------------------------------------------------
     // One frame: the base step lands the hero if he comes down onto the top, carries him by
@@ -58,8 +58,8 @@ public:
     bool init(PlatformType type) { return init() && initPlatform(type); }
     // Stores the level scene and builds the pictures; called once the map rectangle, speed, ends,
     // position and first direction are set.
-    void setGameContent(LevelServices* layer);
-    LevelServices* getGameContent() const { return gameContent; }
+    void setGameContent(LevelStage* layer);
+    LevelStage* getGameContent() const { return gameContent; }
     void setMapRect(const engine::Rect& r) { mapRect = r; }
     const engine::Rect& getMapRect() const { return mapRect; }
     bool isEnabled() const { return enabled; }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/KeyCode.h"
+#include "engine/event/KeyCode.h"
 
 class GameSettings;
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/action/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/action/Animate.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/base/Log.h"
-#include "engine/core/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
 #include "game/core/HeroContact.h"
 #include "game/hazards/PitfallArt.h"

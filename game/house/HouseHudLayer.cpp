@@ -1,9 +1,9 @@
 #include "game/house/HouseHudLayer.h"
 
 #include "engine/core/Director.h"
-#include "engine/core/EventListenerKeyboard.h"
+#include "engine/event/EventListenerKeyboard.h"
 #include "engine/scene/Sprite.h"
-#include "engine/core/Touch.h"
+#include "engine/event/Touch.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"

@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
+#include "game/actors/HeroTuning.h"
 #include "game/audio/EffectGrey.h"
 #include "game/audio/EffectSprite.h"
 #include "game/data/CSVReader.h"
@@ -90,8 +91,8 @@ void HouseLayer::initObjects() {
     gameMap = map;
     gameMap->initGame();
     addChild(gameMap, 0);
-    addHero(static_cast<BaseArmatureType>(UserData::getInstance()->getUsedRoleIndex() - 4), Vec2(340, 0), 1000, 2,
-            Vec2(kStartX, 200), Direction_Right);
+    addHero(static_cast<BaseArmatureType>(UserData::getInstance()->getUsedRoleIndex() - 4),
+            Vec2(HeroTuning::kRunSpeed, 0), 1000, 2, Vec2(kStartX, 200), Direction_Right);
     if (!myHero) return;
     gameMap->setDelegate(this);
     gameMap->onSpawn = [this](const GameMap::SpawnCall& c) {

@@ -14,6 +14,7 @@
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/actors/Hero.h"
+#include "game/actors/HeroTuning.h"
 #include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
 #include "game/data/Table.h"
@@ -45,8 +46,8 @@ void GameLayer::initObjects(const std::string& mapName) {
     gameMap = map;
     gameMap->initGame();
     addChild(gameMap, 1);
-    addHero(static_cast<BaseArmatureType>(UserData::getInstance()->getUsedRoleIndex() - 4), Vec2(340, 0), 4, 0,
-            Vec2(visibleSize.width / 3, 200), Direction_Right);
+    addHero(static_cast<BaseArmatureType>(UserData::getInstance()->getUsedRoleIndex() - 4),
+            Vec2(HeroTuning::kRunSpeed, 0), 4, 0, Vec2(visibleSize.width / 3, 200), Direction_Right);
     gameMap->setDelegate(this);
     gameMap->loadDatas();
     initBackgrounds();

@@ -60,12 +60,13 @@ constexpr ProjectileBase* (*projectileFactory())(ProjectileType) {
     else return [](ProjectileType t) -> ProjectileBase* { return T::createWithType(t); };
 }
 
-#define ARMATURE_ROW(value, name, skeleton, mixes, dy, hurt, contact, kill, traits) \
-    {static_cast<BaseArmatureType>(value), name, skeleton, mixes, dy, hurt, contact, kill, traits},
+#define ARMATURE_ROW(value, name, skeleton, mixes, dy, hurt, contact, kill, ai, pace, sounds, traits)                    \
+    {static_cast<BaseArmatureType>(value), name, skeleton, mixes, dy, hurt, contact, kill, static_cast<GameObjectAIType>(ai), \
+     pace, sounds, traits},
 const ArmatureKind kArmatures[] = {IRONLEAP_ARMATURE_KINDS(ARMATURE_ROW)};
 #undef ARMATURE_ROW
 
-#define BEHAVIOUR_ROW(value, name, Class, traits) \
+#define BEHAVIOUR_ROW(value, name, word, Class, traits) \
     {static_cast<GameObjectAIType>(value), name, armatureFactory<Class>(), traits},
 const BehaviourKind kBehaviours[] = {IRONLEAP_BEHAVIOUR_KINDS(BEHAVIOUR_ROW)};
 #undef BEHAVIOUR_ROW
@@ -93,33 +94,6 @@ const PropersKind kPropers[] = {IRONLEAP_PROPERS_KINDS(PROPERS_ROW)};
 const ProjectileKind kProjectiles[] = {IRONLEAP_PROJECTILE_KINDS(PROJECTILE_ROW)};
 #undef PROJECTILE_ROW
 
-#define NAME_ROW(value, name, ...) {GROUP, name, static_cast<int>(value)},
-// clang-format off
-const KindName kNames[] = {
-#define GROUP "BaseArmatureType"
-    IRONLEAP_ARMATURE_KINDS(NAME_ROW)
-#undef GROUP
-#define GROUP "GameObjectAIType"
-    IRONLEAP_BEHAVIOUR_KINDS(NAME_ROW)
-#undef GROUP
-#define GROUP "PlatformType"
-    IRONLEAP_PLATFORM_LOOKS(NAME_ROW)
-#undef GROUP
-#define GROUP "PlatformAIType"
-    IRONLEAP_PLATFORM_KINDS(NAME_ROW)
-#undef GROUP
-#define GROUP "PitfallType"
-    IRONLEAP_TRAP_KINDS(NAME_ROW)
-#undef GROUP
-#define GROUP "PropersType"
-    IRONLEAP_PROPERS_KINDS(NAME_ROW)
-#undef GROUP
-#define GROUP "ProjectileType"
-    IRONLEAP_PROJECTILE_KINDS(NAME_ROW)
-#undef GROUP
-};
-// clang-format on
-#undef NAME_ROW
 
 // A row that gives its code by its enumerator carries that enumerator's spelling as its name, so the
 // enum, the table and "names.plist" (checked by a test) cannot drift apart. A kind that no code
@@ -142,6 +116,11 @@ IRONLEAP_PROPERS_KINDS(SAME_NAME)
 IRONLEAP_PROJECTILE_KINDS(SAME_NAME)
 #undef SAME_NAME
 
+#define DEFAULT_IS_A_BEHAVIOUR(value, name, skeleton, mixes, dy, hurt, contact, kill, ai, ...) \
+    static_assert(behaviourName(static_cast<int>(ai)) != nullptr, "default behaviour is no behaviour row");
+IRONLEAP_ARMATURE_KINDS(DEFAULT_IS_A_BEHAVIOUR)
+#undef DEFAULT_IS_A_BEHAVIOUR
+
 template <class Row, size_t N, class Key>
 const Row* find(const Row (&rows)[N], int value, Key key) {
     for (const Row& r : rows)
@@ -158,7 +137,7 @@ std::span<const PlatformKind> KindTable::platforms() { return kPlatforms; }
 std::span<const TrapKind> KindTable::traps() { return kTraps; }
 std::span<const PropersKind> KindTable::propers() { return kPropers; }
 std::span<const ProjectileKind> KindTable::projectiles() { return kProjectiles; }
-std::span<const KindName> KindTable::names() { return kNames; }
+std::span<const KindName> KindTable::names() { return kKindNames; }
 
 const ArmatureKind* KindTable::armature(int type) { return find(kArmatures, type, &ArmatureKind::type); }
 const BehaviourKind* KindTable::behaviour(int ai) { return find(kBehaviours, ai, &BehaviourKind::ai); }

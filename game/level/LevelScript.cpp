@@ -121,6 +121,10 @@ std::string LevelScript::formatControl(long frame, Control c, bool pressed) {
     return std::to_string(frame) + (pressed ? " press " : " release ") + controlName(c);
 }
 
+std::string LevelScript::formatView(int width, int height) {
+    return "# view: " + std::to_string(width) + "x" + std::to_string(height);
+}
+
 std::string LevelScript::formatTouch(long frame, Command::Kind kind, const engine::Vec2& point, int id) {
     const char* phase = kind == Command::Kind::TouchDown   ? "down"
                         : kind == Command::Kind::TouchMove ? "move"
@@ -145,6 +149,7 @@ const char* LevelScript::commandSummary() {
 
 bool LevelScript::parse(const std::string& text, const std::string& source, std::string& error) {
     commands_.clear();
+    viewWidth_ = viewHeight_ = 0;
     sections_.assign(1, Section());
     std::istringstream in(text);
     std::string line;
@@ -153,11 +158,27 @@ bool LevelScript::parse(const std::string& text, const std::string& source, std:
     auto fail = [&](const std::string& what) {
         error = source + ":" + std::to_string(lineNo) + ": " + what;
         commands_.clear();
+        viewWidth_ = viewHeight_ = 0;
         sections_.assign(1, Section());
         return false;
     };
     while (std::getline(in, line)) {
         ++lineNo;
+        if (line.rfind("# view:", 0) == 0) {
+            // The level's view in design points: both sides whole numbers, as the game's views are.
+            std::istringstream words(line.substr(7));
+            std::string size, extra;
+            words >> size >> extra;
+            const size_t x = size.find('x');
+            long w = 0, h = 0;
+            if (x == std::string::npos || !parseLong(size.substr(0, x), 1, w) || !parseLong(size.substr(x + 1), 1, h) ||
+                w > 16384 || h > 16384 || !extra.empty())
+                return fail("view expects a size in design points like 1136x640");
+            if (viewWidth_ > 0) return fail("a second view line (a script is made in one view)");
+            viewWidth_ = static_cast<int>(w);
+            viewHeight_ = static_cast<int>(h);
+            continue;
+        }
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::vector<std::string> w;

@@ -11,12 +11,14 @@
 // the first frame it is shown (in a level scene, the level's own frames). Lines before the first
 // marker drive the run's first level, frames counted from its first frame, and end with it.
 // --record writes a whole session in this format, so a recorded play replays exactly.
+// A header comment "# view: WxH" names the level's view in design points the script was made in
+// (a wider view wakes traps and enemies farther away, so a script's play holds for its view only).
 #pragma once
 #include <string>
 #include <vector>
 
 #include "engine/base/Types.h"
-#include "engine/core/KeyCode.h"
+#include "engine/event/KeyCode.h"
 
 class LevelScript {
 public:
@@ -44,6 +46,12 @@ public:
     bool loadFile(const std::string& path, std::string& error);
 
     const std::vector<Command>& commands() const { return commands_; }
+    // The "# view: WxH" header's size in design points; 0 x 0 when the script names none.
+    int viewWidth() const { return viewWidth_; }
+    int viewHeight() const { return viewHeight_; }
+    bool hasView() const { return viewWidth_ > 0; }
+    // The header line for a view: "# view: 1136x640".
+    static std::string formatView(int width, int height);
     const std::vector<Section>& sections() const { return sections_; }
     // Whether any "@scene" marker is in the script.
     bool hasMarkers() const { return sections_.size() > 1; }
@@ -65,5 +73,6 @@ public:
 
 private:
     std::vector<Command> commands_;
+    int viewWidth_ = 0, viewHeight_ = 0;
     std::vector<Section> sections_;
 };

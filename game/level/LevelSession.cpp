@@ -1,5 +1,6 @@
 #include "game/level/LevelSession.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -8,7 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/resource/FileUtils.h"
-#include "engine/core/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Scene.h"
 #include "game/actors/Hero.h"
 #include "game/core/SceneFlow.h"
@@ -33,6 +34,8 @@ struct State {
     ResultReport report;
     LevelWatch* watch = nullptr;  // not owned
     bool choicesApplied = false;
+    bool chestWarned = false;         // the script's save already held chests of its level
+    bool viewRecorded = false;        // the recording names the first level's view
     GameLayer* current = nullptr;
     bool levelRequested = false;      // --level or --map was given
     bool levelGiven = false, mapGiven = false;
@@ -135,7 +138,7 @@ void LevelSession::reset() {
     s.recorder.reset();
     s.report = ResultReport();
     s.watch = nullptr;
-    s.choicesApplied = s.levelRequested = s.levelGiven = s.mapGiven = false;
+    s.choicesApplied = s.levelRequested = s.levelGiven = s.mapGiven = s.chestWarned = s.viewRecorded = false;
     s.frameInput = nullptr;
     s.current = nullptr;
     s.scenesSeen = 0;
@@ -268,6 +271,22 @@ void LevelSession::levelStarted(GameLayer* layer) {
     applyAssists(layer, assistsOn());
     s.report.levelStarted();
     s.player.levelStarted(layer);
+    // The first level's view goes into the recording as it starts: what the level shows is what
+    // wakes its traps and enemies, so a replay must be played in it.
+    if (s.recorder.isOpen() && !s.viewRecorded) {
+        s.viewRecorded = true;
+        s.recorder.view(static_cast<int>(std::lround(layer->visibleSize.width)),
+                        static_cast<int>(std::lround(layer->visibleSize.height)));
+    }
+    // Chests taken in an earlier won play are not in the level again (and count as opened), so a
+    // script plays out as it was made only on a save that holds none of them.
+    if (!s.options.scriptPath.empty() && !s.chestWarned && layer->goldChestCount > 0) {
+        s.chestWarned = true;
+        std::fprintf(stderr,
+                     "ironleap: warning: the save already holds %d of this level's gold chests, which are not in the "
+                     "level again; %s may play out differently than on a fresh save\n",
+                     layer->goldChestCount, s.options.scriptPath.c_str());
+    }
     if (s.options.watch) {
         std::error_code ec;
         const std::string path = std::filesystem::exists(currentMapName, ec)

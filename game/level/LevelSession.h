@@ -1,9 +1,9 @@
-// One run of the program as far as levels are concerned: what the command line asked for
-// (--level, --script, --record, --hero, --weapon), and its parts: the script being played into the
-// HUD (ScriptPlayer), the recording (PlayRecorder), and the result line a headless run ends with
-// (ResultReport):
+// One run of the program as far as levels and scripts are concerned: what the command line asked
+// for (--level, --script, --record, --hero, --weapon), and its parts: the script being played into
+// the run (ScriptPlayer), the session's recording (PlayRecorder), and the result line each level's
+// end prints (ResultReport):
 //   result won=<0|1> stars=<n> coins=<levelCoins> chests=<goldChestCount> lives=<lives> frames=<n> hash=<16 hex>
-// or, when --frames runs out first, "result none frames=<n>".
+// or, when the run stops inside a level first, "result none frames=<n>".
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -30,6 +30,9 @@ public:
         bool framesGiven = false;     // --frames bounds the run
         bool listTaps = false;        // --list-taps: print the names a tap reaches when the run ends
         bool trace = false;           // --trace was given
+        // The level's view in design points, from a script's "# view:" line (or the level bot's
+        // shape); 0: the view the window's size gives.
+        int viewWidth = 0, viewHeight = 0;
     };
     // A headless script run without --frames ends this many frames after the script's last line
     // (or after it started waiting for a screen that does not show).

@@ -19,6 +19,8 @@ void PlayRecorder::line(const std::string& text) {
 
 void PlayRecorder::sceneStarted(const std::string& name) { line("@scene " + name); }
 
+void PlayRecorder::view(int width, int height) { line(LevelScript::formatView(width, height)); }
+
 void PlayRecorder::input(long frame, const engine::GLView::QueuedInput& in) {
     using Kind = LevelScript::Command::Kind;
     using Phase = engine::GLView::TouchPhase;

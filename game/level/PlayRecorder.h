@@ -16,6 +16,8 @@ public:
     void open(const std::string& path);
     bool isOpen() const { return open_; }
     void sceneStarted(const std::string& name);
+    // The "# view: WxH" line of the level's view in design points, which a replay is played in.
+    void view(int width, int height);
     void input(long frame, const engine::GLView::QueuedInput& in);
     void record(long frame, LevelScript::Control control, bool pressed);
     void close();

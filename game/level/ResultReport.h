@@ -1,6 +1,6 @@
 // The line a run of a level ends with:
 //   result won=<0|1> stars=<n> coins=<levelCoins> chests=<goldChestCount> lives=<lives> frames=<n> hash=<16 hex>
-// printed once when a level ends, or "result none frames=<n>" when the run stopped first.
+// printed once when each level ends, or "result none frames=<n>" when the run stopped inside one.
 #pragma once
 #include <cstdint>
 #include <string>

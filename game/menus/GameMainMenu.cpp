@@ -4,7 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/core/GLView.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SpriteFrameCache.h"

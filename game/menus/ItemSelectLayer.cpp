@@ -36,7 +36,8 @@ void ItemSelectLayer::initPre() {
     UserData::getInstance()->buyWeaponIndex(0);  // the first weapon is always owned
     const engine::Rect v = VisibleRect::getVisibleRect();
     engine::Sprite* dim = UiKit::shade(v, 2);
-    dim->setOpacity(120);
+    // Dark enough that the chapter menu behind reads as behind: its panel and buttons recede.
+    dim->setOpacity(190);
     addChild(dim, -1);
 }
 

@@ -7,8 +7,8 @@
 #include "engine/action/DelayTime.h"
 #include "engine/action/Sequence.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -75,7 +75,8 @@ bool ShopLayer::init() {
     data->buyWeaponIndex(0);
 
     engine::Sprite* dim = UiKit::shade(v, 2);
-    dim->setOpacity(120);
+    // Dark enough that the chapter menu behind reads as behind: its panel and buttons recede.
+    dim->setOpacity(190);
     addChild(dim, -1);
 
     // The balance sits in the panel's top row, between the last tab and the close button.

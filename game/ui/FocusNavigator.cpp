@@ -7,7 +7,7 @@
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/MenuItem.h"
 #include "game/audio/MyAudioManager.h"

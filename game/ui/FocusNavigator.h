@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "engine/core/KeyCode.h"
+#include "engine/event/KeyCode.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

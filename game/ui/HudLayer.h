@@ -16,7 +16,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
-#include "engine/core/KeyCode.h"
+#include "engine/event/KeyCode.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {

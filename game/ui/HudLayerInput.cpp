@@ -2,7 +2,7 @@
 // controls, and the press/release entry points of scripted play.
 #include <algorithm>
 
-#include "engine/core/Touch.h"
+#include "engine/event/Touch.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerKeyboard.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/event/EventListenerKeyboard.h"
 #include "engine/core/GLView.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"

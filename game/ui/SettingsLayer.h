@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "engine/core/KeyCode.h"
+#include "engine/event/KeyCode.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/KindList.h"
+#include "game/core/KindNames.h"
 
 namespace MapObjectClasses {
 
@@ -35,27 +35,13 @@ struct Choices {
     std::vector<std::string> values;
 };
 
-// The behaviour an enemy kind gets when a designer places it (what most of the shipped levels
-// give it); the designer picks another from the list.
+// The behaviour an enemy kind gets when a designer places it (its row's default behaviour); the
+// designer picks another from the list.
 inline const char* defaultBehaviour(const char* armature) {
-    static const char* const table[][2] = {
-        {"E_Robot", "Enemy_Ai_Patrol_And_Near_Attack"},
-        {"Mouse", "Enemy_Ai_Patrol"},
-        {"Robot_Warrior", "Enemy_Ai_Idle_Far_Attack"},
-        {"Air_Robot", "Enemy_Ai_Just_Fly"},
-        {"Sneak_Attack", "Enemy_Ai_Idle_Near_Attack"},
-        {"Bomb_Man", "Enemy_Ai_Idle_Far_Attack"},
-        {"Bomber", "Enemy_Ai_Fly_And_Follow_Far_Attack"},
-        {"Ogre", "Enemy_Ai_Patrol_And_Near_Attack"},
-        {"Cirrus", "Enemy_Ai_Idle_Near_Attack"},
-        {"Monsters", "Enemy_Ai_Boss_Monster"},
-        {"Spider", "Enemy_Ai_Boss_Spider"},
-        {"Computer", "Enemy_Ai_Boss_Computer"},
-        {"E_Trap", "Enemy_Ai_Idle_Near_Attack"},
-        {"Orc_Boss", "Enemy_Ai_Boss_Orc"},
-    };
-    for (const auto& row : table)
-        if (std::strcmp(row[0], armature) == 0) return row[1];
+#define IRONLEAP_MOC_DEFAULT(value, name, skeleton, mixes, dy, hurt, contact, kill, ai, ...) \
+    if (std::strcmp(name, armature) == 0) return behaviourName(static_cast<int>(ai));
+    IRONLEAP_ARMATURE_KINDS(IRONLEAP_MOC_DEFAULT)
+#undef IRONLEAP_MOC_DEFAULT
     return "Enemy_Ai_Idle";
 }
 
@@ -66,7 +52,7 @@ inline std::vector<Choices> choices() {
     out.push_back({"Facing", {"L", "R"}});
     out.push_back({"Direction", {"L", "R", "U", "D"}});
     Choices ai{"EnemyAi", {}};
-#define IRONLEAP_MOC_AI(value, name, cls, traits) \
+#define IRONLEAP_MOC_AI(value, name, word, cls, traits) \
     if (std::strcmp(name, "Hero_Ai") != 0) ai.values.push_back(name);
     IRONLEAP_BEHAVIOUR_KINDS(IRONLEAP_MOC_AI)
 #undef IRONLEAP_MOC_AI
@@ -114,7 +100,7 @@ constexpr int kHomeAchievements = 19, kHomeDecorations = 9;
 // platforms by look and the home map's objects.
 inline std::vector<Class> all() {
     std::vector<Class> out;
-#define IRONLEAP_MOC_ENEMY(value, name, skeleton, mixes, dy, hurt, contact, kill, traits) \
+#define IRONLEAP_MOC_ENEMY(value, name, ...)                                                 \
     if (!isHero(name))                                                                    \
         out.push_back({name,                                                              \
                        "enemyGroup",                                                      \

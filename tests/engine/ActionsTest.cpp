@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/action/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/action/Blink.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/action/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/action/Animate.h"
 #include "engine/action/AnimationCache.h"
 #include "engine/core/Director.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "support/GameDriver.h"

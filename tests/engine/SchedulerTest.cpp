@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "engine/core/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "support/GameDriver.h"

@@ -9,7 +9,10 @@
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
 #include "engine/tilemap/TMXTiledMap.h"
+#include "support/TestFiles.h"
 #include "support/VertexRecorder.h"
 
 using namespace engine;
@@ -49,8 +52,10 @@ TEST_F(TiledMap, LayersAreChildrenExceptHidden) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->getMapSize(), Size(4, 2));
     EXPECT_EQ(m->getContentSize(), Size(128, 64));
-    // "ground" and "deco" count from 0; "hidden" takes no index and is held aside.
-    ASSERT_EQ(m->getChildrenCount(), 2u);
+    // "ground" and "deco" count from 0; "hidden" takes no index and is held aside. The third
+    // child is the object group's tile object.
+    ASSERT_EQ(m->getChildrenCount(), 3u);
+    EXPECT_NE(dynamic_cast<Sprite*>(m->getChildren().back()), nullptr);
     EXPECT_EQ(static_cast<TMXLayer*>(m->getChildByTag(0))->getLayerName(), "ground");
     EXPECT_EQ(static_cast<TMXLayer*>(m->getChildByTag(1))->getLayerName(), "deco");
     ASSERT_NE(m->getHiddenLayer(), nullptr);
@@ -144,4 +149,37 @@ TEST_F(TiledMap, DrawsImageCollectionTilesAndImageLayers) {
     EXPECT_LT(sky->getLocalZOrder(), g->getLocalZOrder());
     EXPECT_EQ(sky->getPosition(), Vec2(8, 60));
     EXPECT_EQ(sky->getOpacity(), 128);
+}
+
+// Tile objects show their tile with its bottom-left corner on the object's position, stretched to
+// the object's size, after the tile layers before their group; a tileset picture's transparent
+// colour ("trans") is keyed out of the texture the layer draws with.
+TEST_F(TiledMap, DrawsTileObjectsAndKeysOutTheTransparentColour) {
+    map = TMXTiledMap::create(std::string(IRONLEAP_TEST_DATA) + "/tilemap/features.tmx");
+    ASSERT_TRUE(map);
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    if (!cache) GTEST_SKIP() << "no texture cache in this build";
+    auto* crate = dynamic_cast<Sprite*>(map->getChildByName("crate"));
+    auto* big = dynamic_cast<Sprite*>(map->getChildByName("big"));
+    ASSERT_NE(crate, nullptr);
+    ASSERT_NE(big, nullptr);
+    // Both sit on the map's floor (y 64 of a 64-point-high map); tile 1 is 32 x 64.
+    EXPECT_EQ(crate->getPosition(), Vec2(10, 0));
+    EXPECT_FLOAT_EQ(crate->getScaleX(), 1);
+    EXPECT_EQ(big->getPosition(), Vec2(50, 0));
+    EXPECT_FLOAT_EQ(big->getScaleX(), 2);
+    EXPECT_FLOAT_EQ(big->getScaleY(), 1);
+    EXPECT_GT(crate->getLocalZOrder(), map->getLayer("ground")->getLocalZOrder() - 1);
+
+    testsupport::TempDir tmp;
+    const std::string picture = tmp / "ground.png";
+    testsupport::writeFile(picture, testsupport::readFile(std::string(IRONLEAP_TEST_DATA) + "/tilemap/ground.png"));
+    testsupport::writeFile(tmp / "keyed.tmx",
+                           "<map width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"><tileset firstgid=\"1\" name=\"t\" "
+                           "tilewidth=\"32\" tileheight=\"32\" columns=\"1\"><image source=\"" + picture +
+                               "\" trans=\"#ff00ff\"/></tileset><layer name=\"g\" width=\"1\" height=\"1\"><data "
+                               "encoding=\"csv\">1</data></layer></map>");
+    RefPtr<TMXTiledMap> keyed(TMXTiledMap::create(tmp / "keyed.tmx"));
+    ASSERT_TRUE(keyed);
+    EXPECT_NE(cache->getTextureForKey(picture + "#trans=ff00ff"), nullptr);
 }

@@ -9,6 +9,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/actors/EnemyBase.h"
 #include "game/actors/Hero.h"
+#include "game/actors/HeroTuning.h"
 #include "game/actors/Propers.h"
 #include "game/data/CSVReader.h"
 #include "game/level/GameLayer.h"
@@ -25,7 +26,7 @@ using Control = HudLayer::Control;
 namespace {
 
 constexpr float kFrame = GameDriver::kFrame;
-constexpr float kGravityPerFrame = 2000 * kFrame;
+constexpr float kGravityPerFrame = HeroTuning::kGravity * kFrame;
 
 // A hero standing on the floor of the flat test level, at rest.
 Hero* heroAtRest(GameDriver& d, GameLayer*& layer) {
@@ -96,11 +97,11 @@ TEST_F(HeroJump, GroundJumpReleaseCapAirJumpAndNoThirdJumpOnARealMap) {
         bool press;
         float vy;  // expected vertical speed after the frame
     } steps[] = {
-        {"ground jump", true, 950 - kGravityPerFrame},
-        {"released at once: rise cut", false, 500 - kGravityPerFrame},
-        {"air jump", true, 700 - kGravityPerFrame},
-        {"released again", false, 500 - kGravityPerFrame},
-        {"third press does nothing", true, 500 - 2 * kGravityPerFrame},
+        {"ground jump", true, HeroTuning::kJumpSpeed - kGravityPerFrame},
+        {"released at once: rise cut", false, HeroTuning::kReleasedRiseCap - kGravityPerFrame},
+        {"air jump", true, HeroTuning::kAirJumpSpeed - kGravityPerFrame},
+        {"released again", false, HeroTuning::kReleasedRiseCap - kGravityPerFrame},
+        {"third press does nothing", true, HeroTuning::kReleasedRiseCap - 2 * kGravityPerFrame},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);

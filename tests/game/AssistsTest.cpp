@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Director.h"
-#include "engine/core/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 #include "game/actors/Hero.h"
 #include "game/data/GameSettings.h"
 #include "game/level/GameLayer.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/KeyCode.h"
+#include "engine/event/KeyCode.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -29,6 +29,7 @@
 #include "game/ui/HudLayer.h"
 #include "game/ui/EnsureDialog.h"
 #include "game/ui/LevelExits.h"
+#include "game/shop/ShopLayer.h"
 #include "game/ui/OverDialog.h"
 #include "game/ui/SelectResetDialog.h"
 #include "support/GameDriver.h"
@@ -128,6 +129,16 @@ TEST(GameFlow, LaunchTitleChapterWinStarsNextLevelPauseHomeAndTitle) {
     auto* lastStar = dynamic_cast<engine::Sprite*>(f.find("star" + std::to_string(stars)));
     ASSERT_NE(lastStar, nullptr);
     EXPECT_EQ(lastStar->getSpriteFrame(), engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("star_11.png"));
+    // The result's shop opens on the lives (the decorations tab, whose first card is a life), in
+    // front of the dialog; closing it comes back to the result.
+    ASSERT_TRUE(f.tap("shop"));
+    auto* shop = dynamic_cast<ShopLayer*>(f.find("ShopLayer"));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->currentTab, 3);
+    EXPECT_EQ(shop->getLocalZOrder(), 1000000);
+    ASSERT_TRUE(f.tap("close"));
+    f.d.step();
+    EXPECT_EQ(f.find("ShopLayer"), nullptr);
 
     const uint64_t scenes = f.d.director()->getScenesStarted();
     ASSERT_TRUE(f.tap("next"));

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
+#include "game/actors/HeroTuning.h"
 #include "game/data/CSVReader.h"
 #include "game/core/Pitfall.h"
 #include "game/level/GameLayer.h"
@@ -60,7 +61,7 @@ TEST(HeroWater, WadingSlowsTheHeroFadesThePoolAndSplashesOnlyOnTheWayInAndOut) {
     // In the water the run keeps 0.9 of its speed, frame after frame (no inertia: the run speed is
     // set afresh every frame before the drag).
     step();
-    EXPECT_NEAR(hero->velocity.x, 340 * 0.9f, 0.01f);
+    EXPECT_NEAR(hero->velocity.x, HeroTuning::kRunSpeed * HeroTuning::kWaterDrag, 0.01f);
     for (int i = 0; i < 20 && hero->isInWater; ++i) step();
     EXPECT_EQ(splashes, 1) << "staying in the water splashes no more";
 
@@ -69,7 +70,7 @@ TEST(HeroWater, WadingSlowsTheHeroFadesThePoolAndSplashesOnlyOnTheWayInAndOut) {
     ASSERT_TRUE(hero->isOnGround);
     g->hud->pressControl(Control::Jump);
     step();
-    EXPECT_NEAR(hero->velocity.y, (950 - 2000 * kFrame) * 0.9f, 0.5f);
+    EXPECT_NEAR(hero->velocity.y, (HeroTuning::kJumpSpeed - HeroTuning::kGravity * kFrame) * HeroTuning::kWaterDrag, 0.5f);
     for (int i = 0; i < 60 && hero->isInWater; ++i) step();
     ASSERT_FALSE(hero->isInWater);
     EXPECT_EQ(splashes, 2);

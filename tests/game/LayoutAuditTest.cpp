@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/gles2/GLSurface.h"
+#include "engine/resource/Image.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/PageView.h"
@@ -27,6 +29,8 @@
 #include "game/core/SceneFlow.h"
 #include "game/core/SceneTable.h"
 #include "game/data/UserData.h"
+#include "game/house/HouseLayer.h"
+#include "game/house/MyAchievement.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelSession.h"
 #include "game/shop/CustomTableViewCell.h"
@@ -53,6 +57,7 @@ constexpr ScreenSize kSizes[] = {{568, 320}, {1136, 640}, {2340, 1080}, {2400, 1
 
 GameDriver::Options optionsFor(const ScreenSize& s) {
     GameDriver::Options o;
+    o.offscreenGL = std::getenv("IRONLEAP_AUDIT_SHOTS") != nullptr;
     o.frame = engine::Size(float(s.width), float(s.height));
     o.design = AppDelegate::designResolutionFor(o.frame);  // as start-up chooses it
     o.policy = engine::ResolutionPolicy::FIXED_HEIGHT;
@@ -151,6 +156,7 @@ public:
             fail(s.name, "nothing to audit: the screen did not open");
             return;
         }
+        shoot(s.name);
         const Rect view(d_.director()->getVisibleOrigin(), d_.director()->getVisibleSize());
         std::vector<Piece> pieces;
         for (Node* r : roots) collect(r, view, nullptr, pieces);
@@ -187,6 +193,21 @@ public:
 
     const std::vector<std::string>& faults() const { return faults_; }
 
+    // IRONLEAP_AUDIT_SHOTS=DIR: each screen is also drawn (on the GL renderer) into
+    // DIR/<screen>-<size>.png, to look at what the audit passed.
+    static const char* shotsDir() { return std::getenv("IRONLEAP_AUDIT_SHOTS"); }
+    void shoot(const std::string& screen) {
+        engine::GLSurface* surface = d_.surface();
+        if (!shotsDir() || !surface) return;
+        d_.director()->drawScene();
+        const int w = surface->getDrawableWidth(), h = surface->getDrawableHeight();
+        std::vector<uint8_t> px = surface->readPixels(0, 0, w, h);  // top row first
+        engine::Image image;
+        std::string file = screen + "-" + size_ + ".png";
+        std::replace(file.begin(), file.end(), ' ', '_');
+        if (image.initWithRawData(px.data(), w, h, true)) image.saveToFile(std::string(shotsDir()) + "/" + file);
+    }
+
 private:
     void fail(const std::string& screen, const std::string& what) { faults_.push_back(screen + " at " + size_ + ": " + what); }
     std::string size_;
@@ -217,6 +238,16 @@ std::vector<Screen> menuScreens() {
         {"settings", sceneNamed("Settings", 0, {"SettingsLayer"})},
         {"touch layout editor", sceneNamed("TouchLayoutEditor", 0, {"TouchLayoutEditor"})},
         {"house", sceneNamed("HouseLayer", 0, {"HouseLayer"})},
+        {"house with a trophy's card", [](GameDriver& d) {
+             d.run(SceneTable::find("HouseLayer")->scene(0));
+             d.step(2);
+             auto* house = dynamic_cast<HouseLayer*>(named(d, "HouseLayer"));
+             if (!house || house->achievementsInHouse.empty()) return std::vector<Node*>{};
+             // Where the hero stands at the first trophy: the map scrolled so it is in view.
+             MyAchievement* first = house->achievementsInHouse.front().get();
+             testsupport::placeHero(house->myHero, first->getPosition());
+             return std::vector<Node*>{house};
+         }},
     };
     for (int c = 1; c <= 3; ++c) s.push_back({"level panel " + std::to_string(c), sceneNamed("GameLevelMenu", c, {"GameLevelMenu"})});
     for (int t = 1; t <= 3; ++t) s.push_back({"shop tab " + std::to_string(t), sceneNamed("ShopLayer", t, {"ShopLayer"})});
@@ -304,8 +335,11 @@ void auditTutorials(GameDriver& d, Auditor& auditor) {
 
 TEST(LayoutAudit, EveryScreenAtEverySizeKeepsItsLabelsAndButtonsApartAndInView) {
     std::vector<std::string> faults;
+    // IRONLEAP_AUDIT_SIZES=568x320,... keeps to those sizes (with IRONLEAP_AUDIT_SHOTS, a quicker look).
+    const char* only = std::getenv("IRONLEAP_AUDIT_SIZES");
     for (const ScreenSize& size : kSizes) {
         const std::string sizeName = std::to_string(size.width) + "x" + std::to_string(size.height);
+        if (only && std::string(only).find(sizeName) == std::string::npos) continue;
         GameDriver d(optionsFor(size));
         Auditor auditor(sizeName, d);
         UserData::getInstance()->setGuideShop(true);  // as after the tutorial: purchases ask first

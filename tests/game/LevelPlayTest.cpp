@@ -3,6 +3,7 @@
 // command-line side (--level, --script, --record, --hero, --weapon).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -15,6 +16,7 @@
 #include "game/actors/BaseArmature.h"
 #include "game/actors/Hero.h"
 #include "game/actors/Propers.h"
+#include "game/core/KindTable.h"
 #include "game/core/SceneFlow.h"
 #include "game/data/UserData.h"
 #include "game/level/GameLayer.h"
@@ -149,6 +151,53 @@ TEST(LevelPlay, AWindowedRecordingReplaysExactlyHeadless) {
     EXPECT_EQ(rw.line, rh.line);
 }
 
+// A wider view wakes traps and enemies farther away, so a recording names its view and replays in
+// it whatever the default window; a window of another view is played with one warning line.
+TEST(LevelPlay, ARecordingNamesItsViewAndReplaysInIt) {
+    TempDir t;
+    const std::string script = fileIn(t, "drive.script", runAndJump(2400, 60, 20));
+    const std::string rec = fileIn(t, "phone.rec");
+    auto phone = runIronleap(levelRun(t, "1-7", script, {"--window", "2340x1080", "--record", rec}));
+    Result want = parseResult(phone.out);
+    ASSERT_TRUE(want.ended) << phone.out << phone.err;
+    std::ifstream in(rec);
+    int views = 0;
+    for (std::string line; std::getline(in, line);) views += line == "# view: 1404x648";
+    EXPECT_EQ(views, 1) << "the recording names the level's view once";
+
+    struct Case { std::vector<std::string> window; bool warns; } cases[] = {
+        {{}, false},                          // the script's own view
+        {{"--window", "2340x1080"}, false},   // a window that shows that view
+        {{"--window", "568x320"}, true},      // 1136 x 640: another view
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window.empty() ? "no --window" : c.window[1]);
+        fs::remove_all(t / "save");
+        auto r = runIronleap(levelRun(t, "1-7", rec, c.window));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string warning =
+            "ironleap: warning: " + rec + " was made for a 1404x648 view; played in a 1136x640 view";
+        EXPECT_EQ(r.err.find(warning) != std::string::npos, c.warns) << r.err;
+        if (!c.warns) {
+            EXPECT_EQ(parseResult(r.out).line, want.line);
+        }
+    }
+}
+
+// A won play stores the chests it opened, and a later play of the level is without them: a
+// script played on such a save says that its result is not the one a fresh save gives.
+TEST(LevelPlay, AScriptOnASaveThatHoldsTheLevelsChestsWarns) {
+    TempDir t;
+    const std::string replay = std::string(IRONLEAP_REPLAY_DIR) + "/1-1.txt";
+    auto fresh = runIronleap(levelRun(t, "1-1", replay));
+    ASSERT_EQ(parseResult(fresh.out).chests, 3) << fresh.out;
+    EXPECT_EQ(fresh.err.find("ironleap: warning"), std::string::npos) << fresh.err;
+    auto again = runIronleap(levelRun(t, "1-1", replay));
+    EXPECT_NE(again.err.find("ironleap: warning: the save already holds 3 of this level's gold chests"),
+              std::string::npos)
+        << again.err;
+}
+
 TEST(LevelPlay, FramesRunningOutPrintsResultNone) {
     TempDir t;
     auto r = runIronleap({"--headless", "--no-render", "--save", t / "save", "--level", "1-1", "--frames", "200"});
@@ -265,9 +314,12 @@ TEST(LevelTypes, NamesListGivesEveryNameItsCode) {
     for (const Case& c : cases) EXPECT_EQ(names->getValue(c.name), c.value) << c.name;
     EXPECT_EQ(names->getValue("No_Such_Kind"), StringToEnumUtil::kMissing);
     EXPECT_TRUE(d.logContains("No_Such_Kind"));
+    // One past the last enemy kind has no name, however many kinds there are.
+    int pastLastEnemy = 0;
+    for (const ArmatureKind& k : KindTable::armatures()) pastLastEnemy = std::max(pastLastEnemy, k.type + 1);
     struct Name { int type; const char* armature; const char* pitfall; } typeNames[] = {
         {0, "E_Robot", ""}, {13, "Orc_Boss", ""}, {-2, "", ""}, {50, "", "Break_Box1"}, {53, "", "Break_Box4"},
-        {54, "", ""}, {14, "", ""},
+        {54, "", ""}, {pastLastEnemy, "", ""},
     };
     for (const Name& n : typeNames) {
         EXPECT_EQ(GameLayer::getBaseArmatureTypeName(n.type), n.armature) << n.type;

@@ -48,6 +48,21 @@ TEST(LoadingLayer, LevelScaleFromTheFrameHeight) {
     }
 }
 
+// The views the level bot proves every level in are what these screens show.
+TEST(LoadingLayer, LevelViewOfThePhonesAndTabletsTheLevelsAreProvedOn) {
+    struct Case { Size frame, view; } cases[] = {
+        {{568, 320}, {1136, 640}},    // the default window: 16:9
+        {{2340, 1080}, {1404, 648}},  // a 19.5:9 phone
+        {{1024, 768}, {1024, 768}},   // a 4:3 tablet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame.width);
+        const Size v = LoadingLayer::levelView(c.frame);
+        EXPECT_EQ(v.width, c.view.width);
+        EXPECT_EQ(v.height, c.view.height);
+    }
+}
+
 TEST(LoadingLayer, StartsExactlyOneLevelSceneAfterTheLastCompletion) {
     struct Case { int chapter; int images; } cases[] = {{1, 3}, {2, 6}, {3, 4}};
     int saved = BigLevel;

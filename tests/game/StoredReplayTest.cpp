@@ -1,10 +1,14 @@
 // Every replay in content/replays, played by the program with --no-render, still wins its level
-// with all three gold chests and the stars it was stored with. The replays are the level bot's
-// proofs that each level can be won; a change to the hero, a kind or a level sketch that makes a
-// level impossible (or only different) shows up here, with the command that finds a new proof.
+// with all three gold chests and the stars it was stored with, on the screen shape it was made
+// for: C-L.txt on 16:9, C-L@19.5x9.txt on a 19.5:9 phone, C-L@4x3.txt on a 4:3 tablet, each
+// naming its view in its header, which the program plays it in. The replays are the level bot's
+// proofs that each level can be won on each shape; a change to the hero, a kind or a level sketch
+// that makes a level impossible (or only different) shows up here, with the command that finds a
+// new proof.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +36,12 @@ std::vector<std::string> storedReplays() {
 bool expected(const std::string& path, bot::ReplayOutcome& out) {
     for (const std::string& line : testsupport::readLines(path))
         if (line.rfind("# expect: ", 0) == 0) return bot::parseResultLine(line.substr(10), out);
+    return false;
+}
+
+bool namesItsView(const std::string& path) {
+    for (const std::string& line : testsupport::readLines(path))
+        if (line.rfind("# view: ", 0) == 0) return true;
     return false;
 }
 
@@ -65,12 +75,17 @@ std::string whatWentWrong(const std::string& trace, const bot::ReplayOutcome& go
 
 class StoredReplay : public testing::TestWithParam<std::string> {};
 
-TEST_P(StoredReplay, WinsItsLevelWithAllThreeChests) {
-    const std::string level = GetParam();
-    const std::string path = std::string(IRONLEAP_REPLAY_DIR) + "/" + level + ".txt";
-    const std::string again = "scripts/solve " + level;
+TEST_P(StoredReplay, WinsItsLevelWithAllThreeChestsOnItsShape) {
+    const std::string name = GetParam();  // C-L, or C-L@shape
+    const size_t at = name.find('@');
+    const std::string level = name.substr(0, at);
+    const std::string path = std::string(IRONLEAP_REPLAY_DIR) + "/" + name + ".txt";
+    const std::string again =
+        "scripts/solve " + level + (at == std::string::npos ? "" : " --shape " + name.substr(at + 1));
     bot::ReplayOutcome want;
     ASSERT_TRUE(expected(path, want)) << path << ": no \"# expect: result ...\" line; make it again with " << again;
+    // Without its view the program would play it in whatever the window gives.
+    ASSERT_TRUE(namesItsView(path)) << path << ": no \"# view: WxH\" line; make it again with " << again;
     testsupport::TempDir scratch;
     const std::string trace = scratch / "trace.tsv";
     auto run = testsupport::runIronleap(
@@ -93,8 +108,9 @@ TEST_P(StoredReplay, WinsItsLevelWithAllThreeChests) {
 }
 
 std::string caseName(const testing::TestParamInfo<std::string>& info) {
-    std::string n = "level_" + info.param;
-    std::replace(n.begin(), n.end(), '-', '_');
+    std::string n = "level_";  // level_1_1, level_1_1_at_19_5x9
+    for (char c : info.param)
+        n += c == '@' ? std::string("_at_") : std::string(1, std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
     return n;
 }
 

@@ -10,8 +10,8 @@
 
 #include "OffscreenFixture.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerCustom.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/event/EventListenerCustom.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramState.h"

@@ -11,7 +11,7 @@
 #include "engine/base/Types.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
-#include "engine/core/KeyCode.h"
+#include "engine/event/KeyCode.h"
 #include "support/TestFiles.h"
 
 namespace engine {

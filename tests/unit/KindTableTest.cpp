@@ -1,7 +1,7 @@
-// The table of kinds against content/names.plist, both ways: every kind's name is in the plist,
-// in its enumeration's group, with the kind's code; and every name of the plist is a kind of the
-// table with that code. A code changed on one side only (a map would then spawn the wrong kind,
-// or skip it) fails here.
+// The table of kinds against the baked names.plist (the table baker writes it from the table), both
+// ways: every kind's name is in the plist, in its enumeration's group, with the kind's code; and
+// every name of the plist is a kind of the table with that code. A plist written wrong or left over
+// from an older table (a map would then spawn the wrong kind, or skip it) fails here.
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kNamesPlist = fs::path(IRONLEAP_TEST_DATA).parent_path().parent_path() / "content" / "names.plist";
+const fs::path kNamesPlist = fs::path(IRONLEAP_DEFAULT_RES_DIR) / "names.plist";
 
 // (group, name) -> value text, as the plist holds them.
 std::map<std::pair<std::string, std::string>, std::string> plistNames() {

@@ -4,7 +4,9 @@
 //   player's phone and browser builds leave out;
 // - the rooms of game/ include each other one way only (no circle between folders), which keeps
 //   app -> house (the achievement house, a level scene of its own) -> menus / shop / level ->
-//   actors / hazards / world / ui -> data / audio -> core;
+//   actors / hazards / world / ui -> data / audio -> core; and so do the rooms of engine/
+//   (platform -> lint -> tilemap / skeleton -> core -> action -> scene -> render -> resource ->
+//   event / base: the scene graph reaches the Director only as its NodeServices);
 // - game/core/ holds the contracts every room leans on (the type codes and the table of kinds, the
 //   level's services, the trap and platform bases, the hero as traps touch him, the visible
 //   rectangle and the scene-flow values, the routes to the scenes and the table of named screens,
@@ -136,6 +138,12 @@ TEST(Layering, GameRoomsIncludeEachOtherOneWayOnly) {
     RoomEdges edges = roomEdges("game");
     ASSERT_TRUE(edges.count("level")) << "no includes read under " << kRoot / "game";
     expectNoCircle(edges, "game");
+}
+
+TEST(Layering, EngineRoomsIncludeEachOtherOneWayOnly) {
+    RoomEdges edges = roomEdges("engine");
+    ASSERT_TRUE(edges.count("scene")) << "no includes read under " << kRoot / "engine";
+    expectNoCircle(edges, "engine");
 }
 
 TEST(Layering, GameCoreIncludesNothingOfTheGameButItself) {

@@ -59,6 +59,10 @@ TEST(LevelScript, MalformedLineNamesFileAndLine) {
         {"@screen GameMainMenu\n", "s:1: unknown marker \"@screen\""},
         {"@scene GameMainMenu\n9 tap start\n3 tap start\n", "s:3: frame 3 comes before"},
         {"1 list-taps now\n", "s:1: list-taps takes no argument"},
+        {"# view: 1136\n", "s:1: view expects a size in design points"},
+        {"# view: 0x640\n", "s:1: view expects a size in design points"},
+        {"# view: 1136x640 wide\n", "s:1: view expects a size in design points"},
+        {"# view: 1136x640\n0 press left\n# view: 1404x648\n", "s:3: a second view line"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -87,6 +91,19 @@ TEST(LevelScript, RecordedLinesParseBackToTheSameCommands) {
         EXPECT_EQ(s.commands()[i].control, controls[i / 2]);
         EXPECT_EQ(s.commands()[i].kind, i % 2 ? Kind::Release : Kind::Press);
     }
+}
+
+TEST(LevelScript, ViewHeaderGivesTheViewItWasMadeIn) {
+    LevelScript s;
+    std::string error;
+    ASSERT_TRUE(s.parse("# Level 1-1\n" + LevelScript::formatView(1404, 648) + "\n0 press right\n", "v", error)) << error;
+    EXPECT_TRUE(s.hasView());
+    EXPECT_EQ(s.viewWidth(), 1404);
+    EXPECT_EQ(s.viewHeight(), 648);
+    EXPECT_EQ(s.commands().size(), 1u);
+    // An ordinary comment that mentions a view is no header.
+    ASSERT_TRUE(s.parse("0 press right  # view: 10x10\n", "v", error)) << error;
+    EXPECT_FALSE(s.hasView());
 }
 
 // What --record writes of a window's input reads back exactly: the points to the last bit, every

@@ -127,6 +127,19 @@ TEST_F(Features, IkReachesTheTargetWithBendSoftnessAndStretch) {
     EXPECT_NEAR(bone("upper").ascaleX, 1.5f, 1e-3);
     EXPECT_NEAR(tip("lower").x, 30, 1e-2);
     EXPECT_NEAR(tip("lower").y, 0, 1e-2);
+    // A soft chain does not stretch: 30 is past reach + softness (22), so it lies straight at full
+    // reach, 20, pointing at the target.
+    arm.softness = 2;
+    sk->updateWorldTransform();
+    EXPECT_NEAR(bone("upper").ascaleX, 1, 1e-4);
+    EXPECT_NEAR(tip("lower").x, 20, 1e-3);
+    EXPECT_NEAR(tip("lower").y, 0, 1e-3);
+    // Nor does a parent scaled unevenly.
+    arm.softness = 0;
+    bone("upper").scaleY = 2;
+    sk->updateWorldTransform();
+    EXPECT_NEAR(bone("upper").ascaleX, 1, 1e-4);
+    bone("upper").scaleY = 1;
     // A keyed mix of 0.5 goes half of the way (from straight out, 0 degrees, to the bent pose).
     arm.stretch = false;
     bone("target").x = 10;

@@ -8,6 +8,7 @@
 
 #include "engine/resource/FileUtils.h"
 #include "engine/tilemap/TMXMapInfo.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
 
@@ -163,7 +164,9 @@ TEST(TMXMapInfo, BadInputFailsWithAMessageNamingThePlace) {
 TEST(TMXMapInfo, TemplatesCollectionsImageLayersTextAndListProperties) {
     TMXMapInfo m;
     ASSERT_TRUE(m.initWithTMXFile(kDir + "features.tmx")) << m.getError();
-    EXPECT_TRUE(m.getWarnings().empty()) << m.getWarnings().front();
+    // Text objects are read but not drawn, and said so once.
+    ASSERT_EQ(m.getWarnings().size(), 1u);
+    EXPECT_EQ(m.getWarnings()[0], "<object id=\"3\">: text objects are not drawn (the text is kept as \"text\")");
     ASSERT_EQ(m.getTilesets().size(), 1u);
     const TMXTilesetInfo& ts = m.getTilesets()[0];
     ASSERT_TRUE(ts.isImageCollection());
@@ -242,30 +245,34 @@ TEST(TMXMapInfo, UnsupportedAndMissingPartsWarnOnce) {
 // The editor's own example maps, when Debian's "tiled" package is installed (Debian keeps some of
 // them gzipped: those are unpacked into a temporary copy first).
 TEST(TMXMapInfo, TiledExampleMapsLoadWithTemplatesAndImageCollections) {
-    const std::filesystem::path examples = "/usr/share/doc/tiled/examples";
+    // Debian's tiled package puts them here; IRONLEAP_TILED_EXAMPLES names another copy (the
+    // package unpacked with dpkg-deb -x, say).
+    const char* given = std::getenv("IRONLEAP_TILED_EXAMPLES");
+    const std::filesystem::path examples = given && *given ? given : "/usr/share/doc/tiled/examples";
     if (!std::filesystem::exists(examples)) GTEST_SKIP() << "the tiled package is not installed (no " << examples << ")";
     const auto copy = std::filesystem::temp_directory_path() / ("ironleap_tiled_examples_" + std::to_string(::getpid()));
     std::filesystem::remove_all(copy);
     std::filesystem::copy(examples, copy, std::filesystem::copy_options::recursive);
     ASSERT_EQ(std::system(("find '" + copy.string() + "' -name '*.gz' -exec gzip -dfq {} +").c_str()), 0);
-    // The examples share pictures across their folders ("../sewer_tileset.png"): their folder is a
-    // project's resource tree, as a search path, or the maps' references would lie outside it.
-    const std::vector<std::string> searchPaths = engine::FileUtils::getInstance()->getSearchPaths();
-    engine::FileUtils::getInstance()->addSearchPath(copy.string());
+    // The examples share pictures across their folders ("../sewer_tileset.png"), as the maps of a
+    // Tiled project do: the folder of examples.tiled-project is their root.
     size_t maps = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(copy)) {
         const std::string ext = e.path().extension().string(), path = e.path().string();
-        if (ext != ".tmx" && ext != ".tsx" && ext != ".tx") continue;
+        if (ext != ".tmx" && ext != ".tsx" && ext != ".tx" && ext != ".json") continue;
         SCOPED_TRACE(path);
+        engine::FileUtils::getInstance()->useProjectRootFor(path);
         TMXMapInfo m;
-        bool ok = ext == ".tmx" ? m.initWithTMXFile(path) : ext == ".tsx" ? m.initWithTSXFile(path) : m.initWithTemplateFile(path);
+        bool ok = ext == ".tmx" || ext == ".json" ? m.initWithTMXFile(path)
+                  : ext == ".tsx"                 ? m.initWithTSXFile(path)
+                                                  : m.initWithTemplateFile(path);
         // Only orthogonal maps are played; the others must say so.
         if (!ok) {
             EXPECT_NE(m.getError().find("is not supported (only orthogonal)"), std::string::npos) << m.getError();
         }
         maps += ok;
     }
-    EXPECT_GE(maps, 20u);
+    EXPECT_GE(maps, 24u);
 
     // sticker-knight: nine objects that store only a template and a position.
     TMXMapInfo m;
@@ -290,6 +297,57 @@ TEST(TMXMapInfo, TiledExampleMapsLoadWithTemplatesAndImageCollections) {
             EXPECT_GT(o.at("height").asFloat(), 0);
         }
     EXPECT_EQ(templated, 9);
-    engine::FileUtils::getInstance()->setSearchPaths(searchPaths);
+    engine::FileUtils::getInstance()->clearProjectRoot();
     std::filesystem::remove_all(copy);
+}
+
+// Tiled's JSON forms of the hand-written map, its tileset and its template read to the very same
+// layers, tilesets, image layers and objects (templates, text, capsules, list and class
+// properties) as the XML ones.
+TEST(TMXMapInfo, JsonFormsReadLikeTheirXml) {
+    TMXMapInfo xml, json;
+    ASSERT_TRUE(xml.initWithTMXFile(kDir + "features.tmx")) << xml.getError();
+    ASSERT_TRUE(json.initWithTMXFile(kDir + "features.tmj")) << json.getError();
+    EXPECT_EQ(json.getWarnings(), xml.getWarnings());
+    EXPECT_EQ(json.getMapSize(), xml.getMapSize());
+    ASSERT_EQ(json.getLayers().size(), xml.getLayers().size());
+    for (size_t i = 0; i < xml.getLayers().size(); ++i) {
+        EXPECT_EQ(json.getLayers()[i].name, xml.getLayers()[i].name);
+        EXPECT_EQ(json.getLayers()[i].tiles, xml.getLayers()[i].tiles);
+    }
+    ASSERT_EQ(json.getTilesets().size(), 1u);
+    EXPECT_EQ(json.getTilesets()[0].getTileImage(2)->rect, xml.getTilesets()[0].getTileImage(2)->rect);
+    ASSERT_EQ(json.getImageLayers().size(), 1u);
+    EXPECT_EQ(json.getImageLayers()[0].offset, xml.getImageLayers()[0].offset);
+    EXPECT_EQ(json.getImageLayers()[0].opacity, xml.getImageLayers()[0].opacity);
+    ASSERT_EQ(json.getObjectGroups().size(), 1u);
+    const ValueVector& a = xml.getObjectGroups()[0].getObjects();
+    const ValueVector& b = json.getObjectGroups()[0].getObjects();
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        const ValueMap& x = a[i].asValueMap();
+        const ValueMap& y = b[i].asValueMap();
+        SCOPED_TRACE(x.count("name") ? x.at("name").asString() : std::to_string(i));
+        for (const auto& [key, value] : x) {
+            ASSERT_TRUE(y.count(key)) << key;
+            EXPECT_TRUE(y.at(key) == value) << key;
+        }
+        for (const auto& kv : y) EXPECT_TRUE(x.count(kv.first)) << kv.first;
+    }
+    // The tileset and the template on their own.
+    TMXMapInfo tsj, tj;
+    ASSERT_TRUE(tsj.initWithTSXFile(kDir + "things.tsj")) << tsj.getError();
+    EXPECT_EQ(tsj.getTilesets()[0].tileCount, 2);
+    ASSERT_TRUE(tj.initWithTemplateFile(kDir + "crate.tj")) << tj.getError();
+    EXPECT_EQ(tj.getObjectGroups()[0].getObjects()[0].asValueMap().at("hp").asInt(), 3);
+    // Broken JSON names its line and column; a skeleton is no map.
+    TMXMapInfo bad;
+    EXPECT_FALSE(bad.initWithXML("", "", "x"));
+    testsupport::TempDir tmp;
+    testsupport::writeFile(tmp / "broken.tmj", "{\"type\":\"map\",\n\"width\" 4}");
+    EXPECT_FALSE(bad.initWithTMXFile(tmp / "broken.tmj"));
+    EXPECT_NE(bad.getError().find("line 2"), std::string::npos) << bad.getError();
+    testsupport::writeFile(tmp / "rig.json", "{\"skeleton\":{},\"bones\":[]}");
+    EXPECT_FALSE(bad.initWithTMXFile(tmp / "rig.json"));
+    EXPECT_NE(bad.getError().find("not a Tiled map"), std::string::npos) << bad.getError();
 }

@@ -17,7 +17,6 @@ int bake(const testsupport::TempDir& dir, const std::string& table, const std::s
     fs::create_directories(dir / "content/tables");
     fs::copy(IRONLEAP_CONTENT_DIR "/tables", dir / "content/tables", fs::copy_options::recursive);
     fs::create_directories(dir / "content/texts");
-    fs::copy_file(IRONLEAP_CONTENT_DIR "/names.plist", dir / "content/names.plist");
     fs::copy_file(IRONLEAP_CONTENT_DIR "/texts/text.plist", dir / "content/texts/text.plist");
     testsupport::writeFile(dir / ("content/tables/" + table), text);
     std::string cmd = std::string(IRONLEAP_TABLES_TOOL) + " " + (dir / "content") + " " + (dir / "res") + " " +

@@ -20,28 +20,19 @@ constexpr int kMaxDoubleGap = HeroTuning::maxDoubleGap();
 constexpr int kMaxStep = HeroTuning::maxStep();
 constexpr int kHeadroom = 4;        // the hero's body needs 4 free tiles over any path
 
-const std::map<std::string, std::string> kEnemyAi = {
-    {"idle", "Enemy_Ai_Idle"},
-    {"patrol", "Enemy_Ai_Patrol"},
-    {"idle_far", "Enemy_Ai_Idle_Far_Attack"},
-    {"patrol_far", "Enemy_Ai_Patrol_And_Far_Attack"},
-    {"idle_near", "Enemy_Ai_Idle_Near_Attack"},
-    {"patrol_near", "Enemy_Ai_Patrol_And_Near_Attack"},
-    {"fly", "Enemy_Ai_Just_Fly"},
-    {"fly_follow", "Enemy_Ai_Fly_And_Follow"},
-    {"fly_follow_far", "Enemy_Ai_Fly_And_Follow_Far_Attack"},
-    {"rush", "Enemy_Ai_Rush"},
-    {"boss1", "Enemy_Ai_Boss1"},
-    {"boss_spider", "Enemy_Ai_Boss_Spider"},
-    {"follow", "Enemy_Ai_Follow"},
-    {"boss_orc", "Enemy_Ai_Boss_Orc"},
-    {"boss_monster", "Enemy_Ai_Boss_Monster"},
-    {"boss_computer", "Enemy_Ai_Boss_Computer"},
-};
+// The sketch's behaviour words and the behaviours they name, from the game's table of kinds.
+#define SKETCH_WORD(value, name, word, Class, traits) \
+  if (const char* w = (word)) m.emplace(w, name);
+const std::map<std::string, std::string> kEnemyAi = [] {
+  std::map<std::string, std::string> m;
+  IRONLEAP_BEHAVIOUR_KINDS(SKETCH_WORD)
+  return m;
+}();
+#undef SKETCH_WORD
 
 // AIs that walk their path on the ground (they ignore tiles, so the ground under the path must be
 // there or they would walk on air): the patrolling kinds of the game's table of kinds.
-#define WALKING_AI(value, name, Class, traits) \
+#define WALKING_AI(value, name, word, Class, traits) \
   if (Kind_Patrols & (traits)) v.push_back(name);
 const std::vector<std::string> kWalkingAi = [] {
   std::vector<std::string> v;

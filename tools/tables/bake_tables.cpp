@@ -1,6 +1,6 @@
 // ironleap_tables CONTENT_DIR RES_DIR STAMP
-// Checks the game's CSV tables, the type-name list and the text list, then copies them into the
-// resource tree. The checks are the promises the game's readers rely on: the row and column keys
+// Checks the game's CSV tables and the text list and copies them into the resource tree, and writes
+// the type-name list (names.plist) from the game's table of kinds. The checks are the promises the game's readers rely on: the row and column keys
 // they ask for exist, keys are unique, every row has every column, numbers read as numbers.
 #include <pugixml.hpp>
 
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/KindList.h"
+#include "game/core/KindNames.h"
 
 namespace fs = std::filesystem;
 
@@ -86,39 +86,6 @@ std::vector<std::string> numbered(int n) {
     return v;
 }
 
-// Every type name with its group and code, from the game's table of kinds.
-struct TypeName {
-    const char* group;
-    const char* name;
-    int value;
-};
-#define TYPE_NAME(value, name, ...) {GROUP, name, static_cast<int>(value)},
-// clang-format off
-const TypeName kTypeNames[] = {
-#define GROUP "BaseArmatureType"
-    IRONLEAP_ARMATURE_KINDS(TYPE_NAME)
-#undef GROUP
-#define GROUP "GameObjectAIType"
-    IRONLEAP_BEHAVIOUR_KINDS(TYPE_NAME)
-#undef GROUP
-#define GROUP "PlatformType"
-    IRONLEAP_PLATFORM_LOOKS(TYPE_NAME)
-#undef GROUP
-#define GROUP "PlatformAIType"
-    IRONLEAP_PLATFORM_KINDS(TYPE_NAME)
-#undef GROUP
-#define GROUP "PitfallType"
-    IRONLEAP_TRAP_KINDS(TYPE_NAME)
-#undef GROUP
-#define GROUP "PropersType"
-    IRONLEAP_PROPERS_KINDS(TYPE_NAME)
-#undef GROUP
-#define GROUP "ProjectileType"
-    IRONLEAP_PROJECTILE_KINDS(TYPE_NAME)
-#undef GROUP
-};
-// clang-format on
-#undef TYPE_NAME
 
 // The enemy kinds (armature codes from 0): each keys a drop row and a row of every enemy table.
 std::vector<std::string> enemyNames() {
@@ -256,34 +223,37 @@ void forEachEntry(const std::string& file, pugi::xml_node dict, Fn fn) {
     }
 }
 
-void checkNames(const fs::path& path) {
-    std::string file = path.string();
-    pugi::xml_document doc;
-    pugi::xml_node top;
-    if (!loadPlistDict(path, doc, top)) return;
-    std::map<std::string, long> seen;
-    forEachEntry(file, top, [&](const std::string& group, pugi::xml_node v) {
-        if (std::string(v.name()) != "dict") return fail(file, 0, "group \"" + group + "\" is not a <dict>");
-        forEachEntry(file, v, [&](const std::string& name, pugi::xml_node value) {
-            if (std::string(value.name()) != "string" || !isInteger(value.text().get()))
-                return fail(file, 0, "\"" + name + "\" must map to a <string> holding a decimal integer");
-            if (!seen.emplace(name, std::strtol(value.text().get(), nullptr, 10)).second)
-                fail(file, 0, "\"" + name + "\" appears twice");
-        });
-    });
-    // Both ways against the table of kinds: every kind's name with its code, and no other names.
-    std::set<std::string> known;
-    for (const TypeName& t : kTypeNames) {
-        known.insert(t.name);
-        auto it = seen.find(t.name);
-        if (it == seen.end()) fail(file, 0, std::string("missing type name \"") + t.name + "\" (" + t.group + ")");
-        else if (it->second != t.value)
-            fail(file, 0,
-                 std::string("\"") + t.name + "\" is " + std::to_string(it->second) + ", the game's code is " +
-                     std::to_string(t.value));
+// "names.plist", written from the table of kinds: one dictionary per enumeration, each kind's name
+// with its code as a decimal string. Names are unique across the groups (maps name a kind by its
+// name alone), which is checked here, where a new row first meets the others.
+void writeNames(const fs::path& to) {
+    std::set<std::string> seen;
+    for (const KindName& k : kKindNames)
+        if (!seen.insert(k.name).second) fail("game/core/KindList.h", 0, std::string("\"") + k.name + "\" is the name of two kinds");
+    if (gErrors) return;
+    std::ostringstream out;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<!-- Type names of the level objects and their codes, written by the table baker from the\n"
+           "     game's table of kinds. Maps, the drop table and the spawning code name kinds by these\n"
+           "     texts; every name is unique across the groups. -->\n"
+           "<plist version=\"1.0\">\n<dict>\n";
+    const char* group = nullptr;
+    for (const KindName& k : kKindNames) {
+        if (!group || std::string(group) != k.group) {
+            if (group) out << "  </dict>\n";
+            group = k.group;
+            out << "  <key>" << group << "</key>\n  <dict>\n";
+        }
+        out << "    <key>" << k.name << "</key><string>" << k.value << "</string>\n";
     }
-    for (const auto& [name, value] : seen)
-        if (!known.count(name)) fail(file, 0, "\"" + name + "\" is no kind of the game's table of kinds");
+    if (group) out << "  </dict>\n";
+    out << "</dict>\n</plist>\n";
+    std::error_code ec;
+    fs::create_directories(to.parent_path(), ec);
+    std::ofstream file(to, std::ios::binary);
+    file << out.str();
+    if (!file) fail(to.string(), 0, "cannot write");
 }
 
 void checkTexts(const fs::path& path) {
@@ -334,12 +304,11 @@ int main(int argc, char** argv) {
     }
     for (const auto& [name, e] : expect)
         if (!present.count(name)) fail((content / "tables" / (name + ".csv")).string(), 0, "missing table");
-    checkNames(content / "names.plist");
     checkTexts(content / "texts" / "text.plist");
     if (gErrors) return 1;
 
     for (const fs::path& p : csvs) install(p, res / "tables" / p.filename());
-    install(content / "names.plist", res / "names.plist");
+    writeNames(res / "names.plist");
     install(content / "texts" / "text.plist", res / "tables" / "text.plist");
     if (gErrors) return 1;
     std::ofstream(argv[3]) << "tables baked\n";

@@ -6,7 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/core/HeroContact.h"
 #include "game/hazards/PitfallArt.h"
-#include "game/core/LevelServices.h"
+#include "game/core/LevelStage.h"
 #include "game/world/GameMap.h"
 
 using engine::Rect;
@@ -55,7 +55,7 @@ bool PlatformBase::heroStandsOn() const {
     return h && h->bodyBox().intersectsRect(getBoundingBox());
 }
 
-void PlatformBase::setGameContent(LevelServices* layer) {
+void PlatformBase::setGameContent(LevelStage* layer) {
     gameContent = layer;
     checkSettings();
     initPictures();

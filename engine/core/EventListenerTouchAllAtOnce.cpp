@@ -1,9 +1,0 @@
-#include "engine/core/EventListenerTouchAllAtOnce.h"
-
-namespace engine {
-
-EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
-    return createAutoreleased<EventListenerTouchAllAtOnce>();
-}
-
-}  // namespace engine

@@ -1,9 +1,0 @@
-#include "engine/core/EventListenerTouchOneByOne.h"
-
-namespace engine {
-
-EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    return createAutoreleased<EventListenerTouchOneByOne>();
-}
-
-}  // namespace engine
