@@ -20,7 +20,7 @@
 #   SDL2_ttf   FreeType only (no HarfBuzz)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-deps="$here/build/web-deps"
+deps="${IRONLEAP_WEB_DEPS_DIR:-$here/build/web-deps}"
 src="$deps/src"
 prefix="$deps/prefix"
 jobs="${IRONLEAP_WEB_JOBS:-4}"

@@ -34,3 +34,8 @@ endforeach()
 add_library(ironleap_web_compat STATIC ${CMAKE_CURRENT_LIST_DIR}/compat/FromChars.cpp)
 add_compile_options("SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/compat/FromChars.h")
 link_libraries(ironleap_web_compat)
+
+# emscripten's clang warns of two things the desktop compiler (gcc) does not check and the code
+# has many of (a member hiding an overloaded virtual, `override` on some members but not all);
+# they are left to the desktop build's rules rather than failing this one.
+list(APPEND IRONLEAP_WARNINGS -Wno-overloaded-virtual -Wno-inconsistent-missing-override)

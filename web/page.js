@@ -56,6 +56,9 @@ var ironleapPage = (function () {
     onAbort: function (what) {
       fail("The game stopped: " + what + ". Reload the page to try again.");
     },
+    // After main returned: at once for a run that only prints (--print-save), or when a game's
+    // loop was handed to the browser.
+    postRun: [function () { console.log("ironleap-page: main returned"); }],
     ironleapStarted: function () {
       loader.style.display = "none";
       console.log("ironleap-page: started");

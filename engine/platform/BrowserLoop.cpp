@@ -16,12 +16,12 @@
 #include "engine/core/GLView.h"
 #include "engine/platform/DesktopLoop.h"
 #include "engine/platform/EngineRuntime.h"
-#include "engine/platform/GLSurface.h"
+#include "engine/render/gles2/GLSurface.h"
 #include "engine/platform/GamepadInput.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
-#include "engine/resource/TextureCache.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -81,6 +81,8 @@ void setHidden(BrowserState& s, bool hidden) {
         s.mouseDown = false;
         s.fingers.clear();
         s.view->queueCancelAllTouches();
+        // A hidden page has lost the player as surely as an unfocused window: the level pauses.
+        s.app->applicationDidLoseFocus();
         s.app->applicationDidEnterBackground();
     } else {
         s.app->applicationWillEnterForeground();

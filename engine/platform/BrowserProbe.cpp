@@ -4,7 +4,10 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <typeinfo>
 
@@ -17,12 +20,14 @@ namespace {
 
 std::string gAnswer;
 
-// The class name from the type's mangled name ("13GameWorldMenu" -> "GameWorldMenu").
+// The class name without its namespace ("engine::Sprite" -> "Sprite", "GameWorldMenu").
 std::string className(const engine::Node* n) {
-    std::string mangled = typeid(*n).name();
-    size_t at = 0;
-    while (at < mangled.size() && mangled[at] >= '0' && mangled[at] <= '9') ++at;
-    return mangled.substr(at);
+    int status = 0;
+    char* plain = abi::__cxa_demangle(typeid(*n).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : typeid(*n).name();
+    std::free(plain);
+    const size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
 const engine::Node* findNamed(const engine::Node* n, const std::string& name) {

@@ -45,6 +45,38 @@ void main() {
 }
 )";
 
+const char* const GLProgram::kPositionTextureTwoColorVert = R"(
+attribute vec2 a_position;
+attribute vec4 a_color;
+attribute vec4 a_color2;
+attribute vec2 a_texCoord;
+uniform mat4 u_projection;
+varying vec4 v_light;
+varying vec4 v_dark;
+varying vec2 v_texCoord;
+void main() {
+    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+    v_light = a_color;
+    v_dark = a_color2;
+    v_texCoord = a_texCoord;
+}
+)";
+
+// Where the texture is dark the dark colour shows, where it is light the light one. With a
+// premultiplied texture (v_dark.a = 1) "dark" is measured against the texel's alpha (a - rgb), so
+// a transparent texel adds nothing; with a straight one (v_dark.a = 0) against 1.
+const char* const GLProgram::kPositionTextureTwoColorFrag = R"(
+varying vec4 v_light;
+varying vec4 v_dark;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    vec4 t = texture2D(u_texture, v_texCoord);
+    gl_FragColor.a = t.a * v_light.a;
+    gl_FragColor.rgb = ((t.a - 1.0) * v_dark.a + 1.0 - t.rgb) * v_dark.rgb + t.rgb * v_light.rgb;
+}
+)";
+
 namespace {
 
 std::string withPrecision(const std::string& frag) {
@@ -121,6 +153,7 @@ bool GLProgram::build() {
     glBindAttribLocation(prog, ATTRIB_POSITION, ATTRIBUTE_NAME_POSITION);
     glBindAttribLocation(prog, ATTRIB_COLOR, ATTRIBUTE_NAME_COLOR);
     glBindAttribLocation(prog, ATTRIB_TEX_COORD, ATTRIBUTE_NAME_TEX_COORD);
+    glBindAttribLocation(prog, ATTRIB_COLOR2, ATTRIBUTE_NAME_COLOR2);
     glLinkProgram(prog);
     glDeleteShader(vs);  // stays alive while attached
     glDeleteShader(fs);

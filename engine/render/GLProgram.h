@@ -30,11 +30,18 @@ public:
     static const char* const kPositionTextureColorVert;
     static const char* const kPositionTextureColorFrag;
     static const char* const kPositionTextureColorAlphaTestFrag;  // discards alpha <= u_alphaValue
+    // Two-colour tint: a second vertex colour a_color2 (v_dark) fills in where the texture is
+    // dark, the first (v_light) multiplies it as usual. v_dark.a says whether the texture's
+    // colours are premultiplied (1) or straight (0).
+    static constexpr const char* SHADER_POSITION_TEXTURE_TWO_COLOR = "position_texture_two_color";
+    static const char* const kPositionTextureTwoColorVert;
+    static const char* const kPositionTextureTwoColorFrag;
 
     // Fixed attribute slots, bound before linking.
-    enum : unsigned { ATTRIB_POSITION = 0, ATTRIB_COLOR = 1, ATTRIB_TEX_COORD = 2 };
+    enum : unsigned { ATTRIB_POSITION = 0, ATTRIB_COLOR = 1, ATTRIB_TEX_COORD = 2, ATTRIB_COLOR2 = 3 };
     static constexpr const char* ATTRIBUTE_NAME_POSITION = "a_position";
     static constexpr const char* ATTRIBUTE_NAME_COLOR = "a_color";
+    static constexpr const char* ATTRIBUTE_NAME_COLOR2 = "a_color2";
     static constexpr const char* ATTRIBUTE_NAME_TEX_COORD = "a_texCoord";
     static constexpr const char* UNIFORM_NAME_PROJECTION = "u_projection";
     static constexpr const char* UNIFORM_NAME_TEXTURE = "u_texture";

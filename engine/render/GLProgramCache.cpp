@@ -18,6 +18,8 @@ const Builtin kBuiltins[] = {
      GLProgram::kPositionTextureColorFrag},
     {GLProgram::SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST, GLProgram::kPositionTextureColorVert,
      GLProgram::kPositionTextureColorAlphaTestFrag},
+    {GLProgram::SHADER_POSITION_TEXTURE_TWO_COLOR, GLProgram::kPositionTextureTwoColorVert,
+     GLProgram::kPositionTextureTwoColorFrag},
 };
 }  // namespace
 

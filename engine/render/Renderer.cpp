@@ -100,6 +100,32 @@ void Renderer::addTriangles(float globalZ, const RenderState& state, const V2F_C
     push(std::move(c));
 }
 
+void Renderer::addTwoColorQuads(float globalZ, const RenderState& state, const V2F_C4B_T2F* verts,
+                                const Color4B* darks, size_t quadCount) {
+    if (quadCount == 0 || !verts || !darks) return;
+    const uint32_t darkStart = static_cast<uint32_t>(darks_.size());
+    darks_.insert(darks_.end(), darks, darks + quadCount * 4);
+    addQuads(globalZ, state, verts, quadCount);
+    Queue& q = queues_[groupStack_.empty() ? 0 : groupStack_.back()];
+    q.commands.back().twoColor = true;
+    q.commands.back().extra = darkStart;
+}
+
+void Renderer::addTwoColorTriangles(float globalZ, const RenderState& state, const V2F_C4B_T2F* verts,
+                                    const Color4B* darks, size_t vertexCount, const uint16_t* indices,
+                                    size_t indexCount) {
+    if (vertexCount == 0 || indexCount == 0 || !verts || !indices || !darks || vertexCount > kMaxBatchVertices) {
+        addTriangles(globalZ, state, verts, vertexCount, indices, indexCount);  // its checks and messages
+        return;
+    }
+    const uint32_t darkStart = static_cast<uint32_t>(darks_.size());
+    darks_.insert(darks_.end(), darks, darks + vertexCount);
+    addTriangles(globalZ, state, verts, vertexCount, indices, indexCount);
+    Queue& q = queues_[groupStack_.empty() ? 0 : groupStack_.back()];
+    q.commands.back().twoColor = true;
+    q.commands.back().extra = darkStart;
+}
+
 void Renderer::pushGroup(float globalZ) {
     Command c;
     c.z = globalZ;
@@ -144,6 +170,7 @@ void Renderer::clear() {
     usedQueues_ = 1;
     groupStack_.clear();
     verts_.clear();
+    darks_.clear();
     indices_.clear();
     stencils_.clear();
 }
@@ -179,6 +206,7 @@ void Renderer::render() {
     stencilInverted_.clear();
     batchOpen_ = false;
     batchVerts_.clear();
+    batchDarks_.clear();
     batchIndices_.clear();
     batchVertexCount_ = batchIndexCount_ = 0;
 
@@ -307,15 +335,18 @@ void Renderer::emit(const Command& c) {
     }
 
     ++frameCommands_;
-    if (batchOpen_ && batchState_ != c.state) flushBatch();
+    if (batchOpen_ && (batchState_ != c.state || batchTwoColor_ != c.twoColor)) flushBatch();
     const V2F_C4B_T2F* src = verts_.data() + c.vertexStart;
+    const Color4B* darkSrc = c.twoColor ? darks_.data() + c.extra : nullptr;
     if (c.kind == Kind::Triangles) {
         if (batchOpen_ && batchVertexCount_ + c.vertexCount > kMaxBatchVertices) flushBatch();
         batchOpen_ = true;
         batchState_ = c.state;
+        batchTwoColor_ = c.twoColor;
         if (wantsGeometry_) {
             uint16_t base = static_cast<uint16_t>(batchVertexCount_);
             batchVerts_.insert(batchVerts_.end(), src, src + c.vertexCount);
+            if (darkSrc) batchDarks_.insert(batchDarks_.end(), darkSrc, darkSrc + c.vertexCount);
             const uint16_t* idx = indices_.data() + c.indexStart;
             for (uint32_t i = 0; i < c.indexCount; ++i) batchIndices_.push_back(static_cast<uint16_t>(base + idx[i]));
         }
@@ -335,10 +366,12 @@ void Renderer::emit(const Command& c) {
         uint32_t n = static_cast<uint32_t>(std::min<size_t>(room, quadsLeft));
         batchOpen_ = true;
         batchState_ = c.state;
+        batchTwoColor_ = c.twoColor;
         if (wantsGeometry_) {
             size_t base = batchVertexCount_;
             size_t idxBase = batchIndices_.size();
             batchVerts_.insert(batchVerts_.end(), src, src + n * 4);
+            if (darkSrc) batchDarks_.insert(batchDarks_.end(), darkSrc, darkSrc + n * 4);
             batchIndices_.resize(idxBase + n * 6);
             uint16_t* out = batchIndices_.data() + idxBase;
             for (uint32_t q = 0; q < n; ++q) {
@@ -356,6 +389,7 @@ void Renderer::emit(const Command& c) {
         batchVertexCount_ += n * 4;
         batchIndexCount_ += n * 6;
         src += n * 4;
+        if (darkSrc) darkSrc += n * 4;
         quadsLeft -= n;
     }
 }
@@ -363,12 +397,18 @@ void Renderer::emit(const Command& c) {
 void Renderer::flushBatch() {
     if (!batchOpen_) return;
     if (batchIndexCount_ > 0) {
-        backend_->drawBatch(batchState_, wantsGeometry_ ? batchVerts_.data() : nullptr, batchVertexCount_,
-                            wantsGeometry_ ? batchIndices_.data() : nullptr, batchIndexCount_);
+        const V2F_C4B_T2F* verts = wantsGeometry_ ? batchVerts_.data() : nullptr;
+        const uint16_t* indices = wantsGeometry_ ? batchIndices_.data() : nullptr;
+        if (batchTwoColor_)
+            backend_->drawTwoColorBatch(batchState_, verts, wantsGeometry_ ? batchDarks_.data() : nullptr,
+                                        batchVertexCount_, indices, batchIndexCount_);
+        else
+            backend_->drawBatch(batchState_, verts, batchVertexCount_, indices, batchIndexCount_);
         ++frameDrawCalls_;
         frameVertices_ += batchVertexCount_;
     }
     batchVerts_.clear();
+    batchDarks_.clear();
     batchIndices_.clear();
     batchVertexCount_ = batchIndexCount_ = 0;
     batchOpen_ = false;

@@ -81,6 +81,15 @@ public:
     void addQuads(float globalZ, const RenderState& state, const V2F_C4B_T2F* verts, size_t quadCount);
     void addTriangles(float globalZ, const RenderState& state, const V2F_C4B_T2F* verts, size_t vertexCount,
                       const uint16_t* indices, size_t indexCount);
+    // The same with a second colour per vertex for two-colour tinting (`darks`, one per vertex,
+    // premultiplied; alpha 255 when the texture is premultiplied, 0 when straight): the vertex
+    // colour multiplies the texture and the dark colour fills in where the texture is dark. They
+    // batch only with each other and draw through the two-colour program, unless the state
+    // names a program of its own.
+    void addTwoColorQuads(float globalZ, const RenderState& state, const V2F_C4B_T2F* verts, const Color4B* darks,
+                          size_t quadCount);
+    void addTwoColorTriangles(float globalZ, const RenderState& state, const V2F_C4B_T2F* verts, const Color4B* darks,
+                              size_t vertexCount, const uint16_t* indices, size_t indexCount);
     // Keeps the commands added until popGroup() together: they sort among themselves, and the
     // whole run sorts as one command of z globalZ among its neighbours (clipping nodes use this).
     void pushGroup(float globalZ);
@@ -149,7 +158,8 @@ private:
         RenderState state;
         uint32_t vertexStart = 0, vertexCount = 0;  // into verts_
         uint32_t indexStart = 0, indexCount = 0;     // into indices_ (triangles)
-        uint32_t extra = 0;                          // stencil: into stencils_; group: queue index
+        uint32_t extra = 0;  // stencil: into stencils_; group: queue index; two-colour: into darks_
+        bool twoColor = false;
     };
     struct Queue {
         std::vector<Command> commands;
@@ -174,12 +184,15 @@ private:
     size_t usedQueues_ = 1;                // queues in use this frame
     std::vector<uint32_t> groupStack_;     // queue indices of the open groups
     std::vector<V2F_C4B_T2F> verts_;       // copies of submitted vertices
+    std::vector<Color4B> darks_;           // second colours of the two-colour commands
     std::vector<uint16_t> indices_;        // copies of submitted triangle indices
     std::vector<StencilState> stencils_;
     std::vector<uint64_t> sortKeys_, sortTmp_;
 
     // Batch being assembled during render().
     std::vector<V2F_C4B_T2F> batchVerts_;
+    std::vector<Color4B> batchDarks_;
+    bool batchTwoColor_ = false;
     std::vector<uint16_t> batchIndices_;
     size_t batchVertexCount_ = 0, batchIndexCount_ = 0;
     RenderState batchState_;

@@ -162,6 +162,7 @@ void Skeleton::setSlotsToSetupPose() {
         Slot& s = slots_[i];
         drawOrder_[i] = &s;
         s.color = s.data->color;
+        s.dark = s.data->dark;
         s.attachmentKey = s.data->attachmentName;
         s.attachment = s.attachmentKey.empty() ? nullptr : getAttachment(s.data->index, s.attachmentKey);
         s.deform.clear();

@@ -350,20 +350,28 @@ void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& transfor
     const Rect& vis = renderer->getVisibleRect();
     if (vis.size.width > 0 && !Rect(minX, minY, maxX - minX, maxY - minY).intersectsRect(vis)) return;
     const auto& indices = drawList_.getIndices();
+    const Color4B* darks = drawList_.isTwoColor() ? drawList_.getDarks().data() : nullptr;
     for (const auto& run : drawList_.getRuns()) {
         RenderState st;
         if (run.page >= 0 && static_cast<size_t>(run.page) < loaded_->pages.size()) st.texture = loaded_->pages[run.page].get();
         if (!st.texture) continue;
         st.blend = SkeletonDrawList::blendFunc(run.blend);
         // Regions and meshes of one page and blend end up in one draw call either way.
-        if (run.triangles)
+        const V2F_C4B_T2F* v = &world_[run.firstVertex];
+        if (darks && run.triangles)
+            renderer->addTwoColorTriangles(globalZOrder_, st, v, &darks[run.firstVertex], run.vertexCount,
+                                           &indices[run.firstIndex], run.indexCount);
+        else if (darks)
+            renderer->addTwoColorQuads(globalZOrder_, st, v, &darks[run.firstVertex], run.vertexCount / 4);
+        else if (run.triangles)
             renderer->addTriangles(globalZOrder_, st, &world_[run.firstVertex], run.vertexCount, &indices[run.firstIndex], run.indexCount);
         else
             renderer->addQuads(globalZOrder_, st, &world_[run.firstVertex], run.vertexCount / 4);
     }
     if (flash_ <= 0) return;
     // The flash: the same shapes added on top twice, in white at the flash's strength, which lifts
-    // every colour most of the way to white while keeping the outline's shape.
+    // every colour most of the way to white while keeping the outline's shape (one colour is
+    // enough for that, dark colours or not).
     flashed_ = world_;
     for (auto& v : flashed_) {
         const float a = v.colors.a * flash_;

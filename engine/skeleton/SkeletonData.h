@@ -31,6 +31,11 @@ struct SlotData {
     Color4F color;
     std::string attachmentName;  // setup attachment key, empty for none
     SlotBlend blend = SlotBlend::Normal;
+    // Two-colour tint: `color` is then the light colour (it multiplies the texture) and `dark`
+    // fills in where the texture is dark. Its alpha is unused. A slot keyed by a two-colour
+    // timeline has one too (black when the setup gives none, which draws as one colour).
+    bool hasDark = false;
+    Color4F dark{0, 0, 0, 1};
 };
 
 // Constraints as exported. `order` is where they run among each other (lowest first).
@@ -112,6 +117,8 @@ public:
     // Every attachment is a plain region, hit box or point (no meshes, clipping or image
     // sequences): the draw list then takes its quads-only path.
     bool regionsOnly = true;
+    // Some slot has a dark colour: the skeleton is drawn with two colours per vertex.
+    bool twoColor = false;
     // The atlas the region attachments point into (kept alive with the data).
     std::shared_ptr<const Atlas> atlas;
 

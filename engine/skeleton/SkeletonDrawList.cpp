@@ -284,7 +284,9 @@ void SkeletonDrawList::buildRegions(const Skeleton& skeleton, const Color4F& tin
 }
 
 void SkeletonDrawList::build(const Skeleton& skeleton, const Color4F& tint) {
-    if (skeleton.getData().regionsOnly) {
+    twoColor_ = skeleton.getData().twoColor;
+    if (!twoColor_) darks_.clear();
+    if (skeleton.getData().regionsOnly && !twoColor_) {
         buildRegions(skeleton, tint);
         return;
     }
@@ -304,6 +306,14 @@ void SkeletonDrawList::build(const Skeleton& skeleton, const Color4F& tint) {
         if (att) {
             const Color4F& s = slot->color;
             const SlotBlend blend = slot->data->blend;
+            // The dark colour is the slot's own (neither the node's tint nor the attachment's
+            // colour change it), premultiplied by the vertex's alpha `a` as the light one is.
+            auto setDark = [&](float a) {
+                if (!twoColor_) return;
+                const Color4F& d = slot->dark;
+                dark_ = slot->data->hasDark ? Color4B(toByte(d.r * a), toByte(d.g * a), toByte(d.b * a), 255)
+                                            : Color4B(0, 0, 0, 255);
+            };
             switch (att->getType()) {
                 case Attachment::Type::Region: {
                     const auto* region = static_cast<const RegionAttachment*>(att);
@@ -311,6 +321,7 @@ void SkeletonDrawList::build(const Skeleton& skeleton, const Color4F& tint) {
                     const float a = a0 * s.a * c.a;
                     if (a <= 0) break;
                     const Color4B color(toByte(r0 * s.r * c.r * a), toByte(g0 * s.g * c.g * a), toByte(b0 * s.b * c.b * a), toByte(a));
+                    setDark(a);
                     const float* off = region->offset;
                     const float* uv = region->uvs;
                     int page = region->page;
@@ -361,6 +372,7 @@ void SkeletonDrawList::build(const Skeleton& skeleton, const Color4F& tint) {
                     const size_t n = static_cast<size_t>(mesh->vertexCount);
                     if (a <= 0 || n == 0 || mesh->triangles.empty()) break;
                     const Color4B color(toByte(r0 * s.r * c.r * a), toByte(g0 * s.g * c.g * a), toByte(b0 * s.b * c.b * a), toByte(a));
+                    setDark(a);
                     world_.resize(n * 2);
                     mesh->computeWorldVertices(skeleton, *slot, world_.data());
                     const float* uv = mesh->uvs.data();
@@ -396,6 +408,7 @@ void SkeletonDrawList::build(const Skeleton& skeleton, const Color4F& tint) {
         if (clipEnd_ >= 0 && slot->data->index == clipEnd_) clipEnd_ = -2;
     }
     vertices_.resize(used_);
+    if (twoColor_) darks_.resize(used_);
 }
 
 Rect SkeletonDrawList::getBounds() const {

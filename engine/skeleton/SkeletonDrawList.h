@@ -4,7 +4,13 @@
 // kind (one renderer command each; the renderer batches neighbouring runs of one texture into one
 // draw call). The buffers are kept between frames, so building a frame allocates nothing once they
 // have grown.
+//
+// A skeleton with dark colours (two-colour tint) also gets a second colour per vertex, beside the
+// vertices: the slot's dark colour, premultiplied by the vertex's alpha like the light one, its
+// alpha 255 to say the texture's colours are premultiplied too (every texture here is). Slots
+// without one get black, which draws as one colour, so the whole skeleton still batches as one.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +34,9 @@ public:
     // premultiplied by alpha.
     void build(const Skeleton& skeleton, const Color4F& tint);
     const std::vector<V2F_C4B_T2F>& getVertices() const { return vertices_; }
+    // Whether the last build has dark colours; then getDarks() has one per vertex (else none).
+    bool isTwoColor() const { return twoColor_; }
+    const std::vector<Color4B>& getDarks() const { return darks_; }
     const std::vector<uint16_t>& getIndices() const { return indices_; }
     const std::vector<Run>& getRuns() const { return runs_; }
     // Region quads built (clipped regions are triangles and not counted).
@@ -45,6 +54,10 @@ private:
     V2F_C4B_T2F* take(size_t n) {
         if (used_ + n > vertices_.size()) vertices_.resize(used_ + n + 64);
         V2F_C4B_T2F* p = &vertices_[used_];
+        if (twoColor_) {
+            if (darks_.size() < vertices_.size()) darks_.resize(vertices_.size());
+            std::fill(darks_.data() + used_, darks_.data() + used_ + n, dark_);
+        }
         used_ += n;
         return p;
     }
@@ -55,6 +68,9 @@ private:
     void clipTriangle(const float* a, const float* b, const float* c, int page, SlotBlend blend, const Color4B& color);
 
     std::vector<V2F_C4B_T2F> vertices_;
+    std::vector<Color4B> darks_;
+    bool twoColor_ = false;
+    Color4B dark_{0, 0, 0, 255};  // of the slot being built
     std::vector<uint16_t> indices_;
     std::vector<Run> runs_;
     size_t quads_ = 0, used_ = 0;

@@ -77,10 +77,10 @@ void readCurve(const JsonValue& key, CurveTimeline& tl, int frame, bool legacy) 
         return;
     }
     if (!curve.isArray()) return;
-    float v[4 * 4];
+    float v[7 * 4];  // up to seven channels (a two-colour key)
     int n = 0;
     for (JsonValue x : curve) {
-        if (n >= 16) break;
+        if (n >= 7 * 4) break;
         v[n++] = x.asFloat(0);
     }
     if (legacy) {
@@ -200,7 +200,18 @@ bool SkeletonJson::readSlots(const JsonValue& root, SkeletonData& data) {
         else if (blend == "multiply") sd.blend = SlotBlend::Multiply;
         else if (blend == "screen") sd.blend = SlotBlend::Screen;
         else if (blend != "normal") warn(where + ": unknown blend \"" + str(blend) + "\"");
-        if (s.has("dark")) warn(where + ": two-colour tint is not supported; dark colour ignored");
+        if (s.has("dark")) {
+            // "RRGGBB": the dark colour has no alpha of its own.
+            Color4F dark;
+            std::string_view text = s["dark"].asString();
+            if (text.size() != 6 || !parseColor(text, dark, false)) {
+                warn(where + ": bad dark colour \"" + str(text) + "\"; drawn with one colour");
+            } else {
+                sd.hasDark = true;
+                sd.dark = dark;
+                data.twoColor = true;
+            }
+        }
         data.slots.push_back(std::move(sd));
     }
     return true;
@@ -716,22 +727,20 @@ bool SkeletonJson::readAnimation(const std::string& name, const JsonValue& map, 
             }
             SlotColorTimeline::Channels ch;
             const char* field = "color";
-            bool rgbOnly = false;
+            bool rgbOnly = false, dark = false;
             if (kind == "color" || kind == "rgba") { ch = SlotColorTimeline::Channels::Rgba; }
             else if (kind == "rgb") { ch = SlotColorTimeline::Channels::Rgb; rgbOnly = true; }
             else if (kind == "alpha") { ch = SlotColorTimeline::Channels::Alpha; field = nullptr; }
             else if (kind == "twoColor" || kind == "rgba2") {
-                ch = SlotColorTimeline::Channels::Rgba; field = "light";
-                warn(where + ": " + what + ": dark colour ignored");
+                ch = SlotColorTimeline::Channels::Rgba2; field = "light"; dark = true;
             } else if (kind == "rgb2") {
-                ch = SlotColorTimeline::Channels::Rgb; field = "light"; rgbOnly = true;
-                warn(where + ": " + what + ": dark colour ignored");
+                ch = SlotColorTimeline::Channels::Rgb2; field = "light"; rgbOnly = true; dark = true;
             } else { warn(where + ": " + what + " timeline is not supported; skipped"); continue; }
             if (!keysOf(tl, what)) return false;
             auto t = std::make_unique<SlotColorTimeline>(static_cast<int>(tl.size()), slot, ch);
             int frame = 0;
             for (JsonValue key : tl) {
-                float v[4] = {1, 1, 1, 1};
+                float v[7] = {1, 1, 1, 1, 0, 0, 0};
                 if (field) {
                     Color4F c;
                     std::string_view text = key[field].asString();
@@ -741,7 +750,23 @@ bool SkeletonJson::readAnimation(const std::string& name, const JsonValue& map, 
                 } else {
                     v[0] = key["value"].asFloat(1);
                 }
+                if (dark) {
+                    Color4F d;
+                    std::string_view text = key["dark"].asString();
+                    if (text.size() != 6 || !parseColor(text, d, false))
+                        return fail(where + ": " + what + ": bad dark colour \"" + str(text) + "\" (expected RRGGBB)");
+                    // Light channels first, then the dark ones, packed after however many the
+                    // light colour has.
+                    const int light = rgbOnly ? 3 : 4;
+                    v[light] = d.r; v[light + 1] = d.g; v[light + 2] = d.b;
+                }
                 t->setFrame(frame++, key["time"].asFloat(0), v);
+            }
+            if (dark) {
+                // Keyed dark colours draw with two colours even when the setup pose has none
+                // (then it starts from black, which looks like one colour).
+                data.slots[static_cast<size_t>(slot)].hasDark = true;
+                data.twoColor = true;
             }
             frame = 0;
             for (JsonValue key : tl) readCurve(key, *t, frame++, legacy_);

@@ -14,6 +14,7 @@ public:
     const SlotData* data = nullptr;
     Bone* bone = nullptr;
     Color4F color;
+    Color4F dark{0, 0, 0, 1};  // two-colour tint (when data->hasDark)
     Attachment* attachment = nullptr;
     // Skin key asked for (empty: show nothing). Kept even when the skin lacks it, so that a skin
     // switch can find it in the new skin.

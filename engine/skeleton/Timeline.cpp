@@ -291,24 +291,33 @@ void BoneTimeline::applyMix(Skeleton& skeleton, float time, float alpha, MixBlen
 // --- SlotColorTimeline ------------------------------------------------------------------------
 
 SlotColorTimeline::SlotColorTimeline(int frameCount, int slot, Channels channels)
-    : CurveTimeline(Kind::SlotColor, frameCount, channels == Channels::Rgba ? 4 : channels == Channels::Rgb ? 3 : 1),
-      slot_(slot), channels_(channels) {
+    : CurveTimeline(Kind::SlotColor, frameCount, channelsOf(channels)), slot_(slot), channels_(channels) {
     if (channels != Channels::Alpha) ids_.push_back(propertyId(Property::Rgb, slot));
-    if (channels != Channels::Rgb) ids_.push_back(propertyId(Property::Alpha, slot));
+    if (channels != Channels::Rgb && channels != Channels::Rgb2) ids_.push_back(propertyId(Property::Alpha, slot));
+    if (channels == Channels::Rgba2 || channels == Channels::Rgb2) ids_.push_back(propertyId(Property::Rgb2, slot));
 }
 
 void SlotColorTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha,
                               MixBlend blend, MixDirection) {
     Slot& slot = skeleton.getSlots()[static_cast<size_t>(slot_)];
     const Color4F& setup = slot.data->color;
-    float* cur[4] = {&slot.color.r, &slot.color.g, &slot.color.b, &slot.color.a};
-    const float base[4] = {setup.r, setup.g, setup.b, setup.a};
-    const int first = channels_ == Channels::Alpha ? 3 : 0;
+    const Color4F& setupDark = slot.data->dark;
+    // Every channel this timeline may key, light then dark; `map` picks this timeline's ones.
+    float* cur[7] = {&slot.color.r, &slot.color.g, &slot.color.b, &slot.color.a,
+                     &slot.dark.r,  &slot.dark.g,  &slot.dark.b};
+    const float base[7] = {setup.r, setup.g, setup.b, setup.a, setupDark.r, setupDark.g, setupDark.b};
+    static constexpr int kRgba[] = {0, 1, 2, 3}, kRgb[] = {0, 1, 2}, kAlpha[] = {3},
+                         kRgba2[] = {0, 1, 2, 3, 4, 5, 6}, kRgb2[] = {0, 1, 2, 4, 5, 6};
+    const int* map = channels_ == Channels::Rgba    ? kRgba
+                     : channels_ == Channels::Rgb   ? kRgb
+                     : channels_ == Channels::Alpha ? kAlpha
+                     : channels_ == Channels::Rgba2 ? kRgba2
+                                                    : kRgb2;
     const int count = entries_ - 1;
     const bool before = time < frames_[0];
     const int frame = before ? 0 : search(time);
     for (int c = 0; c < count; ++c) {
-        int k = first + c;
+        const int k = map[c];
         if (before) {
             if (blend == MixBlend::Setup) *cur[k] = base[k];
             else if (blend == MixBlend::First) *cur[k] += (base[k] - *cur[k]) * alpha;

@@ -34,7 +34,7 @@ struct Event {
 // Identifies an animated property: a kind in the high word, the bone or slot index in the low.
 enum class Property : uint32_t {
     Rotate, X, Y, ScaleX, ScaleY, ShearX, ShearY, Rgb, Alpha, Attachment, DrawOrder, Event, Deform, Sequence,
-    IkConstraint, TransformConstraint, PathPosition, PathSpacing, PathMix
+    IkConstraint, TransformConstraint, PathPosition, PathSpacing, PathMix, Rgb2
 };
 inline uint64_t propertyId(Property p, int index) {
     return (static_cast<uint64_t>(p) << 32) | static_cast<uint32_t>(index);
@@ -65,7 +65,7 @@ protected:
     std::vector<uint64_t> ids_;
 };
 
-// A timeline of 1..4 numeric channels with a curve per frame: linear, stepped or Bézier.
+// A timeline of 1..7 numeric channels with a curve per frame: linear, stepped or Bézier.
 class CurveTimeline : public Timeline {
 public:
     // A Bézier segment keeps, per channel, its handles (the times as fractions of the key's
@@ -116,10 +116,18 @@ private:
     BoneProperty props_[2];
 };
 
-// Colour of a slot: channels r, g, b, a (rgba), r, g, b (rgb) or a (alpha).
+// Colour of a slot: channels r, g, b, a (rgba), r, g, b (rgb) or a (alpha); with two colours the
+// light colour's channels come first, then the dark colour's r, g, b (rgba2, rgb2).
 class SlotColorTimeline : public CurveTimeline {
 public:
-    enum class Channels { Rgba, Rgb, Alpha };
+    enum class Channels { Rgba, Rgb, Alpha, Rgba2, Rgb2 };
+    static int channelsOf(Channels c) {
+        return c == Channels::Rgba    ? 4
+               : c == Channels::Rgb   ? 3
+               : c == Channels::Alpha ? 1
+               : c == Channels::Rgba2 ? 7
+                                      : 6;
+    }
     SlotColorTimeline(int frameCount, int slot, Channels channels);
     void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
                MixBlend blend, MixDirection direction) override;

@@ -20,6 +20,7 @@ struct Recorder : RenderBackend {
         BlendFunc blend;
         size_t vertices, indices;
         std::vector<float> firstXs;  // x of the first vertex of each quad, in draw order
+        std::vector<Color4B> darks;  // two-colour batches: the second colour of each vertex
     };
     std::vector<Call>* calls;
     std::vector<StencilMode>* stencils;
@@ -33,6 +34,11 @@ struct Recorder : RenderBackend {
         // Every index stays inside the batch.
         for (size_t i = 0; i < ic; ++i) EXPECT_LT(idx[i], vc);
         calls->push_back(std::move(c));
+    }
+    void drawTwoColorBatch(const RenderState& st, const V2F_C4B_T2F* v, const Color4B* d, size_t vc,
+                           const uint16_t* idx, size_t ic) override {
+        drawBatch(st, v, vc, idx, ic);
+        calls->back().darks.assign(d, d + vc);
     }
     void setStencilMode(const StencilMode& m) override { stencils->push_back(m); }
     void endFrame() override {}
@@ -109,6 +115,35 @@ TEST_F(RendererQueue, BatchesBreakOnTextureBlendAndStencilOnly) {
         EXPECT_EQ(renderer.getDrawCalls(), c.drawCalls) << c.name;
         EXPECT_EQ(calls.size(), c.drawCalls) << c.name;
     }
+}
+
+// Two-colour commands (quads or triangles) batch with each other, never with one-colour ones of
+// the same state, and their second colours reach the backend beside their own vertices.
+TEST_F(RendererQueue, TwoColourCommandsBatchApartWithTheirDarkColours) {
+    RenderState st;
+    st.texture = a;
+    V2F_C4B_T2F q[4];
+    const Color4B red(255, 0, 0, 255), green(0, 255, 0, 255);
+    const Color4B reds[4] = {red, red, red, red}, greens[4] = {green, green, green, green};
+    const uint16_t tris[6] = {0, 1, 2, 3, 2, 1};
+    renderer.addQuads(0, st, q, 1);
+    renderer.addTwoColorQuads(0, st, q, reds, 1);
+    renderer.addTwoColorTriangles(0, st, q, greens, 4, tris, 6);
+    renderer.addQuads(0, st, q, 1);
+    renderer.render();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_TRUE(calls[0].darks.empty());
+    ASSERT_EQ(calls[1].darks.size(), 8u);
+    EXPECT_EQ(calls[1].darks[3], red);
+    EXPECT_EQ(calls[1].darks[4], green);
+    EXPECT_EQ(calls[1].indices, 12u);
+    EXPECT_TRUE(calls[2].darks.empty());
+    // The null backend counts them as the draw calls they are.
+    renderer.setBackend(std::make_unique<NullBackend>());
+    renderer.addTwoColorQuads(0, st, q, reds, 1);
+    renderer.addQuads(0, st, q, 1);
+    renderer.render();
+    EXPECT_EQ(renderer.getDrawCalls(), 2u);
 }
 
 TEST_F(RendererQueue, CommandsAreCopiedAndLargeRunsSplitAt16BitIndices) {

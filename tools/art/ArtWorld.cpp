@@ -317,8 +317,12 @@ void drawHouseTile(cairo_t* cr, int id) {
       cairo_fill(cr);
       if (id == 1) toon(cr, [](cairo_t* k) { cairo_rectangle(k, -4, 22, 40, 10); }, trim, 2, 0.4);
       break;
-    case 2: toon(cr, [](cairo_t* k) { pathRoundRect(k, 3, 3, 26, 26, 10); }, palette("c3.night"), 2.5, 0.3);
-      setColor(cr, palette("c3.star")); pathStar(cr, 12, 12, 3, 1.3, 4); pathStar(cr, 21, 19, 2, 1, 4); cairo_fill(cr); break;
+    // The window looks out on a day sky with a cloud, in a wooden frame with a cross bar: a bright
+    // opening in the wall, never a dark box.
+    case 2: toon(cr, [](cairo_t* k) { pathRoundRect(k, 3, 3, 26, 26, 5); }, palette("c1.sky"), 2.5, 0.3);
+      setColor(cr, withAlpha(kWhite, 0.9)); pathEllipse(cr, 12, 20, 6, 3.5); pathEllipse(cr, 18, 19, 5, 4); cairo_fill(cr);
+      stroke(cr, [](cairo_t* k) { cairo_move_to(k, 16, 4); cairo_line_to(k, 16, 28); cairo_move_to(k, 4, 16); cairo_line_to(k, 28, 16); }, wood, 2.5);
+      break;
     case 3: case 4: toon(cr, [id](cairo_t* k) { double x = id == 3 ? 2 : 14; pathRoundRect(k, x, -3, 16, 35, 6); }, palette("ui.red"), 2.2, 0.5); break;
     case 5: toon(cr, [](cairo_t* k) { pathRoundRect(k, 1, 18, 30, 6, 2); }, wood, 2.2, 0.5); break;
     case 6: toon(cr, [](cairo_t* k) { pathRoundRect(k, 4, 4, 24, 24, 3); }, gold, 2.2, 0.5);

@@ -21,9 +21,11 @@ function findChromium() {
   throw new Error("no chromium on PATH (install Debian's chromium, or set IRONLEAP_CHROMIUM)");
 }
 
-export async function start() {
+// A browser and the server; `profile` reuses a profile folder (a browser started again after a
+// kill finds what the killed one stored), which the caller then removes.
+export async function start({ profile: reuse } = {}) {
   const { server, url } = await serve({ root: path.join(repo, "build", "web"), port: 0, quiet: true });
-  const profile = fs.mkdtempSync(path.join(repo, "build", "web-profile-"));
+  const profile = reuse || fs.mkdtempSync(path.join(repo, "build", "web-profile-"));
   const args = [
     "--headless", "--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
     "--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update",
@@ -36,11 +38,16 @@ export async function start() {
                                            protocolTimeout: 600000 });
   fs.mkdirSync(shots, { recursive: true });
   return {
-    url, browser,
+    url, browser, profile,
     async stop() {
       await browser.close().catch(() => {});
       server.close();
-      fs.rmSync(profile, { recursive: true, force: true });
+      if (!reuse) fs.rmSync(profile, { recursive: true, force: true });
+    },
+    // The whole browser killed at once, as a phone ends a page it needs the memory of.
+    kill() {
+      browser.process()?.kill("SIGKILL");
+      server.close();
     },
   };
 }

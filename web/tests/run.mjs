@@ -20,7 +20,7 @@ const nativeResult = (level) => {
 const titleShown = async (page) => (await h.layers(page).catch(() => "")).includes("GameMainMenu");
 const saveLines = async (ctx, env) => {
   const { page, lines } = await h.open(ctx, env.url, ["--print-save"]);
-  await h.waitLine(lines, /^ironleap-page: ended/, 60000);
+  await h.waitLine(lines, /^ironleap-page: main returned/, 60000);
   await page.close();
   return lines.filter((l) => /^\S+\t/.test(l));
 };
@@ -68,24 +68,38 @@ test("progress survives a reload", async (ctx, env) => {
   await h.shot(menu.page, "chapter-after-reload.png");
 });
 
-test("a page killed while it saves keeps the store whole", async (ctx, env) => {
-  const { page, lines } = await h.open(ctx, env.url, ["--headless", "--level", "1-1", "--script", "/replays/1-1.txt"]);
-  await h.waitLine(lines, /^result won=1/, 600000);
-  // The level-end commit was just copied out; the renderer dies before it can finish.
-  const cdp = await page.createCDPSession();
-  await cdp.send("Page.crash").catch(() => {});
-  await page.close().catch(() => {});
-  const save = await saveLines(ctx, env);
-  const stars = save.includes("asfasfasc1_level1_dfdsgdfgd\t3"), open = save.includes("c1_level2\t1");
-  expect(stars === open, `the store is half written: stars ${stars}, 1-2 open ${open}`);
+test("a browser killed while the page saves keeps the store whole", async () => {
+  // Its own browser on its own profile: the store must outlive the browser process.
+  const profile = fs.mkdtempSync(path.join(h.repo, "build", "web-profile-"));
+  try {
+    const first = await h.start({ profile });
+    const { lines } = await h.open(first.browser.defaultBrowserContext(), first.url,
+      ["--headless", "--level", "1-1", "--script", "/replays/1-1.txt"]);
+    await h.waitLine(lines, /^result won=1/, 600000);
+    // The level-end commit has just been handed to IndexedDB; the browser dies before it is done.
+    first.kill();
+    await sleep(500);
+    const again = await h.start({ profile });
+    try {
+      const save = await saveLines(again.browser.defaultBrowserContext(), again);
+      const stars = save.includes("asfasfasc1_level1_dfdsgdfgd\t3"), open = save.includes("c1_level2\t1");
+      expect(stars === open, `the store is half written: stars ${stars}, 1-2 open ${open}`);
+      expect(!save.some((l) => /damaged/.test(l)), "the store is damaged");
+    } finally {
+      await again.stop();
+    }
+  } finally {
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
 });
 
 test("phone viewport: HUD shown, touches jump and two fingers work", async (ctx, env) => {
   const { page } = await h.open(ctx, env.url, ["--level", "1-1", "--trace", "/tmp/trace.tsv"],
     { viewport: { width: 2340, height: 1080, isMobile: true, hasTouch: true, isLandscape: true } });
-  await h.waitFor("the level's HUD", async () => (await h.layers(page).catch(() => "")).includes("HudLayer"), 120000);
+  const hud = () => page.evaluate(() => Module.ccall("ironleap_children", "string", ["string"], ["HudLayer"])).catch(() => "");
+  await h.waitFor("the level's HUD", async () => (await hud()).includes("Sprite"), 120000);
   await sleep(1500);
-  const sprites = (await page.evaluate(() => Module.ccall("ironleap_children", "string", ["string"], ["HudLayer"])))
+  const sprites = (await hud())
     .split("\n").filter((l) => l.startsWith("Sprite ")).map((l) => l.split(" ").slice(1).map(Number));
   expect(sprites.length >= 4, "the HUD shows no buttons");
   const c = await page.evaluate(() => [Module.canvas.clientWidth / Module.canvas.width, Module.canvas.height]);
@@ -120,6 +134,30 @@ test("phone viewport: HUD shown, touches jump and two fingers work", async (ctx,
   const after = rows.at(-1);
   expect(jumpedAfter(rows, before.frame), "with two fingers down the hero did not jump");
   expect(after.hero_x > before.hero_x + 20, `with two fingers down the hero did not run right (x ${before.hero_x} -> ${after.hero_x})`);
+});
+
+test("a hidden page pauses the level", async (ctx, env) => {
+  const { page } = await h.open(ctx, env.url, ["--level", "1-1", "--trace", "/tmp/trace.tsv"]);
+  await h.waitFor("the level", async () => (await h.layers(page).catch(() => "")).includes("GameLayer"), 120000);
+  await sleep(1000);
+  const frame = async () => {
+    await page.evaluate(() => Module.ccall("ironleap_flush_files", null, [], []));
+    const rows = (await page.evaluate(() => Module.FS.readFile("/tmp/trace.tsv", { encoding: "utf8" }))).trim().split("\n");
+    return rows.length;
+  };
+  const visibility = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await visibility(true);
+  await sleep(300);
+  const hiddenAt = await frame();
+  await sleep(1000);
+  expect((await frame()) === hiddenAt, "the level went on while the page was hidden");
+  await visibility(false);
+  await sleep(500);
+  expect(await h.nodeAt(page, "continue"), "back on the page, the level is not paused");
 });
 
 test("a lost WebGL context comes back with the same picture", async (ctx, env) => {
@@ -185,7 +223,7 @@ test("bad input gives one clear message", async (ctx, env) => {
 
 test("frame time of a busy level", async (ctx, env) => {
   const { page } = await h.open(ctx, env.url, ["--level", "1-17"]);
-  await h.waitFor("level 1-17", async () => (await h.layers(page).catch(() => "")).includes("HudLayer"), 120000);
+  await h.waitFor("level 1-17", async () => (await h.layers(page).catch(() => "")).includes("GameLayer"), 120000);
   await sleep(1000);
   const ms = await page.evaluate(() => new Promise((done) => {
     const times = [];

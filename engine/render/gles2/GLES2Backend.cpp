@@ -18,8 +18,8 @@ GLES2Backend::GLES2Backend(GLSurface* surface) : surface_(surface) {}
 
 GLES2Backend::~GLES2Backend() {
     if (GLContext::isAvailable() && generation_ == GLContext::getGeneration()) {
-        GLuint b[2] = {vbo_, ibo_};
-        glDeleteBuffers(2, b);
+        GLuint b[3] = {vbo_, ibo_, darkVbo_};
+        glDeleteBuffers(3, b);
         GLuint t = white_;
         glDeleteTextures(1, &t);
     }
@@ -27,10 +27,11 @@ GLES2Backend::~GLES2Backend() {
 
 void GLES2Backend::ensureObjects() {
     if (generation_ == GLContext::getGeneration() && vbo_ != 0) return;
-    GLuint b[2];
-    glGenBuffers(2, b);
+    GLuint b[3];
+    glGenBuffers(3, b);
     vbo_ = b[0];
     ibo_ = b[1];
+    darkVbo_ = b[2];
     // Untextured commands sample one white texel, so they batch like everything else.
     GLuint t;
     glGenTextures(1, &t);
@@ -90,27 +91,26 @@ void GLES2Backend::beginFrame(const FrameInfo& frame) {
     stencil_ = StencilMode{};
 }
 
-void GLES2Backend::drawBatch(const RenderState& state, const V2F_C4B_T2F* verts, size_t vertexCount,
-                             const uint16_t* indices, size_t indexCount) {
-    if (!GLContext::isAvailable() || !verts || !indices) return;
-
+bool GLES2Backend::prepare(const RenderState& state, bool twoColor) {
     // Program: the command's own state, or the built-in; shapes written into the stencil with an
-    // alpha threshold go through the discarding variant.
+    // alpha threshold go through the discarding variant (only their alpha counts there, so
+    // two-colour shapes take it too).
     const void* programKey;
     bool alphaTest = stencil_.enabled && !stencil_.colorWrite && stencil_.alphaThreshold < 1;
     if (state.program) {
         programKey = state.program;
         if (boundProgram_ != programKey) {
-            if (!state.program->apply(projection_)) return;
+            if (!state.program->apply(projection_)) return false;
             boundProgram_ = programKey;
         }
     } else {
         GLProgramCache* cache = GLProgramCache::getInstance();
-        GLProgram* p = cache->getGLProgram(alphaTest ? GLProgram::SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST
-                                                     : GLProgram::SHADER_POSITION_TEXTURE_COLOR);
+        GLProgram* p = cache->getGLProgram(alphaTest  ? GLProgram::SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST
+                                           : twoColor ? GLProgram::SHADER_POSITION_TEXTURE_TWO_COLOR
+                                                      : GLProgram::SHADER_POSITION_TEXTURE_COLOR);
         programKey = p;
         if (boundProgram_ != programKey) {
-            if (!p->use(projection_)) return;
+            if (!p->use(projection_)) return false;
             boundProgram_ = programKey;
         }
         if (alphaTest) glUniform1f(p->getUniformLocation(GLProgram::UNIFORM_NAME_ALPHA_VALUE), stencil_.alphaThreshold);
@@ -132,7 +132,10 @@ void GLES2Backend::drawBatch(const RenderState& state, const V2F_C4B_T2F* verts,
         glBlendFunc(state.blend.src, state.blend.dst);
         blend_ = state.blend;
     }
+    return true;
+}
 
+void GLES2Backend::upload(const V2F_C4B_T2F* verts, size_t vertexCount, const uint16_t* indices, size_t indexCount) {
     // Orphan and refill: the driver gives fresh storage instead of stalling on the last frame.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * sizeof(V2F_C4B_T2F)), verts, GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * sizeof(uint16_t)), indices, GL_STREAM_DRAW);
@@ -143,7 +146,31 @@ void GLES2Backend::drawBatch(const RenderState& state, const V2F_C4B_T2F* verts,
                           reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, colors)));
     glVertexAttribPointer(GLProgram::ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, u)));
+}
+
+void GLES2Backend::drawBatch(const RenderState& state, const V2F_C4B_T2F* verts, size_t vertexCount,
+                             const uint16_t* indices, size_t indexCount) {
+    if (!GLContext::isAvailable() || !verts || !indices) return;
+    if (!prepare(state, false)) return;
+    upload(verts, vertexCount, indices, indexCount);
     glDrawElements(GL_TRIANGLES, GLsizei(indexCount), GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+}
+
+void GLES2Backend::drawTwoColorBatch(const RenderState& state, const V2F_C4B_T2F* verts, const Color4B* darks,
+                                     size_t vertexCount, const uint16_t* indices, size_t indexCount) {
+    if (!GLContext::isAvailable() || !verts || !indices || !darks) return;
+    if (!prepare(state, true)) return;
+    upload(verts, vertexCount, indices, indexCount);
+    // The second colour streams from its own buffer and its attribute is on only for this draw,
+    // so one-colour programs never see it.
+    glBindBuffer(GL_ARRAY_BUFFER, darkVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * sizeof(Color4B)), darks, GL_STREAM_DRAW);
+    glEnableVertexAttribArray(GLProgram::ATTRIB_COLOR2);
+    glVertexAttribPointer(GLProgram::ATTRIB_COLOR2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Color4B), nullptr);
+    glDrawElements(GL_TRIANGLES, GLsizei(indexCount), GL_UNSIGNED_SHORT, nullptr);
+    glDisableVertexAttribArray(GLProgram::ATTRIB_COLOR2);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     ++drawCalls_;
 }
 

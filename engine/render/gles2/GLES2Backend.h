@@ -21,6 +21,9 @@ public:
     void beginFrame(const FrameInfo& frame) override;
     void drawBatch(const RenderState& state, const V2F_C4B_T2F* verts, size_t vertexCount,
                    const uint16_t* indices, size_t indexCount) override;
+    // Through the two-colour program (or the state's own), the dark colours in a buffer of their own.
+    void drawTwoColorBatch(const RenderState& state, const V2F_C4B_T2F* verts, const Color4B* darks,
+                           size_t vertexCount, const uint16_t* indices, size_t indexCount) override;
     void setStencilMode(const StencilMode& mode) override;
     void endFrame() override;
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
@@ -30,9 +33,13 @@ public:
 
 private:
     void ensureObjects();
+    // Binds program, texture and blend for a batch; false when it cannot be drawn.
+    bool prepare(const RenderState& state, bool twoColor);
+    // Uploads the vertices and indices and points the attributes at them.
+    void upload(const V2F_C4B_T2F* verts, size_t vertexCount, const uint16_t* indices, size_t indexCount);
 
     GLSurface* surface_;
-    unsigned vbo_ = 0, ibo_ = 0, white_ = 0;
+    unsigned vbo_ = 0, ibo_ = 0, white_ = 0, darkVbo_ = 0;
     uint64_t generation_ = 0;
     float projection_[16] = {};
     StencilMode stencil_;
