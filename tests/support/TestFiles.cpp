@@ -12,10 +12,18 @@ namespace testsupport {
 
 namespace {
 pid_t gRootOwner = 0;
+// Never destroyed, so the exit handler below can still read it after static destructors ran.
+const std::string* gRoot = nullptr;
+
+void removeAtExit() {
+    if (!gRoot || gRootOwner != getpid()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(*gRoot, ec);
 }
+}  // namespace
 
 const std::string& processTempRoot() {
-    static const std::string root = []() -> std::string {
+    static const std::string& root = *(gRoot = new std::string([]() -> std::string {
         // A program a test started (a driver, a helper) works in its parent's root, which the
         // parent removes: the child may well be killed before it could clean up.
         const std::string suite = IRONLEAP_TEST_TMP;
@@ -28,18 +36,18 @@ const std::string& processTempRoot() {
         // Others may pass through, as through /tmp: some tests run a child as another user.
         chmod(tmpl.c_str(), 0755);
         gRootOwner = getpid();
+        // Programs without the test environment's tear-down (the benchmarks) remove it at exit.
+        std::atexit(removeAtExit);
         setenv("TMPDIR", tmpl.c_str(), 1);
         setenv("TEST_TMPDIR", tmpl.c_str(), 1);
         return tmpl;
-    }();
+    }()));
     return root;
 }
 
 void removeProcessTempRoot() {
-    const std::string& root = processTempRoot();
-    if (gRootOwner != getpid()) return;  // a forked child: the root is its parent's
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    processTempRoot();
+    removeAtExit();  // only in the process that made it: a forked child's root is its parent's
 }
 
 TempDir::TempDir() {
