@@ -4,8 +4,6 @@
 // 8 custom properties each - written in csv, base64 + zlib and plain base64, with the same content.
 // Deterministic; written once into the build tree.
 #pragma once
-#include <zlib.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +12,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 #include "engine/base/Base64.h"
 #include "engine/resource/Image.h"
@@ -38,7 +38,8 @@ inline Level makeLevel() {
     int h = 8;
     for (int x = 0; x < W; ++x) {
         h = std::max(5, std::min(12, h + (pick(0, 4) == 0 ? -1 : pick(0, 3) == 0 ? 1 : 0)));
-        for (int y = H - h; y < H; ++y) m[static_cast<size_t>(y) * W + x] = y == H - h ? 1 + pick(0, 7) : 17 + pick(0, 31);
+        for (int y = H - h; y < H; ++y)
+            m[static_cast<size_t>(y) * W + x] = y == H - h ? 1 + pick(0, 7) : 17 + pick(0, 31);
     }
     size_t filled = 0;
     for (uint32_t v : m) filled += v != 0;
@@ -63,7 +64,8 @@ inline Level makeLevel() {
         while (c < want) {
             int x0 = pick(0, W - 1), y0 = pick(0, H - 1);
             for (int k = 0; k < cluster; ++k) {
-                int x = std::min(W - 1, std::max(0, x0 + pick(-3, 3))), y = std::min(H - 1, std::max(0, y0 + pick(-2, 2)));
+                int x = std::min(W - 1, std::max(0, x0 + pick(-3, 3))),
+                    y = std::min(H - 1, std::max(0, y0 + pick(-2, 2)));
                 uint32_t& v = a[static_cast<size_t>(y) * W + x];
                 if (!v && c < want) {
                     v = static_cast<uint32_t>(pick(lo, hi));
@@ -84,14 +86,16 @@ inline Level makeLevel() {
         const char* name;
         int count;
         const char* type;
-    } groups[] = {{"collision", 100, "solid"}, {"enemies", 60, "enemy"}, {"items", 50, "item"}, {"triggers", 40, "trigger"}};
+    } groups[] = {
+        {"collision", 100, "solid"}, {"enemies", 60, "enemy"}, {"items", 50, "item"}, {"triggers", 40, "trigger"}};
     int oid = 1, lid = 5;
     char buf[512];
     for (const Group& g : groups) {
         std::snprintf(buf, sizeof buf, " <objectgroup id=\"%d\" name=\"%s\">\n", lid++, g.name);
         L.objects += buf;
         for (int k = 0; k < g.count; ++k, ++oid) {
-            const double x = std::uniform_real_distribution<double>(0, W * TS)(rng), y = std::uniform_real_distribution<double>(0, H * TS)(rng);
+            const double x = std::uniform_real_distribution<double>(0, W * TS)(rng),
+                         y = std::uniform_real_distribution<double>(0, H * TS)(rng);
             const std::string gname = g.name;
             const std::string kind = gname == "collision" ? (pick(0, 3) == 3 ? "poly" : "rect")
                                      : gname == "enemies" ? (pick(0, 1) ? "tile" : "point")
@@ -99,9 +103,13 @@ inline Level makeLevel() {
                                                           : (pick(0, 2) == 2 ? "ellipse" : "rect");
             std::snprintf(buf, sizeof buf, "  <object id=\"%d\" name=\"%s_%d\" type=\"%s\"", oid, g.name, k, g.type);
             L.objects += buf;
-            if (kind == "tile") std::snprintf(buf, sizeof buf, " gid=\"%d\" x=\"%.2f\" y=\"%.2f\" width=\"32\" height=\"32\">\n", 161 + oid % 64, x, y);
+            if (kind == "tile")
+                std::snprintf(buf, sizeof buf, " gid=\"%d\" x=\"%.2f\" y=\"%.2f\" width=\"32\" height=\"32\">\n",
+                              161 + oid % 64, x, y);
             else if (kind == "point") std::snprintf(buf, sizeof buf, " x=\"%.2f\" y=\"%.2f\">\n", x, y);
-            else std::snprintf(buf, sizeof buf, " x=\"%.2f\" y=\"%.2f\" width=\"%d\" height=\"%d\">\n", x, y, 32 + (oid * 7) % 200, 32 + (oid * 13) % 96);
+            else
+                std::snprintf(buf, sizeof buf, " x=\"%.2f\" y=\"%.2f\" width=\"%d\" height=\"%d\">\n", x, y,
+                              32 + (oid * 7) % 200, 32 + (oid * 13) % 96);
             L.objects += buf;
             L.objects += "   <properties>\n";
             // 3 to 8 distinct properties of ten kinds.
@@ -110,16 +118,48 @@ inline Level makeLevel() {
             const int props = pick(3, 8);
             for (int p = 0; p < props; ++p) {
                 switch (order[p]) {
-                    case 0: std::snprintf(buf, sizeof buf, "    <property name=\"behaviour\" value=\"%s\"/>\n", behaviours[pick(0, 4)]); break;
-                    case 1: std::snprintf(buf, sizeof buf, "    <property name=\"hp\" type=\"int\" value=\"%d\"/>\n", pick(1, 499)); break;
-                    case 2: std::snprintf(buf, sizeof buf, "    <property name=\"speed\" type=\"float\" value=\"%.3f\"/>\n", std::uniform_real_distribution<double>(0.1, 12)(rng)); break;
-                    case 3: std::snprintf(buf, sizeof buf, "    <property name=\"respawn\" type=\"bool\" value=\"%s\"/>\n", pick(0, 1) ? "true" : "false"); break;
-                    case 4: std::snprintf(buf, sizeof buf, "    <property name=\"tint\" type=\"color\" value=\"#%08x\"/>\n", static_cast<unsigned>(rng())); break;
-                    case 5: std::snprintf(buf, sizeof buf, "    <property name=\"script\" value=\"on_%s_%d\"/>\n", pick(0, 2) == 0 ? "enter" : pick(0, 1) ? "exit" : "hit", pick(0, 999)); break;
-                    case 6: std::snprintf(buf, sizeof buf, "    <property name=\"group\" type=\"int\" value=\"%d\"/>\n", pick(0, 15)); break;
-                    case 7: std::snprintf(buf, sizeof buf, "    <property name=\"delay\" type=\"float\" value=\"%.2f\"/>\n", std::uniform_real_distribution<double>(0, 5)(rng)); break;
-                    case 8: std::snprintf(buf, sizeof buf, "    <property name=\"drop\" value=\"%s\"/>\n", drops[pick(0, 4)]); break;
-                    default: std::snprintf(buf, sizeof buf, "    <property name=\"score\" type=\"int\" value=\"%d\"/>\n", pick(0, 9999)); break;
+                case 0:
+                    std::snprintf(buf, sizeof buf, "    <property name=\"behaviour\" value=\"%s\"/>\n",
+                                  behaviours[pick(0, 4)]);
+                    break;
+                case 1:
+                    std::snprintf(buf, sizeof buf, "    <property name=\"hp\" type=\"int\" value=\"%d\"/>\n",
+                                  pick(1, 499));
+                    break;
+                case 2:
+                    std::snprintf(buf, sizeof buf, "    <property name=\"speed\" type=\"float\" value=\"%.3f\"/>\n",
+                                  std::uniform_real_distribution<double>(0.1, 12)(rng));
+                    break;
+                case 3:
+                    std::snprintf(buf, sizeof buf, "    <property name=\"respawn\" type=\"bool\" value=\"%s\"/>\n",
+                                  pick(0, 1) ? "true" : "false");
+                    break;
+                case 4:
+                    std::snprintf(buf, sizeof buf, "    <property name=\"tint\" type=\"color\" value=\"#%08x\"/>\n",
+                                  static_cast<unsigned>(rng()));
+                    break;
+                case 5:
+                    std::snprintf(buf, sizeof buf, "    <property name=\"script\" value=\"on_%s_%d\"/>\n",
+                                  pick(0, 2) == 0 ? "enter"
+                                  : pick(0, 1)    ? "exit"
+                                                  : "hit",
+                                  pick(0, 999));
+                    break;
+                case 6:
+                    std::snprintf(buf, sizeof buf, "    <property name=\"group\" type=\"int\" value=\"%d\"/>\n",
+                                  pick(0, 15));
+                    break;
+                case 7:
+                    std::snprintf(buf, sizeof buf, "    <property name=\"delay\" type=\"float\" value=\"%.2f\"/>\n",
+                                  std::uniform_real_distribution<double>(0, 5)(rng));
+                    break;
+                case 8:
+                    std::snprintf(buf, sizeof buf, "    <property name=\"drop\" value=\"%s\"/>\n", drops[pick(0, 4)]);
+                    break;
+                default:
+                    std::snprintf(buf, sizeof buf, "    <property name=\"score\" type=\"int\" value=\"%d\"/>\n",
+                                  pick(0, 9999));
+                    break;
                 }
                 L.objects += buf;
             }
@@ -162,7 +202,8 @@ inline std::string encode(const std::vector<uint32_t>& data, const std::string& 
         std::vector<uint8_t> z(len);
         compress(z.data(), &len, raw.data(), static_cast<uLong>(raw.size()));
         z.resize(len);
-        return "<data encoding=\"base64\" compression=\"zlib\">\n   " + engine::Base64::encode(z.data(), z.size()) + "\n  </data>";
+        return "<data encoding=\"base64\" compression=\"zlib\">\n   " + engine::Base64::encode(z.data(), z.size()) +
+               "\n  </data>";
     }
     return "<data encoding=\"base64\">\n   " + engine::Base64::encode(raw.data(), raw.size()) + "\n  </data>";
 }
@@ -175,15 +216,20 @@ inline bool write(const std::string& dir) {
     const Level level = makeLevel();
     for (const char* enc : {"csv", "b64zlib", "b64"}) {
         std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-        s += "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"400\" "
-             "height=\"40\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\" nextlayerid=\"9\" nextobjectid=\"251\">\n";
-        s += " <properties>\n  <property name=\"music\" value=\"level1.ogg\"/>\n  <property name=\"gravity\" type=\"float\" value=\"9.81\"/>\n </properties>\n";
-        s += " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"256\" columns=\"16\">\n";
+        s +=
+            "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" renderorder=\"right-down\" "
+            "width=\"400\" "
+            "height=\"40\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\" nextlayerid=\"9\" nextobjectid=\"251\">\n";
+        s += " <properties>\n  <property name=\"music\" value=\"level1.ogg\"/>\n  <property name=\"gravity\" "
+             "type=\"float\" value=\"9.81\"/>\n </properties>\n";
+        s += " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"256\" "
+             "columns=\"16\">\n";
         s += "  <image source=\"tiles.png\" width=\"512\" height=\"512\"/>\n </tileset>\n";
         const char* names[] = {"map", "midView", "forward", "hidden"};
         for (int l = 0; l < 4; ++l) {
             s += " <layer id=\"" + std::to_string(l + 1) + "\" name=\"" + names[l] + "\" width=\"400\" height=\"40\"" +
-                 (l == 3 ? " visible=\"0\"" : "") + ">\n  " + encode(level.layers[static_cast<size_t>(l)], enc) + "\n </layer>\n";
+                 (l == 3 ? " visible=\"0\"" : "") + ">\n  " + encode(level.layers[static_cast<size_t>(l)], enc) +
+                 "\n </layer>\n";
         }
         s += level.objects + "</map>\n";
         std::ofstream(dir + "/level_" + enc + ".tmx", std::ios::binary) << s;

@@ -1,9 +1,8 @@
 // Stepping 10,000 running actions once (one frame of the ActionManager).
-#include <benchmark/benchmark.h>
-
 #include <vector>
 
-#include "engine/scene/ActionManager.h"
+#include <benchmark/benchmark.h>
+
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/EaseBackOut.h"
@@ -14,6 +13,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/action/Spawn.h"
 #include "engine/core/Director.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Node.h"
 
 using namespace engine;
@@ -48,9 +48,13 @@ void BM_StepMixed(benchmark::State& state) {
         Node* n = nodes.back();
         mgr->addAction(RepeatForever::create(RotateBy::create(2, 360)), n, false);
         mgr->addAction(RepeatForever::create(EaseBackOut::create(MoveBy::create(0.5f, {1, 0}))), n, false);
-        mgr->addAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.5f, 1.2f), ScaleTo::create(0.5f, 1))), n, false);
-        mgr->addAction(RepeatForever::create(Spawn::create(MoveBy::create(0.3f, {0, 1}), DelayTime::create(0.6f))), n, false);
-        mgr->addAction(RepeatForever::create(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&calls] { ++calls; }))), n, false);
+        mgr->addAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.5f, 1.2f), ScaleTo::create(0.5f, 1))),
+                       n, false);
+        mgr->addAction(RepeatForever::create(Spawn::create(MoveBy::create(0.3f, {0, 1}), DelayTime::create(0.6f))), n,
+                       false);
+        mgr->addAction(
+            RepeatForever::create(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&calls] { ++calls; }))),
+            n, false);
     }
     AutoreleasePool::getInstance().clear();
     for (auto _ : state) mgr->update(1.0f / 60);

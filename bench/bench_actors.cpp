@@ -1,9 +1,9 @@
 // The actors' own share of a frame: the hero's update and the AI step of 20 enemies of the moving
 // kinds (patrolling, following, flying straight, homing, standing), on level 1-1 with its real
 // skeletons. Collision, traps and the rest of the level's frame are not included.
-#include <benchmark/benchmark.h>
-
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "game/actors/BaseArmature.h"
 #include "game/actors/Hero.h"
@@ -29,8 +29,12 @@ void BM_HeroAndTwentyEnemiesStep(benchmark::State& state) {
     // Invincible, so that the homing enemies that reach it do not add a damage label (a new text
     // node) every frame: that is the level's feedback, not the actors' step.
     hero->isInvincible = true;
-    struct Kind { BaseArmatureType type; GameObjectAIType ai; Vec2 speed; } kinds[] = {
-        {Mouse, Enemy_Ai_Patrol, {80, 0}},      {Robot_Warrior, Enemy_Ai_Follow, {60, 0}},
+    struct Kind {
+        BaseArmatureType type;
+        GameObjectAIType ai;
+        Vec2 speed;
+    } kinds[] = {
+        {Mouse, Enemy_Ai_Patrol, {80, 0}},       {Robot_Warrior, Enemy_Ai_Follow, {60, 0}},
         {Air_Robot, Enemy_Ai_Just_Fly, {90, 0}}, {Air_Robot, Enemy_Ai_Fly_And_Follow, {70, 0}},
         {Ogre, Enemy_Ai_Idle, {0, 0}},
     };

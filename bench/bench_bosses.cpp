@@ -124,9 +124,9 @@ void BM_ComputerNoRenderFrame(benchmark::State& state) {
     run(
         state,
         [](GameDriver& d, Hall&) {
-            const auto t0 = std::chrono::steady_clock::now();
-            d.director()->step(kDt);
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const auto t0 = std::chrono::steady_clock::now();
+        d.director()->step(kDt);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         },
         true);
 }

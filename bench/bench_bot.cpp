@@ -10,9 +10,9 @@
 #include "support/GameDriver.h"
 #include "support/LevelEntry.h"
 
-using testsupport::GameDriver;
 using testsupport::enterLevel;
 using testsupport::enterNextLevel;
+using testsupport::GameDriver;
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "game/level/GameLayer.h"
 #include "devtools/lint/LevelLint.h"
+#include "game/level/GameLayer.h"
 #include "support/GameDriver.h"
 #include "support/LevelEntry.h"
 

@@ -2,25 +2,25 @@
 // them, as if the hero shared every screen), the platforms with the fire and laser traps of the
 // level that has the most of them (each stepped, and the whole level's frame), and the HUD's
 // touch handling plus its per-frame mini-map step with two fingers moving.
-#include <benchmark/benchmark.h>
-
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/event/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
-#include "game/core/SceneFlow.h"
-#include "game/core/VisibleRect.h"
 #include "game/core/Pitfall.h"
 #include "game/core/PlatformBase.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/VisibleRect.h"
 #include "game/level/GameLayer.h"
 #include "game/ui/HudLayer.h"
 #include "support/GameDriver.h"
 #include "support/LevelEntry.h"
 
-using testsupport::GameDriver;
 using testsupport::enterLevel;
 using testsupport::enterNextLevel;
+using testsupport::GameDriver;
 
 namespace {
 void BM_EveryTrapOneFrame(benchmark::State& state) {

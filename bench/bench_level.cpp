@@ -13,8 +13,8 @@
 #include "support/GameDriver.h"
 #include "support/LevelEntry.h"
 
-using testsupport::GameDriver;
 using testsupport::enterNextLevel;
+using testsupport::GameDriver;
 
 namespace {
 constexpr int kChapter = 1;

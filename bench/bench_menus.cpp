@@ -7,8 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Director.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/core/SceneFlow.h"
 #include "game/data/UserData.h"
 #include "game/menus/GameLevelMenu.h"
@@ -17,8 +17,8 @@
 #include "support/GameDriver.h"
 #include "support/MenuEntry.h"
 
-using testsupport::GameDriver;
 using testsupport::enterWorldMenu;
+using testsupport::GameDriver;
 using testsupport::menuScreen;
 
 namespace {

@@ -5,16 +5,16 @@
 //   BM_GLFrame           a whole frame through GLES2 on the offscreen context; reports the draw
 //                        calls (target: 1)
 // Arg 1 gives every sprite a global z of its own, so the sort has real work.
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <memory>
 #include <vector>
 
-#include "engine/render/gles2/GLSurface.h"
+#include <benchmark/benchmark.h>
+
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gles2/GLES2Backend.h"
+#include "engine/render/gles2/GLSurface.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
@@ -33,7 +33,10 @@ struct SpriteScene {
         sheet = Texture2D::createWithData(px.data(), 256, 256, true);
         root = Node::create();
         uint32_t seed = 12345;
-        auto next = [&] { seed = seed * 1664525u + 1013904223u; return float(seed >> 8) / float(1u << 24); };
+        auto next = [&] {
+            seed = seed * 1664525u + 1013904223u;
+            return float(seed >> 8) / float(1u << 24);
+        };
         for (int i = 0; i < kSprites; ++i) {
             int cell = i % 64;
             Sprite* s = Sprite::createWithTexture(sheet, Rect(float(cell % 8) * 32, float(cell / 8) * 32, 32, 32));

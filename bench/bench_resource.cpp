@@ -2,10 +2,11 @@
 // decode of a .pvr.ccz texture (inflate + PVR header checks + pixel conversion/premultiply).
 // Generated inputs are always there; the *_Baked cases use the game's own baked sheet when the
 // resource tree has been built.
-#include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "../tests/unit/PvrFixtures.h"
 #include "engine/base/Log.h"
@@ -23,14 +24,19 @@ namespace {
 
 // A format-2 sheet of n frames laid out like a packer's output.
 std::string generatedSheet(int n) {
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                    "  <key>frames</key>\n  <dict>\n";
+    std::string s =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+        "  <key>frames</key>\n  <dict>\n";
     for (int i = 0; i < n; ++i) {
         int x = (i % 16) * 64, y = (i / 16) * 64;
-        s += "    <key>frame_" + std::to_string(i) + ".png</key>\n    <dict>\n"
-             "      <key>frame</key>\n      <string>{{" + std::to_string(x) + "," + std::to_string(y) +
+        s += "    <key>frame_" + std::to_string(i) +
+             ".png</key>\n    <dict>\n"
+             "      <key>frame</key>\n      <string>{{" +
+             std::to_string(x) + "," + std::to_string(y) +
              "},{60,58}}</string>\n      <key>offset</key>\n      <string>{0.5,-1}</string>\n"
-             "      <key>rotated</key>\n      <" + (i % 3 ? "false" : "true") + "/>\n"
+             "      <key>rotated</key>\n      <" +
+             (i % 3 ? "false" : "true") +
+             "/>\n"
              "      <key>sourceColorRect</key>\n      <string>{{2,3},{60,58}}</string>\n"
              "      <key>sourceSize</key>\n      <string>{64,64}</string>\n    </dict>\n";
     }

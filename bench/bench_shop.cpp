@@ -3,25 +3,25 @@
 // house within 30 ms with its pictures already in the caches (a second visit), the shop within one
 // frame at 60 Hz (16 ms), and no allocation at all while a list scrolls (reported as the counters
 // allocs_per_frame, for the scroll steps, and frame_allocs_per_frame, for whole frames).
-#include <benchmark/benchmark.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TableView.h"
 #include "game/data/UserData.h"
-#include "game/menus/GameMainMenu.h"
 #include "game/house/HouseLayer.h"
+#include "game/menus/GameMainMenu.h"
 #include "game/shop/ShopLayer.h"
 #include "game/shop/TableViewLayer.h"
 #include "support/GameDriver.h"
 #include "support/MenuEntry.h"
 
-using testsupport::GameDriver;
 using testsupport::enterWorldMenu;
+using testsupport::GameDriver;
 using testsupport::menuScreen;
 
 namespace {

@@ -5,8 +5,6 @@
 // game's own rigs. Heap allocations are counted (the global operator new
 // is replaced here) to show that frames - animation switches with crossfades included - allocate
 // nothing once warmed up.
-#include <benchmark/benchmark.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
@@ -46,12 +46,15 @@ constexpr int kBones = 30, kSlots = 25;
 // A rig shaped like the game's actors: a tree of bones, one region per slot, and a looping "run"
 // keyed on every bone (rotation with Bézier curves, translation and scale on some) plus "idle".
 std::string makeSkeletonJson() {
-    std::string s = "{\"skeleton\":{\"hash\":\"bench\",\"spine\":\"4.1.24\",\"width\":120,\"height\":200},\n\"bones\":[";
+    std::string s =
+        "{\"skeleton\":{\"hash\":\"bench\",\"spine\":\"4.1.24\",\"width\":120,\"height\":200},\n\"bones\":[";
     for (int i = 0; i < kBones; ++i) {
         if (i) s += ",";
         s += "{\"name\":\"b" + std::to_string(i) + "\"";
-        if (i) s += ",\"parent\":\"b" + std::to_string((i - 1) / 2) + "\",\"x\":" + std::to_string(5 + i % 7) +
-                    ",\"y\":" + std::to_string(i % 3) + ",\"rotation\":" + std::to_string((i * 37) % 90) + ",\"length\":20";
+        if (i)
+            s += ",\"parent\":\"b" + std::to_string((i - 1) / 2) + "\",\"x\":" + std::to_string(5 + i % 7) +
+                 ",\"y\":" + std::to_string(i % 3) + ",\"rotation\":" + std::to_string((i * 37) % 90) +
+                 ",\"length\":20";
         s += "}";
     }
     s += "],\n\"slots\":[";
@@ -78,13 +81,16 @@ std::string makeSkeletonJson() {
                 float t = k * 0.25f, v = static_cast<float>(((i + k) * 13) % 40 - 20) * (run ? 1.0f : 0.3f);
                 if (k) s += ",";
                 s += "{\"time\":" + std::to_string(t) + ",\"value\":" + std::to_string(v);
-                if (k < 4) s += ",\"curve\":[" + std::to_string(t + 0.08f) + "," + std::to_string(v) + "," +
-                                std::to_string(t + 0.17f) + "," + std::to_string(v + 3) + "]";
+                if (k < 4)
+                    s += ",\"curve\":[" + std::to_string(t + 0.08f) + "," + std::to_string(v) + "," +
+                         std::to_string(t + 0.17f) + "," + std::to_string(v + 3) + "]";
                 s += "}";
             }
             s += "]";
-            if (run && i % 3 == 0) s += ",\"translate\":[{\"x\":0,\"y\":0},{\"time\":0.5,\"x\":2,\"y\":4},{\"time\":1,\"x\":0,\"y\":0}]";
-            if (run && i % 6 == 1) s += ",\"scale\":[{\"x\":1,\"y\":1},{\"time\":0.5,\"x\":1.1,\"y\":0.9},{\"time\":1}]";
+            if (run && i % 3 == 0)
+                s += ",\"translate\":[{\"x\":0,\"y\":0},{\"time\":0.5,\"x\":2,\"y\":4},{\"time\":1,\"x\":0,\"y\":0}]";
+            if (run && i % 6 == 1)
+                s += ",\"scale\":[{\"x\":1,\"y\":1},{\"time\":0.5,\"x\":1.1,\"y\":0.9},{\"time\":1}]";
             s += "}";
         }
         s += "}";
@@ -181,7 +187,8 @@ void BM_SkeletonFrame(benchmark::State& state) {
 constexpr int kMeshBones = 60, kMeshes = 12, kMeshVerts = 16;
 
 std::string makeMeshRigJson() {
-    std::string s = "{\"skeleton\":{\"hash\":\"bench-mesh\",\"spine\":\"4.1.24\",\"width\":200,\"height\":300},\n\"bones\":[";
+    std::string s =
+        "{\"skeleton\":{\"hash\":\"bench-mesh\",\"spine\":\"4.1.24\",\"width\":200,\"height\":300},\n\"bones\":[";
     // 0 root, 1..2 hips/torso, 3..6 two legs (thigh, shin), 7..8 IK targets, the rest a tree.
     auto bone = [&](int i, const std::string& name, int parent, float x, float y, float rot, float len) {
         if (i) s += ",";
@@ -199,18 +206,24 @@ std::string makeMeshRigJson() {
     bone(6, "b6", 5, 40, 0, 10, 40);
     bone(7, "b7", 0, -20, 5, 0, 0);
     bone(8, "b8", 0, 20, 5, 0, 0);
-    for (int i = 9; i < kMeshBones; ++i) bone(i, "b" + std::to_string(i), i < 20 ? 2 : (i - 9) / 2 + 9, 12, i % 3 - 1, (i * 23) % 40 - 20, 12);
+    for (int i = 9; i < kMeshBones; ++i)
+        bone(i, "b" + std::to_string(i), i < 20 ? 2 : (i - 9) / 2 + 9, 12, i % 3 - 1, (i * 23) % 40 - 20, 12);
     s += "],\n\"ik\":[{\"name\":\"legL\",\"bones\":[\"b3\",\"b4\"],\"target\":\"b7\"},"
-         "{\"name\":\"legR\",\"order\":1,\"bones\":[\"b5\",\"b6\"],\"target\":\"b8\",\"bendPositive\":false,\"softness\":4}],\n\"slots\":[";
+         "{\"name\":\"legR\",\"order\":1,\"bones\":[\"b5\",\"b6\"],\"target\":\"b8\",\"bendPositive\":false,"
+         "\"softness\":4}],\n\"slots\":[";
     s += "{\"name\":\"clip\",\"bone\":\"b0\",\"attachment\":\"clip\"}";
-    for (int m = 0; m < kMeshes; ++m) s += ",{\"name\":\"s" + std::to_string(m) + "\",\"bone\":\"b0\",\"attachment\":\"m" + std::to_string(m) + "\"}";
+    for (int m = 0; m < kMeshes; ++m)
+        s += ",{\"name\":\"s" + std::to_string(m) + "\",\"bone\":\"b0\",\"attachment\":\"m" + std::to_string(m) + "\"}";
     s += "],\n\"skins\":[{\"name\":\"default\",\"attachments\":{";
     // The clip covers the first three meshes.
-    s += "\"clip\":{\"clip\":{\"type\":\"clipping\",\"end\":\"s2\",\"vertexCount\":4,\"vertices\":[-60,0,60,0,60,200,-60,200]}}";
+    s += "\"clip\":{\"clip\":{\"type\":\"clipping\",\"end\":\"s2\",\"vertexCount\":4,\"vertices\":[-60,0,60,0,60,200,-"
+         "60,200]}}";
     for (int m = 0; m < kMeshes; ++m) {
-        s += ",\"s" + std::to_string(m) + "\":{\"m" + std::to_string(m) + "\":{\"type\":\"mesh\",\"path\":\"r" + std::to_string(m % 4) + "\",\"uvs\":[";
+        s += ",\"s" + std::to_string(m) + "\":{\"m" + std::to_string(m) + "\":{\"type\":\"mesh\",\"path\":\"r" +
+             std::to_string(m % 4) + "\",\"uvs\":[";
         // A 4 x 4 grid of vertices, each weighted over two neighbouring bones of the tree.
-        for (int v = 0; v < kMeshVerts; ++v) s += (v ? "," : "") + std::to_string((v % 4) / 3.0f) + "," + std::to_string((v / 4) / 3.0f);
+        for (int v = 0; v < kMeshVerts; ++v)
+            s += (v ? "," : "") + std::to_string((v % 4) / 3.0f) + "," + std::to_string((v / 4) / 3.0f);
         s += "],\"triangles\":[";
         bool first = true;
         for (int y = 0; y < 3; ++y)
@@ -225,8 +238,9 @@ std::string makeMeshRigJson() {
         const int b0 = 3 + (m * 5) % (kMeshBones - 4), b1 = b0 + 1;
         for (int v = 0; v < kMeshVerts; ++v) {
             const float x = (v % 4) * 8.0f - 12, y = (v / 4) * 8.0f - 12, w = (v % 4) / 3.0f;
-            s += (v ? "," : "") + std::string("2,") + std::to_string(b0) + "," + std::to_string(x) + "," + std::to_string(y) + "," +
-                 std::to_string(1 - w) + "," + std::to_string(b1) + "," + std::to_string(x - 8) + "," + std::to_string(y) + "," + std::to_string(w);
+            s += (v ? "," : "") + std::string("2,") + std::to_string(b0) + "," + std::to_string(x) + "," +
+                 std::to_string(y) + "," + std::to_string(1 - w) + "," + std::to_string(b1) + "," +
+                 std::to_string(x - 8) + "," + std::to_string(y) + "," + std::to_string(w);
         }
         s += "]}}";
     }
@@ -242,17 +256,22 @@ std::string makeMeshRigJson() {
             for (int k = 0; k < 5; ++k) {
                 float t = k * 0.25f, v = static_cast<float>(((i + k) * 13) % 40 - 20) * (run ? 1.0f : 0.3f);
                 s += (k ? "," : "") + std::string("{\"time\":") + std::to_string(t) + ",\"value\":" + std::to_string(v);
-                if (k < 4) s += ",\"curve\":[" + std::to_string(t + 0.08f) + "," + std::to_string(v) + "," + std::to_string(t + 0.17f) + "," + std::to_string(v + 3) + "]";
+                if (k < 4)
+                    s += ",\"curve\":[" + std::to_string(t + 0.08f) + "," + std::to_string(v) + "," +
+                         std::to_string(t + 0.17f) + "," + std::to_string(v + 3) + "]";
                 s += "}";
             }
             s += "]}";
         }
         // The feet's targets walk back and forth.
         for (int t : {7, 8})
-            s += ",\"b" + std::to_string(t) + "\":{\"translate\":[{\"x\":" + std::to_string(t == 7 ? -15 : 15) + "},{\"time\":0.5,\"x\":" +
-                 std::to_string(t == 7 ? 15 : -15) + ",\"y\":" + (run ? "10" : "2") + "},{\"time\":1,\"x\":" + std::to_string(t == 7 ? -15 : 15) + "}]}";
+            s += ",\"b" + std::to_string(t) + "\":{\"translate\":[{\"x\":" + std::to_string(t == 7 ? -15 : 15) +
+                 "},{\"time\":0.5,\"x\":" + std::to_string(t == 7 ? 15 : -15) + ",\"y\":" + (run ? "10" : "2") +
+                 "},{\"time\":1,\"x\":" + std::to_string(t == 7 ? -15 : 15) + "}]}";
         s += "}";
-        if (run) s += ",\"attachments\":{\"default\":{\"s4\":{\"m4\":{\"deform\":[{\"vertices\":[0,0]},{\"time\":0.5,\"offset\":4,\"vertices\":[3,2,3,2]},{\"time\":1,\"vertices\":[0,0]}]}}}}";
+        if (run)
+            s += ",\"attachments\":{\"default\":{\"s4\":{\"m4\":{\"deform\":[{\"vertices\":[0,0]},{\"time\":0.5,"
+                 "\"offset\":4,\"vertices\":[3,2,3,2]},{\"time\":1,\"vertices\":[0,0]}]}}}}";
         s += "}";
     }
     s += "}}";
@@ -261,7 +280,8 @@ std::string makeMeshRigJson() {
 
 std::string makeMeshAtlas() {
     std::string s = "mesh.png\n\tsize: 256, 256\n\tfilter: Linear, Linear\n";
-    for (int i = 0; i < 4; ++i) s += "r" + std::to_string(i) + "\n\tbounds: " + std::to_string(i * 64) + ", 0, 60, 60\n";
+    for (int i = 0; i < 4; ++i)
+        s += "r" + std::to_string(i) + "\n\tbounds: " + std::to_string(i * 64) + ", 0, 60, 60\n";
     return s;
 }
 
@@ -299,7 +319,8 @@ void frames(benchmark::State& state, const std::shared_ptr<SkeletonData>& data, 
         triangles += draw.getTriangleCount() + draw.getQuadCount() * 2;
     }
     benchmark::DoNotOptimize(triangles);
-    state.counters["triangles"] = static_cast<double>(triangles) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["triangles"] =
+        static_cast<double>(triangles) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 
 void BM_MeshRigFrame(benchmark::State& state) {
@@ -318,7 +339,9 @@ void BM_GameRigFrame(benchmark::State& state, const char* rig, const char* anima
 // another transform constraint and a tail laid along a path -------------------------------------------------------
 
 std::string makeConstraintRigJson() {
-    std::string s = "{\"skeleton\":{\"hash\":\"bench-constraints\",\"spine\":\"4.1.24\",\"width\":200,\"height\":300},\n\"bones\":[";
+    std::string s =
+        "{\"skeleton\":{\"hash\":\"bench-constraints\",\"spine\":\"4.1.24\",\"width\":200,\"height\":300},\n\"bones\":"
+        "[";
     std::vector<std::string> names;
     auto bone = [&](const std::string& name, const std::string& parent, float x, float y, float rot, float len) {
         if (!names.empty()) s += ",";
@@ -351,13 +374,15 @@ std::string makeConstraintRigJson() {
         }
         bone(base + "T", "root", l % 2 ? 20.0f : -20.0f, l < 2 ? 5.0f : 120.0f, 0, 0);
     }
-    for (int i = 0; i < 24; ++i) bone("tail" + std::to_string(i), i ? "tail" + std::to_string(i - 1) : "hip", 8, 0, 0, 8);
+    for (int i = 0; i < 24; ++i)
+        bone("tail" + std::to_string(i), i ? "tail" + std::to_string(i - 1) : "hip", 8, 0, 0, 8);
     while (names.size() < 67) bone("x" + std::to_string(names.size()), "head", 5, 0, 10, 5);
     s += "],\n\"ik\":[";
     for (int l = 0; l < 4; ++l) {
         const std::string base = limbs[l];
-        s += std::string(l ? "," : "") + "{\"name\":\"" + base + "\",\"order\":" + std::to_string(l + 1) + ",\"bones\":[\"" + base + "0\",\"" +
-             base + "1\"],\"target\":\"" + base + "T\"" + (l % 2 ? ",\"bendPositive\":false,\"softness\":4" : "") + "}";
+        s += std::string(l ? "," : "") + "{\"name\":\"" + base + "\",\"order\":" + std::to_string(l + 1) +
+             ",\"bones\":[\"" + base + "0\",\"" + base + "1\"],\"target\":\"" + base + "T\"" +
+             (l % 2 ? ",\"bendPositive\":false,\"softness\":4" : "") + "}";
     }
     s += "],\n\"transform\":[{\"name\":\"sway\",\"bones\":[\"hip\"],\"target\":\"hipTarget\",\"mixRotate\":0,"
          "\"mixX\":0.5,\"mixY\":0.5,\"mixScaleX\":0,\"mixScaleY\":0,\"mixShearY\":0},"
@@ -367,26 +392,32 @@ std::string makeConstraintRigJson() {
     for (int i = 0; i < 24; ++i) s += std::string(i ? "," : "") + "\"tail" + std::to_string(i) + "\"";
     s += "],\"target\":\"tailPath\",\"rotateMode\":\"chain\",\"spacingMode\":\"length\"}],\n\"slots\":[";
     s += "{\"name\":\"tailPath\",\"bone\":\"root\",\"attachment\":\"tailPath\"}";
-    for (size_t i = 1; i < names.size(); i += 2) s += ",{\"name\":\"s" + std::to_string(i) + "\",\"bone\":\"" + names[i] + "\",\"attachment\":\"r\"}";
+    for (size_t i = 1; i < names.size(); i += 2)
+        s += ",{\"name\":\"s" + std::to_string(i) + "\",\"bone\":\"" + names[i] + "\",\"attachment\":\"r\"}";
     s += "],\n\"skins\":[{\"name\":\"default\",\"attachments\":{";
     s += "\"tailPath\":{\"tailPath\":{\"type\":\"path\",\"lengths\":[120,240],\"vertexCount\":9,\"vertices\":"
          "[-10,70,0,80,40,90,80,100,120,60,160,20,200,20,240,20,260,20]}}";
     for (size_t i = 1; i < names.size(); i += 2)
-        s += ",\"s" + std::to_string(i) + "\":{\"r\":{\"path\":\"r" + std::to_string(i % 4) + "\",\"x\":4,\"width\":12,\"height\":12}}";
+        s += ",\"s" + std::to_string(i) + "\":{\"r\":{\"path\":\"r" + std::to_string(i % 4) +
+             "\",\"x\":4,\"width\":12,\"height\":12}}";
     s += "}}],\n\"animations\":{\"run\":{\"bones\":{";
     bool first = true;
     for (size_t i = 1; i < names.size(); ++i) {
-        if (names[i].find('T') != std::string::npos || names[i] == "headTarget" || names[i] == "hipTarget" || names[i].rfind("tail", 0) == 0) continue;
+        if (names[i].find('T') != std::string::npos || names[i] == "headTarget" || names[i] == "hipTarget" ||
+            names[i].rfind("tail", 0) == 0)
+            continue;
         s += std::string(first ? "" : ",") + "\"" + names[i] + "\":{\"rotate\":[";
         first = false;
         for (int k = 0; k < 5; ++k) {
             const float t = k * 0.25f, v = static_cast<float>((static_cast<int>(i) + k) * 13 % 40 - 20);
-            s += (k ? "," : "") + std::string("{\"time\":") + std::to_string(t) + ",\"value\":" + std::to_string(v) + "}";
+            s += (k ? "," : "") + std::string("{\"time\":") + std::to_string(t) + ",\"value\":" + std::to_string(v) +
+                 "}";
         }
         s += "]}";
     }
     for (int l = 0; l < 4; ++l)
-        s += ",\"" + std::string(limbs[l]) + "T\":{\"translate\":[{\"x\":-15},{\"time\":0.5,\"x\":15,\"y\":10},{\"time\":1,\"x\":-15}]}";
+        s += ",\"" + std::string(limbs[l]) +
+             "T\":{\"translate\":[{\"x\":-15},{\"time\":0.5,\"x\":15,\"y\":10},{\"time\":1,\"x\":-15}]}";
     s += ",\"headTarget\":{\"translate\":[{\"x\":-40},{\"time\":0.5,\"x\":40},{\"time\":1,\"x\":-40}]}";
     s += ",\"hipTarget\":{\"translate\":[{\"y\":-6},{\"time\":0.5,\"y\":6},{\"time\":1,\"y\":-6}]}";
     s += "}}}}";
@@ -424,8 +455,8 @@ void BM_SwitchesAllocate(benchmark::State& state) {
     for (int i = 0; i < 600; ++i) step();  // warm up: pools and buffers reach their size
     const size_t before = gAllocations.load();
     for (auto _ : state) step();
-    state.counters["allocations_per_frame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["allocations_per_frame"] = static_cast<double>(gAllocations.load() - before) /
+                                              static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 
 }  // namespace
@@ -435,5 +466,6 @@ BENCHMARK(BM_SkeletonFrame)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMicrose
 BENCHMARK(BM_MeshRigFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConstraintRigFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GameRigFrame, zhujiao1_walk, "zhujiao1/zhujiao1", "walk")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GameRigFrame, Spiders_boss_walk, "Spiders_boss/Spiders_boss", "walk")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameRigFrame, Spiders_boss_walk, "Spiders_boss/Spiders_boss", "walk")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwitchesAllocate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

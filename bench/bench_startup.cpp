@@ -3,15 +3,15 @@
 // replay check or a level process of the bot starts, `--no-render --level 2-14 --frames 40`
 // (through the loading scene into the level). `cpu_ms` is the program's own CPU time a run
 // (all its threads, from wait4), which a loaded machine disturbs less than the wall time.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-
-#include <cstdlib>
-#include <string>
-#include <vector>
 
 extern char** environ;
 

@@ -1,8 +1,8 @@
 // Table parsing and lookups by key: the drop table is read by key on every enemy death and box
 // break, the save's integer encoding on every progress read and write.
-#include <benchmark/benchmark.h>
-
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "game/data/Table.h"
 #include "game/data/UserData.h"

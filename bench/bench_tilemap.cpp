@@ -1,15 +1,15 @@
 // TMX loading and tile-layer drawing on the representative level map of BenchMap.h (400 x 40
 // tiles, four layers, 250 objects), generated into the build tree on first run.
-#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
-#include <fstream>
-#include <pugixml.hpp>
-#include <sstream>
+#include <benchmark/benchmark.h>
 
 #include "bench/BenchMap.h"
 #include "engine/core/Director.h"

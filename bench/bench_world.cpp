@@ -1,9 +1,9 @@
 // The level world's share of a frame on real baked levels: the hero's tile collision pass (the
 // level runs it once a frame, more in sub-steps), a rushing enemy's pass and a projectile's hit
 // test, with bodies that really walk, jump and fall through the level.
-#include <benchmark/benchmark.h>
-
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/lint/ResourceLinter.h"
 #include "engine/platform/EngineRuntime.h"
@@ -59,7 +59,10 @@ int main(int argc, char** argv) {
     // maps get the game's own rules after the format check.
     if (argc >= 2 && std::string(argv[1]) == "--lint") {
         if (argc == 2) {
-            std::fputs("usage: ironleap --lint FILE... (.tmx .tmj .json .atlas .plist .pvr.ccz .fnt .csv .png .jpg) [--level-rules] [--root DIR]\n", stderr);
+            std::fputs(
+                "usage: ironleap --lint FILE... (.tmx .tmj .json .atlas .plist .pvr.ccz .fnt .csv .png .jpg) "
+                "[--level-rules] [--root DIR]\n",
+                stderr);
             return 2;
         }
         return LevelLint::lintFiles(std::vector<std::string>(argv + 2, argv + argc), std::cout);
@@ -73,7 +76,8 @@ int main(int argc, char** argv) {
             demoFile = args[i + 2];
             size_t take = 1;
             if (i + 3 < args.size() && args[i + 3][0] != '-') demoAtlas = args[i + 3], take = 2;
-            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i + 2), args.begin() + static_cast<std::ptrdiff_t>(i + 2 + take));
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i + 2),
+                       args.begin() + static_cast<std::ptrdiff_t>(i + 2 + take));
             break;
         }
     argc = static_cast<int>(args.size());
@@ -91,44 +95,46 @@ int main(int argc, char** argv) {
              [&](const std::string&, Error&) { return opt.noRender = true; }});
     cli.add({"--frames", "N", "stop after N frames of the whole run (the result line counts the level's own)",
              [&](const std::string& v, Error& e) {
-                 e = "expects a whole number of at least 1";
-                 LevelSession::options().framesGiven = true;
-                 return CommandLine::parseInteger(v, 1, INT64_MAX, opt.frames);
+        e = "expects a whole number of at least 1";
+        LevelSession::options().framesGiven = true;
+        return CommandLine::parseInteger(v, 1, INT64_MAX, opt.frames);
              }});
-    cli.add({"--seed", "N", "seed the random sources (default 1)",
-             [&](const std::string& v, Error& e) {
+    cli.add({"--seed", "N", "seed the random sources (default 1)", [&](const std::string& v, Error& e) {
                  e = "expects a whole number of 0 or more";
                  return CommandLine::parseUnsigned(v, opt.seed);
              }});
     cli.add({"--save", "DIR", "keep the save store in DIR (default $XDG_DATA_HOME/ironleap or ~/.local/share/ironleap)",
              [&](const std::string& v, Error& e) {
-                 e = "expects a directory";
-                 opt.saveDir = v;
-                 return !v.empty();
+        e = "expects a directory";
+        opt.saveDir = v;
+        return !v.empty();
              }});
     cli.add({"--screenshot", "FILE", "write the last frame to FILE (.png or .jpg) when the run ends",
              [&](const std::string& v, Error& e) {
-                 e = "expects a file name ending in .png, .jpg or .jpeg";
-                 opt.screenshot = v;
-                 // Checked now: a run that cannot keep its picture should not play to the end first.
-                 return hasPictureExtension(v) && CommandLine::canWriteFile(v, e);
+        e = "expects a file name ending in .png, .jpg or .jpeg";
+        opt.screenshot = v;
+        // Checked now: a run that cannot keep its picture should not play to the end first.
+        return hasPictureExtension(v) && CommandLine::canWriteFile(v, e);
              }});
-    cli.add({"--window", "WxH", "window size in pixels (default: the largest multiple of 1136x640 within 80% of the display; headless 568x320)",
+    cli.add({"--window", "WxH",
+             "window size in pixels (default: the largest multiple of 1136x640 within 80% of the display; headless "
+             "568x320)",
              [&](const std::string& v, Error& e) {
-                 e = "expects a size like 1136x640";
-                 opt.windowGiven = true;
-                 return CommandLine::parseSize(v, 16384, opt.windowWidth, opt.windowHeight);
+        e = "expects a size like 1136x640";
+        opt.windowGiven = true;
+        return CommandLine::parseSize(v, 16384, opt.windowWidth, opt.windowHeight);
              }});
     bool printSave = false;
     cli.add({"--print-save", "", "print every entry of the save (see --save) as key<TAB>value, sorted, and exit",
              [&](const std::string&, Error&) { return printSave = true; }});
 #if IRONLEAP_TOOLS
     std::string contactSheetDir;
-    cli.add({"--contact-sheet", "DIR", "render every sprite sheet's frames and every skeleton's idle pose into DIR/*.png and exit",
+    cli.add({"--contact-sheet", "DIR",
+             "render every sprite sheet's frames and every skeleton's idle pose into DIR/*.png and exit",
              [&](const std::string& v, Error& e) {
-                 e = "expects a directory";
-                 contactSheetDir = v;
-                 return !v.empty() && CommandLine::canUseDirectory(v, e);
+        e = "expects a directory";
+        contactSheetDir = v;
+        return !v.empty() && CommandLine::canUseDirectory(v, e);
              }});
 #endif
     cli.add({"--fullscreen", "", "start fullscreen (F11 toggles)",
@@ -137,29 +143,31 @@ int main(int argc, char** argv) {
     LevelSession::Options& level = LevelSession::options();
     cli.add({"--level", "C-L", "go through the loading scene straight into chapter C, level L (e.g. 1-1)",
              [&](const std::string& v, Error& e) {
-                 int c = 0, l = 0;
-                 if (!LevelSession::parseLevel(v, c, l, e)) return false;
-                 LevelSession::requestLevel(c, l);
-                 return true;
+        int c = 0, l = 0;
+        if (!LevelSession::parseLevel(v, c, l, e)) return false;
+        LevelSession::requestLevel(c, l);
+        return true;
              }});
     // The level designer's flags: any map file, its chapter, and rebuilding it when it changes.
     cli.add({"--map", "FILE", "play the level map FILE (.tmx, or Tiled's JSON) as --level plays a chapter's level",
              [&](const std::string& v, Error& e) { return LevelSession::requestMap(v, e); }});
-    cli.add({"--root", "DIR", "the folder a --map's files may name files in (default: the folder of the nearest .tiled-project above the map, else the map's own folder); also among --lint's files",
+    cli.add({"--root", "DIR",
+             "the folder a --map's files may name files in (default: the folder of the nearest .tiled-project above "
+             "the map, else the map's own folder); also among --lint's files",
              [&](const std::string& v, Error& e) {
-                 std::error_code ec;
-                 e = "expects a folder that exists";
-                 if (!std::filesystem::is_directory(v, ec)) return false;
-                 engine::FileUtils::getInstance()->setRootFlag(v);
-                 return true;
+        std::error_code ec;
+        e = "expects a folder that exists";
+        if (!std::filesystem::is_directory(v, ec)) return false;
+        engine::FileUtils::getInstance()->setRootFlag(v);
+        return true;
              }});
     cli.add({"--chapter", "N", "the chapter (1-3) whose art and music --map uses (default: from the file name, else 1)",
              [&](const std::string& v, Error& e) {
-                 e = "expects a chapter number from 1 to 3";
-                 int64_t n = 0;
-                 if (!CommandLine::parseInteger(v, 1, 3, n)) return false;
-                 level.mapChapter = static_cast<int>(n);
-                 return true;
+        e = "expects a chapter number from 1 to 3";
+        int64_t n = 0;
+        if (!CommandLine::parseInteger(v, 1, 3, n)) return false;
+        level.mapChapter = static_cast<int>(n);
+        return true;
              }});
 #if IRONLEAP_TOOLS
     cli.add({"--watch", "", "with --level or --map: rebuild the level in place when its map file changes on disk",
@@ -167,58 +175,63 @@ int main(int argc, char** argv) {
 #endif
     cli.add({"--scene", "NAME", "start at a named scene instead of the logo: " + SceneTable::names(),
              [&](const std::string& v, Error& e) { return SceneTable::request(v, e); }});
-    cli.add({"--script", "FILE",
-             std::string("drive the game from FILE: lines '<frame> <command> [args]': ") + LevelScript::commandSummary(),
-             [&](const std::string& v, Error& e) { return LevelSession::loadScript(v, e); }});
+    cli.add(
+        {"--script", "FILE",
+         std::string("drive the game from FILE: lines '<frame> <command> [args]': ") + LevelScript::commandSummary(),
+         [&](const std::string& v, Error& e) { return LevelSession::loadScript(v, e); }});
     cli.add({"--list-taps", "", "when the run ends, print the names 'tap' reaches on the screen shown",
              [&](const std::string&, Error&) { return level.listTaps = true; }});
-    cli.add({"--record", "FILE", "write the whole session (every screen's touches and keys) to FILE in the --script format",
+    cli.add({"--record", "FILE",
+             "write the whole session (every screen's touches and keys) to FILE in the --script format",
              [&](const std::string& v, Error& e) {
-                 e = "expects a file name";
-                 level.recordPath = v;
-                 return !v.empty() && CommandLine::canWriteFile(v, e);
+        e = "expects a file name";
+        level.recordPath = v;
+        return !v.empty() && CommandLine::canWriteFile(v, e);
              }});
     cli.add({"--trace", "FILE", "write one tab-separated line per level frame to FILE (columns: see the README)",
              [&](const std::string& v, Error& e) {
-                 LevelSession::options().trace = true;
-                 return LevelTrace::open(v, e);
+        LevelSession::options().trace = true;
+        return LevelTrace::open(v, e);
              }});
     cli.add({"--hero", "N", "own and choose hero N (0-3) in the save before starting",
              [&](const std::string& v, Error& e) {
-                 e = "expects a hero number from 0 to 3";
-                 int64_t n = 0;
-                 if (!CommandLine::parseInteger(v, 0, 3, n)) return false;
-                 level.hero = static_cast<int>(n);
-                 return true;
+        e = "expects a hero number from 0 to 3";
+        int64_t n = 0;
+        if (!CommandLine::parseInteger(v, 0, 3, n)) return false;
+        level.hero = static_cast<int>(n);
+        return true;
              }});
     cli.add({"--weapon", "N", "own and equip weapon N (0-7) in the save before starting",
              [&](const std::string& v, Error& e) {
-                 e = "expects a weapon number from 0 to 7";
-                 int64_t n = 0;
-                 if (!CommandLine::parseInteger(v, 0, 7, n)) return false;
-                 level.weapon = static_cast<int>(n);
-                 return true;
+        e = "expects a weapon number from 0 to 7";
+        int64_t n = 0;
+        if (!CommandLine::parseInteger(v, 0, 7, n)) return false;
+        level.weapon = static_cast<int>(n);
+        return true;
              }});
 #if IRONLEAP_TOOLS
     std::string demo;
-    cli.add({"--demo", "NAME", "show a demo instead of the game: " + DemoApp::names() + ", tilemap or skeleton (skeleton FILE [ATLAS]: any export)",
+    cli.add({"--demo", "NAME",
+             "show a demo instead of the game: " + DemoApp::names() +
+                 ", tilemap or skeleton (skeleton FILE [ATLAS]: any export)",
              [&](const std::string& v, Error& e) {
-                 e = "expects " + DemoApp::names() + ", tilemap or skeleton";
-                 demo = v;
-                 return DemoApp::find(v) != nullptr || FormatsDemo::isKnown(v);
+        e = "expects " + DemoApp::names() + ", tilemap or skeleton";
+        demo = v;
+        return DemoApp::find(v) != nullptr || FormatsDemo::isKnown(v);
              }});
-    cli.add({"--lint", "FILE...", "check resource files (.tmx .tmj .tsx .tsj .tx .tj .json [.atlas] .atlas .plist .pvr.ccz .fnt .csv .png .jpg) and exit (0 ok, 2 parts skipped, 1 failed); must come first; maps named like levels or holding a level's groups get the level's rules (every map with --level-rules among the files)",
+    cli.add({"--lint", "FILE...",
+             "check resource files (.tmx .tmj .tsx .tsj .tx .tj .json [.atlas] .atlas .plist .pvr.ccz .fnt .csv .png "
+             ".jpg) and exit (0 ok, 2 parts skipped, 1 failed); must come first; maps named like levels or holding a "
+             "level's groups get the level's rules (every map with --level-rules among the files)",
              [&](const std::string&, Error& e) {
-                 e = "must be the first argument";
-                 return false;
+        e = "must be the first argument";
+        return false;
              }});
 #endif
 
     std::string error;
     switch (cli.parse(argc, argv, error)) {
-    case CommandLine::Result::HELP:
-        std::fputs(cli.helpText().c_str(), stdout);
-        return 0;
+    case CommandLine::Result::HELP: std::fputs(cli.helpText().c_str(), stdout); return 0;
     case CommandLine::Result::BAD:
         std::fprintf(stderr, "ironleap: %s (see ironleap --help)\n", error.c_str());
         return 2;
@@ -285,7 +298,8 @@ int main(int argc, char** argv) {
             const std::string played =
                 opt.fullscreen ? "a fullscreen window" : "a " + std::to_string(w) + "x" + std::to_string(h) + " view";
             if (opt.fullscreen || w != script.viewWidth() || h != script.viewHeight())
-                std::fprintf(stderr, "ironleap: warning: %s was made for a %dx%d view; played in %s, its result may differ\n",
+                std::fprintf(stderr,
+                             "ironleap: warning: %s was made for a %dx%d view; played in %s, its result may differ\n",
                              level.scriptPath.c_str(), script.viewWidth(), script.viewHeight(), played.c_str());
         }
     }

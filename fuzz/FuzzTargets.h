@@ -18,9 +18,9 @@
 #include "engine/skeleton/SkeletonJson.h"
 #include "engine/tilemap/TMXMapInfo.h"
 #include "engine/tilemap/TiledJson.h"
+#include "fuzz/FuzzSupport.h"
 #include "game/data/CSVReader.h"
 #include "game/data/UserData.h"
-#include "fuzz/FuzzSupport.h"
 
 namespace fuzztargets {
 
@@ -46,7 +46,8 @@ inline int fuzzCczPvr(const uint8_t* data, size_t size) {
     engine::Image image, header;
     const bool decoded = image.initWithImageData(data, size, "fuzz.pvr.ccz");
     const bool read = header.initSizeFromImageData(data, size, "fuzz.pvr.ccz");
-    const bool pvr = image.getFileType() == engine::Image::Format::PVR || image.getFileType() == engine::Image::Format::CCZ;
+    const bool pvr =
+        image.getFileType() == engine::Image::Format::PVR || image.getFileType() == engine::Image::Format::CCZ;
     if (decoded && pvr &&
         (!read || header.getWidth() != image.getWidth() || header.getHeight() != image.getHeight() ||
          header.getPixelFormat() != image.getPixelFormat()))
@@ -87,8 +88,10 @@ inline int fuzzSkeletonJson(const uint8_t* data, size_t size) {
     using namespace engine::skel;
     static std::shared_ptr<Atlas> fixed = [] {
         auto a = std::make_shared<Atlas>();
-        a->parse("p.png\n\tsize: 64, 64\nbody\n\tbounds: 0, 0, 10, 20\n\toffsets: 5, 10, 20, 40\nsword\n\trotate: 90\n\tbounds: 0, 40, 10, 4\n",
-                 "", "fuzz.atlas");
+        a->parse(
+            "p.png\n\tsize: 64, 64\nbody\n\tbounds: 0, 0, 10, 20\n\toffsets: 5, 10, 20, 40\nsword\n\trotate: "
+            "90\n\tbounds: 0, 40, 10, 4\n",
+            "", "fuzz.atlas");
         return a;
     }();
     std::shared_ptr<Atlas> atlas = fixed;

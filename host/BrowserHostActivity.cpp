@@ -13,11 +13,15 @@ bool BrowserHostActivity::callVoidMethod(const std::string& method) {
 #ifdef __EMSCRIPTEN__
     if (method == "exit") {
         notifyEnd();
-        EM_ASM({ if (Module.ironleapHost) Module.ironleapHost("exit"); });
+        EM_ASM({
+            if (Module.ironleapHost) Module.ironleapHost("exit");
+        });
         return true;
     }
     if (method == "share") {
-        EM_ASM({ if (Module.ironleapHost) Module.ironleapHost("share"); });
+        EM_ASM({
+            if (Module.ironleapHost) Module.ironleapHost("share");
+        });
         return true;
     }
 #endif

@@ -1,8 +1,8 @@
 #include "host/DesktopAnalytics.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
+
+#include <sys/stat.h>
 
 #include "engine/base/Log.h"
 #include "engine/resource/FileUtils.h"
@@ -49,7 +49,8 @@ void DesktopAnalytics::append(const std::string& jsonLine) {
     // Only a regular file is appended to: opening a FIFO for writing waits for a reader forever.
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (!warnedNotRegular_) engine::logError("analytics", "%s: not a regular file; the journal is not written", path.c_str());
+        if (!warnedNotRegular_)
+            engine::logError("analytics", "%s: not a regular file; the journal is not written", path.c_str());
         warnedNotRegular_ = true;
         return;
     }

@@ -12,8 +12,7 @@ bool DesktopHostActivity::callVoidMethod(const std::string& method) {
         notifyEnd();
         engine::Director::getInstance()->end();
     } else if (method == "share") {
-        engine::log("host share: %s%s", engine::FileUtils::getInstance()->getWritablePath().c_str(),
-                    kScreenshotName);
+        engine::log("host share: %s%s", engine::FileUtils::getInstance()->getWritablePath().c_str(), kScreenshotName);
     } else if (method == "rate") {
         engine::log("host rate: would open the game's rating page");
     } else if (method == "more") {

@@ -17,7 +17,7 @@ struct Action {
     };
     int8_t horizontal = 0;  // -1 left, 0 neither, 1 right
     uint8_t jump = Release;
-    uint8_t attack = 0;     // swing at the start of the move
+    uint8_t attack = 0;  // swing at the start of the move
     uint8_t frames = 12;
     // Turn and swing on the spot: the direction is held for two frames only (enough to face
     // it), then the swing — for a chest or an enemy on a ledge too narrow to walk along.

@@ -90,7 +90,8 @@ LevelLayout readLayout(GameLayer* layer) {
         // Tile rows count from the top in the file; the layout counts from the bottom like points.
         for (int r = 0; r < out.rows; ++r)
             for (int c = 0; c < out.columns; ++c) {
-                const uint32_t gid = map->mapLayer->getTileGIDAt(engine::Vec2(static_cast<float>(c), static_cast<float>(r)));
+                const uint32_t gid =
+                    map->mapLayer->getTileGIDAt(engine::Vec2(static_cast<float>(c), static_cast<float>(r)));
                 out.solid[static_cast<size_t>(out.rows - 1 - r) * out.columns + c] = gid != 0 ? 1 : 0;
             }
     }

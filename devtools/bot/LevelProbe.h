@@ -13,33 +13,33 @@ class GameLayer;
 namespace bot {
 
 struct LevelState {
-    int32_t frame = 0;       // the level's frame counter (the script's frame numbers)
-    float x = 0, y = 0;      // the hero's position (feet, map points)
+    int32_t frame = 0;   // the level's frame counter (the script's frame numbers)
+    float x = 0, y = 0;  // the hero's position (feet, map points)
     float vx = 0, vy = 0;
     int32_t hp = 0, maxHp = 1;
     int32_t chests = 0;      // gold chests opened in this play
     uint32_t chestMask = 0;  // which of the layout's chests (bit i = chests[i]) are open
     int32_t coins = 0;
     int32_t stars = 0;
-    int32_t killed = 0;      // enemies killed in this play
-    float dealt = 0;         // hit points the hero's blows took off enemies in this play
+    int32_t killed = 0;  // enemies killed in this play
+    float dealt = 0;     // hit points the hero's blows took off enemies in this play
     uint8_t onGround = 0;
-    uint8_t dead = 0;        // the hero has no hit points left
-    uint8_t over = 0;        // the level has ended (won or lost)
+    uint8_t dead = 0;  // the hero has no hit points left
+    uint8_t over = 0;  // the level has ended (won or lost)
     uint8_t won = 0;
-    uint8_t locked = 0;      // the hero is spilling a chest and cannot move
+    uint8_t locked = 0;  // the hero is spilling a chest and cannot move
     uint8_t pad[3]{};
 };
 
 struct Goal {
-    float x = 0, y = 0;      // centre, map points
+    float x = 0, y = 0;  // centre, map points
     std::string name;
 };
 
 struct LevelLayout {
     int columns = 0, rows = 0;
     float tileWidth = 32, tileHeight = 32;
-    std::vector<uint8_t> solid;   // columns * rows, row 0 at the bottom of the map
+    std::vector<uint8_t> solid;  // columns * rows, row 0 at the bottom of the map
     std::vector<Goal> chests;
     Goal exit, record, born;
     bool hasExit = false, hasRecord = false;

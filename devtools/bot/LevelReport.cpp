@@ -73,7 +73,8 @@ bool drawLevelPicture(const LevelLayout& l, const std::vector<LevelState>& path,
     Canvas c(w, h, kSky);
     for (int r = 0; r < l.rows; ++r)
         for (int col = 0; col < l.columns; ++col)
-            if (l.isSolid(col, r)) c.box(col * kPixelsPerTile, (l.rows - 1 - r) * kPixelsPerTile, kPixelsPerTile, kPixelsPerTile, kSolid);
+            if (l.isSolid(col, r))
+                c.box(col * kPixelsPerTile, (l.rows - 1 - r) * kPixelsPerTile, kPixelsPerTile, kPixelsPerTile, kSolid);
     // Map points to picture pixels (the picture's rows run down).
     auto px = [&](float x) { return static_cast<int>(x / l.tileWidth * kPixelsPerTile); };
     auto py = [&](float y) { return h - 1 - static_cast<int>(y / l.tileHeight * kPixelsPerTile); };

@@ -17,8 +17,8 @@ bool drawLevelPicture(const LevelLayout& layout, const std::vector<LevelState>& 
 
 struct ChartEntry {
     int chapter = 1, level = 1;
-    int frames = 0;        // level frames of the winning script (0: not proved)
-    long moves = 0;        // moves the search tried
+    int frames = 0;  // level frames of the winning script (0: not proved)
+    long moves = 0;  // moves the search tried
 };
 // Writes the chart as PNG: per level, a bar of frames to win (chapter colour, red when unproved)
 // and under it a thin grey bar of the search effort, both scaled to the largest.

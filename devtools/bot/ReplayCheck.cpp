@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <vector>
+
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace bot {
 
@@ -68,7 +69,7 @@ ReplayOutcome runReplay(const std::string& game, int chapter, int level, const s
     std::error_code ec;
     std::filesystem::remove_all(save, ec);
     std::string out;
-    std::vector<std::string> args = {game, "--no-render", "--save", save, "--level", levelArg(chapter, level),
+    std::vector<std::string> args = {game,       "--no-render", "--save", save, "--level", levelArg(chapter, level),
                                      "--script", script};
     if (maxFrames > 0) args.insert(args.end(), {"--frames", std::to_string(maxFrames)});
     const int status = runCaptured(args, out);
@@ -77,7 +78,8 @@ ReplayOutcome runReplay(const std::string& game, int chapter, int level, const s
     while (std::getline(lines, line))
         if (line.rfind("result ", 0) == 0) o.ran = parseResultLine(line, o);
     if (!o.ran) {
-        o.error = status < 0 ? "the program did not run" : "no result line (exit status " + std::to_string(status) + ")";
+        o.error =
+            status < 0 ? "the program did not run" : "no result line (exit status " + std::to_string(status) + ")";
         if (line.rfind("result none", 0) == 0) o.error = line;
         for (std::istringstream again(out); std::getline(again, line);)
             if (line.rfind("result none", 0) == 0) o.error = line;

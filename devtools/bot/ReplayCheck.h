@@ -6,7 +6,7 @@
 namespace bot {
 
 struct ReplayOutcome {
-    bool ran = false;        // the program ran and printed a result line
+    bool ran = false;  // the program ran and printed a result line
     bool won = false;
     int stars = 0, chests = 0, frames = 0;
     std::string resultLine;  // "result won=... hash=..."

@@ -4,27 +4,28 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "devtools/bot/Channel.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/platform/EngineRuntime.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resource/UserDefault.h"
-#include "game/app/AppDelegate.h"
 #include "game/actors/Hero.h"
-#include "devtools/bot/Channel.h"
+#include "game/app/AppDelegate.h"
 #include "game/level/GameLayer.h"
-#include "game/ui/GuideLayer.h"
 #include "game/level/LevelScript.h"
 #include "game/level/LevelSession.h"
+#include "game/ui/GuideLayer.h"
 #include "game/ui/HudLayer.h"
 
 namespace bot {
@@ -93,9 +94,8 @@ void stepFrame() {
 // moves of waiting that crowd the beam and die too late to tell.
 void spillOut() {
     constexpr int kMaxSpillFrames = 600;
-    for (int f = 0; f < kMaxSpillFrames && !play.ended && gameLayer && gameLayer->myHero &&
-                    gameLayer->myHero->isShakingLock;
-         ++f)
+    for (int f = 0;
+         f < kMaxSpillFrames && !play.ended && gameLayer && gameLayer->myHero && gameLayer->myHero->isShakingLock; ++f)
         stepFrame();
 }
 
@@ -131,7 +131,7 @@ void performMove(const Action& a) {
             setHeld(play.right, C::Right, "right", a.horizontal > 0);
             if (a.jump == Action::Release) setHeld(play.jump, C::Jump, "jump", false);
             else if (a.jump == Action::Hold) setHeld(play.jump, C::Jump, "jump", true);
-            else if (play.jump) setHeld(play.jump, C::Jump, "jump", false);   // pressed again below
+            else if (play.jump) setHeld(play.jump, C::Jump, "jump", false);  // pressed again below
             else setHeld(play.jump, C::Jump, "jump", true);
             if (a.attack) control(C::Attack, "attack", true);
         } else if (f == 1) {
@@ -396,7 +396,9 @@ std::string SimWorker::formatLayout(const LevelLayout& l) {
     out << l.columns << " " << l.rows << " " << l.tileWidth << " " << l.tileHeight << "\n";
     for (uint8_t s : l.solid) out << (s ? '#' : '.');
     out << "\n";
-    auto goal = [&](const char* tag, const Goal& g) { out << tag << " " << g.x << " " << g.y << " " << g.name << "\n"; };
+    auto goal = [&](const char* tag, const Goal& g) {
+        out << tag << " " << g.x << " " << g.y << " " << g.name << "\n";
+    };
     for (const Goal& g : l.chests) goal("chest", g);
     if (l.hasExit) goal("exit", l.exit);
     if (l.hasRecord) goal("record", l.record);
@@ -419,9 +421,13 @@ bool SimWorker::parseLayout(const std::string& text, LevelLayout& l) {
         std::getline(in, g.name);
         if (!g.name.empty() && g.name[0] == ' ') g.name.erase(0, 1);
         if (tag == "chest") l.chests.push_back(g);
-        else if (tag == "exit") { l.exit = g; l.hasExit = true; }
-        else if (tag == "record") { l.record = g; l.hasRecord = true; }
-        else if (tag == "born") l.born = g;
+        else if (tag == "exit") {
+            l.exit = g;
+            l.hasExit = true;
+        } else if (tag == "record") {
+            l.record = g;
+            l.hasRecord = true;
+        } else if (tag == "born") l.born = g;
     }
     return true;
 }

@@ -55,8 +55,7 @@ public:
 
     // Plays `script` in a forked copy of this program and collects the hero's state every `every`
     // level frames (the path the level report draws). False when the level did not start.
-    static bool recordPath(const Options& options, const std::string& script, int every,
-                           std::vector<LevelState>& out);
+    static bool recordPath(const Options& options, const std::string& script, int every, std::vector<LevelState>& out);
 
     // The layout message: text the search reads back with parseLayout.
     static std::string formatLayout(const LevelLayout& layout);

@@ -10,12 +10,13 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "devtools/bot/Action.h"
 #include "devtools/bot/Channel.h"
@@ -121,9 +122,7 @@ public:
         return std::min(f->distance(s.x, s.y), 999);
     }
     // Chests opened outweigh any distance; within that, nearer the next goal is better.
-    double progress(const LevelState& s) const {
-        return 1000.0 * std::popcount(s.chestMask) - distanceToNext(s);
-    }
+    double progress(const LevelState& s) const { return 1000.0 * std::popcount(s.chestMask) - distanceToNext(s); }
     std::string goalName(uint32_t mask) const {
         const int g = nextGoal(mask);
         if (g < 0) return "the exit";
@@ -167,7 +166,10 @@ uint64_t placeKey(const LevelState& s, const LevelLayout& l) {
     const int64_t c = static_cast<int64_t>(std::floor(s.x / (l.tileWidth / 2)));
     const int64_t r = static_cast<int64_t>(std::floor(s.y / (l.tileHeight / 2)));
     return (static_cast<uint64_t>(c & 0xfffff) << 40) ^ (static_cast<uint64_t>(r & 0xfffff) << 16) ^
-           (static_cast<uint64_t>(s.chestMask) << 4) ^ static_cast<uint64_t>(s.vy > 0 ? 1 : s.vy < 0 ? 2 : 0);
+           (static_cast<uint64_t>(s.chestMask) << 4) ^
+           static_cast<uint64_t>(s.vy > 0   ? 1
+                                 : s.vy < 0 ? 2
+                                            : 0);
 }
 
 uint64_t visitKey(const LevelState& s, const LevelLayout& l) {
@@ -231,8 +233,7 @@ SolveResult solveLevel(const SolveOptions& o) {
     // it they would pile up as zombies wherever init does not reap (containers).
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     auto reapFinished = [] {
-        while (waitpid(-1, nullptr, WNOHANG) > 0) {
-        }
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {}
     };
     auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
 
@@ -271,8 +272,8 @@ SolveResult solveLevel(const SolveOptions& o) {
     std::vector<Node> checkpoints;
     // The start is the last place to come back to.
     if (Node start; copyOf(root, waitAction(0), start)) checkpoints.push_back(start);
-    root.fd = -1;  // the beam owns the root's channel from here (and closes it with the first move)
-    Node bestKept;          // the furthest state so far, kept alive for the failure report
+    root.fd = -1;   // the beam owns the root's channel from here (and closes it with the first move)
+    Node bestKept;  // the furthest state so far, kept alive for the failure report
     bestKept.progress = -1e18;
     int sinceImprovement = 0;
     bool diverged = false;
@@ -315,7 +316,8 @@ SolveResult solveLevel(const SolveOptions& o) {
                     r.state.y != beam[i].s.y || r.state.hp != beam[i].s.hp ||
                     r.state.chestMask != beam[i].s.chestMask) {
                     if (!diverged && o.verbose)
-                        std::fprintf(stderr, "  %d-%d: a replayed state differs from its original; keeping the original\n",
+                        std::fprintf(stderr,
+                                     "  %d-%d: a replayed state differs from its original; keeping the original\n",
                                      o.chapter, o.level);
                     diverged = true;
                     Node gone;
@@ -326,11 +328,12 @@ SolveResult solveLevel(const SolveOptions& o) {
                 quit(beam[i]);
                 beam[i].fd = fresh[i];
             }
-            for (size_t i = 0; i < beam.size(); ++i) std::remove((o.scratchDir + "/refresh-" + std::to_string(i) + ".txt").c_str());
+            for (size_t i = 0; i < beam.size(); ++i)
+                std::remove((o.scratchDir + "/refresh-" + std::to_string(i) + ".txt").c_str());
         }
 
         // Branch every state with every move, a batch of processes at a time.
-        std::vector<std::pair<int, Action>> jobs;   // (beam index, move)
+        std::vector<std::pair<int, Action>> jobs;  // (beam index, move)
         for (size_t i = 0; i < beam.size(); ++i) {
             if (beam[i].s.locked) jobs.push_back({static_cast<int>(i), waitAction(15)});
             else
@@ -364,7 +367,9 @@ SolveResult solveLevel(const SolveOptions& o) {
                 c.s = r.state;
                 c.from = dangerKey(beam[running[k].first].s, layout);
                 if (o.verbose && depth < 2)
-                    std::fprintf(stderr, "    from frame %d: %-28s -> frame %d (%.0f, %.0f) hp %d ground %d locked %d chests %d mask %u\n",
+                    std::fprintf(stderr,
+                                 "    from frame %d: %-28s -> frame %d (%.0f, %.0f) hp %d ground %d locked %d chests "
+                                 "%d mask %u\n",
                                  beam[running[k].first].s.frame, running[k].second.describe().c_str(), c.s.frame, c.s.x,
                                  c.s.y, c.s.hp, c.s.onGround, c.s.locked, c.s.chests, c.s.chestMask);
                 children.push_back(c);
@@ -373,7 +378,8 @@ SolveResult solveLevel(const SolveOptions& o) {
         }
         for (Node& b : beam)
             if (std::find_if(checkpoints.begin(), checkpoints.end(), [&](const Node& k) { return k.fd == b.fd; }) ==
-                    checkpoints.end() && b.fd != bestKept.fd)
+                    checkpoints.end() &&
+                b.fd != bestKept.fd)
                 quit(b);
         beam.clear();
         ++depth;
@@ -416,8 +422,7 @@ SolveResult solveLevel(const SolveOptions& o) {
             // against the states standing there (an enemy beside a chest kills a hero spilling it).
             const auto danger = deathsFrom.find(dangerKey(c.s, layout));
             c.score = c.progress + 60.0 * c.s.hp / std::max(1, c.s.maxHp) + 25.0 * c.s.killed + 3.0 * c.s.dealt -
-                      0.4 * seen -
-                      (danger == deathsFrom.end() ? 0 : 150.0 * danger->second) - 0.002 * c.s.frame;
+                      0.4 * seen - (danger == deathsFrom.end() ? 0 : 150.0 * danger->second) - 0.002 * c.s.frame;
             alive.push_back(c);
         }
         // The best of each place goes on; the places are ranked by score.
@@ -447,11 +452,14 @@ SolveResult solveLevel(const SolveOptions& o) {
             }
         sinceImprovement = improved ? 0 : sinceImprovement + 1;
         if (o.verbose && depth % 10 == 0 && !beam.empty())
-            std::fprintf(stderr, "  lead: frame %d at (%.0f, %.0f) hp %d chests %u locked %d score %.1f\n", beam[0].s.frame,
-                         beam[0].s.x, beam[0].s.y, beam[0].s.hp, beam[0].s.chestMask, beam[0].s.locked, beam[0].score);
+            std::fprintf(stderr, "  lead: frame %d at (%.0f, %.0f) hp %d chests %u locked %d score %.1f\n",
+                         beam[0].s.frame, beam[0].s.x, beam[0].s.y, beam[0].s.hp, beam[0].s.chestMask, beam[0].s.locked,
+                         beam[0].score);
         if (o.verbose && depth % 10 == 0)
-            std::fprintf(stderr, "  %d-%d depth %d frame %d beam %zu best %.0f chests %d (%s) branches %ld send %.2f read %.2f play %.2f fork %.2f s %.1f\n", o.chapter,
-                         o.level, depth, beam.empty() ? 0 : beam[0].s.frame, beam.size(), bestKept.progress,
+            std::fprintf(stderr,
+                         "  %d-%d depth %d frame %d beam %zu best %.0f chests %d (%s) branches %ld send %.2f read %.2f "
+                         "play %.2f fork %.2f s %.1f\n",
+                         o.chapter, o.level, depth, beam.empty() ? 0 : beam[0].s.frame, beam.size(), bestKept.progress,
                          std::popcount(bestKept.s.chestMask), scorer.goalName(bestKept.s.chestMask).c_str(),
                          result.branches, sendSeconds, readSeconds, playSeconds, forkSeconds, elapsed());
 
@@ -460,8 +468,8 @@ SolveResult solveLevel(const SolveOptions& o) {
         if (!beam.empty() && depth % 20 == 0 && !beam[0].s.locked) {
             if (Node k; copyOf(beam[0], waitAction(1), k)) checkpoints.push_back(k);
         }
-        const bool stuck = beam.empty() || sinceImprovement > 40 ||
-                           (!beam.empty() && beam[0].s.frame > o.maxLevelFrames);
+        const bool stuck =
+            beam.empty() || sinceImprovement > 40 || (!beam.empty() && beam[0].s.frame > o.maxLevelFrames);
         if (stuck) {
             if (result.restarts >= 24 || checkpoints.empty()) {
                 result.failure = beam.empty() ? "every way on ended in a death" : "no progress";

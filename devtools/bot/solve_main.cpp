@@ -9,15 +9,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
-#include "engine/platform/CommandLine.h"
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "devtools/bot/LevelReport.h"
 #include "devtools/bot/ReplayCheck.h"
 #include "devtools/bot/SimWorker.h"
 #include "devtools/bot/Solver.h"
+#include "engine/platform/CommandLine.h"
 #include "game/level/LevelScript.h"
 #include "game/level/LevelSession.h"
 
@@ -146,7 +147,8 @@ bool runOne(const Job& job, const Settings& set) {
     bot::ReplayOutcome stored;
     std::error_code ec;
     if (!set.fresh && fs::exists(path, ec) && stillWins(path, set, job, scratch, expect, stored)) {
-        std::printf("%s: kept  %s  (the stored replay still wins)  -> %s\n", name.c_str(), expect.c_str(), path.c_str());
+        std::printf("%s: kept  %s  (the stored replay still wins)  -> %s\n", name.c_str(), expect.c_str(),
+                    path.c_str());
         std::fflush(stdout);
         fs::remove_all(scratch, ec);
         return true;
@@ -181,9 +183,10 @@ bool runOne(const Job& job, const Settings& set) {
             out << replayText(job, check.resultLine, r.script);
             out.close();
             proved = static_cast<bool>(out);
-            std::printf("%s: proved  %s  (%ld moves, %ld frames simulated, %.1f s, %d restarts, %.0f frames/s)  -> %s\n",
-                        name.c_str(), check.resultLine.c_str(), r.branches, r.framesSimulated, r.seconds, r.restarts,
-                        fps, path.c_str());
+            std::printf(
+                "%s: proved  %s  (%ld moves, %ld frames simulated, %.1f s, %d restarts, %.0f frames/s)  -> %s\n",
+                name.c_str(), check.resultLine.c_str(), r.branches, r.framesSimulated, r.seconds, r.restarts, fps,
+                path.c_str());
         } else {
             std::printf("%s: the bot's win did not replay in the program: %s\n", name.c_str(),
                         check.ran ? check.resultLine.c_str() : check.error.c_str());
@@ -219,7 +222,8 @@ bool runOne(const Job& job, const Settings& set) {
         wo.viewHeight = job.shape->viewHeight;
         wo.saveDir = scratch + "/path-save";
         const std::string picture = set.pictureDir + "/" + name + ".png";
-        if (bot::SimWorker::recordPath(wo, script, 5, trail) && bot::drawLevelPicture(r.layout, trail, r.deaths, picture))
+        if (bot::SimWorker::recordPath(wo, script, 5, trail) &&
+            bot::drawLevelPicture(r.layout, trail, r.deaths, picture))
             std::printf("%s: picture %s\n", name.c_str(), picture.c_str());
         // The difficulty chart is today's 16:9 shape's.
         if (job.shape == &kShapes[0])
@@ -237,26 +241,27 @@ int main(int argc, char** argv) {
     Settings set;
     set.game = (fs::path(argv[0]).parent_path() / "ironleap").string();
     std::vector<std::string> levelArgs;
-    engine::CommandLine cli("ironleap-solve", "The level bot: finds and stores a winning script for each level.\n"
-                                              "Usage: ironleap-solve [flags] C-L|1|2|3|all ...");
+    engine::CommandLine cli("ironleap-solve",
+                            "The level bot: finds and stores a winning script for each level.\n"
+                            "Usage: ironleap-solve [flags] C-L|1|2|3|all ...");
     using Error = std::string;
     int64_t number = 0;
     cli.add({"--beam", "N",
              "states kept after each move (default: 8, and when that fails within a quarter of the time "
              "(at most 240 s), 24 from the start)",
              [&](const std::string& v, Error& e) {
-                 e = "expects a whole number from 1 to 512";
-                 if (!engine::CommandLine::parseInteger(v, 1, 512, number)) return false;
-                 set.solve.beam = static_cast<int>(number);
-                 set.beamGiven = true;
-                 return true;
+        e = "expects a whole number from 1 to 512";
+        if (!engine::CommandLine::parseInteger(v, 1, 512, number)) return false;
+        set.solve.beam = static_cast<int>(number);
+        set.beamGiven = true;
+        return true;
              }});
     cli.add({"--parallel", "N", "level processes stepping at once for one level (default 4)",
              [&](const std::string& v, Error& e) {
-                 e = "expects a whole number from 1 to 256";
-                 if (!engine::CommandLine::parseInteger(v, 1, 256, number)) return false;
-                 set.solve.parallel = static_cast<int>(number);
-                 return true;
+        e = "expects a whole number from 1 to 256";
+        if (!engine::CommandLine::parseInteger(v, 1, 256, number)) return false;
+        set.solve.parallel = static_cast<int>(number);
+        return true;
              }});
     cli.add({"--jobs", "N", "levels solved at once (default 1)", [&](const std::string& v, Error& e) {
                  e = "expects a whole number from 1 to 64";
@@ -277,30 +282,30 @@ int main(int argc, char** argv) {
              }});
     cli.add({"--pictures", "DIR", "for an unsolved level, a screenshot of the furthest point reached",
              [&](const std::string& v, Error& e) {
-                 e = "expects a directory";
-                 set.pictureDir = v;
-                 return !v.empty();
+        e = "expects a directory";
+        set.pictureDir = v;
+        return !v.empty();
              }});
     cli.add({"--game", "FILE", "the ironleap program that checks each script (default: beside this one)",
              [&](const std::string& v, Error& e) {
-                 e = "expects the path of the ironleap program";
-                 set.game = v;
-                 return !v.empty();
+        e = "expects the path of the ironleap program";
+        set.game = v;
+        return !v.empty();
              }});
     std::string traceScript;
     cli.add({"--trace-script", "FILE", "play FILE on the one level given and print what the bot sees every 10 frames",
              [&](const std::string& v, Error& e) {
-                 e = "expects a script file";
-                 traceScript = v;
-                 return !v.empty();
+        e = "expects a script file";
+        traceScript = v;
+        return !v.empty();
              }});
     std::string fromScript;
     cli.add({"--from", "FILE",
              "start the search where FILE (a script of the one level given) ends, e.g. a -furthest.txt",
              [&](const std::string& v, Error& e) {
-                 e = "expects a script file";
-                 fromScript = v;
-                 return !v.empty();
+        e = "expects a script file";
+        fromScript = v;
+        return !v.empty();
              }});
     cli.add({"--verbose", "", "log the search's progress on stderr",
              [&](const std::string&, Error&) { return set.solve.verbose = true; }});
@@ -309,10 +314,10 @@ int main(int argc, char** argv) {
              "the screen shape to prove on: 16x9 (1136x640 points, the default; C-L.txt), 19.5x9 (1404x648, a "
              "2340x1080 phone; C-L@19.5x9.txt), 4x3 (1024x768, a tablet; C-L@4x3.txt), or all; may be repeated",
              [&](const std::string& v, Error& e) {
-                 e = "expects 16x9, 19.5x9, 4x3 or all";
-                 for (const Shape& s : kShapes)
-                     if (v == "all" || v == s.name) shapes.push_back(&s);
-                 return v == "all" || !shapes.empty();
+        e = "expects 16x9, 19.5x9, 4x3 or all";
+        for (const Shape& s : kShapes)
+            if (v == "all" || v == s.name) shapes.push_back(&s);
+        return v == "all" || !shapes.empty();
              }});
     cli.add({"--fresh", "", "search every level given, also where its stored replay still wins (kept otherwise)",
              [&](const std::string&, Error&) { return set.fresh = true; }});

@@ -10,12 +10,12 @@
 #include "engine/platform/RunOptions.h"
 #include "engine/render/Renderer.h"
 #include "engine/resource/FileUtils.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/resource/SpriteSheetParser.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
 using namespace engine;
@@ -178,7 +178,8 @@ bool ContactSheet::drawSkeletons() {
                 node->update(0);
                 Rect b = node->getSkeletonBounds();
                 float room = cell - 4 * pad, roomH = cell - 4 * pad - label;
-                float scale = std::min({1.0f, room / std::max(b.size.width, 1.0f), roomH / std::max(b.size.height, 1.0f)});
+                float scale =
+                    std::min({1.0f, room / std::max(b.size.width, 1.0f), roomH / std::max(b.size.height, 1.0f)});
                 node->setScale(scale);
                 // Centre the posed bounds in the cell.
                 float cx = b.origin.x + b.size.width / 2, cy = b.origin.y + b.size.height / 2;

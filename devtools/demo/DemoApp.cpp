@@ -1,8 +1,8 @@
 #include "devtools/demo/DemoApp.h"
 
+#include "devtools/demo/DemoLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
-#include "devtools/demo/DemoLayer.h"
 
 using namespace engine;
 

@@ -6,8 +6,8 @@
 #include "engine/action/RepeatForever.h"
 #include "engine/action/RotateBy.h"
 #include "engine/core/Director.h"
-#include "engine/scene/EventDispatcher.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -24,7 +24,10 @@ Texture2D* paint(int w, int h, const std::function<Color4B(float u, float v)>& s
         for (int x = 0; x < w; ++x) {
             Color4B c = shade((x + 0.5f) / w, (y + 0.5f) / h);
             uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-            p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
         }
     return Texture2D::createWithData(px.data(), w, h, false);
 }
@@ -119,6 +122,4 @@ bool DemoLayer::init() {
     return true;
 }
 
-void DemoLayer::update(float dt) {
-    hero_->setPosition(hero_->getPosition() + heroVelocity_ * dt);
-}
+void DemoLayer::update(float dt) { hero_->setPosition(hero_->getPosition() + heroVelocity_ * dt); }

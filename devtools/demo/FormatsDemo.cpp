@@ -41,7 +41,8 @@ public:
             hidden->setVisible(true);
             map_->addChild(hidden, 100);
         }
-        hero_ = SkeletonAnimation::createWithJsonFile("animations/zhujiao1/zhujiao1.json", "animations/zhujiao1/zhujiao1.atlas", 1);
+        hero_ = SkeletonAnimation::createWithJsonFile("animations/zhujiao1/zhujiao1.json",
+                                                      "animations/zhujiao1/zhujiao1.atlas", 1);
         if (hero_) {
             playSomething(hero_, {"walk", "run", "idle"});
             hero_->setPosition(200, 5 * map_->getTileSize().height);
@@ -75,7 +76,7 @@ public:
     bool init() override {
         if (!Layer::init()) return false;
         addChild(LayerColor::create(Color4B(40, 48, 64, 255)));
-        const char* rigs[] = {"zhujiao1/zhujiao1", "zhujiao2/zhujiao2", "Soldiers_enemy/Soldiers_enemy",
+        const char* rigs[] = {"zhujiao1/zhujiao1",   "zhujiao2/zhujiao2",       "Soldiers_enemy/Soldiers_enemy",
                               "Orc_enemy/Orc_enemy", "Mouse_enemy/Mouse_enemy", "Spiders_boss/Spiders_boss"};
         const Size vis = Director::getInstance()->getVisibleSize();
         int i = 0, n = static_cast<int>(sizeof rigs / sizeof rigs[0]);
@@ -83,7 +84,8 @@ public:
             std::string base = std::string("animations/") + r;
             SkeletonAnimation* s = SkeletonAnimation::createWithJsonFile(base + ".json", base + ".atlas", 1);
             if (!s) continue;
-            playSomething(s, i % 2 ? std::initializer_list<const char*>{"walk", "idle"} : std::initializer_list<const char*>{"attack", "idle"});
+            playSomething(s, i % 2 ? std::initializer_list<const char*>{"walk", "idle"}
+                                   : std::initializer_list<const char*>{"attack", "idle"});
             s->setDefaultMix(0.2f);
             s->setPosition(vis.width * (i + 0.5f) / n, vis.height * (i % 2 ? 0.2f : 0.55f));
             addChild(s);
@@ -105,7 +107,9 @@ public:
         }
         for (SkeletonAnimation* s : actors_) {
             Color3B c = s->getColor();
-            if (c.g < 255) s->setColor(Color3B(255, static_cast<uint8_t>(std::min(255, c.g + 6)), static_cast<uint8_t>(std::min(255, c.b + 6))));
+            if (c.g < 255)
+                s->setColor(Color3B(255, static_cast<uint8_t>(std::min(255, c.g + 6)),
+                                    static_cast<uint8_t>(std::min(255, c.b + 6))));
         }
     }
 
@@ -190,9 +194,9 @@ bool FormatsDemo::applicationDidFinishLaunching() {
     d->getOpenGLView()->setDesignResolutionSize(1136, 640, ResolutionPolicy::FIXED_HEIGHT);
     d->setAnimationInterval(1.0 / 60);
     Scene* scene = Scene::create();
-    Layer* layer = which_ == "tilemap"   ? static_cast<Layer*>(TileMapDemo::create())
-                   : !file_.empty()      ? static_cast<Layer*>(OneSkeletonDemo::create(file_, atlas_))
-                                         : static_cast<Layer*>(SkeletonDemo::create());
+    Layer* layer = which_ == "tilemap" ? static_cast<Layer*>(TileMapDemo::create())
+                   : !file_.empty()    ? static_cast<Layer*>(OneSkeletonDemo::create(file_, atlas_))
+                                       : static_cast<Layer*>(SkeletonDemo::create());
     if (!layer) {
         logError("demo", "the %s demo could not load its resources", which_.c_str());
         return false;

@@ -16,10 +16,10 @@
 #include "engine/tilemap/TMXMapInfo.h"
 #include "engine/tilemap/TiledJson.h"
 #include "game/actors/HeroTuning.h"
+#include "game/core/KindTable.h"
 #include "game/data/CSVReader.h"
 #include "game/data/Table.h"
 #include "game/data/TableManager.h"
-#include "game/core/KindTable.h"
 #include "game/world/MapObjectClasses.h"
 #include "game/world/MapObjectGroupUtil.h"
 
@@ -590,7 +590,8 @@ int LevelLint::lintFiles(const std::vector<std::string>& arguments, std::ostream
     bool everyMapALevel = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--level-rules") everyMapALevel = true;
-        else if (arguments[i] == "--root" && i + 1 < arguments.size()) engine::FileUtils::getInstance()->setRootFlag(arguments[++i]);
+        else if (arguments[i] == "--root" && i + 1 < arguments.size())
+            engine::FileUtils::getInstance()->setRootFlag(arguments[++i]);
         else files.push_back(arguments[i]);
     }
     if (files.empty()) return engine::lintFiles(files, out);
@@ -613,7 +614,8 @@ int LevelLint::lintFiles(const std::vector<std::string>& arguments, std::ostream
         const std::string& file = files[i];
         std::vector<std::string> group{file};
         // A skeleton followed by its atlas is checked with it, as the format check does.
-        if (endsWith(file, ".json") && i + 1 < files.size() && endsWith(files[i + 1], ".atlas")) group.push_back(files[++i]);
+        if (endsWith(file, ".json") && i + 1 < files.size() && endsWith(files[i + 1], ".atlas"))
+            group.push_back(files[++i]);
         std::ostringstream own;
         const int format = engine::lintFiles(group, own);
         if (format == 1 || !isMap(file)) {

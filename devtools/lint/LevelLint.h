@@ -26,7 +26,8 @@ public:
     // Reads the map at `path` (TMX or Tiled's JSON) and checks it; lines name the file as
     // `shownName`. A map that cannot be read at all is one error (the reader's message). With
     // `onlyIfLevel`, a map that is no level (isLevelMap, holdsALevel) gets no problems.
-    static std::vector<LintProblem> lintMap(const std::string& path, const std::string& shownName, bool onlyIfLevel = false);
+    static std::vector<LintProblem> lintMap(const std::string& path, const std::string& shownName,
+                                            bool onlyIfLevel = false);
     // Whether a file is named like a level map: c<chapter>_level_<level>.tmx (or .tmj).
     static bool isLevelMap(const std::string& file);
     // Whether a map holds one of a level's object groups (enemies, platforms, coins, objects).

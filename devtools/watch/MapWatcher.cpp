@@ -4,11 +4,11 @@
 #include <regex>
 #include <sstream>
 
+#include "devtools/lint/LevelLint.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "game/level/GameLayer.h"
-#include "devtools/lint/LevelLint.h"
 
 namespace fs = std::filesystem;
 

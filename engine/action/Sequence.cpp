@@ -76,13 +76,19 @@ void Sequence::update(float t) {
     float d = child->getDuration();
     if (d <= 0) {
         if (T + eps < starts_[current_]) return;
-        if (!currentStarted_) { child->startWithTarget(target_); currentStarted_ = true; }
+        if (!currentStarted_) {
+            child->startWithTarget(target_);
+            currentStarted_ = true;
+        }
         currentFinished_ = true;  // before the call: it may re-enter us
         child->update(1.0f);
         child->stop();
         return;
     }
-    if (!currentStarted_) { child->startWithTarget(target_); currentStarted_ = true; }
+    if (!currentStarted_) {
+        child->startWithTarget(target_);
+        currentStarted_ = true;
+    }
     float local = t == 1.0f ? 1.0f : static_cast<float>((T - starts_[current_]) / d);
     child->update(local);
 }

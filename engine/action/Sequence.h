@@ -15,8 +15,7 @@ class Sequence : public ActionInterval {
 public:
     // Sequence::create(a, b, c) — null entries are skipped, so a trailing nullptr is harmless.
     template <class... A>
-        requires(std::is_convertible_v<A, FiniteTimeAction*> && ...)
-    static Sequence* create(A... actions) {
+    requires(std::is_convertible_v<A, FiniteTimeAction*>&&...) static Sequence* create(A... actions) {
         return createWithVector(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
     }
     static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);

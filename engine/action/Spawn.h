@@ -12,8 +12,7 @@ class Spawn : public ActionInterval {
 public:
     // Spawn::create(a, b, c) — null entries are skipped, so a trailing nullptr is harmless.
     template <class... A>
-        requires(std::is_convertible_v<A, FiniteTimeAction*> && ...)
-    static Spawn* create(A... actions) {
+    requires(std::is_convertible_v<A, FiniteTimeAction*>&&...) static Spawn* create(A... actions) {
         return createWithVector(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
     }
     static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);

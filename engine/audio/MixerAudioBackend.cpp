@@ -1,11 +1,11 @@
 #include "engine/audio/MixerAudioBackend.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 namespace engine {
 
@@ -66,7 +66,9 @@ Mix_Music* MixerAudioBackend::music(const std::string& path, std::string& error)
     return m;
 }
 
-bool MixerAudioBackend::preloadMusic(const std::string& path, std::string& error) { return music(path, error) != nullptr; }
+bool MixerAudioBackend::preloadMusic(const std::string& path, std::string& error) {
+    return music(path, error) != nullptr;
+}
 
 namespace {
 constexpr int kMusicFadeInMs = 700;
@@ -141,7 +143,9 @@ Mix_Chunk* MixerAudioBackend::chunk(const std::string& path, std::string& error)
     return c;
 }
 
-bool MixerAudioBackend::preloadEffect(const std::string& path, std::string& error) { return chunk(path, error) != nullptr; }
+bool MixerAudioBackend::preloadEffect(const std::string& path, std::string& error) {
+    return chunk(path, error) != nullptr;
+}
 
 unsigned MixerAudioBackend::playEffect(const std::string& path, bool loop, float /*pitch: not supported*/, float pan,
                                        float gain, std::string& error) {
@@ -155,8 +159,10 @@ unsigned MixerAudioBackend::playEffect(const std::string& path, bool loop, float
     if (gameClock_ && ch < kChannels) {
         int freq = 0, channels = 0;
         Uint16 format = 0;
-        double bytesPerSecond = Mix_QuerySpec(&freq, &format, &channels) ? double(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8) : 0;
-        ends_[ch] = loop || bytesPerSecond <= 0 ? std::numeric_limits<double>::infinity() : now_ + c->alen / bytesPerSecond;
+        double bytesPerSecond =
+            Mix_QuerySpec(&freq, &format, &channels) ? double(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8) : 0;
+        ends_[ch] =
+            loop || bytesPerSecond <= 0 ? std::numeric_limits<double>::infinity() : now_ + c->alen / bytesPerSecond;
         paused_[ch] = false;
     }
     Mix_Volume(ch, int(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -191,7 +197,9 @@ void MixerAudioBackend::advance(double seconds) {
     for (int ch = 0; ch < kChannels; ++ch)
         if (!paused_[ch] && ends_[ch] <= now_ && Mix_Playing(ch)) Mix_HaltChannel(ch);
 }
-void MixerAudioBackend::stopEffect(unsigned id) { if (id) Mix_HaltChannel(int(id) - 1); }
+void MixerAudioBackend::stopEffect(unsigned id) {
+    if (id) Mix_HaltChannel(int(id) - 1);
+}
 void MixerAudioBackend::stopAllEffects() { Mix_HaltChannel(-1); }
 
 void MixerAudioBackend::unloadEffect(const std::string& path) {

@@ -59,7 +59,10 @@ private:
     std::string driver_;
     std::unordered_map<std::string, Mix_Music*> musics_;
     std::string currentMusic_;
-    struct Cached { Mix_Chunk* chunk; std::list<std::string>::iterator lru; };
+    struct Cached {
+        Mix_Chunk* chunk;
+        std::list<std::string>::iterator lru;
+    };
     std::unordered_map<std::string, Cached> chunks_;
     std::list<std::string> lru_;  // most recently used first
 

@@ -87,7 +87,12 @@ bool Json::fail(const char* what) {
     if (!error_.empty()) return false;  // keep the first, innermost message
     size_t line = 1, col = 1;
     for (size_t i = 0; i < pos_ && i < text_.size(); ++i) {
-        if (text_[i] == '\n') { ++line; col = 1; } else { ++col; }
+        if (text_[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
     }
     error_ = "line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + what;
     return false;
@@ -120,66 +125,73 @@ bool Json::parseString(uint32_t& off, uint32_t& len) {
     while (true) {
         if (pos_ >= n) return fail("unterminated string");
         char c = s[pos_];
-        if (c == '"') { ++pos_; break; }
+        if (c == '"') {
+            ++pos_;
+            break;
+        }
         if (static_cast<unsigned char>(c) < 0x20) return fail("control character in string");
-        if (c != '\\') { s[out++] = c; ++pos_; continue; }
+        if (c != '\\') {
+            s[out++] = c;
+            ++pos_;
+            continue;
+        }
         if (pos_ + 1 >= n) return fail("unterminated string");
         char e = s[pos_ + 1];
         pos_ += 2;
         switch (e) {
-            case '"': s[out++] = '"'; break;
-            case '\\': s[out++] = '\\'; break;
-            case '/': s[out++] = '/'; break;
-            case 'b': s[out++] = '\b'; break;
-            case 'f': s[out++] = '\f'; break;
-            case 'n': s[out++] = '\n'; break;
-            case 'r': s[out++] = '\r'; break;
-            case 't': s[out++] = '\t'; break;
-            case 'u': {
-                auto read4 = [&](uint32_t& cp) {
-                    if (pos_ + 4 > n) return false;
-                    cp = 0;
-                    for (int i = 0; i < 4; ++i) {
-                        int h = hexDigit(s[pos_ + i]);
-                        if (h < 0) return false;
-                        cp = cp * 16 + static_cast<uint32_t>(h);
-                    }
-                    pos_ += 4;
-                    return true;
-                };
-                uint32_t cp;
-                if (!read4(cp)) return fail("bad \\u escape");
-                if (cp >= 0xD800 && cp <= 0xDBFF) {
-                    uint32_t lo;
-                    if (pos_ + 1 < n && s[pos_] == '\\' && s[pos_ + 1] == 'u') {
-                        pos_ += 2;
-                        if (!read4(lo)) return fail("bad \\u escape");
-                        if (lo >= 0xDC00 && lo <= 0xDFFF) cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-                        else cp = 0xFFFD;
-                    } else {
-                        cp = 0xFFFD;
-                    }
-                } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+        case '"': s[out++] = '"'; break;
+        case '\\': s[out++] = '\\'; break;
+        case '/': s[out++] = '/'; break;
+        case 'b': s[out++] = '\b'; break;
+        case 'f': s[out++] = '\f'; break;
+        case 'n': s[out++] = '\n'; break;
+        case 'r': s[out++] = '\r'; break;
+        case 't': s[out++] = '\t'; break;
+        case 'u': {
+            auto read4 = [&](uint32_t& cp) {
+                if (pos_ + 4 > n) return false;
+                cp = 0;
+                for (int i = 0; i < 4; ++i) {
+                    int h = hexDigit(s[pos_ + i]);
+                    if (h < 0) return false;
+                    cp = cp * 16 + static_cast<uint32_t>(h);
+                }
+                pos_ += 4;
+                return true;
+            };
+            uint32_t cp;
+            if (!read4(cp)) return fail("bad \\u escape");
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                uint32_t lo;
+                if (pos_ + 1 < n && s[pos_] == '\\' && s[pos_ + 1] == 'u') {
+                    pos_ += 2;
+                    if (!read4(lo)) return fail("bad \\u escape");
+                    if (lo >= 0xDC00 && lo <= 0xDFFF) cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                    else cp = 0xFFFD;
+                } else {
                     cp = 0xFFFD;
                 }
-                if (cp < 0x80) {
-                    s[out++] = static_cast<char>(cp);
-                } else if (cp < 0x800) {
-                    s[out++] = static_cast<char>(0xC0 | (cp >> 6));
-                    s[out++] = static_cast<char>(0x80 | (cp & 0x3F));
-                } else if (cp < 0x10000) {
-                    s[out++] = static_cast<char>(0xE0 | (cp >> 12));
-                    s[out++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                    s[out++] = static_cast<char>(0x80 | (cp & 0x3F));
-                } else {
-                    s[out++] = static_cast<char>(0xF0 | (cp >> 18));
-                    s[out++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-                    s[out++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                    s[out++] = static_cast<char>(0x80 | (cp & 0x3F));
-                }
-                break;
+            } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                cp = 0xFFFD;
             }
-            default: return fail("bad escape in string");
+            if (cp < 0x80) {
+                s[out++] = static_cast<char>(cp);
+            } else if (cp < 0x800) {
+                s[out++] = static_cast<char>(0xC0 | (cp >> 6));
+                s[out++] = static_cast<char>(0x80 | (cp & 0x3F));
+            } else if (cp < 0x10000) {
+                s[out++] = static_cast<char>(0xE0 | (cp >> 12));
+                s[out++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                s[out++] = static_cast<char>(0x80 | (cp & 0x3F));
+            } else {
+                s[out++] = static_cast<char>(0xF0 | (cp >> 18));
+                s[out++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+                s[out++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                s[out++] = static_cast<char>(0x80 | (cp & 0x3F));
+            }
+            break;
+        }
+        default: return fail("bad escape in string");
         }
     }
     len = static_cast<uint32_t>(out - off);
@@ -187,96 +199,127 @@ bool Json::parseString(uint32_t& off, uint32_t& len) {
 }
 
 uint32_t Json::parseValue(int depth) {
-    if (depth > kMaxDepth) { fail("nesting too deep"); return kNone; }
+    if (depth > kMaxDepth) {
+        fail("nesting too deep");
+        return kNone;
+    }
     skipSpace();
     const size_t n = text_.size();
-    if (pos_ >= n) { fail("unexpected end of text"); return kNone; }
+    if (pos_ >= n) {
+        fail("unexpected end of text");
+        return kNone;
+    }
     uint32_t index = static_cast<uint32_t>(nodes_.size());
     nodes_.emplace_back();
     char c = text_[pos_];
     auto literal = [&](const char* word, JsonValue::Type t, bool b) -> uint32_t {
         size_t len = std::strlen(word);
-        if (text_.compare(pos_, len, word) != 0) { fail("unexpected character"); return kNone; }
+        if (text_.compare(pos_, len, word) != 0) {
+            fail("unexpected character");
+            return kNone;
+        }
         pos_ += len;
         nodes_[index].type = t;
         nodes_[index].boolean = b;
         return index;
     };
     switch (c) {
-        case '{':
-        case '[': {
-            bool object = c == '{';
-            char close = object ? '}' : ']';
-            nodes_[index].type = object ? JsonValue::Type::Object : JsonValue::Type::Array;
+    case '{':
+    case '[': {
+        bool object = c == '{';
+        char close = object ? '}' : ']';
+        nodes_[index].type = object ? JsonValue::Type::Object : JsonValue::Type::Array;
+        ++pos_;
+        skipSpace();
+        if (pos_ < n && text_[pos_] == close) {
             ++pos_;
+            return index;
+        }
+        uint32_t last = kNone, count = 0;
+        while (true) {
             skipSpace();
-            if (pos_ < n && text_[pos_] == close) { ++pos_; return index; }
-            uint32_t last = kNone, count = 0;
-            while (true) {
-                skipSpace();
-                uint32_t keyOff = 0, keyLen = 0;
-                if (object) {
-                    if (pos_ >= n || text_[pos_] != '"') { fail("expected a key string"); return kNone; }
-                    if (!parseString(keyOff, keyLen)) return kNone;
-                    skipSpace();
-                    if (pos_ >= n || text_[pos_] != ':') { fail("expected ':'"); return kNone; }
-                    ++pos_;
+            uint32_t keyOff = 0, keyLen = 0;
+            if (object) {
+                if (pos_ >= n || text_[pos_] != '"') {
+                    fail("expected a key string");
+                    return kNone;
                 }
-                uint32_t child = parseValue(depth + 1);
-                if (child == kNone) return kNone;
-                nodes_[child].keyOff = keyOff;
-                nodes_[child].keyLen = keyLen;
-                if (last == kNone) nodes_[index].first = child; else nodes_[last].next = child;
-                last = child;
-                ++count;
+                if (!parseString(keyOff, keyLen)) return kNone;
                 skipSpace();
-                if (pos_ >= n) { fail(object ? "unterminated object" : "unterminated array"); return kNone; }
-                if (text_[pos_] == ',') { ++pos_; continue; }
-                if (text_[pos_] == close) { ++pos_; break; }
-                fail(object ? "expected ',' or '}'" : "expected ',' or ']'");
+                if (pos_ >= n || text_[pos_] != ':') {
+                    fail("expected ':'");
+                    return kNone;
+                }
+                ++pos_;
+            }
+            uint32_t child = parseValue(depth + 1);
+            if (child == kNone) return kNone;
+            nodes_[child].keyOff = keyOff;
+            nodes_[child].keyLen = keyLen;
+            if (last == kNone) nodes_[index].first = child;
+            else nodes_[last].next = child;
+            last = child;
+            ++count;
+            skipSpace();
+            if (pos_ >= n) {
+                fail(object ? "unterminated object" : "unterminated array");
                 return kNone;
             }
-            nodes_[index].count = count;
-            return index;
+            if (text_[pos_] == ',') {
+                ++pos_;
+                continue;
+            }
+            if (text_[pos_] == close) {
+                ++pos_;
+                break;
+            }
+            fail(object ? "expected ',' or '}'" : "expected ',' or ']'");
+            return kNone;
         }
-        case '"': {
-            uint32_t off, len;
-            if (!parseString(off, len)) return kNone;
-            nodes_[index].type = JsonValue::Type::String;
-            nodes_[index].str = off;
-            nodes_[index].strLen = len;
-            return index;
+        nodes_[index].count = count;
+        return index;
+    }
+    case '"': {
+        uint32_t off, len;
+        if (!parseString(off, len)) return kNone;
+        nodes_[index].type = JsonValue::Type::String;
+        nodes_[index].str = off;
+        nodes_[index].strLen = len;
+        return index;
+    }
+    case 't': return literal("true", JsonValue::Type::Bool, true);
+    case 'f': return literal("false", JsonValue::Type::Bool, false);
+    case 'n': return literal("null", JsonValue::Type::Null, false);
+    default: {
+        if (c != '-' && (c < '0' || c > '9')) {
+            fail("unexpected character");
+            return kNone;
         }
-        case 't': return literal("true", JsonValue::Type::Bool, true);
-        case 'f': return literal("false", JsonValue::Type::Bool, false);
-        case 'n': return literal("null", JsonValue::Type::Null, false);
-        default: {
-            if (c != '-' && (c < '0' || c > '9')) { fail("unexpected character"); return kNone; }
-            if (c == '-' && (pos_ + 1 >= n || text_[pos_ + 1] < '0' || text_[pos_ + 1] > '9')) {
-                fail("bad number");
-                return kNone;
-            }
-            const char* begin = text_.data() + pos_;
-            const char* endp = text_.data() + n;
-            // Slightly looser than JSON's grammar (from_chars takes "01" and "1."), which is harmless.
-            double v = 0;
-            auto r = std::from_chars(begin, endp, v);
-            if (r.ec == std::errc::result_out_of_range) {
-                // Too large or too small for a double: strtod gives the right infinity or zero.
-                v = std::strtod(begin, nullptr);
-            } else if (r.ec != std::errc()) {
-                fail("bad number");
-                return kNone;
-            }
-            if (!std::isfinite(v)) {
-                fail("number out of range");
-                return kNone;
-            }
-            pos_ = static_cast<size_t>(r.ptr - text_.data());
-            nodes_[index].type = JsonValue::Type::Number;
-            nodes_[index].number = v;
-            return index;
+        if (c == '-' && (pos_ + 1 >= n || text_[pos_ + 1] < '0' || text_[pos_ + 1] > '9')) {
+            fail("bad number");
+            return kNone;
         }
+        const char* begin = text_.data() + pos_;
+        const char* endp = text_.data() + n;
+        // Slightly looser than JSON's grammar (from_chars takes "01" and "1."), which is harmless.
+        double v = 0;
+        auto r = std::from_chars(begin, endp, v);
+        if (r.ec == std::errc::result_out_of_range) {
+            // Too large or too small for a double: strtod gives the right infinity or zero.
+            v = std::strtod(begin, nullptr);
+        } else if (r.ec != std::errc()) {
+            fail("bad number");
+            return kNone;
+        }
+        if (!std::isfinite(v)) {
+            fail("number out of range");
+            return kNone;
+        }
+        pos_ = static_cast<size_t>(r.ptr - text_.data());
+        nodes_[index].type = JsonValue::Type::Number;
+        nodes_[index].number = v;
+        return index;
+    }
     }
 }
 
@@ -291,7 +334,10 @@ bool Json::parse(std::string_view text) {
     uint32_t r = parseValue(0);
     if (r != kNone) {
         skipSpace();
-        if (pos_ != text_.size()) { fail("text after the document"); r = kNone; }
+        if (pos_ != text_.size()) {
+            fail("text after the document");
+            r = kNone;
+        }
     }
     if (r == kNone) {
         nodes_.clear();

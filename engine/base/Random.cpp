@@ -26,8 +26,14 @@ uint32_t RandomSource::next32() {
     return static_cast<uint32_t>((state_[1] + s0) >> 32);
 }
 
-RandomSource& gameRandom() { static RandomSource r(1); return r; }
-RandomSource& engineRandom() { static RandomSource r(2); return r; }
+RandomSource& gameRandom() {
+    static RandomSource r(1);
+    return r;
+}
+RandomSource& engineRandom() {
+    static RandomSource r(2);
+    return r;
+}
 
 void seedRandomSources(uint64_t seed) {
     gameRandom().seed(seed * 2 + 1);

@@ -10,8 +10,8 @@ class RandomSource {
 public:
     explicit RandomSource(uint64_t seed = 1) { seed_(seed); }
     void seed(uint64_t s) { seed_(s); }
-    uint32_t next32();                       // full 32 bits
-    int rand31() { return static_cast<int>(next32() >> 1); }  // 0 .. 2^31-1
+    uint32_t next32();                                                   // full 32 bits
+    int rand31() { return static_cast<int>(next32() >> 1); }             // 0 .. 2^31-1
     float random01() { return (next32() >> 8) * (1.0f / 16777216.0f); }  // [0, 1)
     float range(float lo, float hi) { return lo + (hi - lo) * random01(); }
 

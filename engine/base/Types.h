@@ -20,9 +20,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -31,7 +43,10 @@ struct Vec2 {
     float distance(const Vec2& o) const { return (*this - o).length(); }
     constexpr float dot(const Vec2& o) const { return x * o.x + y * o.y; }
     constexpr float cross(const Vec2& o) const { return x * o.y - y * o.x; }
-    Vec2 getNormalized() const { float l = length(); return l > 0 ? Vec2(x / l, y / l) : Vec2(); }
+    Vec2 getNormalized() const {
+        float l = length();
+        return l > 0 ? Vec2(x / l, y / l) : Vec2();
+    }
     float getAngle() const { return std::atan2(y, x); }  // radians
     Vec2 rotateByAngle(const Vec2& pivot, float radians) const {
         float c = std::cos(radians), s = std::sin(radians);
@@ -100,8 +115,8 @@ struct AffineTransform {
     Rect apply(const Rect& r) const;  // bounding box of the transformed rectangle
     // this ∘ other: first other, then this.
     constexpr AffineTransform operator*(const AffineTransform& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     AffineTransform inverse() const;
     static AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
@@ -144,7 +159,8 @@ struct Color4F {
     constexpr Color4F() = default;
     constexpr Color4F(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
     constexpr explicit Color4F(const Color4B& c) : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(c.a / 255.f) {}
-    constexpr explicit Color4F(const Color3B& c, float a_ = 1) : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(a_) {}
+    constexpr explicit Color4F(const Color3B& c, float a_ = 1)
+        : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(a_) {}
 };
 
 // Source and destination factors as GL enums (GL_ONE = 1, GL_ONE_MINUS_SRC_ALPHA = 0x0303 ...).

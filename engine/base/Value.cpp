@@ -26,46 +26,46 @@ Value& Value::operator=(const Value& o) {
 
 int Value::asInt() const {
     switch (type_) {
-        case Type::BOOLEAN: return u_.b ? 1 : 0;
-        case Type::INTEGER: return u_.i;
-        case Type::FLOAT:
-        case Type::DOUBLE: return static_cast<int>(u_.d);
-        case Type::STRING: return static_cast<int>(std::strtol(s_.c_str(), nullptr, 10));
-        default: return 0;
+    case Type::BOOLEAN: return u_.b ? 1 : 0;
+    case Type::INTEGER: return u_.i;
+    case Type::FLOAT:
+    case Type::DOUBLE: return static_cast<int>(u_.d);
+    case Type::STRING: return static_cast<int>(std::strtol(s_.c_str(), nullptr, 10));
+    default: return 0;
     }
 }
 
 double Value::asDouble() const {
     switch (type_) {
-        case Type::BOOLEAN: return u_.b ? 1 : 0;
-        case Type::INTEGER: return u_.i;
-        case Type::FLOAT:
-        case Type::DOUBLE: return u_.d;
-        case Type::STRING: return std::strtod(s_.c_str(), nullptr);
-        default: return 0;
+    case Type::BOOLEAN: return u_.b ? 1 : 0;
+    case Type::INTEGER: return u_.i;
+    case Type::FLOAT:
+    case Type::DOUBLE: return u_.d;
+    case Type::STRING: return std::strtod(s_.c_str(), nullptr);
+    default: return 0;
     }
 }
 
 bool Value::asBool() const {
     switch (type_) {
-        case Type::BOOLEAN: return u_.b;
-        case Type::INTEGER: return u_.i != 0;
-        case Type::FLOAT:
-        case Type::DOUBLE: return u_.d != 0;
-        case Type::STRING: return !(s_.empty() || s_ == "0" || s_ == "false");
-        default: return false;
+    case Type::BOOLEAN: return u_.b;
+    case Type::INTEGER: return u_.i != 0;
+    case Type::FLOAT:
+    case Type::DOUBLE: return u_.d != 0;
+    case Type::STRING: return !(s_.empty() || s_ == "0" || s_ == "false");
+    default: return false;
     }
 }
 
 std::string Value::asString() const {
     char buf[64];
     switch (type_) {
-        case Type::BOOLEAN: return u_.b ? "true" : "false";
-        case Type::INTEGER: return std::to_string(u_.i);
-        case Type::FLOAT:
-        case Type::DOUBLE: std::snprintf(buf, sizeof buf, "%g", u_.d); return buf;
-        case Type::STRING: return s_;
-        default: return {};
+    case Type::BOOLEAN: return u_.b ? "true" : "false";
+    case Type::INTEGER: return std::to_string(u_.i);
+    case Type::FLOAT:
+    case Type::DOUBLE: std::snprintf(buf, sizeof buf, "%g", u_.d); return buf;
+    case Type::STRING: return s_;
+    default: return {};
     }
 }
 
@@ -76,25 +76,29 @@ const ValueVector& Value::asValueVector() const { return vec_ ? *vec_ : kEmptyVe
 const ValueMap& Value::asValueMap() const { return map_ ? *map_ : kEmptyMap; }
 
 ValueVector& Value::asValueVector() {
-    if (!vec_) { *this = Value(ValueVector{}); }
+    if (!vec_) {
+        *this = Value(ValueVector{});
+    }
     return *vec_;
 }
 ValueMap& Value::asValueMap() {
-    if (!map_) { *this = Value(ValueMap{}); }
+    if (!map_) {
+        *this = Value(ValueMap{});
+    }
     return *map_;
 }
 
 bool Value::operator==(const Value& o) const {
     if (type_ != o.type_) return false;
     switch (type_) {
-        case Type::NONE: return true;
-        case Type::BOOLEAN: return u_.b == o.u_.b;
-        case Type::INTEGER: return u_.i == o.u_.i;
-        case Type::FLOAT:
-        case Type::DOUBLE: return u_.d == o.u_.d;
-        case Type::STRING: return s_ == o.s_;
-        case Type::VECTOR: return *vec_ == *o.vec_;
-        case Type::MAP: return *map_ == *o.map_;
+    case Type::NONE: return true;
+    case Type::BOOLEAN: return u_.b == o.u_.b;
+    case Type::INTEGER: return u_.i == o.u_.i;
+    case Type::FLOAT:
+    case Type::DOUBLE: return u_.d == o.u_.d;
+    case Type::STRING: return s_ == o.s_;
+    case Type::VECTOR: return *vec_ == *o.vec_;
+    case Type::MAP: return *map_ == *o.map_;
     }
     return false;
 }

@@ -52,7 +52,11 @@ public:
 
 private:
     Type type_ = Type::NONE;
-    union { bool b; int i; double d; } u_{};
+    union {
+        bool b;
+        int i;
+        double d;
+    } u_{};
     std::string s_;
     std::unique_ptr<ValueVector> vec_;
     std::unique_ptr<ValueMap> map_;

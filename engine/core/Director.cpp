@@ -1,22 +1,23 @@
 #include "engine/core/Director.h"
 
-#include "engine/scene/ActionManager.h"
 #include "engine/base/Log.h"
-#include "engine/scene/EventDispatcher.h"
 #include "engine/core/GLView.h"
-#include "engine/scene/Scheduler.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resource/UserDefault.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
 
 namespace engine {
 
 namespace {
 Director* gDirector = nullptr;
 // The scene graph reaches the Director as its NodeServices, made on first use as here.
-const bool kNodeServicesMaker = (NodeServices::setMaker([]() -> NodeServices* { return Director::getInstance(); }), true);
+const bool kNodeServicesMaker =
+    (NodeServices::setMaker([]() -> NodeServices* { return Director::getInstance(); }), true);
 }  // namespace
 
 Director* Director::getInstance() {

@@ -60,7 +60,7 @@ public:
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
-    void pause();   // freezes scheduler and actions but keeps drawing
+    void pause();  // freezes scheduler and actions but keeps drawing
     void resume();
     bool isPaused() const { return paused_; }
     // Ask the program to end after this frame.

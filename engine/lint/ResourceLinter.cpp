@@ -74,7 +74,8 @@ bool lintTmx(const std::string& path, std::string& summary, std::string& error, 
     }
     warnings = info.getWarnings();
     for (const auto& ts : info.getTilesets())
-        if (!ts.imageSource.empty() && !referenced("tileset \"" + ts.name + "\": image", ts.imageSource, ts.imageSource, error)) {
+        if (!ts.imageSource.empty() &&
+            !referenced("tileset \"" + ts.name + "\": image", ts.imageSource, ts.imageSource, error)) {
             warnings.clear();  // the loader's own word for the same missing picture
             return false;
         }
@@ -84,7 +85,8 @@ bool lintTmx(const std::string& path, std::string& summary, std::string& error, 
     for (const auto& g : info.getObjectGroups()) objects += g.getObjects().size();
     summary = plural(info.getLayers().size(), "layer", "layers") + ", " + plural(tiles, "tile", "tiles") + ", " +
               plural(objects, "object", "objects");
-    if (!info.getImageLayers().empty()) summary += ", " + plural(info.getImageLayers().size(), "image layer", "image layers");
+    if (!info.getImageLayers().empty())
+        summary += ", " + plural(info.getImageLayers().size(), "image layer", "image layers");
     return true;
 }
 
@@ -117,7 +119,10 @@ bool lintTemplate(const std::string& path, std::string& summary, std::string& er
     if (!text("type").empty()) summary += " of type \"" + text("type") + "\"";
     if (o.count("gid")) summary += ", a tile";
     for (const char* shape : {"ellipse", "point", "capsule", "points", "polylinePoints", "text"})
-        if (o.count(shape)) summary += std::string(", ") + (shape == std::string("points") ? "polygon" : shape == std::string("polylinePoints") ? "polyline" : shape);
+        if (o.count(shape))
+            summary += std::string(", ") + (shape == std::string("points")           ? "polygon"
+                                            : shape == std::string("polylinePoints") ? "polyline"
+                                                                                     : shape);
     return true;
 }
 
@@ -137,8 +142,8 @@ bool lintSkeleton(const std::string& path, const std::string& atlasArg, std::str
             if (!referenced("atlas page", p.path, p.name, error)) return false;
     size_t events = data->events.size();
     summary = plural(data->bones.size(), "bone", "bones") + ", " + plural(data->slots.size(), "slot", "slots") + ", " +
-              plural(data->skins.size(), "skin", "skins") + ", " + plural(data->animations.size(), "animation", "animations") +
-              ", " + plural(events, "event", "events");
+              plural(data->skins.size(), "skin", "skins") + ", " +
+              plural(data->animations.size(), "animation", "animations") + ", " + plural(events, "event", "events");
     if (atlasArg.empty() && std::filesystem::path(atlas).stem() != std::filesystem::path(path).stem())
         summary += " (atlas " + std::filesystem::path(atlas).filename().string() + ")";
     return true;
@@ -154,7 +159,8 @@ bool lintAtlas(const std::string& path, std::string& summary, std::string& error
     }
     for (const auto& p : atlas.getPages())
         if (!referenced("page", p.path, p.name, error)) return false;
-    summary = plural(atlas.getPages().size(), "page", "pages") + ", " + plural(atlas.getRegions().size(), "region", "regions");
+    summary = plural(atlas.getPages().size(), "page", "pages") + ", " +
+              plural(atlas.getRegions().size(), "region", "regions");
     return true;
 }
 
@@ -169,7 +175,8 @@ bool lintPlist(const std::string& path, std::string& summary, std::string& error
         // The texture the game would load with it (SpriteFrameCache::load): the one it names, or
         // a picture of the sheet's own name.
         if (!sheet.textureFileName.empty()) {
-            std::string why, texture = FileUtils::getInstance()->resolveReference(FileUtils::dirname(path), sheet.textureFileName, why);
+            std::string why, texture = FileUtils::getInstance()->resolveReference(FileUtils::dirname(path),
+                                                                                  sheet.textureFileName, why);
             if (texture.empty()) {
                 error = "texture \"" + sheet.textureFileName + "\" " + why;
                 return false;
@@ -177,7 +184,8 @@ bool lintPlist(const std::string& path, std::string& summary, std::string& error
             if (!referenced("texture", texture, sheet.textureFileName, error)) return false;
         } else {
             std::string base = withoutExtension(path), shown = base.substr(FileUtils::dirname(base).size()) + ".png";
-            if (!FileUtils::notARegularFile(base + ".pvr.ccz").empty() && !referenced("texture", base + ".png", shown, error))
+            if (!FileUtils::notARegularFile(base + ".pvr.ccz").empty() &&
+                !referenced("texture", base + ".png", shown, error))
                 return false;
         }
         summary = plural(sheet.frames.size(), "frame", "frames") + " (format " + std::to_string(sheet.format) + ")";
@@ -215,8 +223,10 @@ bool lintFont(const std::string& path, std::string& summary, std::string& error)
         return false;
     }
     for (const std::string& page : font->getPages())
-        if (!page.empty() && !referenced("page", page, page.substr(FileUtils::dirname(page).size()), error)) return false;
-    summary = plural(font->getGlyphCount(), "glyph", "glyphs") + ", " + plural(font->getPages().size(), "page", "pages");
+        if (!page.empty() && !referenced("page", page, page.substr(FileUtils::dirname(page).size()), error))
+            return false;
+    summary =
+        plural(font->getGlyphCount(), "glyph", "glyphs") + ", " + plural(font->getPages().size(), "page", "pages");
     return true;
 }
 
@@ -234,9 +244,13 @@ bool lintCsv(const std::string& path, std::string& summary, std::string& error) 
             else if (c == '\n') ++line;
             continue;
         }
-        if (c == '"') { quoted = true; any = true; }
-        else if (c == ',') { ++fields; any = true; }
-        else if (c == '\n') {
+        if (c == '"') {
+            quoted = true;
+            any = true;
+        } else if (c == ',') {
+            ++fields;
+            any = true;
+        } else if (c == '\n') {
             if (any) {
                 columns = std::max(columns, fields);  // the widest row (a heading line may have one field)
                 ++rows;
@@ -258,7 +272,6 @@ bool lintCsv(const std::string& path, std::string& summary, std::string& error) 
     return true;
 }
 
-
 // Names and messages as they can be shown: valid UTF-8 passes, control and invalid bytes become \xNN.
 std::string printable(const std::string& s) {
     std::string out;
@@ -272,7 +285,8 @@ std::string printable(const std::string& s) {
     for (size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
-            if (c < 0x20 || c == 0x7f) hex(c); else out += static_cast<char>(c);
+            if (c < 0x20 || c == 0x7f) hex(c);
+            else out += static_cast<char>(c);
             ++i;
             continue;
         }
@@ -335,7 +349,8 @@ int lintFiles(const std::vector<std::string>& files, std::ostream& out) {
         }
         if (path.empty()) error = "file not found";
         else if (!what.empty() && what != "missing") error = "cannot read the file: is " + what + ", not a file";
-        else if (endsWith(file, ".tmx") || endsWith(file, ".tmj") || kind == TiledJsonKind::Map) ok = lintTmx(path, summary, error, warnings);
+        else if (endsWith(file, ".tmx") || endsWith(file, ".tmj") || kind == TiledJsonKind::Map)
+            ok = lintTmx(path, summary, error, warnings);
         else if (endsWith(file, ".tsx") || endsWith(file, ".tsj") || kind == TiledJsonKind::Tileset)
             ok = lintTileset(path, summary, error, warnings);
         else if (endsWith(file, ".tx") || endsWith(file, ".tj") || kind == TiledJsonKind::Template)
@@ -345,13 +360,17 @@ int lintFiles(const std::vector<std::string>& files, std::ostream& out) {
         else if (endsWith(file, ".plist")) ok = lintPlist(path, summary, error);
         else if (endsWith(file, ".fnt")) ok = lintFont(path, summary, error);
         else if (endsWith(file, ".csv")) ok = lintCsv(path, summary, error);
-        else if (endsWith(file, ".png") || endsWith(file, ".jpg") || endsWith(file, ".jpeg") || endsWith(file, ".pvr") ||
-                 endsWith(file, ".pvr.ccz"))
+        else if (endsWith(file, ".png") || endsWith(file, ".jpg") || endsWith(file, ".jpeg") ||
+                 endsWith(file, ".pvr") || endsWith(file, ".pvr.ccz"))
             ok = lintImage(path, summary, error);
-        else error = "unknown kind of file (expected .tmx, .tmj, .tsx, .tsj, .tx, .tj, .json, .atlas, .plist, .pvr.ccz, .fnt, .csv, .png or .jpg)";
+        else
+            error =
+                "unknown kind of file (expected .tmx, .tmj, .tsx, .tsj, .tx, .tj, .json, .atlas, .plist, .pvr.ccz, "
+                ".fnt, .csv, .png or .jpg)";
         setLogToStderr(true);
         const std::string name = printable(file);
-        for (const std::string& w : warnings) out << "warning " << name << ": " << printable(withoutPrefix(w, file, path)) << "\n";
+        for (const std::string& w : warnings)
+            out << "warning " << name << ": " << printable(withoutPrefix(w, file, path)) << "\n";
         if (!ok) {
             out << "error " << name << ": " << printable(withoutPrefix(error, file, path)) << "\n";
             status = 1;

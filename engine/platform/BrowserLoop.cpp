@@ -2,13 +2,14 @@
 
 #ifdef __EMSCRIPTEN__
 #include <SDL2/SDL.h>
-#include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Log.h"
@@ -16,12 +17,12 @@
 #include "engine/core/GLView.h"
 #include "engine/platform/DesktopLoop.h"
 #include "engine/platform/EngineRuntime.h"
-#include "engine/render/gles2/GLSurface.h"
 #include "engine/platform/GamepadInput.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/gles2/GLSurface.h"
 
 namespace engine {
 
@@ -35,8 +36,8 @@ struct BrowserState {
     std::unique_ptr<GamepadInput> pads;
     GLView* view = nullptr;
     bool mouseDown = false;
-    bool hidden = false;       // the page is not shown: no frames, the game in the background
-    bool contextLost = false;  // the browser took the WebGL context away; frames wait for it
+    bool hidden = false;                  // the page is not shown: no frames, the game in the background
+    bool contextLost = false;             // the browser took the WebGL context away; frames wait for it
     std::map<SDL_FingerID, int> fingers;  // browser touch -> our touch id (1, 2, ...)
     double last = 0;
     int64_t frames = 0;
@@ -146,7 +147,11 @@ void finish(BrowserState& s, int status) {
     EngineRuntime::shutdown();
     s.surface.reset();
     std::fflush(nullptr);  // a trace or recording the page reads next is complete
-    EM_ASM({ if (Module.ironleapEnded) Module.ironleapEnded($0); }, status);
+    EM_ASM(
+        {
+            if (Module.ironleapEnded) Module.ironleapEnded($0);
+        },
+        status);
     gState = nullptr;
     delete &s;
 }
@@ -196,8 +201,12 @@ EM_BOOL onContextRestored(int, const void*, void*) {
 }  // namespace
 
 bool BrowserLoop::underNode() {
-    return EM_ASM_INT({ return typeof process == "object" && typeof process.versions == "object" &&
-                               typeof process.versions.node == "string" ? 1 : 0; }) != 0;
+    return EM_ASM_INT({
+               return typeof process == "object" && typeof process.versions == "object" &&
+                              typeof process.versions.node == "string"
+                          ? 1
+                          : 0;
+           }) != 0;
 }
 
 int BrowserLoop::run(Application& app, const RunOptions& o) {
@@ -212,7 +221,9 @@ int BrowserLoop::run(Application& app, const RunOptions& o) {
     s->surface = GLSurface::create(so);
     if (!s->surface) {
         logError("browser", "no WebGL: this browser cannot draw the game");
-        EM_ASM({ if (Module.ironleapFailed) Module.ironleapFailed("webgl"); });
+        EM_ASM({
+            if (Module.ironleapFailed) Module.ironleapFailed("webgl");
+        });
         delete s;
         return 1;
     }
@@ -236,9 +247,15 @@ int BrowserLoop::run(Application& app, const RunOptions& o) {
     }
     // The game's fullscreen switch asks the page (a browser grants it only during a tap or a key).
     s->view->setFullscreenHandler([](bool on) {
-        EM_ASM({ if (Module.ironleapFullscreen) Module.ironleapFullscreen($0); }, on ? 1 : 0);
+        EM_ASM(
+            {
+                if (Module.ironleapFullscreen) Module.ironleapFullscreen($0);
+            },
+            on ? 1 : 0);
     });
-    EM_ASM({ if (Module.ironleapStarted) Module.ironleapStarted(); });
+    EM_ASM({
+        if (Module.ironleapStarted) Module.ironleapStarted();
+    });
     s->last = emscripten_get_now();
     // Simulates an endless loop: main's frame (and the Application in it) stays alive.
     emscripten_set_main_loop_arg(frame, s, 0, 1);

@@ -2,14 +2,13 @@
 // JavaScript: which layers the running scene shows, and where a named node is on the canvas, so a
 // test taps a button where a player would. Read-only; compiled into browser builds only.
 #ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-
-#include <cxxabi.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <typeinfo>
+
+#include <cxxabi.h>
+#include <emscripten.h>
 
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"

@@ -1,11 +1,11 @@
 #include "engine/platform/CommandLine.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -125,7 +125,8 @@ bool CommandLine::canUseDirectory(const std::string& path, std::string& why) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {
         if (!S_ISDIR(st.st_mode)) why = "is not a directory";
-        else if (::access(path.c_str(), W_OK | X_OK) != 0) why = std::string("cannot be written: ") + std::strerror(errno);
+        else if (::access(path.c_str(), W_OK | X_OK) != 0)
+            why = std::string("cannot be written: ") + std::strerror(errno);
         else return true;
         return false;
     }

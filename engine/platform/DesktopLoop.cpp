@@ -11,11 +11,11 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/platform/EngineRuntime.h"
-#include "engine/render/gles2/GLSurface.h"
 #include "engine/platform/GamepadInput.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/WindowFit.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/gles2/GLSurface.h"
 
 namespace engine {
 
@@ -93,7 +93,10 @@ struct DesktopInput {
             for (bool taken = true; taken;) {
                 taken = false;
                 for (auto& [finger, used] : fingers)
-                    if (used == id) { taken = true; ++id; }
+                    if (used == id) {
+                        taken = true;
+                        ++id;
+                    }
             }
             fingers[f.fingerId] = id;
         } else {
@@ -122,8 +125,7 @@ int DesktopLoop::run(Application& app, const RunOptions& o) {
         logError("window", "cannot open the game window (no display? try --headless)");
         return 1;
     }
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        logError("window", "no gamepad support: %s", SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) logError("window", "no gamepad support: %s", SDL_GetError());
 
     // A window the player sized and placed before comes back, unless the command line chose one
     // or the run is a steady-stepped recording (whose design size must not depend on it).

@@ -14,20 +14,19 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/action/AnimationCache.h"
+#include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
-#include "engine/action/AnimationCache.h"
-#include "engine/audio/SimpleAudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/render/BMFontConfiguration.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/resource/FileUtils.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/resource/UserDefault.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace engine {
-
 
 // Under AddressSanitizer: Mesa unloads its EGL and driver libraries when the context goes, and
 // the few allocations they keep for the process's life then look leaked (from an unknown module
@@ -84,7 +83,8 @@ std::string EngineRuntime::prepare(const RunOptions& o) {
         // One line says it all: the store then lives in memory and nothing else complains again.
         std::error_code ignored;
         const std::filesystem::path folder(dir.substr(0, dir.size() - 1));
-        const bool notFolder = std::filesystem::exists(folder, ignored) && !std::filesystem::is_directory(folder, ignored);
+        const bool notFolder =
+            std::filesystem::exists(folder, ignored) && !std::filesystem::is_directory(folder, ignored);
         logError("save", "cannot make the save folder \"%s\": %s; playing with defaults, nothing will be saved",
                  dir.c_str(), notFolder ? "a file of that name is in the way" : ec.message().c_str());
         FileUtils::getInstance()->setWritablePathReported();
@@ -95,7 +95,11 @@ std::string EngineRuntime::prepare(const RunOptions& o) {
 #ifdef __EMSCRIPTEN__
     // Every committed transaction is copied to the browser's storage at once (the page batches
     // copies that overlap), so a reload or a killed tab finds the last commit.
-    UserDefault::setCommitListener([] { EM_ASM({ if (Module.ironleapSaveCommitted) Module.ironleapSaveCommitted(); }); });
+    UserDefault::setCommitListener([] {
+        EM_ASM({
+            if (Module.ironleapSaveCommitted) Module.ironleapSaveCommitted();
+        });
+    });
 #endif
 
     // Headless runs never touch a sound card: SDL's dummy driver consumes the mix at real speed

@@ -9,9 +9,9 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/EngineRuntime.h"
-#include "engine/render/gles2/GLSurface.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/gles2/GLSurface.h"
 
 namespace engine {
 
@@ -25,7 +25,8 @@ void onInterrupt(int signal) { gInterrupt = signal; }
 // result line are still written. (SDL's own handlers only queue a quit event, which a headless
 // run never polls; they are kept off, see EngineRuntime::prepare.)
 struct InterruptHandlers {
-    struct sigaction oldTerm {}, oldInt {};
+    struct sigaction oldTerm {
+    }, oldInt{};
     InterruptHandlers() {
         gInterrupt = 0;
         struct sigaction sa {};

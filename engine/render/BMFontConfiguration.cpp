@@ -20,7 +20,9 @@ std::map<std::string, RefPtr<BMFontConfiguration>>& cache() {
 std::vector<std::pair<std::string, std::string>> splitPairs(const std::string& line, std::string& tag) {
     std::vector<std::pair<std::string, std::string>> out;
     size_t i = 0, n = line.size();
-    auto skipWs = [&] { while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i; };
+    auto skipWs = [&] {
+        while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    };
     skipWs();
     size_t t = i;
     while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
@@ -134,8 +136,8 @@ bool BMFontConfiguration::initWithString(const std::string& text, const std::str
         } else if (tag == "char") {
             long long id, x, y, w, h, xo, yo, xa, page;
             if (!num("id", -1, id) || !num("x", 0, x) || !num("y", 0, y) || !num("width", 0, w) ||
-                !num("height", 0, h) || !num("xoffset", 0, xo) || !num("yoffset", 0, yo) ||
-                !num("xadvance", 0, xa) || !num("page", 0, page))
+                !num("height", 0, h) || !num("xoffset", 0, xo) || !num("yoffset", 0, yo) || !num("xadvance", 0, xa) ||
+                !num("page", 0, page))
                 return fail("bad number in char");
             if (id < 0 || id > 0x10FFFF) return fail("char id out of range");
             if (x < 0 || y < 0 || w < 0 || h < 0 || x > 8192 || y > 8192 || w > 8192 || h > 8192)

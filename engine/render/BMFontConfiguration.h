@@ -14,7 +14,7 @@ namespace engine {
 
 struct BMFontGlyph {
     uint32_t id = 0;
-    Rect rect;          // in the page texture, pixels, origin top-left
+    Rect rect;  // in the page texture, pixels, origin top-left
     int xOffset = 0, yOffset = 0, xAdvance = 0;
     int page = 0;
 };

@@ -1,9 +1,9 @@
 #include "engine/render/GLProgram.h"
 
-#include <GLES2/gl2.h>
-
 #include <cstring>
 #include <vector>
+
+#include <GLES2/gl2.h>
 
 #include "engine/base/Log.h"
 #include "engine/render/GLContext.h"
@@ -103,8 +103,8 @@ GLuint compile(GLenum type, const std::string& src, std::string& error) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " +
-                infoLog(s, glGetShaderiv, glGetShaderInfoLog);
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                " shader: " + infoLog(s, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(s);
         return 0;
     }

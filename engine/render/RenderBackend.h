@@ -12,20 +12,20 @@
 namespace engine {
 
 struct FrameInfo {
-    Size designSize;       // design points projected onto the viewport
-    Rect viewportPixels;   // of the drawable, origin bottom-left
+    Size designSize;      // design points projected onto the viewport
+    Rect viewportPixels;  // of the drawable, origin bottom-left
     Color4F clearColor;
 };
 
 // A resolved stencil configuration (the Renderer turns nested clips into these).
 struct StencilMode {
-    bool enabled = false;     // stencil test on
-    bool colorWrite = true;   // false while a clip shape is written
-    uint8_t clearBits = 0;    // bits set to 0 over the whole drawable before this mode applies
-    uint8_t ref = 0;          // glStencilFunc(GL_EQUAL, ref, mask), GL_REPLACE writes ref & writeMask
+    bool enabled = false;    // stencil test on
+    bool colorWrite = true;  // false while a clip shape is written
+    uint8_t clearBits = 0;   // bits set to 0 over the whole drawable before this mode applies
+    uint8_t ref = 0;         // glStencilFunc(GL_EQUAL, ref, mask), GL_REPLACE writes ref & writeMask
     uint8_t mask = 0;
     uint8_t writeMask = 0;
-    float alphaThreshold = 1; // < 1: discard fragments with alpha <= threshold (shape writes)
+    float alphaThreshold = 1;  // < 1: discard fragments with alpha <= threshold (shape writes)
 };
 
 class RenderBackend {

@@ -11,7 +11,6 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/null/NullBackend.h"
-
 #include "engine/resource/FileUtils.h"
 
 namespace engine {
@@ -83,8 +82,7 @@ void Renderer::addTriangles(float globalZ, const RenderState& state, const V2F_C
                             const uint16_t* indices, size_t indexCount) {
     if (vertexCount == 0 || indexCount == 0 || !verts || !indices) return;
     if (vertexCount > kMaxBatchVertices) {
-        logError("renderer", "triangle command of %zu vertices exceeds %zu, dropped", vertexCount,
-                         kMaxBatchVertices);
+        logError("renderer", "triangle command of %zu vertices exceeds %zu, dropped", vertexCount, kMaxBatchVertices);
         return;
     }
     Command c;
@@ -100,8 +98,8 @@ void Renderer::addTriangles(float globalZ, const RenderState& state, const V2F_C
     push(std::move(c));
 }
 
-void Renderer::addTwoColorQuads(float globalZ, const RenderState& state, const V2F_C4B_T2F* verts,
-                                const Color4B* darks, size_t quadCount) {
+void Renderer::addTwoColorQuads(float globalZ, const RenderState& state, const V2F_C4B_T2F* verts, const Color4B* darks,
+                                size_t quadCount) {
     if (quadCount == 0 || !verts || !darks) return;
     const uint32_t darkStart = static_cast<uint32_t>(darks_.size());
     darks_.insert(darks_.end(), darks, darks + quadCount * 4);
@@ -232,10 +230,8 @@ void Renderer::render() {
 
 void Renderer::flushQueue(Queue& q) {
     auto visit = [&](const Command& c) {
-        if (c.kind == Kind::Group)
-            flushQueue(queues_[c.extra]);
-        else
-            emit(c);
+        if (c.kind == Kind::Group) flushQueue(queues_[c.extra]);
+        else emit(c);
     };
     if (q.sorted) {
         for (const Command& c : q.commands) visit(c);
@@ -402,8 +398,7 @@ void Renderer::flushBatch() {
         if (batchTwoColor_)
             backend_->drawTwoColorBatch(batchState_, verts, wantsGeometry_ ? batchDarks_.data() : nullptr,
                                         batchVertexCount_, indices, batchIndexCount_);
-        else
-            backend_->drawBatch(batchState_, verts, batchVertexCount_, indices, batchIndexCount_);
+        else backend_->drawBatch(batchState_, verts, batchVertexCount_, indices, batchIndexCount_);
         ++frameDrawCalls_;
         frameVertices_ += batchVertexCount_;
     }
@@ -463,10 +458,8 @@ void Renderer::runCaptures() {
     for (Capture& c : jobs) {
         std::string full = resolveWritablePath(c.path);
         bool ok = false;
-        if (!have)
-            logError("capture", "cannot save \"%s\": nothing is drawn without a GL backend", full.c_str());
-        else
-            ok = savePicture(rgba, w, h, full);
+        if (!have) logError("capture", "cannot save \"%s\": nothing is drawn without a GL backend", full.c_str());
+        else ok = savePicture(rgba, w, h, full);
         if (c.done) c.done(ok, full);
     }
 }

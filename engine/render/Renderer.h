@@ -32,8 +32,8 @@ struct V2F_C4B_T2F {
 };
 
 struct RenderState {
-    Texture2D* texture = nullptr;      // null: plain colour (a white texel is sampled)
-    GLProgramState* program = nullptr; // null: the built-in position-texture-colour program
+    Texture2D* texture = nullptr;       // null: plain colour (a white texel is sampled)
+    GLProgramState* program = nullptr;  // null: the built-in position-texture-colour program
     BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
     bool operator==(const RenderState& o) const {
         return texture == o.texture && program == o.program && blend == o.blend;
@@ -60,18 +60,29 @@ struct StencilState {
 
     static StencilState beginWrite(float alphaThreshold = 1, bool inverted = false, int ref = 0) {
         StencilState s;
-        s.op = Op::BeginWrite; s.alphaThreshold = alphaThreshold; s.inverted = inverted; s.ref = ref;
+        s.op = Op::BeginWrite;
+        s.alphaThreshold = alphaThreshold;
+        s.inverted = inverted;
+        s.ref = ref;
         return s;
     }
-    static StencilState beginTest() { StencilState s; s.op = Op::BeginTest; return s; }
-    static StencilState end() { StencilState s; s.op = Op::End; return s; }
+    static StencilState beginTest() {
+        StencilState s;
+        s.op = Op::BeginTest;
+        return s;
+    }
+    static StencilState end() {
+        StencilState s;
+        s.op = Op::End;
+        return s;
+    }
 };
 
 class Renderer {
 public:
     static constexpr size_t kMaxBatchVertices = 65536;  // 16-bit indices
 
-    Renderer();   // starts with the null backend
+    Renderer();  // starts with the null backend
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -157,7 +168,7 @@ private:
         Kind kind;
         RenderState state;
         uint32_t vertexStart = 0, vertexCount = 0;  // into verts_
-        uint32_t indexStart = 0, indexCount = 0;     // into indices_ (triangles)
+        uint32_t indexStart = 0, indexCount = 0;    // into indices_ (triangles)
         uint32_t extra = 0;  // stencil: into stencils_; group: queue index; two-colour: into darks_
         bool twoColor = false;
     };
@@ -180,12 +191,12 @@ private:
     std::vector<Capture> captures_;
 
     std::unique_ptr<RenderBackend> backend_;
-    std::vector<Queue> queues_;            // 0 is the root; groups get their own (kept between frames)
-    size_t usedQueues_ = 1;                // queues in use this frame
-    std::vector<uint32_t> groupStack_;     // queue indices of the open groups
-    std::vector<V2F_C4B_T2F> verts_;       // copies of submitted vertices
-    std::vector<Color4B> darks_;           // second colours of the two-colour commands
-    std::vector<uint16_t> indices_;        // copies of submitted triangle indices
+    std::vector<Queue> queues_;         // 0 is the root; groups get their own (kept between frames)
+    size_t usedQueues_ = 1;             // queues in use this frame
+    std::vector<uint32_t> groupStack_;  // queue indices of the open groups
+    std::vector<V2F_C4B_T2F> verts_;    // copies of submitted vertices
+    std::vector<Color4B> darks_;        // second colours of the two-colour commands
+    std::vector<uint16_t> indices_;     // copies of submitted triangle indices
     std::vector<StencilState> stencils_;
     std::vector<uint64_t> sortKeys_, sortTmp_;
 

@@ -1,13 +1,12 @@
 #include "engine/render/Texture2D.h"
 
-#include <GLES2/gl2.h>
-
 #include <unordered_set>
 #include <vector>
 
+#include <GLES2/gl2.h>
+
 #include "engine/base/Log.h"
 #include "engine/render/GLContext.h"
-
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/Image.h"
 
@@ -44,7 +43,8 @@ bool Texture2D::reload() {
         Image image;
         std::vector<uint8_t> bytes;
         std::string why;
-        if (!FileUtils::readFile(sourceFile_, bytes, &why) || !image.initWithImageData(bytes.data(), bytes.size(), sourceFile_)) {
+        if (!FileUtils::readFile(sourceFile_, bytes, &why) ||
+            !image.initWithImageData(bytes.data(), bytes.size(), sourceFile_)) {
             logError("texture", "cannot reload \"%s\" into the new GL context: %s", sourceFile_.c_str(),
                      why.empty() ? image.getError().c_str() : why.c_str());
             return false;

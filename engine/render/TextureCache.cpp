@@ -90,10 +90,8 @@ TextureCache::Decoded TextureCache::decode(const std::string& key, const std::st
     std::string why;
     if (!FileUtils::readFile(key, bytes, &why))
         logError("texture", "cannot load \"%s\": %s", name.c_str(), why.c_str());
-    else if (sizesOnly)
-        d.image.initSizeFromImageData(bytes.data(), bytes.size(), name);
-    else
-        d.image.initWithImageData(bytes.data(), bytes.size(), name);
+    else if (sizesOnly) d.image.initSizeFromImageData(bytes.data(), bytes.size(), name);
+    else d.image.initWithImageData(bytes.data(), bytes.size(), name);
     return d;
 }
 
@@ -166,10 +164,8 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
 
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.get() == texture)
-            it = textures_.erase(it);
-        else
-            ++it;
+        if (it->second.get() == texture) it = textures_.erase(it);
+        else ++it;
     }
 }
 
@@ -193,10 +189,8 @@ void TextureCache::removeAllTextures() { textures_.clear(); }
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->getReferenceCount() == 1)
-            it = textures_.erase(it);
-        else
-            ++it;
+        if (it->second->getReferenceCount() == 1) it = textures_.erase(it);
+        else ++it;
     }
 }
 

@@ -1,15 +1,15 @@
 #include "engine/resource/FileUtils.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/base/Log.h"
 #include "engine/resource/PlistReader.h"
@@ -93,10 +93,8 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::string p = withSlash(path);
-    if (front)
-        searchPaths_.insert(searchPaths_.begin(), p);
-    else
-        searchPaths_.push_back(p);
+    if (front) searchPaths_.insert(searchPaths_.begin(), p);
+    else searchPaths_.push_back(p);
     fullPathCache_.clear();
 }
 
@@ -113,7 +111,10 @@ std::string FileUtils::fullPathForFilename(const std::string& name) {
     std::string found;
     for (const auto& sp : searchPaths_) {
         std::string candidate = (sp[0] == '/' ? sp : root_ + sp) + name;
-        if (exists(candidate)) { found = candidate; break; }
+        if (exists(candidate)) {
+            found = candidate;
+            break;
+        }
     }
     if (found.empty() && exists(root_ + name)) found = root_ + name;
     // Misses are not cached: a file may be written later (saves, screenshots).
@@ -133,7 +134,8 @@ std::string absoluteNormal(const std::string& path) {
 // Whether `path` is `dir` or lies under it (both absolute and normalised).
 bool isInside(const std::string& path, std::string dir) {
     if (!dir.empty() && dir.back() == '/') dir.pop_back();
-    return path == dir || (path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 && path[dir.size()] == '/');
+    return path == dir ||
+           (path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 && path[dir.size()] == '/');
 }
 
 }  // namespace
@@ -167,7 +169,8 @@ std::string FileUtils::resolveReference(const std::string& dir, const std::strin
     for (const std::string& b : bases)
         if (isInside(full, b)) return full;
     why = "lies outside the resource tree " + tree + " and " +
-          (project.empty() ? "the folder of the file that names it, " + (from.size() > 1 && from.back() == '/' ? from.substr(0, from.size() - 1) : from) +
+          (project.empty() ? "the folder of the file that names it, " +
+                                 (from.size() > 1 && from.back() == '/' ? from.substr(0, from.size() - 1) : from) +
                                  " (no .tiled-project above it, no --root)"
                            : projectWhat);
     return {};

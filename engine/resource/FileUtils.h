@@ -54,7 +54,7 @@ public:
     // The folder of the nearest *.tiled-project at or above `file`'s folder, "" when there is none.
     static std::string findTiledProject(const std::string& file);
 
-    std::string getStringFromFile(const std::string& name);     // "" when missing
+    std::string getStringFromFile(const std::string& name);         // "" when missing
     std::vector<uint8_t> getDataFromFile(const std::string& name);  // empty when missing
     // Reads an absolute or resolved path; false when it cannot be read (an empty file is true).
     // Only regular files are read: a directory, FIFO or device is refused before it is opened (a

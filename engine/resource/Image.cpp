@@ -1,14 +1,13 @@
 #include "engine/resource/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <strings.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <mutex>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <strings.h>
 
 #include "engine/base/Log.h"
 #include "engine/resource/FileUtils.h"
@@ -35,8 +34,14 @@ bool peekJpgSize(const uint8_t* d, size_t len, uint32_t& w, uint32_t& h) {
     while (i + 4 <= len) {
         if (d[i] != 0xFF) return false;
         uint8_t m = d[i + 1];
-        if (m == 0xFF) { ++i; continue; }  // fill byte
-        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) { i += 2; continue; }
+        if (m == 0xFF) {
+            ++i;
+            continue;
+        }  // fill byte
+        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
+            i += 2;
+            continue;
+        }
         uint16_t seg = be16(d + i + 2);
         bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
         if (sof) {
@@ -108,8 +113,8 @@ bool Image::decodeWithSdl(const uint8_t* data, size_t len, std::string& error) {
         return false;
     }
     if (known && (w > uint32_t(kMaxSide) || h > uint32_t(kMaxSide))) {
-        error = "size " + std::to_string(w) + "x" + std::to_string(h) + " is larger than " +
-                std::to_string(kMaxSide) + " on a side";
+        error = "size " + std::to_string(w) + "x" + std::to_string(h) + " is larger than " + std::to_string(kMaxSide) +
+                " on a side";
         return false;
     }
     if (len > size_t(INT_MAX)) {
@@ -137,7 +142,8 @@ bool Image::decodeWithSdl(const uint8_t* data, size_t len, std::string& error) {
         return false;
     }
     if (s->w < 1 || s->h < 1 || s->w > kMaxSide || s->h > kMaxSide) {
-        error = "size " + std::to_string(s->w) + "x" + std::to_string(s->h) + " is outside 1.." + std::to_string(kMaxSide);
+        error =
+            "size " + std::to_string(s->w) + "x" + std::to_string(s->h) + " is outside 1.." + std::to_string(kMaxSide);
         SDL_FreeSurface(s);
         return false;
     }
@@ -146,8 +152,8 @@ bool Image::decodeWithSdl(const uint8_t* data, size_t len, std::string& error) {
     pixels_.resize(size_t(width_) * height_ * 4);
     SDL_LockSurface(s);
     for (int y = 0; y < height_; ++y)
-        std::memcpy(pixels_.data() + size_t(y) * width_ * 4, static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch,
-                    size_t(width_) * 4);
+        std::memcpy(pixels_.data() + size_t(y) * width_ * 4,
+                    static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch, size_t(width_) * 4);
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return true;
@@ -162,31 +168,30 @@ bool Image::initWithImageData(const uint8_t* data, size_t len, const std::string
     format_ = detectFormat(data, len);
     std::string error;
     switch (format_) {
-        case Format::PNG:
-        case Format::JPG:
-            if (!decodeWithSdl(data, len, error)) return fail(name, error);
-            break;
-        case Format::CCZ:
-        case Format::PVR: {
-            std::vector<uint8_t> inflated;
-            const uint8_t* pvr = data;
-            size_t pvrLen = len;
-            if (format_ == Format::CCZ) {
-                if (!PvrDecoder::inflateCcz(data, len, inflated, error)) return fail(name, error);
-                pvr = inflated.data();
-                pvrLen = inflated.size();
-            }
-            PvrDecoder::Pixels px;
-            if (!PvrDecoder::decodePvr(pvr, pvrLen, px, error)) return fail(name, error);
-            width_ = px.width;
-            height_ = px.height;
-            pixels_ = std::move(px.rgba);
-            premultiplied_ = px.premultiplied;
-            pixelFormat_ = px.format;
-            break;
+    case Format::PNG:
+    case Format::JPG:
+        if (!decodeWithSdl(data, len, error)) return fail(name, error);
+        break;
+    case Format::CCZ:
+    case Format::PVR: {
+        std::vector<uint8_t> inflated;
+        const uint8_t* pvr = data;
+        size_t pvrLen = len;
+        if (format_ == Format::CCZ) {
+            if (!PvrDecoder::inflateCcz(data, len, inflated, error)) return fail(name, error);
+            pvr = inflated.data();
+            pvrLen = inflated.size();
         }
-        default:
-            return fail(name, "unknown image format (not PNG, JPG, PVR or CCZ)");
+        PvrDecoder::Pixels px;
+        if (!PvrDecoder::decodePvr(pvr, pvrLen, px, error)) return fail(name, error);
+        width_ = px.width;
+        height_ = px.height;
+        pixels_ = std::move(px.rgba);
+        premultiplied_ = px.premultiplied;
+        pixelFormat_ = px.format;
+        break;
+    }
+    default: return fail(name, "unknown image format (not PNG, JPG, PVR or CCZ)");
     }
     if (!premultiplied_) {
         premultiply(pixels_.data(), size_t(width_) * height_);
@@ -202,27 +207,27 @@ bool Image::initSizeFromImageData(const uint8_t* data, size_t len, const std::st
     format_ = detectFormat(data, len);
     uint32_t w = 0, h = 0;
     switch (format_) {
-        case Format::PNG:
-            if (!peekPngSize(data, len, w, h)) return fail(name, "truncated PNG header");
-            break;
-        case Format::JPG:
-            if (!peekJpgSize(data, len, w, h)) return fail(name, "no JPG frame header");
-            break;
-        case Format::CCZ:
-        case Format::PVR: {
-            PvrDecoder::Pixels px;
-            std::string error;
-            if (!PvrDecoder::readSize(data, len, px, error)) return fail(name, error);
-            w = uint32_t(px.width);
-            h = uint32_t(px.height);
-            pixelFormat_ = px.format;
-            break;
-        }
-        default:
-            return fail(name, "unknown image format (not PNG, JPG, PVR or CCZ)");
+    case Format::PNG:
+        if (!peekPngSize(data, len, w, h)) return fail(name, "truncated PNG header");
+        break;
+    case Format::JPG:
+        if (!peekJpgSize(data, len, w, h)) return fail(name, "no JPG frame header");
+        break;
+    case Format::CCZ:
+    case Format::PVR: {
+        PvrDecoder::Pixels px;
+        std::string error;
+        if (!PvrDecoder::readSize(data, len, px, error)) return fail(name, error);
+        w = uint32_t(px.width);
+        h = uint32_t(px.height);
+        pixelFormat_ = px.format;
+        break;
+    }
+    default: return fail(name, "unknown image format (not PNG, JPG, PVR or CCZ)");
     }
     if (w < 1 || h < 1 || w > uint32_t(kMaxSide) || h > uint32_t(kMaxSide))
-        return fail(name, "size " + std::to_string(w) + "x" + std::to_string(h) + " is outside 1.." + std::to_string(kMaxSide));
+        return fail(
+            name, "size " + std::to_string(w) + "x" + std::to_string(h) + " is outside 1.." + std::to_string(kMaxSide));
     width_ = int(w);
     height_ = int(h);
     premultiplied_ = true;  // as every decoded picture ends up
@@ -250,8 +255,8 @@ bool Image::saveToFile(const std::string& path) const {
             for (int c = 0; c < 3; ++c) p[c] = uint8_t(std::min(255u, (p[c] * 255u + a / 2) / a));
         }
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), width_, height_, 32, width_ * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     initSdlImage();
     auto endsWith = [&](const char* ext) {

@@ -1,10 +1,11 @@
 #include "engine/resource/PlistReader.h"
 
+#include <pugixml.hpp>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <pugixml.hpp>
 
 #include "engine/base/Base64.h"
 
@@ -50,8 +51,7 @@ struct Reader {
         if (t.empty() || *end != '\0' || errno == ERANGE) return fail(n, "bad <integer> \"" + t + "\"");
         if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
             out = Value(static_cast<int>(v));
-        else
-            out = Value(static_cast<double>(v));
+        else out = Value(static_cast<double>(v));
         return true;
     }
 
@@ -77,9 +77,18 @@ struct Reader {
         }
         if (std::strcmp(name, "integer") == 0) return parseInteger(n, out);
         if (std::strcmp(name, "real") == 0) return parseReal(n, out);
-        if (std::strcmp(name, "true") == 0) { out = Value(true); return true; }
-        if (std::strcmp(name, "false") == 0) { out = Value(false); return true; }
-        if (std::strcmp(name, "date") == 0) { out = Value(trimmed(n.child_value())); return true; }
+        if (std::strcmp(name, "true") == 0) {
+            out = Value(true);
+            return true;
+        }
+        if (std::strcmp(name, "false") == 0) {
+            out = Value(false);
+            return true;
+        }
+        if (std::strcmp(name, "date") == 0) {
+            out = Value(trimmed(n.child_value()));
+            return true;
+        }
         if (std::strcmp(name, "data") == 0) {
             const char* text = n.child_value();
             std::string bytes;
@@ -94,7 +103,8 @@ struct Reader {
         ValueMap map;
         for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element) continue;
-            if (std::strcmp(c.name(), "key") != 0) return fail(c, std::string("<") + c.name() + "> where a <key> was expected");
+            if (std::strcmp(c.name(), "key") != 0)
+                return fail(c, std::string("<") + c.name() + "> where a <key> was expected");
             pugi::xml_node v = c.next_sibling();
             while (v && v.type() != pugi::node_element) v = v.next_sibling();
             if (!v) return fail(c, std::string("<key>") + c.child_value() + "</key> without a value");

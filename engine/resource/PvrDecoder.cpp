@@ -1,14 +1,14 @@
 #include "engine/resource/PvrDecoder.h"
 
-#include <libdeflate.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include <libdeflate.h>
+#include <zlib.h>
 
 #include "engine/resource/Image.h"
 
@@ -23,7 +23,9 @@ constexpr uint64_t kMaxInflated = uint64_t(Image::kMaxSide) * Image::kMaxSide * 
 
 uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 uint16_t be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 std::string fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
@@ -40,41 +42,46 @@ enum class Layout { RGBA8888, BGRA8888, RGBA4444, RGBA5551, RGB565, RGB888, A8, 
 
 int bytesPerPixel(Layout l) {
     switch (l) {
-        case Layout::RGBA8888: case Layout::BGRA8888: return 4;
-        case Layout::RGB888: return 3;
-        case Layout::RGBA4444: case Layout::RGBA5551: case Layout::RGB565: case Layout::LA88: return 2;
-        case Layout::A8: case Layout::L8: return 1;
-        default: return 0;
+    case Layout::RGBA8888:
+    case Layout::BGRA8888: return 4;
+    case Layout::RGB888: return 3;
+    case Layout::RGBA4444:
+    case Layout::RGBA5551:
+    case Layout::RGB565:
+    case Layout::LA88: return 2;
+    case Layout::A8:
+    case Layout::L8: return 1;
+    default: return 0;
     }
 }
 
 Layout layoutFromV3(uint64_t f) {
     switch (f) {
-        case 0x0808080861626772ull: return Layout::RGBA8888;
-        case 0x0808080861726762ull: return Layout::BGRA8888;
-        case 0x0404040461626772ull: return Layout::RGBA4444;
-        case 0x0105050561626772ull: return Layout::RGBA5551;
-        case 0x0005060500626772ull: return Layout::RGB565;
-        case 0x0008080800626772ull: return Layout::RGB888;
-        case 0x0000000800000061ull: return Layout::A8;
-        case 0x000000080000006cull: return Layout::L8;
-        case 0x000008080000616cull: return Layout::LA88;
-        default: return Layout::Unknown;
+    case 0x0808080861626772ull: return Layout::RGBA8888;
+    case 0x0808080861726762ull: return Layout::BGRA8888;
+    case 0x0404040461626772ull: return Layout::RGBA4444;
+    case 0x0105050561626772ull: return Layout::RGBA5551;
+    case 0x0005060500626772ull: return Layout::RGB565;
+    case 0x0008080800626772ull: return Layout::RGB888;
+    case 0x0000000800000061ull: return Layout::A8;
+    case 0x000000080000006cull: return Layout::L8;
+    case 0x000008080000616cull: return Layout::LA88;
+    default: return Layout::Unknown;
     }
 }
 
 Layout layoutFromV2(uint32_t type) {
     switch (type) {
-        case 0x10: return Layout::RGBA4444;
-        case 0x11: return Layout::RGBA5551;
-        case 0x12: return Layout::RGBA8888;
-        case 0x13: return Layout::RGB565;
-        case 0x15: return Layout::RGB888;
-        case 0x16: return Layout::L8;
-        case 0x17: return Layout::LA88;
-        case 0x1A: return Layout::BGRA8888;
-        case 0x1B: return Layout::A8;
-        default: return Layout::Unknown;
+    case 0x10: return Layout::RGBA4444;
+    case 0x11: return Layout::RGBA5551;
+    case 0x12: return Layout::RGBA8888;
+    case 0x13: return Layout::RGB565;
+    case 0x15: return Layout::RGB888;
+    case 0x16: return Layout::L8;
+    case 0x17: return Layout::LA88;
+    case 0x1A: return Layout::BGRA8888;
+    case 0x1B: return Layout::A8;
+    default: return Layout::Unknown;
     }
 }
 
@@ -85,28 +92,56 @@ void convertPixel(Layout l, const uint8_t* s, uint8_t* d) {
     auto x5 = [](unsigned v) { return uint8_t((v << 3) | (v >> 2)); };
     auto x6 = [](unsigned v) { return uint8_t((v << 2) | (v >> 4)); };
     switch (l) {
-        case Layout::RGBA8888: std::memcpy(d, s, 4); break;
-        case Layout::BGRA8888: d[0] = s[2]; d[1] = s[1]; d[2] = s[0]; d[3] = s[3]; break;
-        case Layout::RGB888: d[0] = s[0]; d[1] = s[1]; d[2] = s[2]; d[3] = 255; break;
-        case Layout::RGBA4444: {
-            unsigned v = le16(s);
-            d[0] = x4(v >> 12); d[1] = x4((v >> 8) & 15); d[2] = x4((v >> 4) & 15); d[3] = x4(v & 15);
-            break;
-        }
-        case Layout::RGBA5551: {
-            unsigned v = le16(s);
-            d[0] = x5(v >> 11); d[1] = x5((v >> 6) & 31); d[2] = x5((v >> 1) & 31); d[3] = (v & 1) ? 255 : 0;
-            break;
-        }
-        case Layout::RGB565: {
-            unsigned v = le16(s);
-            d[0] = x5(v >> 11); d[1] = x6((v >> 5) & 63); d[2] = x5(v & 31); d[3] = 255;
-            break;
-        }
-        case Layout::A8: d[0] = d[1] = d[2] = 255; d[3] = s[0]; break;
-        case Layout::L8: d[0] = d[1] = d[2] = s[0]; d[3] = 255; break;
-        case Layout::LA88: d[0] = d[1] = d[2] = s[0]; d[3] = s[1]; break;
-        default: break;
+    case Layout::RGBA8888: std::memcpy(d, s, 4); break;
+    case Layout::BGRA8888:
+        d[0] = s[2];
+        d[1] = s[1];
+        d[2] = s[0];
+        d[3] = s[3];
+        break;
+    case Layout::RGB888:
+        d[0] = s[0];
+        d[1] = s[1];
+        d[2] = s[2];
+        d[3] = 255;
+        break;
+    case Layout::RGBA4444: {
+        unsigned v = le16(s);
+        d[0] = x4(v >> 12);
+        d[1] = x4((v >> 8) & 15);
+        d[2] = x4((v >> 4) & 15);
+        d[3] = x4(v & 15);
+        break;
+    }
+    case Layout::RGBA5551: {
+        unsigned v = le16(s);
+        d[0] = x5(v >> 11);
+        d[1] = x5((v >> 6) & 31);
+        d[2] = x5((v >> 1) & 31);
+        d[3] = (v & 1) ? 255 : 0;
+        break;
+    }
+    case Layout::RGB565: {
+        unsigned v = le16(s);
+        d[0] = x5(v >> 11);
+        d[1] = x6((v >> 5) & 63);
+        d[2] = x5(v & 31);
+        d[3] = 255;
+        break;
+    }
+    case Layout::A8:
+        d[0] = d[1] = d[2] = 255;
+        d[3] = s[0];
+        break;
+    case Layout::L8:
+        d[0] = d[1] = d[2] = s[0];
+        d[3] = 255;
+        break;
+    case Layout::LA88:
+        d[0] = d[1] = d[2] = s[0];
+        d[3] = s[1];
+        break;
+    default: break;
     }
 }
 
@@ -281,12 +316,9 @@ bool inflateWithZlib(const uint8_t* data, uint64_t packed, uint32_t declared, st
     inflateEnd(&zs);
     if (rc == Z_STREAM_END && produced == declared) return true;
     if (error.empty()) {
-        if (rc == Z_STREAM_END)
-            error = fmt("inflated %zu bytes, the header declares %u", produced, declared);
-        else if (rc == Z_BUF_ERROR || rc == Z_OK)
-            error = "truncated zlib data";
-        else
-            error = "corrupt zlib data: " + zmsg;
+        if (rc == Z_STREAM_END) error = fmt("inflated %zu bytes, the header declares %u", produced, declared);
+        else if (rc == Z_BUF_ERROR || rc == Z_OK) error = "truncated zlib data";
+        else error = "corrupt zlib data: " + zmsg;
     }
     out.clear();
     return false;
@@ -323,17 +355,17 @@ bool PvrDecoder::inflateCcz(const uint8_t* data, size_t len, std::vector<uint8_t
     out.resize(declared);
     size_t produced = 0;
     switch (libdeflate_zlib_decompress(decompressor.get(), in, size_t(packed), out.data(), declared, &produced)) {
-        case LIBDEFLATE_SUCCESS:
-            if (produced == declared) return true;
-            error = fmt("inflated %zu bytes, the header declares %u", produced, declared);
-            break;
-        case LIBDEFLATE_INSUFFICIENT_SPACE:
-            error = fmt("inflated data is longer than the %u bytes the header declares", declared);
-            break;
-        default:
-            if (inflateWithZlib(in, packed, declared, out, error)) return true;
-            if (error.empty()) error = "corrupt zlib data";
-            break;
+    case LIBDEFLATE_SUCCESS:
+        if (produced == declared) return true;
+        error = fmt("inflated %zu bytes, the header declares %u", produced, declared);
+        break;
+    case LIBDEFLATE_INSUFFICIENT_SPACE:
+        error = fmt("inflated data is longer than the %u bytes the header declares", declared);
+        break;
+    default:
+        if (inflateWithZlib(in, packed, declared, out, error)) return true;
+        if (error.empty()) error = "corrupt zlib data";
+        break;
     }
     out.clear();
     return false;
@@ -353,12 +385,10 @@ bool decodeAny(const uint8_t* data, size_t len, bool pixels, PvrDecoder::Pixels&
         return false;
     }
     bool ok = false;
-    if (le32(data) == 0x03525650)
-        ok = decodeV3(data, len, pixels, out, error);
+    if (le32(data) == 0x03525650) ok = decodeV3(data, len, pixels, out, error);
     else if (le32(data) == PvrDecoder::kPvrHeaderSize && std::memcmp(data + 44, "PVR!", 4) == 0)
         ok = decodeV2(data, len, pixels, out, error);
-    else
-        error = "not a PVR texture";
+    else error = "not a PVR texture";
     if (!ok) out = PvrDecoder::Pixels();
     return ok;
 }

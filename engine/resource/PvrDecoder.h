@@ -25,8 +25,8 @@ public:
 
     struct Pixels {
         int width = 0, height = 0;
-        std::vector<uint8_t> rgba;   // width * height * 4, top row first
-        bool premultiplied = false;  // v3 flag 0x02; v2 has no such flag
+        std::vector<uint8_t> rgba;                   // width * height * 4, top row first
+        bool premultiplied = false;                  // v3 flag 0x02; v2 has no such flag
         PixelFormat format = PixelFormat::RGBA8888;  // RGBA4444 / RGB565 when stored so
     };
     // Decodes the top MIP level of the first surface and face.

@@ -87,38 +87,39 @@ struct FrameReader {
     bool read(int format, SpriteSheetFrame& f) {
         f.name = name;
         switch (format) {
-            case 0: {
-                float x, y, w, h, ox, oy, W, H;
-                if (!number("x", x) || !number("y", y) || !number("width", w) || !number("height", h) ||
-                    !number("offsetX", ox) || !number("offsetY", oy) || !number("originalWidth", W) ||
-                    !number("originalHeight", H))
-                    return false;
-                f.rect = Rect(x, y, w, h);
-                f.offset = Vec2(ox, oy);
-                f.originalSize = Size(std::fabs(W), std::fabs(H));
-                break;
-            }
-            case 1:
-            case 2:
-                if (!rect("frame", f.rect) || !vec2("offset", f.offset) || !size("sourceSize", f.originalSize)) return false;
-                f.rotated = format == 2 && flag("rotated");
-                break;
-            case 3: {
-                Size spriteSize;
-                if (!rect("textureRect", f.rect) || !size("spriteSize", spriteSize) || !vec2("spriteOffset", f.offset) ||
-                    !size("spriteSourceSize", f.originalSize))
-                    return false;
-                f.rect.size = spriteSize;
-                f.rotated = flag("textureRotated");
-                if (const Value* a = find(dict, "aliases")) {
-                    for (const Value& alias : a->asValueVector()) {
-                        if (alias.getType() != Value::Type::STRING || alias.asString().empty())
-                            return fail("an alias is not a non-empty <string>");
-                        f.aliases.push_back(alias.asString());
-                    }
+        case 0: {
+            float x, y, w, h, ox, oy, W, H;
+            if (!number("x", x) || !number("y", y) || !number("width", w) || !number("height", h) ||
+                !number("offsetX", ox) || !number("offsetY", oy) || !number("originalWidth", W) ||
+                !number("originalHeight", H))
+                return false;
+            f.rect = Rect(x, y, w, h);
+            f.offset = Vec2(ox, oy);
+            f.originalSize = Size(std::fabs(W), std::fabs(H));
+            break;
+        }
+        case 1:
+        case 2:
+            if (!rect("frame", f.rect) || !vec2("offset", f.offset) || !size("sourceSize", f.originalSize))
+                return false;
+            f.rotated = format == 2 && flag("rotated");
+            break;
+        case 3: {
+            Size spriteSize;
+            if (!rect("textureRect", f.rect) || !size("spriteSize", spriteSize) || !vec2("spriteOffset", f.offset) ||
+                !size("spriteSourceSize", f.originalSize))
+                return false;
+            f.rect.size = spriteSize;
+            f.rotated = flag("textureRotated");
+            if (const Value* a = find(dict, "aliases")) {
+                for (const Value& alias : a->asValueVector()) {
+                    if (alias.getType() != Value::Type::STRING || alias.asString().empty())
+                        return fail("an alias is not a non-empty <string>");
+                    f.aliases.push_back(alias.asString());
                 }
-                break;
             }
+            break;
+        }
         }
         if (f.rect.size.width < 0 || f.rect.size.height < 0 || f.rect.origin.x < 0 || f.rect.origin.y < 0)
             return fail("negative rect");

@@ -21,8 +21,8 @@ struct SpriteSheetFrame {
 
 struct SpriteSheetData {
     int format = 0;
-    std::string textureFileName;  // from the metadata; relative to the plist; may be empty
-    Size textureSize;             // from the metadata; zero when absent
+    std::string textureFileName;           // from the metadata; relative to the plist; may be empty
+    Size textureSize;                      // from the metadata; zero when absent
     std::vector<SpriteSheetFrame> frames;  // sorted by name, so loads are reproducible
 };
 

@@ -16,9 +16,7 @@ constexpr uint8_t kTableLeaf = 0x0D;
 constexpr size_t kWalHeader = 32;
 constexpr size_t kFrameHeader = 24;
 
-uint32_t be16(std::string_view b, size_t at) {
-    return (uint32_t(uint8_t(b[at])) << 8) | uint8_t(b[at + 1]);
-}
+uint32_t be16(std::string_view b, size_t at) { return (uint32_t(uint8_t(b[at])) << 8) | uint8_t(b[at + 1]); }
 uint32_t be32(std::string_view b, size_t at) { return (be16(b, at) << 16) | be16(b, at + 2); }
 
 bool validPageSize(uint32_t n) { return n >= 512 && n <= 65536 && (n & (n - 1)) == 0; }
@@ -40,8 +38,8 @@ bool varint(std::string_view b, size_t& at, size_t end, uint64_t& out) {
 }
 
 struct Pages {
-    uint32_t size = 0;      // page size
-    uint32_t usable = 0;    // page size less the reserved bytes at each page's end
+    uint32_t size = 0;                   // page size
+    uint32_t usable = 0;                 // page size less the reserved bytes at each page's end
     std::vector<std::string_view> page;  // index 0 is page 1
 };
 

@@ -1,9 +1,5 @@
 #include "engine/resource/UserDefault.h"
 
-#include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +8,10 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/base/Log.h"
 #include "engine/resource/FileUtils.h"
@@ -300,7 +300,9 @@ UserDefault::Open UserDefault::openFile(std::string& error) {
     if ((rc = execOne(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK ||
         (rc = execOne(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK || (rc = checkIntegrity(db_, check)) != SQLITE_OK) {
         bool damaged = isDamage(rc);
-        error = (damaged ? "damaged (" : isLock(rc) ? "locked by another program (" : "unusable (") +
+        error = (damaged      ? "damaged ("
+                 : isLock(rc) ? "locked by another program ("
+                              : "unusable (") +
                 std::string(sqlite3_errmsg(db_)) + ")";
         close();
         return damaged ? Open::Damaged : Open::Failed;
@@ -329,7 +331,8 @@ UserDefault::Open UserDefault::openFile(std::string& error) {
 
 bool UserDefault::prepare(std::string& error) {
     if (execOne(db_, kSchema) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO data(key, value) VALUES(?1, ?2)", -1, &set_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO data(key, value) VALUES(?1, ?2)", -1, &set_, nullptr) !=
+            SQLITE_OK ||
         sqlite3_prepare_v2(db_, "DELETE FROM data WHERE key = ?1", -1, &del_, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(db_);
         return false;
@@ -359,7 +362,8 @@ void UserDefault::recover(const std::string& why) {
             // key index still reaches that the table walk could not.
             complete = readRows(db, "SELECT key, value FROM data ORDER BY rowid", rows) == SQLITE_OK;
             if (!complete)
-                readRows(db, "SELECT key, value FROM data INDEXED BY sqlite_autoindex_data_1 ORDER BY key", rows, false);
+                readRows(db, "SELECT key, value FROM data INDEXED BY sqlite_autoindex_data_1 ORDER BY key", rows,
+                         false);
         }
         sqlite3_close(db);
     }
@@ -377,14 +381,17 @@ void UserDefault::recover(const std::string& why) {
 
     std::string error;
     if (openFile(error) != Open::Ok) {
-        logError("save", "the store \"%s\" is %s; set it aside as \"%s\" but cannot start a new one: %s; playing with "
-                 "defaults, nothing will be saved", path_.c_str(), why.c_str(), aside.c_str(), error.c_str());
+        logError("save",
+                 "the store \"%s\" is %s; set it aside as \"%s\" but cannot start a new one: %s; playing with "
+                 "defaults, nothing will be saved",
+                 path_.c_str(), why.c_str(), aside.c_str(), error.c_str());
         return;
     }
     beginBatch();
     for (const auto& [key, value] : rows) setStringForKey(key.c_str(), value);
     commitBatch();
-    logError("save", "the store \"%s\" is %s; recovered %zu entries%s into a new store and kept the damaged one as \"%s\"",
+    logError("save",
+             "the store \"%s\" is %s; recovered %zu entries%s into a new store and kept the damaged one as \"%s\"",
              path_.c_str(), why.c_str(), rows.size(), complete ? "" : " (the rest could not be read)", aside.c_str());
 }
 
@@ -555,8 +562,9 @@ UserDefault::ReadStatus UserDefault::readStore(const std::string& dir, std::map<
     if (rc != SQLITE_OK) {
         status = isLock(rc) ? ReadStatus::Locked : isDamage(rc) ? ReadStatus::Damaged : ReadStatus::Unreadable;
         error = "\"" + path + "\" " +
-                (status == ReadStatus::Locked ? "is locked by another program: "
-                 : status == ReadStatus::Damaged ? "is damaged: " : "cannot be read: ") +
+                (status == ReadStatus::Locked    ? "is locked by another program: "
+                 : status == ReadStatus::Damaged ? "is damaged: "
+                                                 : "cannot be read: ") +
                 sqlite3_errmsg(db);
     } else if (check != "ok") {
         status = ReadStatus::Damaged;

@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/scene/Action.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Action.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -20,7 +20,7 @@ namespace engine {
 // update() compacts. Removing an action does not call its stop(); it only forgets its target.
 struct ActionManager::Impl {
     struct Element {
-        Node* target = nullptr;  // null once the target was dropped
+        Node* target = nullptr;        // null once the target was dropped
         std::vector<Action*> actions;  // retained; null slots while updating
         bool paused = false;
         bool hasHoles = false;
@@ -82,7 +82,10 @@ struct ActionManager::Impl {
         if (updating) {
             // The vector keeps its length: update() may be walking it.
             for (Action*& a : e->actions)
-                if (a) { releaseAction(a); a = nullptr; }
+                if (a) {
+                    releaseAction(a);
+                    a = nullptr;
+                }
             needsSweep = true;
         } else {
             for (Action* a : e->actions)
@@ -180,7 +183,8 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     Impl::Element* e = impl_->find(target);
     if (!e) return 0;
-    return static_cast<size_t>(std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a != nullptr; }));
 }
 
 size_t ActionManager::getNumberOfRunningActions() const {

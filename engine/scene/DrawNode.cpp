@@ -106,8 +106,9 @@ void DrawNode::draw(Renderer* renderer, const AffineTransform& transform, uint32
             const Vertex& v = verts_[start + i];
             float a = std::clamp(v.color.a * opacity, 0.0f, 1.0f);
             auto c = [a](float x) { return static_cast<uint8_t>(std::lround(std::clamp(x, 0.0f, 1.0f) * a * 255)); };
-            world_[i] = {transform.apply(v.pos), Color4B(c(v.color.r), c(v.color.g), c(v.color.b),
-                                                         static_cast<uint8_t>(std::lround(a * 255))), 0, 0};
+            world_[i] = {transform.apply(v.pos),
+                         Color4B(c(v.color.r), c(v.color.g), c(v.color.b), static_cast<uint8_t>(std::lround(a * 255))),
+                         0, 0};
             indices_[i] = static_cast<uint16_t>(i);
         }
         RenderState state;

@@ -18,7 +18,9 @@ public:
     // Filled with `fill` (alpha 0: no fill) and outlined with a border `borderWidth` points wide
     // centred on the edges (0: no border).
     void drawPolygon(const Vec2* verts, int count, const Color4F& fill, float borderWidth, const Color4F& border);
-    void drawSolidPoly(const Vec2* verts, int count, const Color4F& color) { drawPolygon(verts, count, color, 0, color); }
+    void drawSolidPoly(const Vec2* verts, int count, const Color4F& color) {
+        drawPolygon(verts, count, color, 0, color);
+    }
     // An outline one point wide.
     void drawPoly(const Vec2* verts, int count, bool closed, const Color4F& color);
     // A thick line from `from` to `to` with round ends of `radius` (half the thickness).

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/scene/NodeServices.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeServices.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -63,7 +63,8 @@ struct EventDispatcher::Impl {
                 auto it = order.find(l->getAssociatedNode());
                 return it == order.end() ? size_t(0) : it->second;
             };
-            std::stable_sort(graph.begin(), graph.end(), [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
+            std::stable_sort(graph.begin(), graph.end(),
+                             [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
                 float ga = a->getAssociatedNode()->getGlobalZOrder(), gb = b->getAssociatedNode()->getGlobalZOrder();
                 if (ga != gb) return ga > gb;
                 size_t ra = rank(a.get()), rb = rank(b.get());
@@ -219,9 +220,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
     RefPtr<EventDispatcher> keepAlive(this);  // a callback may tear down the Director
     Scene* running = NodeServices::get()->getRunningScene();
     switch (event->getType()) {
-    case Event::Type::TOUCH:
-        dispatchTouchEvent(static_cast<EventTouch*>(event));
-        return;
+    case Event::Type::TOUCH: dispatchTouchEvent(static_cast<EventTouch*>(event)); return;
     case Event::Type::KEYBOARD: {
         auto* key = static_cast<EventKeyboard*>(event);
         for (auto& l : impl_->collect(EventListener::Type::KEYBOARD, nullptr, running)) {

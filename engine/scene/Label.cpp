@@ -7,11 +7,10 @@
 #include <map>
 
 #include "engine/base/Log.h"
-#include "engine/scene/NodeServices.h"
+#include "engine/render/TextureCache.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/Image.h"
-
-#include "engine/render/TextureCache.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 
@@ -42,7 +41,10 @@ uint32_t nextCodePoint(const std::string& s, size_t& i) {
     if (extra && i + extra >= s.size()) extra = 0;
     uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
     for (int k = 1; k <= extra; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) { ++i; return c; }
+        if ((b(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return c;
+        }
         cp = cp << 6 | (b(i + k) & 0x3F);
     }
     i += size_t(extra) + 1;
@@ -84,8 +86,7 @@ void compositeOver(std::vector<uint8_t>& canvas, int cw, int ch, SDL_Surface* sr
             float sa = p[3] / 255.f, da = d[3] / 255.f;
             float oa = sa + da * (1 - sa);
             if (oa <= 0) continue;
-            for (int k = 0; k < 3; ++k)
-                d[k] = static_cast<uint8_t>((p[k] * sa + d[k] * da * (1 - sa)) / oa + 0.5f);
+            for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>((p[k] * sa + d[k] * da * (1 - sa)) / oa + 0.5f);
             d[3] = static_cast<uint8_t>(oa * 255 + 0.5f);
         }
     }
@@ -95,8 +96,8 @@ void compositeOver(std::vector<uint8_t>& canvas, int cw, int ch, SDL_Surface* sr
 
 }  // namespace
 
-Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                            float maxLineWidth, TextHAlignment align) {
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize, float maxLineWidth,
+                            TextHAlignment align) {
     auto* l = new Label();
     if (l->initWithTTF(text, fontFile, fontSize, maxLineWidth, align)) {
         l->autorelease();
@@ -177,7 +178,8 @@ void Label::setString(const std::string& text) {
 void Label::setTextColor(const Color4B& color) {
     if (color == textColor_) return;
     textColor_ = color;
-    if (ttf_) updateContent(); else updateColors();
+    if (ttf_) updateContent();
+    else updateColors();
 }
 
 void Label::enableOutline(const Color4B& color, int px) {
@@ -277,7 +279,9 @@ void Label::layoutTTF() {
         for (size_t i = 0; i < lines.size(); ++i) {
             if (!rendered[i]) continue;
             int lw = rendered[i]->w + 2 * o;
-            int x = align_ == TextHAlignment::LEFT ? 0 : align_ == TextHAlignment::CENTER ? (width - lw) / 2 : width - lw;
+            int x = align_ == TextHAlignment::LEFT     ? 0
+                    : align_ == TextHAlignment::CENTER ? (width - lw) / 2
+                                                       : width - lw;
             int y = int(i) * skip;
             if (outlines[i]) compositeOver(canvas, width, height, outlines[i], x, y);
             compositeOver(canvas, width, height, rendered[i], x + o, y + o);
@@ -286,8 +290,10 @@ void Label::layoutTTF() {
         if (t->initWithData(canvas.data(), width, height, false)) texture_ = t;
         setContentSize(Size(float(width), float(height)));
     }
-    for (SDL_Surface* s : rendered) if (s) SDL_FreeSurface(s);
-    for (SDL_Surface* s : outlines) if (s) SDL_FreeSurface(s);
+    for (SDL_Surface* s : rendered)
+        if (s) SDL_FreeSurface(s);
+    for (SDL_Surface* s : outlines)
+        if (s) SDL_FreeSurface(s);
 }
 
 void Label::layoutBMFont() {
@@ -317,7 +323,9 @@ void Label::layoutBMFont() {
     for (size_t li = 0; li < lines.size(); ++li) {
         const std::string& s = lines[li];
         float lw = lineWidth(s);
-        float ox = align_ == TextHAlignment::LEFT ? 0 : align_ == TextHAlignment::CENTER ? (width - lw) * 0.5f : width - lw;
+        float ox = align_ == TextHAlignment::LEFT     ? 0
+                   : align_ == TextHAlignment::CENTER ? (width - lw) * 0.5f
+                                                      : width - lw;
         float lineTop = lh * float(li);
         int cursor = 0;
         uint32_t prev = 0;
@@ -382,8 +390,10 @@ void Label::draw(Renderer* renderer, const AffineTransform& m, uint32_t flags) {
         if (!texture_) return;
         Color4B c = premultiply(Color4B::WHITE, displayedColor_, displayedOpacity_);
         float w = contentSize_.width, h = contentSize_.height;
-        V2F_C4B_T2F q[4] = {{m.apply(Vec2(0, 0)), c, 0, 1}, {m.apply(Vec2(w, 0)), c, 1, 1},
-                            {m.apply(Vec2(0, h)), c, 0, 0}, {m.apply(Vec2(w, h)), c, 1, 0}};
+        V2F_C4B_T2F q[4] = {{m.apply(Vec2(0, 0)), c, 0, 1},
+                            {m.apply(Vec2(w, 0)), c, 1, 1},
+                            {m.apply(Vec2(0, h)), c, 0, 0},
+                            {m.apply(Vec2(w, h)), c, 1, 0}};
         st.texture = texture_.get();
         renderer->addQuads(globalZOrder_, st, q, 1);
         return;

@@ -84,9 +84,9 @@ private:
     BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
     size_t lineCount_ = 0;
 
-    RefPtr<Texture2D> texture_;          // TTF
-    std::vector<V2F_C4B_T2F> quads_;     // BMFont, node space
-    std::vector<int> quadPages_;         // page of each quad
+    RefPtr<Texture2D> texture_;       // TTF
+    std::vector<V2F_C4B_T2F> quads_;  // BMFont, node space
+    std::vector<int> quadPages_;      // page of each quad
     std::vector<V2F_C4B_T2F> scratch_;
 };
 

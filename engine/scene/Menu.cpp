@@ -1,7 +1,7 @@
 #include "engine/scene/Menu.h"
 
-#include "engine/scene/NodeServices.h"
 #include "engine/scene/EventDispatcher.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 

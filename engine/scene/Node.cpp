@@ -4,10 +4,10 @@
 #include <cassert>
 
 #include "engine/scene/ActionManager.h"
-#include "engine/scene/NodeServices.h"
 #include "engine/scene/EventDispatcher.h"
-#include "engine/scene/Scheduler.h"
+#include "engine/scene/NodeServices.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
 
 namespace engine {
 
@@ -34,9 +34,18 @@ Node::~Node() {
         c->release();
     }
     children_.clear();
-    if (scheduler_) { scheduler_->unscheduleAllForTarget(this); scheduler_->release(); }
-    if (actionManager_) { actionManager_->removeAllActionsFromTarget(this); actionManager_->release(); }
-    if (eventDispatcher_) { eventDispatcher_->removeEventListenersForTarget(this); eventDispatcher_->release(); }
+    if (scheduler_) {
+        scheduler_->unscheduleAllForTarget(this);
+        scheduler_->release();
+    }
+    if (actionManager_) {
+        actionManager_->removeAllActionsFromTarget(this);
+        actionManager_->release();
+    }
+    if (eventDispatcher_) {
+        eventDispatcher_->removeEventListenersForTarget(this);
+        eventDispatcher_->release();
+    }
 }
 
 Node* Node::create() { return createAutoreleased<Node>(); }
@@ -185,8 +194,14 @@ void Node::setRotation(float deg) {
     rotation_ = deg;
     markTransformDirty();
 }
-void Node::setSkewX(float deg) { skewX_ = deg; markTransformDirty(); }
-void Node::setSkewY(float deg) { skewY_ = deg; markTransformDirty(); }
+void Node::setSkewX(float deg) {
+    skewX_ = deg;
+    markTransformDirty();
+}
+void Node::setSkewY(float deg) {
+    skewY_ = deg;
+    markTransformDirty();
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().apply(Rect(0, 0, contentSize_.width, contentSize_.height));
@@ -251,9 +266,9 @@ void Node::setColor(const Color3B& color) {
 }
 
 void Node::updateDisplayedColor(const Color3B& p) {
-    displayedColor_ = Color3B(static_cast<uint8_t>(realColor_.r * p.r / 255),
-                              static_cast<uint8_t>(realColor_.g * p.g / 255),
-                              static_cast<uint8_t>(realColor_.b * p.b / 255));
+    displayedColor_ =
+        Color3B(static_cast<uint8_t>(realColor_.r * p.r / 255), static_cast<uint8_t>(realColor_.g * p.g / 255),
+                static_cast<uint8_t>(realColor_.b * p.b / 255));
     if (cascadeColor_)
         for (Node* c : children_) c->updateDisplayedColor(displayedColor_);
 }
@@ -269,25 +284,29 @@ void Node::onEnter() {
     running_ = true;
     // Copy: an onEnter may add or remove siblings.
     std::vector<RefPtr<Node>> kids(children_.begin(), children_.end());
-    for (auto& c : kids) if (c->parent_ == this && !c->running_) c->onEnter();
+    for (auto& c : kids)
+        if (c->parent_ == this && !c->running_) c->onEnter();
     resume();
 }
 
 void Node::onEnterTransitionDidFinish() {
     std::vector<RefPtr<Node>> kids(children_.begin(), children_.end());
-    for (auto& c : kids) if (c->parent_ == this) c->onEnterTransitionDidFinish();
+    for (auto& c : kids)
+        if (c->parent_ == this) c->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
     std::vector<RefPtr<Node>> kids(children_.begin(), children_.end());
-    for (auto& c : kids) if (c->parent_ == this) c->onExitTransitionDidStart();
+    for (auto& c : kids)
+        if (c->parent_ == this) c->onExitTransitionDidStart();
 }
 
 void Node::onExit() {
     pause();
     running_ = false;
     std::vector<RefPtr<Node>> kids(children_.begin(), children_.end());
-    for (auto& c : kids) if (c->parent_ == this && c->running_) c->onExit();
+    for (auto& c : kids)
+        if (c->parent_ == this && c->running_) c->onExit();
 }
 
 void Node::cleanup() {
@@ -320,9 +339,7 @@ void Node::scheduleOnce(const std::function<void(float)>& cb, float delay, const
 void Node::unschedule(const std::string& key) {
     if (scheduler_) scheduler_->unschedule(key, this);
 }
-bool Node::isScheduled(const std::string& key) const {
-    return scheduler_ && scheduler_->isScheduled(key, this);
-}
+bool Node::isScheduled(const std::string& key) const { return scheduler_ && scheduler_->isScheduled(key, this); }
 void Node::unscheduleAllCallbacks() {
     if (scheduler_) scheduler_->unscheduleAllForTarget(this);
 }
@@ -346,9 +363,15 @@ Action* Node::runAction(Action* action) {
     actionManager_->addAction(action, this, !running_);
     return action;
 }
-void Node::stopAllActions() { if (actionManager_) actionManager_->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* a) { if (actionManager_ && a) actionManager_->removeAction(a); }
-void Node::stopActionByTag(int tag) { if (actionManager_) actionManager_->removeActionByTag(tag, this); }
+void Node::stopAllActions() {
+    if (actionManager_) actionManager_->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* a) {
+    if (actionManager_ && a) actionManager_->removeAction(a);
+}
+void Node::stopActionByTag(int tag) {
+    if (actionManager_) actionManager_->removeActionByTag(tag, this);
+}
 Action* Node::getActionByTag(int tag) const {
     return actionManager_ ? actionManager_->getActionByTag(tag, this) : nullptr;
 }

@@ -40,7 +40,10 @@ public:
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
-    template <class T> T getChildByTag(int tag) const { return static_cast<T>(getChildByTag(tag)); }
+    template <class T>
+    T getChildByTag(int tag) const {
+        return static_cast<T>(getChildByTag(tag));
+    }
     // Children in drawing order (after sortAllChildren, which visit() calls when needed).
     const std::vector<Node*>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
@@ -78,7 +81,9 @@ public:
     // Anchor in normalised content coordinates: (0.5, 0.5) puts the node's centre at its position.
     virtual void setAnchorPoint(const Vec2& a);
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
-    Vec2 getAnchorPointInPoints() const { return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height}; }
+    Vec2 getAnchorPointInPoints() const {
+        return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
+    }
     // When set, the node's origin (not its anchor) is placed at its position; scenes and layers do this.
     void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
+#include "engine/scene/EventDispatcher.h"
 
 namespace engine {
 
@@ -47,9 +47,7 @@ void PageView::setCustomScrollThreshold(float points) {
     usingCustomThreshold_ = true;
 }
 
-float PageView::getTurnThreshold() const {
-    return usingCustomThreshold_ ? customThreshold_ : contentSize_.width / 2;
-}
+float PageView::getTurnThreshold() const { return usingCustomThreshold_ ? customThreshold_ : contentSize_.width / 2; }
 
 void PageView::addPage(Node* page) { insertPage(page, pages_.size()); }
 

@@ -58,13 +58,26 @@ void ProgressTimer::draw(Renderer* renderer, const AffineTransform& transform, u
 void ProgressTimer::drawBar(Renderer* renderer, const AffineTransform& transform) {
     const float alpha = percentage_ / 100.0f;
     // Half extents: full along an axis that does not change, `alpha` of it along one that does.
-    Vec2 half((1 - barChangeRate_.x + alpha * barChangeRate_.x) / 2, (1 - barChangeRate_.y + alpha * barChangeRate_.y) / 2);
+    Vec2 half((1 - barChangeRate_.x + alpha * barChangeRate_.x) / 2,
+              (1 - barChangeRate_.y + alpha * barChangeRate_.y) / 2);
     Vec2 lo = midpoint_ - half, hi = midpoint_ + half;
     // Slide the rectangle back inside the sprite when the midpoint sits near an edge.
-    if (lo.x < 0) { hi.x -= lo.x; lo.x = 0; }
-    if (hi.x > 1) { lo.x -= hi.x - 1; hi.x = 1; }
-    if (lo.y < 0) { hi.y -= lo.y; lo.y = 0; }
-    if (hi.y > 1) { lo.y -= hi.y - 1; hi.y = 1; }
+    if (lo.x < 0) {
+        hi.x -= lo.x;
+        lo.x = 0;
+    }
+    if (hi.x > 1) {
+        lo.x -= hi.x - 1;
+        hi.x = 1;
+    }
+    if (lo.y < 0) {
+        hi.y -= lo.y;
+        lo.y = 0;
+    }
+    if (hi.y > 1) {
+        lo.y -= hi.y - 1;
+        hi.y = 1;
+    }
     V2F_C4B_T2F q[4] = {vertexAt(lo, transform), vertexAt({hi.x, lo.y}, transform), vertexAt({lo.x, hi.y}, transform),
                         vertexAt(hi, transform)};
     renderer->addQuads(globalZOrder_, sprite_->getRenderState(), q, 1);

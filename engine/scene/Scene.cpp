@@ -1,9 +1,9 @@
 #include "engine/scene/Scene.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <typeinfo>
+
+#include <cxxabi.h>
 
 #include "engine/scene/NodeServices.h"
 

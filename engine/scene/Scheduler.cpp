@@ -30,7 +30,7 @@ struct Timer {
     std::string key;
     double interval;
     double delay;
-    int repeat;           // extra runs after the first; REPEAT_FOREVER runs forever
+    int repeat;  // extra runs after the first; REPEAT_FOREVER runs forever
     double elapsed = 0;
     int timesExecuted = 0;
     bool useDelay;
@@ -45,8 +45,8 @@ struct TargetState {
 }  // namespace
 
 struct Scheduler::Impl {
-    std::vector<UpdateEntry> updates;        // sorted by (priority, order)
-    std::vector<UpdateEntry> pendingUpdates; // scheduled while updates run; joined afterwards
+    std::vector<UpdateEntry> updates;            // sorted by (priority, order)
+    std::vector<UpdateEntry> pendingUpdates;     // scheduled while updates run; joined afterwards
     std::vector<std::shared_ptr<Timer>> timers;  // in scheduling order
     std::unordered_map<const void*, TargetState> targets;
     uint64_t nextOrder = 1;

@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/scene/NodeServices.h"
-
 #include "engine/render/TextureCache.h"
+#include "engine/scene/NodeServices.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 namespace engine {
@@ -141,8 +140,8 @@ SpriteFrame* Sprite::getSpriteFrame() const {
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
     if (!frame) return false;
-    return frame == frame_.get() ||
-           (frame->getTexture() == texture_.get() && frame->getRect().equals(rect_) && frame->isRotated() == rectRotated_);
+    return frame == frame_.get() || (frame->getTexture() == texture_.get() && frame->getRect().equals(rect_) &&
+                                     frame->isRotated() == rectRotated_);
 }
 
 void Sprite::setTexture(Texture2D* texture) {
@@ -210,22 +209,36 @@ void Sprite::updateQuadTexCoords() {
         float t = r.origin.y / th, b = (r.origin.y + r.size.height) / th;
         if (flippedX_) std::swap(l, rt);
         if (flippedY_) std::swap(t, b);
-        quad_[0].u = l;  quad_[0].v = b;
-        quad_[1].u = rt; quad_[1].v = b;
-        quad_[2].u = l;  quad_[2].v = t;
-        quad_[3].u = rt; quad_[3].v = t;
+        quad_[0].u = l;
+        quad_[0].v = b;
+        quad_[1].u = rt;
+        quad_[1].v = b;
+        quad_[2].u = l;
+        quad_[2].v = t;
+        quad_[3].u = rt;
+        quad_[3].v = t;
     } else {
         // Stored turned 90 degrees clockwise: the picture's bottom-left corner is the region's
         // top-left, its top edge runs down the region's right side.
         float l = r.origin.x / tw, rt = (r.origin.x + r.size.height) / tw;
         float t = r.origin.y / th, b = (r.origin.y + r.size.width) / th;
         float bl[2] = {l, t}, br[2] = {l, b}, tl[2] = {rt, t}, tr[2] = {rt, b};
-        if (flippedX_) { std::swap(bl, br); std::swap(tl, tr); }
-        if (flippedY_) { std::swap(bl, tl); std::swap(br, tr); }
-        quad_[0].u = bl[0]; quad_[0].v = bl[1];
-        quad_[1].u = br[0]; quad_[1].v = br[1];
-        quad_[2].u = tl[0]; quad_[2].v = tl[1];
-        quad_[3].u = tr[0]; quad_[3].v = tr[1];
+        if (flippedX_) {
+            std::swap(bl, br);
+            std::swap(tl, tr);
+        }
+        if (flippedY_) {
+            std::swap(bl, tl);
+            std::swap(br, tr);
+        }
+        quad_[0].u = bl[0];
+        quad_[0].v = bl[1];
+        quad_[1].u = br[0];
+        quad_[1].v = br[1];
+        quad_[2].u = tl[0];
+        quad_[2].v = tl[1];
+        quad_[3].u = tr[0];
+        quad_[3].v = tr[1];
     }
 }
 
@@ -278,8 +291,10 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& transform, uint32_t
     if (renderer->getVisibleRect().size.width > 0) {
         float minX = w[0].vertices.x, maxX = minX, minY = w[0].vertices.y, maxY = minY;
         for (int i = 1; i < 4; ++i) {
-            minX = std::min(minX, w[i].vertices.x); maxX = std::max(maxX, w[i].vertices.x);
-            minY = std::min(minY, w[i].vertices.y); maxY = std::max(maxY, w[i].vertices.y);
+            minX = std::min(minX, w[i].vertices.x);
+            maxX = std::max(maxX, w[i].vertices.x);
+            minY = std::min(minY, w[i].vertices.y);
+            maxY = std::max(maxY, w[i].vertices.y);
         }
         insideBounds_ = Rect(minX, minY, maxX - minX, maxY - minY).intersectsRect(renderer->getVisibleRect());
         if (!insideBounds_) return;

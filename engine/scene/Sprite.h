@@ -82,9 +82,9 @@ protected:
     RefPtr<Texture2D> texture_;
     RefPtr<SpriteFrame> frame_;
     RefPtr<GLProgramState> programState_;
-    Rect rect_;                 // points, in the texture
+    Rect rect_;  // points, in the texture
     bool rectRotated_ = false;
-    Vec2 unflippedOffset_;      // the frame's offset (points)
+    Vec2 unflippedOffset_;  // the frame's offset (points)
     Vec2 offsetPosition_;
     bool flippedX_ = false, flippedY_ = false;
     BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;

@@ -11,8 +11,8 @@ float contentScale() {
 }
 }  // namespace
 
-SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rectInPixels, bool rotated,
-                                 const Vec2& offsetInPixels, const Size& originalSizeInPixels) {
+SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rectInPixels, bool rotated, const Vec2& offsetInPixels,
+                                 const Size& originalSizeInPixels) {
     return createAutoreleased<SpriteFrame>(texture, rectInPixels, rotated, offsetInPixels, originalSizeInPixels);
 }
 
@@ -29,7 +29,8 @@ bool SpriteFrame::init(Texture2D* texture, const Rect& rectInPixels, bool rotate
     rotated_ = rotated;
     offsetInPixels_ = offsetInPixels;
     originalSizeInPixels_ = originalSizeInPixels;
-    if (originalSizeInPixels_.width <= 0 || originalSizeInPixels_.height <= 0) originalSizeInPixels_ = rectInPixels.size;
+    if (originalSizeInPixels_.width <= 0 || originalSizeInPixels_.height <= 0)
+        originalSizeInPixels_ = rectInPixels.size;
     return true;
 }
 

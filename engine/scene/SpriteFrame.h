@@ -15,8 +15,8 @@ namespace engine {
 
 class SpriteFrame : public Ref {
 public:
-    static SpriteFrame* create(Texture2D* texture, const Rect& rectInPixels, bool rotated,
-                               const Vec2& offsetInPixels, const Size& originalSizeInPixels);
+    static SpriteFrame* create(Texture2D* texture, const Rect& rectInPixels, bool rotated, const Vec2& offsetInPixels,
+                               const Size& originalSizeInPixels);
     // The whole rect untrimmed, unrotated; rect in points.
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
     bool init(Texture2D* texture, const Rect& rectInPixels, bool rotated, const Vec2& offsetInPixels,

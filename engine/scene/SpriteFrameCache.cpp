@@ -1,10 +1,10 @@
 #include "engine/scene/SpriteFrameCache.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/NodeServices.h"
+#include "engine/render/TextureCache.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/SpriteSheetParser.h"
-#include "engine/render/TextureCache.h"
+#include "engine/scene/NodeServices.h"
 
 namespace engine {
 
@@ -83,13 +83,16 @@ bool SpriteFrameCache::load(const std::string& plist, const std::string& texture
                 return false;
             }
             candidates.push_back(inside);
-        } else
-            candidates = {withoutExtension(plist) + ".png", withoutExtension(plist) + ".pvr.ccz"};
+        } else candidates = {withoutExtension(plist) + ".png", withoutExtension(plist) + ".pvr.ccz"};
         std::string found;
         for (const auto& c : candidates)
-            if (fu->isFileExist(c)) { found = c; break; }
+            if (fu->isFileExist(c)) {
+                found = c;
+                break;
+            }
         if (found.empty()) {
-            const std::string& named = textureFile.empty() && !sheet.textureFileName.empty() ? sheet.textureFileName : candidates[0];
+            const std::string& named =
+                textureFile.empty() && !sheet.textureFileName.empty() ? sheet.textureFileName : candidates[0];
             logError("sheet", "cannot load \"%s\": its texture \"%s\" is missing", plist.c_str(), named.c_str());
             return false;
         }
@@ -156,10 +159,8 @@ void SpriteFrameCache::removeSpriteFrames() {
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
     for (auto it = frames_.begin(); it != frames_.end();) {
-        if (it->second->getReferenceCount() == 1)
-            it = frames_.erase(it);
-        else
-            ++it;
+        if (it->second->getReferenceCount() == 1) it = frames_.erase(it);
+        else ++it;
     }
     // A sheet whose frames are all gone can be loaded again.
     for (auto it = sheets_.begin(); it != sheets_.end();) {

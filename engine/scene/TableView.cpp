@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
+#include "engine/scene/EventDispatcher.h"
 
 namespace engine {
 
 namespace {
 constexpr float kDecelerationPerFrame = 0.95f;  // of the speed kept per 1/60 s
-constexpr float kStopSpeed = 5;                  // points per second
-constexpr float kBounceRate = 12;                // of the overshoot closed per second (exponential)
+constexpr float kStopSpeed = 5;                 // points per second
+constexpr float kBounceRate = 12;               // of the overshoot closed per second (exponential)
 constexpr float kAnimationSeconds = 0.15f;
-constexpr float kTapSlop = 10;                   // a touch that moves less is a tap
-}
+constexpr float kTapSlop = 10;  // a touch that moves less is a tap
+}  // namespace
 
 TableView* TableView::create(TableViewDataSource* source, const Size& viewSize) {
     return createAutoreleased<TableView>(source, viewSize);

@@ -142,7 +142,8 @@ void AnimationState::update(float delta) {
             float nextTime = current->trackLast_ - next->delay_;
             if (nextTime >= 0) {
                 next->delay_ = 0;
-                next->trackTime_ += current->timeScale_ == 0 ? 0 : (nextTime / current->timeScale_ + delta) * next->timeScale_;
+                next->trackTime_ +=
+                    current->timeScale_ == 0 ? 0 : (nextTime / current->timeScale_ + delta) * next->timeScale_;
                 current->trackTime_ += currentDelta;
                 current->next_ = nullptr;
                 setCurrent(static_cast<int>(t), next, true);
@@ -260,18 +261,19 @@ void AnimationState::applyEntry(size_t depth, Skeleton& skeleton, MixBlend blend
         const uint32_t newer = i < e->newer_.size() ? e->newer_[i] : 0;
         const MixBlend b = (mode & kClaimed) ? blend : MixBlend::Setup;
         switch (tl.getKind()) {
-            case Timeline::Kind::Event:
-                // Only the current entry fires events.
-                if (depth == 0) tl.apply(skeleton, last, time, &events_, 1, blend, direction);
-                continue;
-            case Timeline::Kind::Attachment:
-            case Timeline::Kind::DrawOrder:
-                // Not mixable: the current entry sets them; what only outgoing entries keyed goes
-                // back to the setup pose from the first frame of the mix.
-                if (depth == 0) tl.apply(skeleton, last, time, nullptr, 1, b, direction);
-                else if (newer == 0 && !(mode & kClaimedBelow)) tl.apply(skeleton, last, time, nullptr, 1, MixBlend::Setup, direction);
-                continue;
-            default: break;
+        case Timeline::Kind::Event:
+            // Only the current entry fires events.
+            if (depth == 0) tl.apply(skeleton, last, time, &events_, 1, blend, direction);
+            continue;
+        case Timeline::Kind::Attachment:
+        case Timeline::Kind::DrawOrder:
+            // Not mixable: the current entry sets them; what only outgoing entries keyed goes
+            // back to the setup pose from the first frame of the mix.
+            if (depth == 0) tl.apply(skeleton, last, time, nullptr, 1, b, direction);
+            else if (newer == 0 && !(mode & kClaimedBelow))
+                tl.apply(skeleton, last, time, nullptr, 1, MixBlend::Setup, direction);
+            continue;
+        default: break;
         }
         if (add) {
             tl.apply(skeleton, last, time, nullptr, e->weight_, MixBlend::Add, direction);
@@ -311,10 +313,8 @@ void AnimationState::queueEvents(TrackEntry* entry, float animationTime) {
         queue(EventType::Event, entry, e);
     }
     bool complete;
-    if (entry->loop_)
-        complete = duration == 0 || trackLastWrapped > wrapTime(entry->trackTime_, duration);
-    else
-        complete = animationTime >= end && entry->animationLast_ < end;
+    if (entry->loop_) complete = duration == 0 || trackLastWrapped > wrapTime(entry->trackTime_, duration);
+    else complete = animationTime >= end && entry->animationLast_ < end;
     if (complete) queue(EventType::Complete, entry);
     // ...and those of the next loop after it.
     for (; i < n; ++i) {

@@ -175,7 +175,7 @@ private:
     std::vector<Queued> queue_;
     std::vector<const Event*> events_;
     std::vector<uint64_t> propertyIds_, belowIds_;  // work areas of computeModes, sorted
-    std::vector<TrackEntry*> chain_;  // the entries of one track, newest first (work area)
+    std::vector<TrackEntry*> chain_;                // the entries of one track, newest first (work area)
     Listener listener_;
     float timeScale_ = 1;
     bool draining_ = false;

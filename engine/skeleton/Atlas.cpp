@@ -135,8 +135,7 @@ bool Atlas::parse(std::string_view text, const std::string& dir, const std::stri
             AtlasPage& p = pages_.back();
             if (key == "size") {
                 int v[2];
-                if (!ints(2, v) || v[0] < 0 || v[1] < 0 || v[0] > 16384 || v[1] > 16384)
-                    return fail("bad page size");
+                if (!ints(2, v) || v[0] < 0 || v[1] < 0 || v[0] > 16384 || v[1] > 16384) return fail("bad page size");
                 p.width = v[0];
                 p.height = v[1];
             } else if (key == "pma") {
@@ -187,9 +186,9 @@ bool Atlas::parse(std::string_view text, const std::string& dir, const std::stri
             if (!toInt(vals[0], r.index)) return fail("bad index");
         }
         // split, pad and unknown region fields are kept by nobody: nine-patches are not drawn here.
-        if (r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0 || r.x > 16384 || r.y > 16384 ||
-            r.width > 16384 || r.height > 16384 || r.originalWidth < 0 || r.originalHeight < 0 ||
-            r.originalWidth > 65536 || r.originalHeight > 65536)
+        if (r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0 || r.x > 16384 || r.y > 16384 || r.width > 16384 ||
+            r.height > 16384 || r.originalWidth < 0 || r.originalHeight < 0 || r.originalWidth > 65536 ||
+            r.originalHeight > 65536)
             return fail("region \"" + r.name + "\" has a negative or oversized rectangle");
     }
     finishRegion();

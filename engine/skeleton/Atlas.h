@@ -20,9 +20,9 @@ struct AtlasPage {
 struct AtlasRegion {
     std::string name;
     int page = 0;
-    int x = 0, y = 0;           // top-left on the page, pixels, y down
-    int width = 0, height = 0;  // upright packed size
-    int degrees = 0;            // stored rotated this much counter-clockwise (0 or 90 in practice)
+    int x = 0, y = 0;                // top-left on the page, pixels, y down
+    int width = 0, height = 0;       // upright packed size
+    int degrees = 0;                 // stored rotated this much counter-clockwise (0 or 90 in practice)
     float offsetX = 0, offsetY = 0;  // packed image inside the original: from the left / from the bottom
     float originalWidth = 0, originalHeight = 0;
     int index = -1;

@@ -23,10 +23,22 @@ inline void sinCosDeg(float deg, float& s, float& c) {
     float sr = r * (1 + r2 * (-1.0f / 6 + r2 * (1.0f / 120 + r2 * (-1.0f / 5040 + r2 * (1.0f / 362880)))));
     float cr = 1 + r2 * (-0.5f + r2 * (1.0f / 24 + r2 * (-1.0f / 720 + r2 * (1.0f / 40320))));
     switch (q & 3) {
-        case 0: s = sr; c = cr; break;
-        case 1: s = cr; c = -sr; break;
-        case 2: s = -sr; c = -cr; break;
-        default: s = -cr; c = sr; break;
+    case 0:
+        s = sr;
+        c = cr;
+        break;
+    case 1:
+        s = cr;
+        c = -sr;
+        break;
+    case 2:
+        s = -sr;
+        c = -cr;
+        break;
+    default:
+        s = -cr;
+        c = sr;
+        break;
     }
 }
 }  // namespace
@@ -42,8 +54,9 @@ void Bone::setToSetupPose() {
     inherit = data->inherit;
 }
 
-__attribute__((always_inline)) inline void Bone::worldFrom(float x, float y, float rotation, float scaleX, float scaleY, float shearX, float shearY,
-                            float skelX, float skelY, float sx, float sy) {
+__attribute__((always_inline)) inline void Bone::worldFrom(float x, float y, float rotation, float scaleX, float scaleY,
+                                                           float shearX, float shearY, float skelX, float skelY,
+                                                           float sx, float sy) {
     // Local matrix columns: the x axis turned by rotation + shearX, the y axis by rotation + 90 + shearY.
     float cx, sxn;
     sinCosDeg(rotation + shearX, sxn, cx);
@@ -82,24 +95,36 @@ __attribute__((always_inline)) inline void Bone::worldFrom(float x, float y, flo
     float qa = pa * isx, qb = pb * isx, qc = pc * isy, qd = pd * isy;
     float ma, mb, mc, md;
     switch (inherit) {
-        case Inherit::OnlyTranslation:
-            ma = 1; mb = 0; mc = 0; md = 1;
-            break;
-        case Inherit::NoRotationOrReflection: {
-            // Keep the parent's axis lengths only.
-            float len = std::sqrt(qa * qa + qc * qc);
-            float det = std::fabs(qa * qd - qb * qc);
-            ma = len; mb = 0; mc = 0; md = len > 1e-5f ? det / len : 0;
-            break;
+    case Inherit::OnlyTranslation:
+        ma = 1;
+        mb = 0;
+        mc = 0;
+        md = 1;
+        break;
+    case Inherit::NoRotationOrReflection: {
+        // Keep the parent's axis lengths only.
+        float len = std::sqrt(qa * qa + qc * qc);
+        float det = std::fabs(qa * qd - qb * qc);
+        ma = len;
+        mb = 0;
+        mc = 0;
+        md = len > 1e-5f ? det / len : 0;
+        break;
+    }
+    default: {
+        // NoScale / NoScaleOrReflection: keep the parent's rotation, unit length axes.
+        float angle = std::atan2(qc, qa);
+        float ca = std::cos(angle), sa = std::sin(angle);
+        ma = ca;
+        mb = -sa;
+        mc = sa;
+        md = ca;
+        if (inherit == Inherit::NoScale && qa * qd - qb * qc < 0) {
+            mb = -mb;
+            md = -md;
         }
-        default: {
-            // NoScale / NoScaleOrReflection: keep the parent's rotation, unit length axes.
-            float angle = std::atan2(qc, qa);
-            float ca = std::cos(angle), sa = std::sin(angle);
-            ma = ca; mb = -sa; mc = sa; md = ca;
-            if (inherit == Inherit::NoScale && qa * qd - qb * qc < 0) { mb = -mb; md = -md; }
-            break;
-        }
+        break;
+    }
     }
     a = (ma * la + mb * lc) * sx;
     b = (ma * lb + mb * ld) * sx;

@@ -24,7 +24,13 @@ public:
     // The same from the applied pose (a*); constraints use it.
     void updateAppliedWorldTransform(float skeletonX, float skeletonY, float skeletonScaleX, float skeletonScaleY);
     void copyPoseToApplied() {
-        ax = x; ay = y; arotation = rotation; ascaleX = scaleX; ascaleY = scaleY; ashearX = shearX; ashearY = shearY;
+        ax = x;
+        ay = y;
+        arotation = rotation;
+        ascaleX = scaleX;
+        ascaleY = scaleY;
+        ashearX = shearX;
+        ashearY = shearY;
     }
     // Angle of the bone's x axis in skeleton space, degrees counter-clockwise.
     float getWorldRotationX() const;
@@ -42,8 +48,8 @@ public:
     }
 
 private:
-    void worldFrom(float x, float y, float rotation, float scaleX, float scaleY, float shearX, float shearY, float skelX,
-                   float skelY, float sx, float sy);
+    void worldFrom(float x, float y, float rotation, float scaleX, float scaleY, float shearX, float shearY,
+                   float skelX, float skelY, float sx, float sy);
 };
 
 }  // namespace engine::skel

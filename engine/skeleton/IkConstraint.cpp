@@ -14,12 +14,22 @@ constexpr float kRadDeg = 180.0f / 3.14159265358979323846f;
 float wrap(float deg) { return wrapDegrees(deg); }
 
 // The parent's matrix as the bone sees it (the skeleton's scale alone for the root).
-void parentMatrix(const Skeleton& sk, const Bone& bone, float& pa, float& pb, float& pc, float& pd, float& px, float& py) {
+void parentMatrix(const Skeleton& sk, const Bone& bone, float& pa, float& pb, float& pc, float& pd, float& px,
+                  float& py) {
     if (bone.parent) {
-        pa = bone.parent->a; pb = bone.parent->b; pc = bone.parent->c; pd = bone.parent->d;
-        px = bone.parent->worldX; py = bone.parent->worldY;
+        pa = bone.parent->a;
+        pb = bone.parent->b;
+        pc = bone.parent->c;
+        pd = bone.parent->d;
+        px = bone.parent->worldX;
+        py = bone.parent->worldY;
     } else {
-        pa = sk.scaleX; pb = 0; pc = 0; pd = sk.scaleY; px = sk.x; py = sk.y;
+        pa = sk.scaleX;
+        pb = 0;
+        pc = 0;
+        pd = sk.scaleY;
+        px = sk.x;
+        py = sk.y;
     }
 }
 
@@ -90,7 +100,8 @@ void IkConstraint::apply(Skeleton& sk) const {
     const float l1 = std::hypot(jx, jy), jointAngle = std::atan2(jy, jx);
     // The child's length as seen from there.
     float cex, cey, cox, coy;
-    toParentSpace(sk, parent, child.worldX + child.a * child.data->length, child.worldY + child.c * child.data->length, cex, cey);
+    toParentSpace(sk, parent, child.worldX + child.a * child.data->length, child.worldY + child.c * child.data->length,
+                  cex, cey);
     toParentSpace(sk, parent, child.worldX, child.worldY, cox, coy);
     const float l2 = std::hypot(cex - cox, cey - coy);
     float lx, ly;

@@ -13,8 +13,10 @@ void MeshAttachment::computeUVs(const AtlasRegion* r, std::vector<float>& out) c
     }
     // The region may be trimmed (the mesh's 0..1 spans the original image) and stored turned a
     // quarter counter-clockwise on the page.
-    const float pageW = r->u2 != r->u ? static_cast<float>(r->degrees == 90 ? r->height : r->width) / (r->u2 - r->u) : 1;
-    const float pageH = r->v2 != r->v ? static_cast<float>(r->degrees == 90 ? r->width : r->height) / (r->v2 - r->v) : 1;
+    const float pageW =
+        r->u2 != r->u ? static_cast<float>(r->degrees == 90 ? r->height : r->width) / (r->u2 - r->u) : 1;
+    const float pageH =
+        r->v2 != r->v ? static_cast<float>(r->degrees == 90 ? r->width : r->height) / (r->v2 - r->v) : 1;
     const float ow = r->originalWidth > 0 ? r->originalWidth : static_cast<float>(r->width);
     const float oh = r->originalHeight > 0 ? r->originalHeight : static_cast<float>(r->height);
     // Offsets inside the original, in page units; y measured from the top.

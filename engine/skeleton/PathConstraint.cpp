@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/skeleton/PathAttachment.h"
 #include "engine/skeleton/AngleWrap.h"
+#include "engine/skeleton/PathAttachment.h"
 #include "engine/skeleton/Skeleton.h"
 
 namespace engine::skel {
@@ -61,7 +61,8 @@ void PathConstraint::pointAt(float dist, float& x, float& y, float& dx, float& d
     float t;
     if (!constantSpeed_) {
         // Not constant speed: the parameter runs evenly through each curve's length.
-        const float cStart = curve == 0 ? 0 : lengths_[curve * kSamples - 1], cEnd = lengths_[curve * kSamples + kSamples - 1];
+        const float cStart = curve == 0 ? 0 : lengths_[curve * kSamples - 1],
+                    cEnd = lengths_[curve * kSamples + kSamples - 1];
         t = cEnd > cStart ? (dist - cStart) / (cEnd - cStart) : 0;
     } else {
         const float f = end > start ? (dist - start) / (end - start) : 0;
@@ -120,10 +121,10 @@ void PathConstraint::apply(Skeleton& sk) {
         const float len = b.data->length * std::sqrt(b.a * b.a + b.c * b.c);
         sumLengths += len;
         switch (d.spacingMode) {
-            case PathConstraintData::SpacingMode::Length: spacings_[i] = spacing + len; break;
-            case PathConstraintData::SpacingMode::Fixed: spacings_[i] = spacing; break;
-            case PathConstraintData::SpacingMode::Percent: spacings_[i] = spacing * total; break;
-            case PathConstraintData::SpacingMode::Proportional: spacings_[i] = len; break;
+        case PathConstraintData::SpacingMode::Length: spacings_[i] = spacing + len; break;
+        case PathConstraintData::SpacingMode::Fixed: spacings_[i] = spacing; break;
+        case PathConstraintData::SpacingMode::Percent: spacings_[i] = spacing * total; break;
+        case PathConstraintData::SpacingMode::Proportional: spacings_[i] = len; break;
         }
     }
     if (d.spacingMode == PathConstraintData::SpacingMode::Proportional && sumLengths > 0)

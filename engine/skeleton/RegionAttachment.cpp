@@ -37,20 +37,31 @@ void RegionAttachment::update() {
     float u = 0, v = 0, u2 = 1, v2 = 1;
     bool rotated = false;
     if (region) {
-        u = region->u; v = region->v; u2 = region->u2; v2 = region->v2;
+        u = region->u;
+        v = region->v;
+        u2 = region->u2;
+        v2 = region->v2;
         rotated = region->degrees == 90;
     }
     if (rotated) {
         // Stored turned a quarter counter-clockwise: every corner moves one place along.
-        uvs[BL * 2] = u2; uvs[BL * 2 + 1] = v2;
-        uvs[UL * 2] = u;  uvs[UL * 2 + 1] = v2;
-        uvs[UR * 2] = u;  uvs[UR * 2 + 1] = v;
-        uvs[BR * 2] = u2; uvs[BR * 2 + 1] = v;
+        uvs[BL * 2] = u2;
+        uvs[BL * 2 + 1] = v2;
+        uvs[UL * 2] = u;
+        uvs[UL * 2 + 1] = v2;
+        uvs[UR * 2] = u;
+        uvs[UR * 2 + 1] = v;
+        uvs[BR * 2] = u2;
+        uvs[BR * 2 + 1] = v;
     } else {
-        uvs[BL * 2] = u;  uvs[BL * 2 + 1] = v2;
-        uvs[UL * 2] = u;  uvs[UL * 2 + 1] = v;
-        uvs[UR * 2] = u2; uvs[UR * 2 + 1] = v;
-        uvs[BR * 2] = u2; uvs[BR * 2 + 1] = v2;
+        uvs[BL * 2] = u;
+        uvs[BL * 2 + 1] = v2;
+        uvs[UL * 2] = u;
+        uvs[UL * 2 + 1] = v;
+        uvs[UR * 2] = u2;
+        uvs[UR * 2 + 1] = v;
+        uvs[BR * 2] = u2;
+        uvs[BR * 2 + 1] = v2;
     }
 }
 
@@ -74,7 +85,8 @@ void RegionAttachment::updateSequence() {
     update();
 }
 
-void RegionAttachment::computeWorldVertices(const Bone& bone, float* out, int off, int stride, int sequenceIndex) const {
+void RegionAttachment::computeWorldVertices(const Bone& bone, float* out, int off, int stride,
+                                            int sequenceIndex) const {
     const float a = bone.a, b = bone.b, c = bone.c, d = bone.d, wx = bone.worldX, wy = bone.worldY;
     const float* offset = offsetsFor(sequenceIndex);
     for (int i = 0; i < 4; ++i) {

@@ -43,7 +43,9 @@ public:
         return sequence ? &sequence->uvs[static_cast<size_t>(sequence->frameFor(sequenceIndex)) * 8] : uvs;
     }
     int pageFor(int sequenceIndex) const {
-        return sequence && !sequence->pages.empty() ? sequence->pages[static_cast<size_t>(sequence->frameFor(sequenceIndex))] : page;
+        return sequence && !sequence->pages.empty()
+                   ? sequence->pages[static_cast<size_t>(sequence->frameFor(sequenceIndex))]
+                   : page;
     }
 
     // Recomputes offset[] and uvs[] from the fields above and the region.

@@ -45,10 +45,10 @@ void Skeleton::updateWorldTransform() {
     for (auto& b : bones_) b.copyPoseToApplied();
     for (const Update& u : updates_) {
         switch (u.kind) {
-            case Update::Kind::Bone: bones_[u.index].updateAppliedWorldTransform(x, y, scaleX, scaleY); break;
-            case Update::Kind::Ik: ik_[u.index].apply(*this); break;
-            case Update::Kind::Transform: transform_[u.index].apply(*this); break;
-            case Update::Kind::Path: path_[u.index].apply(*this); break;
+        case Update::Kind::Bone: bones_[u.index].updateAppliedWorldTransform(x, y, scaleX, scaleY); break;
+        case Update::Kind::Ik: ik_[u.index].apply(*this); break;
+        case Update::Kind::Transform: transform_[u.index].apply(*this); break;
+        case Update::Kind::Path: path_[u.index].apply(*this); break;
         }
     }
 }
@@ -63,10 +63,12 @@ void Skeleton::buildUpdateOrder() {
         uint32_t index;
     };
     std::vector<Item> items;
-    for (size_t i = 0; i < ik_.size(); ++i) items.push_back({data_->ikConstraints[i].order, Update::Kind::Ik, uint32_t(i)});
+    for (size_t i = 0; i < ik_.size(); ++i)
+        items.push_back({data_->ikConstraints[i].order, Update::Kind::Ik, uint32_t(i)});
     for (size_t i = 0; i < transform_.size(); ++i)
         items.push_back({data_->transformConstraints[i].order, Update::Kind::Transform, uint32_t(i)});
-    for (size_t i = 0; i < path_.size(); ++i) items.push_back({data_->pathConstraints[i].order, Update::Kind::Path, uint32_t(i)});
+    for (size_t i = 0; i < path_.size(); ++i)
+        items.push_back({data_->pathConstraints[i].order, Update::Kind::Path, uint32_t(i)});
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
 
     // Each bone's world matrix is made once, as late as it can be: after every constraint that
@@ -99,47 +101,47 @@ void Skeleton::buildUpdateOrder() {
     };
     for (const Item& it : items) {
         switch (it.kind) {
-            case Update::Kind::Ik: {
-                const IkConstraintData& c = data_->ikConstraints[it.index];
-                need(need, c.target);
-                for (int b : c.bones) need(need, b);
-                updates_.push_back({it.kind, it.index});
-                moves(c.bones);
-                break;
-            }
-            case Update::Kind::Transform: {
-                const TransformConstraintData& c = data_->transformConstraints[it.index];
-                need(need, c.target);
-                for (int b : c.bones) need(need, b);
-                updates_.push_back({it.kind, it.index});
-                moves(c.bones);
-                break;
-            }
-            case Update::Kind::Path: {
-                const PathConstraintData& c = data_->pathConstraints[it.index];
-                // The path's vertices: the slot's bone, or every bone a weighted path of that
-                // slot (in any skin) hangs on.
-                if (c.target >= 0 && static_cast<size_t>(c.target) < data_->slots.size()) {
-                    need(need, data_->slots[static_cast<size_t>(c.target)].bone);
-                    for (const auto& skin : data_->skins) {
-                        const auto& entries = skin->getEntries();
-                        if (static_cast<size_t>(c.target) >= entries.size()) continue;
-                        for (const auto& e : entries[static_cast<size_t>(c.target)]) {
-                            const auto* va = asVertexAttachment(e.attachment.get());
-                            if (!va || !va->isWeighted()) continue;
-                            for (size_t v = 0; v < va->bones.size();) {
-                                const int count = va->bones[v++];
-                                for (int k = 0; k < count && v < va->bones.size(); ++k) need(need, va->bones[v++]);
-                            }
+        case Update::Kind::Ik: {
+            const IkConstraintData& c = data_->ikConstraints[it.index];
+            need(need, c.target);
+            for (int b : c.bones) need(need, b);
+            updates_.push_back({it.kind, it.index});
+            moves(c.bones);
+            break;
+        }
+        case Update::Kind::Transform: {
+            const TransformConstraintData& c = data_->transformConstraints[it.index];
+            need(need, c.target);
+            for (int b : c.bones) need(need, b);
+            updates_.push_back({it.kind, it.index});
+            moves(c.bones);
+            break;
+        }
+        case Update::Kind::Path: {
+            const PathConstraintData& c = data_->pathConstraints[it.index];
+            // The path's vertices: the slot's bone, or every bone a weighted path of that
+            // slot (in any skin) hangs on.
+            if (c.target >= 0 && static_cast<size_t>(c.target) < data_->slots.size()) {
+                need(need, data_->slots[static_cast<size_t>(c.target)].bone);
+                for (const auto& skin : data_->skins) {
+                    const auto& entries = skin->getEntries();
+                    if (static_cast<size_t>(c.target) >= entries.size()) continue;
+                    for (const auto& e : entries[static_cast<size_t>(c.target)]) {
+                        const auto* va = asVertexAttachment(e.attachment.get());
+                        if (!va || !va->isWeighted()) continue;
+                        for (size_t v = 0; v < va->bones.size();) {
+                            const int count = va->bones[v++];
+                            for (int k = 0; k < count && v < va->bones.size(); ++k) need(need, va->bones[v++]);
                         }
                     }
                 }
-                for (int b : c.bones) need(need, b);
-                updates_.push_back({it.kind, it.index});
-                moves(c.bones);
-                break;
             }
-            case Update::Kind::Bone: break;
+            for (int b : c.bones) need(need, b);
+            updates_.push_back({it.kind, it.index});
+            moves(c.bones);
+            break;
+        }
+        case Update::Kind::Bone: break;
         }
     }
     for (size_t b = 0; b < n; ++b) need(need, int(b));

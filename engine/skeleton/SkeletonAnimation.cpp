@@ -7,8 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/Texture2D.h"
-#include "engine/resource/FileUtils.h"
 #include "engine/render/TextureCache.h"
+#include "engine/resource/FileUtils.h"
 #include "engine/skeleton/MeshAttachment.h"
 #include "engine/skeleton/SkeletonJson.h"
 
@@ -63,9 +63,11 @@ std::shared_ptr<SkeletonAnimation::Loaded> load(const std::string& jsonFile, con
     for (size_t i = 0; i < atlas->getPages().size(); ++i) {
         const AtlasPage& page = atlas->getPages()[i];
         Texture2D* tex = textures ? textures->addImage(page.path) : nullptr;
-        if (withTextures && !tex) logError("skeleton", "%s: cannot load page image \"%s\"", atlasFile.c_str(), page.name.c_str());
+        if (withTextures && !tex)
+            logError("skeleton", "%s: cannot load page image \"%s\"", atlasFile.c_str(), page.name.c_str());
         if (tex) {
-            if (page.linear) tex->setAntiAliasTexParameters(); else tex->setAliasTexParameters();
+            if (page.linear) tex->setAntiAliasTexParameters();
+            else tex->setAliasTexParameters();
             // Pages whose size the atlas leaves out take it from the image.
             if (page.width <= 0 || page.height <= 0)
                 atlas->setPageSize(static_cast<int>(i), tex->getPixelsWide(), tex->getPixelsHigh());
@@ -93,7 +95,8 @@ SkeletonAnimation::~SkeletonAnimation() = default;
 
 std::shared_ptr<const SkeletonData> SkeletonAnimation::loadData(const std::string& jsonFile,
                                                                 const std::string& atlasFile, float scale,
-                                                                std::string* error, std::vector<std::string>* warnings) {
+                                                                std::string* error,
+                                                                std::vector<std::string>* warnings) {
     std::string e;
     auto l = load(jsonFile, atlasFile, scale, false, e);
     if (error) *error = e;
@@ -123,8 +126,9 @@ std::string SkeletonAnimation::findAtlasFor(const std::string& jsonFile) {
         while (common < s.size() && common < stem.size() && s[common] == stem[common]) ++common;
         candidates.emplace_back(common, entry.path().string());
     }
-    std::sort(candidates.begin(), candidates.end(),
-              [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
     for (const auto& c : candidates) {
         std::string error;
         if (load(json, c.second, 1, false, error)) return c.second;
@@ -154,7 +158,8 @@ bool SkeletonAnimation::initWithJsonFile(const std::string& jsonFile, const std:
     skeleton_ = std::make_unique<Skeleton>(loaded_->data);
     stateData_ = std::make_shared<AnimationStateData>(loaded_->data);
     state_ = std::make_unique<AnimationState>(stateData_);
-    state_->setListener([this](AnimationState&, EventType type, TrackEntry* e, const Event* ev) { onStateEvent(type, e, ev); });
+    state_->setListener(
+        [this](AnimationState&, EventType type, TrackEntry* e, const Event* ev) { onStateEvent(type, e, ev); });
     const SkeletonData& d = *loaded_->data;
     setContentSize(Size(d.width, d.height));
     skeleton_->updateWorldTransform();
@@ -185,15 +190,23 @@ TrackEntry* SkeletonAnimation::setEmptyAnimation(int track, float mixDuration) {
 }
 
 TrackEntry* SkeletonAnimation::getCurrent(int track) const { return state_ ? state_->getCurrent(track) : nullptr; }
-void SkeletonAnimation::clearTracks() { if (state_) state_->clearTracks(); }
-void SkeletonAnimation::clearTrack(int track) { if (state_) state_->clearTrack(track); }
+void SkeletonAnimation::clearTracks() {
+    if (state_) state_->clearTracks();
+}
+void SkeletonAnimation::clearTrack(int track) {
+    if (state_) state_->clearTrack(track);
+}
 
 bool SkeletonAnimation::setMix(const std::string& from, const std::string& to, float duration) {
     return stateData_ && stateData_->setMix(from, to, duration);
 }
 
-void SkeletonAnimation::setDefaultMix(float duration) { if (stateData_) stateData_->setDefaultMix(duration); }
-void SkeletonAnimation::setTimeScale(float scale) { if (state_) state_->setTimeScale(scale); }
+void SkeletonAnimation::setDefaultMix(float duration) {
+    if (stateData_) stateData_->setDefaultMix(duration);
+}
+void SkeletonAnimation::setTimeScale(float scale) {
+    if (state_) state_->setTimeScale(scale);
+}
 float SkeletonAnimation::getTimeScale() const { return state_ ? state_->getTimeScale() : 1; }
 
 const Animation* SkeletonAnimation::findAnimation(const std::string& name) const {
@@ -209,15 +222,25 @@ float SkeletonAnimation::getAnimationDuration(const std::string& name) const {
 
 void SkeletonAnimation::onStateEvent(EventType type, TrackEntry* e, const Event* ev) {
     switch (type) {
-        case EventType::Start: if (startListener_) startListener_(e); break;
-        case EventType::Interrupt: if (interruptListener_) interruptListener_(e); break;
-        case EventType::End: if (endListener_) endListener_(e); break;
-        case EventType::Complete: if (completeListener_) completeListener_(e); break;
-        case EventType::Dispose:
-            if (disposeListener_) disposeListener_(e);
-            trackListeners_.erase(e);  // the entry is recycled after this
-            break;
-        case EventType::Event: if (eventListener_) eventListener_(e, const_cast<Event*>(ev)); break;
+    case EventType::Start:
+        if (startListener_) startListener_(e);
+        break;
+    case EventType::Interrupt:
+        if (interruptListener_) interruptListener_(e);
+        break;
+    case EventType::End:
+        if (endListener_) endListener_(e);
+        break;
+    case EventType::Complete:
+        if (completeListener_) completeListener_(e);
+        break;
+    case EventType::Dispose:
+        if (disposeListener_) disposeListener_(e);
+        trackListeners_.erase(e);  // the entry is recycled after this
+        break;
+    case EventType::Event:
+        if (eventListener_) eventListener_(e, const_cast<Event*>(ev));
+        break;
     }
 }
 
@@ -232,11 +255,19 @@ void SkeletonAnimation::editTrackListeners(TrackEntry* entry, const std::functio
             auto h = weak.lock();
             if (!h) return;
             switch (type) {
-                case EventType::Start: if (h->start) h->start(e); break;
-                case EventType::End: if (h->end) h->end(e); break;
-                case EventType::Complete: if (h->complete) h->complete(e); break;
-                case EventType::Event: if (h->event) h->event(e, const_cast<Event*>(ev)); break;
-                default: break;
+            case EventType::Start:
+                if (h->start) h->start(e);
+                break;
+            case EventType::End:
+                if (h->end) h->end(e);
+                break;
+            case EventType::Complete:
+                if (h->complete) h->complete(e);
+                break;
+            case EventType::Event:
+                if (h->event) h->event(e, const_cast<Event*>(ev));
+                break;
+            default: break;
             }
         });
     }
@@ -264,9 +295,15 @@ bool SkeletonAnimation::setAttachment(const std::string& slot, const std::string
 }
 Slot* SkeletonAnimation::findSlot(const std::string& name) { return skeleton_ ? skeleton_->findSlot(name) : nullptr; }
 Bone* SkeletonAnimation::findBone(const std::string& name) { return skeleton_ ? skeleton_->findBone(name) : nullptr; }
-void SkeletonAnimation::setToSetupPose() { if (skeleton_) skeleton_->setToSetupPose(); }
-void SkeletonAnimation::setBonesToSetupPose() { if (skeleton_) skeleton_->setBonesToSetupPose(); }
-void SkeletonAnimation::setSlotsToSetupPose() { if (skeleton_) skeleton_->setSlotsToSetupPose(); }
+void SkeletonAnimation::setToSetupPose() {
+    if (skeleton_) skeleton_->setToSetupPose();
+}
+void SkeletonAnimation::setBonesToSetupPose() {
+    if (skeleton_) skeleton_->setBonesToSetupPose();
+}
+void SkeletonAnimation::setSlotsToSetupPose() {
+    if (skeleton_) skeleton_->setSlotsToSetupPose();
+}
 
 const RegionAttachment* SkeletonAnimation::getRegionAttachment(const std::string& slot) const {
     if (!skeleton_) return nullptr;
@@ -309,7 +346,8 @@ Rect SkeletonAnimation::getSkeletonBounds() const {
         const float* pts = v;
         int n = 4;
         if (s->attachment->getType() == Attachment::Type::Region) {
-            static_cast<const RegionAttachment*>(s->attachment)->computeWorldVertices(*s->bone, v, 0, 2, s->sequenceIndex);
+            static_cast<const RegionAttachment*>(s->attachment)
+                ->computeWorldVertices(*s->bone, v, 0, 2, s->sequenceIndex);
         } else if (s->attachment->getType() == Attachment::Type::Mesh) {
             const auto* mesh = static_cast<const MeshAttachment*>(s->attachment);
             boundsScratch_.resize(static_cast<size_t>(mesh->vertexCount) * 2);
@@ -321,9 +359,15 @@ Rect SkeletonAnimation::getSkeletonBounds() const {
         }
         for (int i = 0; i < n; ++i) {
             float x = pts[i * 2], y = pts[i * 2 + 1];
-            if (!any) { minX = maxX = x; minY = maxY = y; any = true; }
-            minX = std::min(minX, x); maxX = std::max(maxX, x);
-            minY = std::min(minY, y); maxY = std::max(maxY, y);
+            if (!any) {
+                minX = maxX = x;
+                minY = maxY = y;
+                any = true;
+            }
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
         }
     }
     return any ? Rect(minX, minY, maxX - minX, maxY - minY) : Rect::ZERO;
@@ -343,9 +387,14 @@ void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& transfor
         world_[i] = local[i];
         Vec2 p = transform.apply(local[i].vertices);
         world_[i].vertices = p;
-        if (i == 0) { minX = maxX = p.x; minY = maxY = p.y; }
-        minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+        if (i == 0) {
+            minX = maxX = p.x;
+            minY = maxY = p.y;
+        }
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
     }
     const Rect& vis = renderer->getVisibleRect();
     if (vis.size.width > 0 && !Rect(minX, minY, maxX - minX, maxY - minY).intersectsRect(vis)) return;
@@ -353,7 +402,8 @@ void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& transfor
     const Color4B* darks = drawList_.isTwoColor() ? drawList_.getDarks().data() : nullptr;
     for (const auto& run : drawList_.getRuns()) {
         RenderState st;
-        if (run.page >= 0 && static_cast<size_t>(run.page) < loaded_->pages.size()) st.texture = loaded_->pages[run.page].get();
+        if (run.page >= 0 && static_cast<size_t>(run.page) < loaded_->pages.size())
+            st.texture = loaded_->pages[run.page].get();
         if (!st.texture) continue;
         st.blend = SkeletonDrawList::blendFunc(run.blend);
         // Regions and meshes of one page and blend end up in one draw call either way.
@@ -361,12 +411,11 @@ void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& transfor
         if (darks && run.triangles)
             renderer->addTwoColorTriangles(globalZOrder_, st, v, &darks[run.firstVertex], run.vertexCount,
                                            &indices[run.firstIndex], run.indexCount);
-        else if (darks)
-            renderer->addTwoColorQuads(globalZOrder_, st, v, &darks[run.firstVertex], run.vertexCount / 4);
+        else if (darks) renderer->addTwoColorQuads(globalZOrder_, st, v, &darks[run.firstVertex], run.vertexCount / 4);
         else if (run.triangles)
-            renderer->addTriangles(globalZOrder_, st, &world_[run.firstVertex], run.vertexCount, &indices[run.firstIndex], run.indexCount);
-        else
-            renderer->addQuads(globalZOrder_, st, &world_[run.firstVertex], run.vertexCount / 4);
+            renderer->addTriangles(globalZOrder_, st, &world_[run.firstVertex], run.vertexCount,
+                                   &indices[run.firstIndex], run.indexCount);
+        else renderer->addQuads(globalZOrder_, st, &world_[run.firstVertex], run.vertexCount / 4);
     }
     if (flash_ <= 0) return;
     // The flash: the same shapes added on top twice, in white at the flash's strength, which lifts
@@ -380,13 +429,14 @@ void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& transfor
     for (int pass = 0; pass < 2; ++pass)
         for (const auto& run : drawList_.getRuns()) {
             RenderState st;
-            if (run.page >= 0 && static_cast<size_t>(run.page) < loaded_->pages.size()) st.texture = loaded_->pages[run.page].get();
+            if (run.page >= 0 && static_cast<size_t>(run.page) < loaded_->pages.size())
+                st.texture = loaded_->pages[run.page].get();
             if (!st.texture) continue;
             st.blend = BlendFunc::ADDITIVE;
             if (run.triangles)
-                renderer->addTriangles(globalZOrder_, st, &flashed_[run.firstVertex], run.vertexCount, &indices[run.firstIndex], run.indexCount);
-            else
-                renderer->addQuads(globalZOrder_, st, &flashed_[run.firstVertex], run.vertexCount / 4);
+                renderer->addTriangles(globalZOrder_, st, &flashed_[run.firstVertex], run.vertexCount,
+                                       &indices[run.firstIndex], run.indexCount);
+            else renderer->addQuads(globalZOrder_, st, &flashed_[run.firstVertex], run.vertexCount / 4);
         }
 }
 

@@ -11,10 +11,10 @@ namespace engine::skel {
 BlendFunc SkeletonDrawList::blendFunc(SlotBlend blend) {
     // Colours are premultiplied, so "normal" is ONE / ONE_MINUS_SRC_ALPHA and additive is ONE / ONE.
     switch (blend) {
-        case SlotBlend::Additive: return BlendFunc{1, 1};
-        case SlotBlend::Multiply: return BlendFunc{0x0306, 0x0303};  // DST_COLOR, ONE_MINUS_SRC_ALPHA
-        case SlotBlend::Screen: return BlendFunc{1, 0x0301};         // ONE, ONE_MINUS_SRC_COLOR
-        default: return BlendFunc::ALPHA_PREMULTIPLIED;
+    case SlotBlend::Additive: return BlendFunc{1, 1};
+    case SlotBlend::Multiply: return BlendFunc{0x0306, 0x0303};  // DST_COLOR, ONE_MINUS_SRC_ALPHA
+    case SlotBlend::Screen: return BlendFunc{1, 0x0301};         // ONE, ONE_MINUS_SRC_COLOR
+    default: return BlendFunc::ALPHA_PREMULTIPLIED;
     }
 }
 
@@ -36,7 +36,8 @@ constexpr size_t kMaxRunVertices = 65535;
 SkeletonDrawList::Run& SkeletonDrawList::runFor(int page, SlotBlend blend, bool triangles, size_t vertices) {
     if (!runs_.empty()) {
         Run& r = runs_.back();
-        if (r.page == page && r.blend == blend && r.triangles == triangles && (!triangles || r.vertexCount + vertices <= kMaxRunVertices))
+        if (r.page == page && r.blend == blend && r.triangles == triangles &&
+            (!triangles || r.vertexCount + vertices <= kMaxRunVertices))
             return r;
     }
     runs_.push_back(Run{page, blend, triangles, used_, 0, indices_.size(), 0});
@@ -137,14 +138,16 @@ void SkeletonDrawList::beginClip(const Skeleton& skeleton, const Slot& slot) {
                 for (size_t k = 0; k < m && empty; ++k) {
                     if (k == ip || k == i || k == in) continue;
                     const float* s = &polyA_[k * 2];
-                    if (cross(p[0], p[1], q[0], q[1], s[0], s[1]) >= 0 && cross(q[0], q[1], r[0], r[1], s[0], s[1]) >= 0 &&
+                    if (cross(p[0], p[1], q[0], q[1], s[0], s[1]) >= 0 &&
+                        cross(q[0], q[1], r[0], r[1], s[0], s[1]) >= 0 &&
                         cross(r[0], r[1], p[0], p[1], s[0], s[1]) >= 0)
                         empty = false;
                 }
                 if (!empty) continue;
                 clipPieceStart_.push_back(clipPieces_.size());
                 clipPieces_.insert(clipPieces_.end(), {p[0], p[1], q[0], q[1], r[0], r[1]});
-                polyA_.erase(polyA_.begin() + static_cast<std::ptrdiff_t>(i * 2), polyA_.begin() + static_cast<std::ptrdiff_t>(i * 2 + 2));
+                polyA_.erase(polyA_.begin() + static_cast<std::ptrdiff_t>(i * 2),
+                             polyA_.begin() + static_cast<std::ptrdiff_t>(i * 2 + 2));
                 --m;
                 cut = true;
             }
@@ -259,7 +262,8 @@ void SkeletonDrawList::buildRegions(const Skeleton& skeleton, const Color4F& tin
         const Color4F& s = slot->color;
         float a = a0 * s.a * c.a;
         if (a <= 0) continue;
-        const Color4B color(toByte(r0 * s.r * c.r * a), toByte(g0 * s.g * c.g * a), toByte(b0 * s.b * c.b * a), toByte(a));
+        const Color4B color(toByte(r0 * s.r * c.r * a), toByte(g0 * s.g * c.g * a), toByte(b0 * s.b * c.b * a),
+                            toByte(a));
         const SlotBlend blend = slot->data->blend;
         if (runs_.empty() || runs_.back().page != region->page || runs_.back().blend != blend)
             runs_.push_back(Run{region->page, blend, false, quads * 4, 0, 0, 0});
@@ -315,94 +319,97 @@ void SkeletonDrawList::build(const Skeleton& skeleton, const Color4F& tint) {
                                             : Color4B(0, 0, 0, 255);
             };
             switch (att->getType()) {
-                case Attachment::Type::Region: {
-                    const auto* region = static_cast<const RegionAttachment*>(att);
-                    const Color4F& c = region->color;
-                    const float a = a0 * s.a * c.a;
-                    if (a <= 0) break;
-                    const Color4B color(toByte(r0 * s.r * c.r * a), toByte(g0 * s.g * c.g * a), toByte(b0 * s.b * c.b * a), toByte(a));
-                    setDark(a);
-                    const float* off = region->offset;
-                    const float* uv = region->uvs;
-                    int page = region->page;
-                    if (region->sequence) {
-                        off = region->offsetsFor(slot->sequenceIndex);
-                        uv = region->uvsFor(slot->sequenceIndex);
-                        page = region->pageFor(slot->sequenceIndex);
-                    }
-                    const Bone& bone = *slot->bone;
-                    const float ba = bone.a, bb = bone.b, bc = bone.c, bd = bone.d, wx = bone.worldX, wy = bone.worldY;
-                    // Renderer order: bottom-left, bottom-right, top-left, top-right.
-                    static constexpr int kOrder[4] = {RegionAttachment::BL, RegionAttachment::BR, RegionAttachment::UL,
-                                                      RegionAttachment::UR};
-                    if (clipEnd_ == -2) {
-                        if (runs_.empty() || runs_.back().page != page || runs_.back().blend != blend || runs_.back().triangles)
-                            runs_.push_back(Run{page, blend, false, used_, 0, indices_.size(), 0});
-                        Run& run = runs_.back();
-                        V2F_C4B_T2F* out = take(4);
-                        for (int k : kOrder) {
-                            const float ox = off[k * 2], oy = off[k * 2 + 1];
-                            out->vertices = Vec2(ox * ba + oy * bb + wx, ox * bc + oy * bd + wy);
-                            out->colors = color;
-                            out->u = uv[k * 2];
-                            out->v = uv[k * 2 + 1];
-                            ++out;
-                        }
-                        run.vertexCount += 4;
-                        ++quads_;
-                    } else {
-                        float q[16];
-                        int i = 0;
-                        for (int k : kOrder) {
-                            const float ox = off[k * 2], oy = off[k * 2 + 1];
-                            q[i++] = ox * ba + oy * bb + wx;
-                            q[i++] = ox * bc + oy * bd + wy;
-                            q[i++] = uv[k * 2];
-                            q[i++] = uv[k * 2 + 1];
-                        }
-                        static constexpr uint16_t kTris[6] = {0, 1, 2, 3, 2, 1};
-                        addTriangles(page, blend, color, q, 4, kTris, 6);
-                    }
-                    break;
+            case Attachment::Type::Region: {
+                const auto* region = static_cast<const RegionAttachment*>(att);
+                const Color4F& c = region->color;
+                const float a = a0 * s.a * c.a;
+                if (a <= 0) break;
+                const Color4B color(toByte(r0 * s.r * c.r * a), toByte(g0 * s.g * c.g * a), toByte(b0 * s.b * c.b * a),
+                                    toByte(a));
+                setDark(a);
+                const float* off = region->offset;
+                const float* uv = region->uvs;
+                int page = region->page;
+                if (region->sequence) {
+                    off = region->offsetsFor(slot->sequenceIndex);
+                    uv = region->uvsFor(slot->sequenceIndex);
+                    page = region->pageFor(slot->sequenceIndex);
                 }
-                case Attachment::Type::Mesh: {
-                    const auto* mesh = static_cast<const MeshAttachment*>(att);
-                    const Color4F& c = mesh->color;
-                    const float a = a0 * s.a * c.a;
-                    const size_t n = static_cast<size_t>(mesh->vertexCount);
-                    if (a <= 0 || n == 0 || mesh->triangles.empty()) break;
-                    const Color4B color(toByte(r0 * s.r * c.r * a), toByte(g0 * s.g * c.g * a), toByte(b0 * s.b * c.b * a), toByte(a));
-                    setDark(a);
-                    world_.resize(n * 2);
-                    mesh->computeWorldVertices(skeleton, *slot, world_.data());
-                    const float* uv = mesh->uvs.data();
-                    int page = mesh->page;
-                    if (mesh->sequence && !mesh->sequence->uvs.empty()) {
-                        const size_t f = static_cast<size_t>(mesh->sequence->frameFor(slot->sequenceIndex));
-                        uv = &mesh->sequence->uvs[f * n * 2];
-                        page = mesh->sequence->pages[f];
+                const Bone& bone = *slot->bone;
+                const float ba = bone.a, bb = bone.b, bc = bone.c, bd = bone.d, wx = bone.worldX, wy = bone.worldY;
+                // Renderer order: bottom-left, bottom-right, top-left, top-right.
+                static constexpr int kOrder[4] = {RegionAttachment::BL, RegionAttachment::BR, RegionAttachment::UL,
+                                                  RegionAttachment::UR};
+                if (clipEnd_ == -2) {
+                    if (runs_.empty() || runs_.back().page != page || runs_.back().blend != blend ||
+                        runs_.back().triangles)
+                        runs_.push_back(Run{page, blend, false, used_, 0, indices_.size(), 0});
+                    Run& run = runs_.back();
+                    V2F_C4B_T2F* out = take(4);
+                    for (int k : kOrder) {
+                        const float ox = off[k * 2], oy = off[k * 2 + 1];
+                        out->vertices = Vec2(ox * ba + oy * bb + wx, ox * bc + oy * bd + wy);
+                        out->colors = color;
+                        out->u = uv[k * 2];
+                        out->v = uv[k * 2 + 1];
+                        ++out;
                     }
-                    if (mesh->uvs.size() < n * 2) break;
-                    packed_.resize(n * 4);
-                    for (size_t i = 0; i < n; ++i) {
-                        packed_[i * 4] = world_[i * 2];
-                        packed_[i * 4 + 1] = world_[i * 2 + 1];
-                        packed_[i * 4 + 2] = uv[i * 2];
-                        packed_[i * 4 + 3] = uv[i * 2 + 1];
+                    run.vertexCount += 4;
+                    ++quads_;
+                } else {
+                    float q[16];
+                    int i = 0;
+                    for (int k : kOrder) {
+                        const float ox = off[k * 2], oy = off[k * 2 + 1];
+                        q[i++] = ox * ba + oy * bb + wx;
+                        q[i++] = ox * bc + oy * bd + wy;
+                        q[i++] = uv[k * 2];
+                        q[i++] = uv[k * 2 + 1];
                     }
-                    addTriangles(page, blend, color, packed_.data(), n, mesh->triangles.data(), mesh->triangles.size());
-                    break;
+                    static constexpr uint16_t kTris[6] = {0, 1, 2, 3, 2, 1};
+                    addTriangles(page, blend, color, q, 4, kTris, 6);
                 }
-                case Attachment::Type::Clipping:
-                    if (clipEnd_ == -2) {
-                        beginClip(skeleton, *slot);
-                        // The clip covers the slots after its own: even one whose end is its
-                        // own slot runs on until that slot comes round again (which in one
-                        // draw order is never, so to the end).
-                        continue;
-                    }
-                    break;
-                default: break;
+                break;
+            }
+            case Attachment::Type::Mesh: {
+                const auto* mesh = static_cast<const MeshAttachment*>(att);
+                const Color4F& c = mesh->color;
+                const float a = a0 * s.a * c.a;
+                const size_t n = static_cast<size_t>(mesh->vertexCount);
+                if (a <= 0 || n == 0 || mesh->triangles.empty()) break;
+                const Color4B color(toByte(r0 * s.r * c.r * a), toByte(g0 * s.g * c.g * a), toByte(b0 * s.b * c.b * a),
+                                    toByte(a));
+                setDark(a);
+                world_.resize(n * 2);
+                mesh->computeWorldVertices(skeleton, *slot, world_.data());
+                const float* uv = mesh->uvs.data();
+                int page = mesh->page;
+                if (mesh->sequence && !mesh->sequence->uvs.empty()) {
+                    const size_t f = static_cast<size_t>(mesh->sequence->frameFor(slot->sequenceIndex));
+                    uv = &mesh->sequence->uvs[f * n * 2];
+                    page = mesh->sequence->pages[f];
+                }
+                if (mesh->uvs.size() < n * 2) break;
+                packed_.resize(n * 4);
+                for (size_t i = 0; i < n; ++i) {
+                    packed_[i * 4] = world_[i * 2];
+                    packed_[i * 4 + 1] = world_[i * 2 + 1];
+                    packed_[i * 4 + 2] = uv[i * 2];
+                    packed_[i * 4 + 3] = uv[i * 2 + 1];
+                }
+                addTriangles(page, blend, color, packed_.data(), n, mesh->triangles.data(), mesh->triangles.size());
+                break;
+            }
+            case Attachment::Type::Clipping:
+                if (clipEnd_ == -2) {
+                    beginClip(skeleton, *slot);
+                    // The clip covers the slots after its own: even one whose end is its
+                    // own slot runs on until that slot comes round again (which in one
+                    // draw order is never, so to the end).
+                    continue;
+                }
+                break;
+            default: break;
             }
         }
         if (clipEnd_ >= 0 && slot->data->index == clipEnd_) clipEnd_ = -2;

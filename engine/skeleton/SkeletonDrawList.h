@@ -25,7 +25,7 @@ public:
     struct Run {
         int page = 0;
         SlotBlend blend = SlotBlend::Normal;
-        bool triangles = false;       // false: quads (4 vertices each, no indices)
+        bool triangles = false;  // false: quads (4 vertices each, no indices)
         size_t firstVertex = 0, vertexCount = 0;
         size_t firstIndex = 0, indexCount = 0;  // triangles: indices from the run's first vertex
     };

@@ -87,7 +87,8 @@ void readCurve(const JsonValue& key, CurveTimeline& tl, int frame, bool legacy) 
         if (n >= 4) normalised(v[0], v[1], v[2], v[3]);
         return;
     }
-    for (int c = 0; c < channels && c * 4 + 3 < n; ++c) tl.setBezier(frame, c, v[c * 4], v[c * 4 + 1], v[c * 4 + 2], v[c * 4 + 3]);
+    for (int c = 0; c < channels && c * 4 + 3 < n; ++c)
+        tl.setBezier(frame, c, v[c * 4], v[c * 4 + 1], v[c * 4 + 2], v[c * 4 + 3]);
 }
 
 }  // namespace
@@ -127,8 +128,8 @@ std::shared_ptr<SkeletonData> SkeletonJson::readSkeletonData(std::string_view te
 
     nextAttachmentId_ = 1;
     linked_.clear();
-    if (!readBones(root, *data) || !readSlots(root, *data) || !readConstraints(root, *data) || !readSkins(root, *data) ||
-        !resolveLinkedMeshes(*data) || !readEvents(root, *data))
+    if (!readBones(root, *data) || !readSlots(root, *data) || !readConstraints(root, *data) ||
+        !readSkins(root, *data) || !resolveLinkedMeshes(*data) || !readEvents(root, *data))
         return nullptr;
     if (root["physics"].size() > 0) warn("\"physics\" constraints are not supported; ignored");
     JsonValue anims = root["animations"];
@@ -156,7 +157,8 @@ bool SkeletonJson::readBones(const JsonValue& root, SkeletonData& data) {
         JsonValue parent = b["parent"];
         if (!parent.isMissing() && !parent.isNull()) {
             bd.parent = data.findBone(parent.asString());
-            if (bd.parent < 0) return fail(where + ": parent \"" + str(parent.asString()) + "\" is not an earlier bone");
+            if (bd.parent < 0)
+                return fail(where + ": parent \"" + str(parent.asString()) + "\" is not an earlier bone");
         } else if (bd.index > 0) {
             return fail(where + ": only the first bone may have no parent");
         }
@@ -247,7 +249,8 @@ bool SkeletonJson::readSkin(const std::string& skinName, const JsonValue& attach
         for (JsonValue a : slotMap) {
             std::string key = str(a.key());
             std::string name = str(a["name"].asString(key));
-            std::string where = "skin \"" + skinName + "\" slot \"" + str(slotMap.key()) + "\" attachment \"" + key + "\"";
+            std::string where =
+                "skin \"" + skinName + "\" slot \"" + str(slotMap.key()) + "\" attachment \"" + key + "\"";
             std::string_view type = a["type"].asString("region");
             if (type == "region") {
                 auto r = std::make_unique<RegionAttachment>(name);
@@ -283,7 +286,9 @@ bool SkeletonJson::readSkin(const std::string& skinName, const JsonValue& attach
                 if (a.has("sequence")) {
                     m->sequence = std::make_unique<Sequence>();
                     if (!readSequence(a["sequence"], m->path, *m->sequence, where)) return false;
-                    m->region = m->sequence->regions.empty() ? nullptr : m->sequence->regions[static_cast<size_t>(m->sequence->frameFor(-1))];
+                    m->region = m->sequence->regions.empty()
+                                    ? nullptr
+                                    : m->sequence->regions[static_cast<size_t>(m->sequence->frameFor(-1))];
                 } else if (atlas_) {
                     m->region = atlas_->findRegion(m->path);
                     if (!m->region) return fail(where + ": region \"" + m->path + "\" is not in the atlas");
@@ -292,7 +297,8 @@ bool SkeletonJson::readSkin(const std::string& skinName, const JsonValue& attach
                 if (type == "linkedmesh") {
                     // The parent may be in a skin read later: tied up once every skin is read.
                     bool inherit = a.has("timelines") ? a["timelines"].asBool(true) : a["deform"].asBool(true);
-                    linked_.push_back({m.get(), str(a["skin"].asString("default")), str(a["parent"].asString()), where, slot, inherit});
+                    linked_.push_back({m.get(), str(a["skin"].asString("default")), str(a["parent"].asString()), where,
+                                       slot, inherit});
                 } else {
                     JsonValue uvs = a["uvs"];
                     const uint32_t n = uvs.size();
@@ -306,13 +312,16 @@ bool SkeletonJson::readSkin(const std::string& skinName, const JsonValue& attach
                     m->triangles.reserve(tris.size());
                     for (JsonValue t : tris) {
                         int i = t.asInt(-1);
-                        if (i < 0 || i >= count) return fail(where + ": a triangle names vertex " + std::to_string(i) + " of " + std::to_string(count));
+                        if (i < 0 || i >= count)
+                            return fail(where + ": a triangle names vertex " + std::to_string(i) + " of " +
+                                        std::to_string(count));
                         m->triangles.push_back(static_cast<uint16_t>(i));
                     }
                     // The hull is the first `hull` vertices: a count of them, never more than there are.
                     const int hull = a["hull"].asInt(0);
                     if (hull < 0 || hull > count)
-                        return fail(where + ": the hull names " + std::to_string(hull) + " vertices of " + std::to_string(count));
+                        return fail(where + ": the hull names " + std::to_string(hull) + " vertices of " +
+                                    std::to_string(count));
                     m->hullLength = hull * 2;
                     m->update();
                     if (m->sequence) {
@@ -333,12 +342,16 @@ bool SkeletonJson::readSkin(const std::string& skinName, const JsonValue& attach
             } else if (type == "boundingbox") {
                 auto bb = std::make_unique<BoundingBoxAttachment>(name);
                 bb->id = nextAttachmentId_++;
-                if (!readVertices(a, a["vertexCount"].asInt(static_cast<int>(a["vertices"].size() / 2)), *bb, data, where)) return false;
+                if (!readVertices(a, a["vertexCount"].asInt(static_cast<int>(a["vertices"].size() / 2)), *bb, data,
+                                  where))
+                    return false;
                 skin->setAttachment(slot, key, std::move(bb));
             } else if (type == "clipping") {
                 auto c = std::make_unique<ClippingAttachment>(name);
                 c->id = nextAttachmentId_++;
-                if (!readVertices(a, a["vertexCount"].asInt(static_cast<int>(a["vertices"].size() / 2)), *c, data, where)) return false;
+                if (!readVertices(a, a["vertexCount"].asInt(static_cast<int>(a["vertices"].size() / 2)), *c, data,
+                                  where))
+                    return false;
                 if (a.has("end")) {
                     c->endSlot = data.findSlot(a["end"].asString());
                     if (c->endSlot < 0) return fail(where + ": unknown end slot \"" + str(a["end"].asString()) + "\"");
@@ -348,7 +361,9 @@ bool SkeletonJson::readSkin(const std::string& skinName, const JsonValue& attach
             } else if (type == "path") {
                 auto p = std::make_unique<PathAttachment>(name);
                 p->id = nextAttachmentId_++;
-                if (!readVertices(a, a["vertexCount"].asInt(static_cast<int>(a["vertices"].size() / 2)), *p, data, where)) return false;
+                if (!readVertices(a, a["vertexCount"].asInt(static_cast<int>(a["vertices"].size() / 2)), *p, data,
+                                  where))
+                    return false;
                 p->closed = a["closed"].asBool(false);
                 p->constantSpeed = a["constantSpeed"].asBool(true);
                 for (JsonValue l : a["lengths"]) p->lengths.push_back(l.asFloat(0) * scale_);
@@ -381,7 +396,8 @@ bool SkeletonJson::readVertices(const JsonValue& map, int count, VertexAttachmen
                                 const std::string& where) {
     JsonValue verts = map["vertices"];
     const uint32_t n = verts.size();
-    if (count < 0 || static_cast<uint32_t>(count) > kMaxVertices || n > kMaxVertices * 8) return fail(where + ": bad vertex count");
+    if (count < 0 || static_cast<uint32_t>(count) > kMaxVertices || n > kMaxVertices * 8)
+        return fail(where + ": bad vertex count");
     out.vertexCount = count;
     std::vector<float> raw;
     raw.reserve(n);
@@ -402,7 +418,8 @@ bool SkeletonJson::readVertices(const JsonValue& map, int count, VertexAttachmen
         out.bones.push_back(bc);
         for (int j = 0; j < bc; ++j) {
             float fb = raw[i];
-            if (!(fb >= 0 && fb < static_cast<float>(data.bones.size())) || fb != std::floor(fb)) return fail(where + ": bad bone index");
+            if (!(fb >= 0 && fb < static_cast<float>(data.bones.size())) || fb != std::floor(fb))
+                return fail(where + ": bad bone index");
             out.bones.push_back(static_cast<int>(fb));
             out.vertices.push_back(raw[i + 1] * scale_);
             out.vertices.push_back(raw[i + 2] * scale_);
@@ -414,7 +431,8 @@ bool SkeletonJson::readVertices(const JsonValue& map, int count, VertexAttachmen
     return true;
 }
 
-bool SkeletonJson::readSequence(const JsonValue& map, const std::string& path, Sequence& out, const std::string& where) {
+bool SkeletonJson::readSequence(const JsonValue& map, const std::string& path, Sequence& out,
+                                const std::string& where) {
     const int count = map["count"].asInt(0);
     if (count <= 0 || count > 4096) return fail(where + ": bad sequence count");
     out.start = map["start"].asInt(1);
@@ -537,9 +555,13 @@ bool SkeletonJson::readConstraints(const JsonValue& root, SkeletonData& data) {
                          rm = c["rotateMode"].asString("tangent");
         using P = PathConstraintData;
         d.positionMode = pm == "fixed" ? P::PositionMode::Fixed : P::PositionMode::Percent;
-        d.spacingMode = sm == "fixed" ? P::SpacingMode::Fixed : sm == "percent" ? P::SpacingMode::Percent
-                        : sm == "proportional" ? P::SpacingMode::Proportional : P::SpacingMode::Length;
-        d.rotateMode = rm == "chain" ? P::RotateMode::Chain : rm == "chainScale" ? P::RotateMode::ChainScale : P::RotateMode::Tangent;
+        d.spacingMode = sm == "fixed"          ? P::SpacingMode::Fixed
+                        : sm == "percent"      ? P::SpacingMode::Percent
+                        : sm == "proportional" ? P::SpacingMode::Proportional
+                                               : P::SpacingMode::Length;
+        d.rotateMode = rm == "chain"        ? P::RotateMode::Chain
+                       : rm == "chainScale" ? P::RotateMode::ChainScale
+                                            : P::RotateMode::Tangent;
         d.offsetRotation = c["rotation"].asFloat(0);
         d.position = c["position"].asFloat(0) * (d.positionMode == P::PositionMode::Fixed ? scale_ : 1);
         const bool spacingInUnits = d.spacingMode == P::SpacingMode::Length || d.spacingMode == P::SpacingMode::Fixed;
@@ -583,7 +605,8 @@ bool SkeletonJson::readAttachmentTimelines(const JsonValue& skins, bool legacyDe
             for (JsonValue attMap : slotMap) {
                 const Skin::Entry* e = skin->find(slot, attMap.key());
                 std::string what = "attachment \"" + str(attMap.key()) + "\" of slot \"" + str(slotMap.key()) + "\"";
-                if (!e || !e->attachment) return fail(where + ": " + what + " is not in skin \"" + str(skinMap.key()) + "\"");
+                if (!e || !e->attachment)
+                    return fail(where + ": " + what + " is not in skin \"" + str(skinMap.key()) + "\"");
                 const Attachment* att = e->attachment.get();
                 for (JsonValue tl : attMap) {
                     std::string_view kind = legacyDeform ? std::string_view("deform") : tl.key();
@@ -621,7 +644,8 @@ bool SkeletonJson::readAttachmentTimelines(const JsonValue& skins, bool legacyDe
                                     if (k == 4) break;
                                     c[k++] = x.asFloat(0);
                                 }
-                                t->setBezier(frame, 0, c[0], static_cast<float>(frame) + c[1], c[2], static_cast<float>(frame) + c[3]);
+                                t->setBezier(frame, 0, c[0], static_cast<float>(frame) + c[1], c[2],
+                                             static_cast<float>(frame) + c[3]);
                             } else {
                                 readCurve(key, *t, frame, legacy_);
                             }
@@ -632,12 +656,14 @@ bool SkeletonJson::readAttachmentTimelines(const JsonValue& skins, bool legacyDe
                         auto t = std::make_unique<SequenceTimeline>(static_cast<int>(keys.size()), slot, att);
                         int frame = 0;
                         for (JsonValue key : keys) {
-                            static const char* kModes[] = {"hold", "once", "loop", "pingpong", "onceReverse", "loopReverse", "pingpongReverse"};
+                            static const char* kModes[] = {"hold",        "once",        "loop",           "pingpong",
+                                                           "onceReverse", "loopReverse", "pingpongReverse"};
                             std::string_view m = key["mode"].asString("hold");
                             int mode = 0;
                             for (int k = 0; k < 7; ++k)
                                 if (m == kModes[k]) mode = k;
-                            t->setFrame(frame++, key["time"].asFloat(0), mode, key["index"].asInt(0), key["delay"].asFloat(0));
+                            t->setFrame(frame++, key["time"].asFloat(0), mode, key["index"].asInt(0),
+                                        key["delay"].asFloat(0));
                         }
                         if (t->getFrameCount() > 0) out.push_back(std::move(t));
                     } else {
@@ -676,17 +702,43 @@ bool SkeletonJson::readAnimation(const std::string& name, const JsonValue& map, 
             BoneProperty first;
             int channels = 2;
             float def = 0, valueScale = 1;
-            if (kind == "rotate") { first = BoneProperty::Rotate; channels = 1; }
-            else if (kind == "translate") { first = BoneProperty::X; valueScale = scale_; }
-            else if (kind == "translatex") { first = BoneProperty::X; channels = 1; valueScale = scale_; }
-            else if (kind == "translatey") { first = BoneProperty::Y; channels = 1; valueScale = scale_; }
-            else if (kind == "scale") { first = BoneProperty::ScaleX; def = 1; }
-            else if (kind == "scalex") { first = BoneProperty::ScaleX; channels = 1; def = 1; }
-            else if (kind == "scaley") { first = BoneProperty::ScaleY; channels = 1; def = 1; }
-            else if (kind == "shear") { first = BoneProperty::ShearX; }
-            else if (kind == "shearx") { first = BoneProperty::ShearX; channels = 1; }
-            else if (kind == "sheary") { first = BoneProperty::ShearY; channels = 1; }
-            else { warn(where + ": " + what + " timeline is not supported; skipped"); continue; }
+            if (kind == "rotate") {
+                first = BoneProperty::Rotate;
+                channels = 1;
+            } else if (kind == "translate") {
+                first = BoneProperty::X;
+                valueScale = scale_;
+            } else if (kind == "translatex") {
+                first = BoneProperty::X;
+                channels = 1;
+                valueScale = scale_;
+            } else if (kind == "translatey") {
+                first = BoneProperty::Y;
+                channels = 1;
+                valueScale = scale_;
+            } else if (kind == "scale") {
+                first = BoneProperty::ScaleX;
+                def = 1;
+            } else if (kind == "scalex") {
+                first = BoneProperty::ScaleX;
+                channels = 1;
+                def = 1;
+            } else if (kind == "scaley") {
+                first = BoneProperty::ScaleY;
+                channels = 1;
+                def = 1;
+            } else if (kind == "shear") {
+                first = BoneProperty::ShearX;
+            } else if (kind == "shearx") {
+                first = BoneProperty::ShearX;
+                channels = 1;
+            } else if (kind == "sheary") {
+                first = BoneProperty::ShearY;
+                channels = 1;
+            } else {
+                warn(where + ": " + what + " timeline is not supported; skipped");
+                continue;
+            }
             if (!keysOf(tl, what)) return false;
             auto t = std::make_unique<BoneTimeline>(static_cast<int>(tl.size()), bone, first, channels);
             int frame = 0;
@@ -728,14 +780,27 @@ bool SkeletonJson::readAnimation(const std::string& name, const JsonValue& map, 
             SlotColorTimeline::Channels ch;
             const char* field = "color";
             bool rgbOnly = false, dark = false;
-            if (kind == "color" || kind == "rgba") { ch = SlotColorTimeline::Channels::Rgba; }
-            else if (kind == "rgb") { ch = SlotColorTimeline::Channels::Rgb; rgbOnly = true; }
-            else if (kind == "alpha") { ch = SlotColorTimeline::Channels::Alpha; field = nullptr; }
-            else if (kind == "twoColor" || kind == "rgba2") {
-                ch = SlotColorTimeline::Channels::Rgba2; field = "light"; dark = true;
+            if (kind == "color" || kind == "rgba") {
+                ch = SlotColorTimeline::Channels::Rgba;
+            } else if (kind == "rgb") {
+                ch = SlotColorTimeline::Channels::Rgb;
+                rgbOnly = true;
+            } else if (kind == "alpha") {
+                ch = SlotColorTimeline::Channels::Alpha;
+                field = nullptr;
+            } else if (kind == "twoColor" || kind == "rgba2") {
+                ch = SlotColorTimeline::Channels::Rgba2;
+                field = "light";
+                dark = true;
             } else if (kind == "rgb2") {
-                ch = SlotColorTimeline::Channels::Rgb2; field = "light"; rgbOnly = true; dark = true;
-            } else { warn(where + ": " + what + " timeline is not supported; skipped"); continue; }
+                ch = SlotColorTimeline::Channels::Rgb2;
+                field = "light";
+                rgbOnly = true;
+                dark = true;
+            } else {
+                warn(where + ": " + what + " timeline is not supported; skipped");
+                continue;
+            }
             if (!keysOf(tl, what)) return false;
             auto t = std::make_unique<SlotColorTimeline>(static_cast<int>(tl.size()), slot, ch);
             int frame = 0;
@@ -746,7 +811,10 @@ bool SkeletonJson::readAnimation(const std::string& name, const JsonValue& map, 
                     std::string_view text = key[field].asString();
                     if (!parseColor(text, c, !rgbOnly) || (rgbOnly ? text.size() != 6 : (!legacy_ && text.size() != 8)))
                         return fail(where + ": " + what + ": bad colour \"" + str(text) + "\"");
-                    v[0] = c.r; v[1] = c.g; v[2] = c.b; v[3] = c.a;
+                    v[0] = c.r;
+                    v[1] = c.g;
+                    v[2] = c.b;
+                    v[3] = c.a;
                 } else {
                     v[0] = key["value"].asFloat(1);
                 }
@@ -758,7 +826,9 @@ bool SkeletonJson::readAnimation(const std::string& name, const JsonValue& map, 
                     // Light channels first, then the dark ones, packed after however many the
                     // light colour has.
                     const int light = rgbOnly ? 3 : 4;
-                    v[light] = d.r; v[light + 1] = d.g; v[light + 2] = d.b;
+                    v[light] = d.r;
+                    v[light + 1] = d.g;
+                    v[light + 2] = d.b;
                 }
                 t->setFrame(frame++, key["time"].asFloat(0), v);
             }
@@ -792,12 +862,14 @@ bool SkeletonJson::readAnimation(const std::string& name, const JsonValue& map, 
                 int original = 0;
                 for (JsonValue o : offsets) {
                     int slot = data.findSlot(o["slot"].asString());
-                    if (slot < 0) return fail(where + ": draw order: unknown slot \"" + str(o["slot"].asString()) + "\"");
+                    if (slot < 0)
+                        return fail(where + ": draw order: unknown slot \"" + str(o["slot"].asString()) + "\"");
                     if (slot < original) return fail(where + ": draw order: slots out of order");
                     while (original != slot) unchanged.push_back(original++);
                     const long long to = static_cast<long long>(original) + o["offset"].asInt(0);
                     if (to < 0 || to >= n || result[static_cast<size_t>(to)] != -1)
-                        return fail(where + ": draw order: offset moves \"" + str(o["slot"].asString()) + "\" out of range");
+                        return fail(where + ": draw order: offset moves \"" + str(o["slot"].asString()) +
+                                    "\" out of range");
                     result[static_cast<size_t>(to)] = original++;
                 }
                 while (original < n) unchanged.push_back(original++);
@@ -857,34 +929,35 @@ bool SkeletonJson::readAnimation(const std::string& name, const JsonValue& map, 
         ConstraintTimeline* made = nullptr;
         bool ok = constraintKeys(tl, ConstraintTimeline::Which::Ik, index, "ik \"" + str(tl.key()) + "\"",
                                  [&](const JsonValue& key, float* v, int) {
-                                     v[0] = key["mix"].asFloat(1);
-                                     v[1] = key["softness"].asFloat(0) * scale_;
-                                 });
+            v[0] = key["mix"].asFloat(1);
+            v[1] = key["softness"].asFloat(0) * scale_;
+        });
         if (!ok) return false;
         made = static_cast<ConstraintTimeline*>(timelines.back().get());
         int frame = 0;
         for (JsonValue key : tl)
-            made->setIkFlags(frame++, key["bendPositive"].asBool(true) ? 1 : -1, key["compress"].asBool(false), key["stretch"].asBool(false));
+            made->setIkFlags(frame++, key["bendPositive"].asBool(true) ? 1 : -1, key["compress"].asBool(false),
+                             key["stretch"].asBool(false));
     }
     for (JsonValue tl : map["transform"]) {
         int index = data.findTransformConstraint(tl.key());
         if (index < 0) return fail(where + ": unknown transform constraint \"" + str(tl.key()) + "\"");
         bool ok = constraintKeys(tl, ConstraintTimeline::Which::Transform, index, "transform \"" + str(tl.key()) + "\"",
                                  [&](const JsonValue& key, float* v, int) {
-                                     if (legacy_) {
-                                         v[0] = key["rotateMix"].asFloat(1);
-                                         v[1] = v[2] = key["translateMix"].asFloat(1);
-                                         v[3] = v[4] = key["scaleMix"].asFloat(1);
-                                         v[5] = key["shearMix"].asFloat(1);
-                                     } else {
-                                         v[0] = key["mixRotate"].asFloat(1);
-                                         v[1] = key["mixX"].asFloat(1);
-                                         v[2] = key["mixY"].asFloat(v[1]);
-                                         v[3] = key["mixScaleX"].asFloat(1);
-                                         v[4] = key["mixScaleY"].asFloat(v[3]);
-                                         v[5] = key["mixShearY"].asFloat(1);
-                                     }
-                                 });
+            if (legacy_) {
+                v[0] = key["rotateMix"].asFloat(1);
+                v[1] = v[2] = key["translateMix"].asFloat(1);
+                v[3] = v[4] = key["scaleMix"].asFloat(1);
+                v[5] = key["shearMix"].asFloat(1);
+            } else {
+                v[0] = key["mixRotate"].asFloat(1);
+                v[1] = key["mixX"].asFloat(1);
+                v[2] = key["mixY"].asFloat(v[1]);
+                v[3] = key["mixScaleX"].asFloat(1);
+                v[4] = key["mixScaleY"].asFloat(v[3]);
+                v[5] = key["mixShearY"].asFloat(1);
+            }
+        });
         if (!ok) return false;
     }
     for (JsonValue pathMap : map["path"]) {
@@ -902,13 +975,15 @@ bool SkeletonJson::readAnimation(const std::string& name, const JsonValue& map, 
                 if (!position && (pd.spacingMode == PathConstraintData::SpacingMode::Length ||
                                   pd.spacingMode == PathConstraintData::SpacingMode::Fixed))
                     unit = scale_;
-                ok = constraintKeys(tl, position ? ConstraintTimeline::Which::PathPosition : ConstraintTimeline::Which::PathSpacing,
-                                    index, what, [&](const JsonValue& key, float* v, int) {
-                                        JsonValue value = key.has("value") ? key["value"] : key[position ? "position" : "spacing"];
-                                        v[0] = value.asFloat(0) * unit;
-                                    });
+                ok = constraintKeys(
+                    tl, position ? ConstraintTimeline::Which::PathPosition : ConstraintTimeline::Which::PathSpacing,
+                    index, what, [&](const JsonValue& key, float* v, int) {
+                        JsonValue value = key.has("value") ? key["value"] : key[position ? "position" : "spacing"];
+                        v[0] = value.asFloat(0) * unit;
+                    });
             } else if (kind == "mix") {
-                ok = constraintKeys(tl, ConstraintTimeline::Which::PathMix, index, what, [&](const JsonValue& key, float* v, int) {
+                ok = constraintKeys(tl, ConstraintTimeline::Which::PathMix, index, what,
+                                    [&](const JsonValue& key, float* v, int) {
                     if (legacy_) {
                         v[0] = key["rotateMix"].asFloat(1);
                         v[1] = v[2] = key["translateMix"].asFloat(1);

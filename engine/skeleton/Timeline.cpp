@@ -20,7 +20,8 @@ int Timeline::search(float time) const {
         int lo = 0, hi = n - 1;  // invariant: f[lo] <= time (or lo == 0)
         while (lo < hi) {
             int mid = (lo + hi + 1) / 2;
-            if (f[mid * e] <= time) lo = mid; else hi = mid - 1;
+            if (f[mid * e] <= time) lo = mid;
+            else hi = mid - 1;
         }
         return lo;
     }
@@ -127,7 +128,8 @@ float CurveTimeline::valueAt(int frame, int channel, float time) const {
     const float* g = h + 4 + 2 * k;  // s, ds/dx at step k, then at step k + 1
     const float u = f - static_cast<float>(k), step = 1.0f / kBezierGuesses;
     const float u2 = u * u, u3 = u2 * u;
-    float p = (2 * u3 - 3 * u2 + 1) * g[0] + (u3 - 2 * u2 + u) * step * g[1] + (-2 * u3 + 3 * u2) * g[2] + (u3 - u2) * step * g[3];
+    float p = (2 * u3 - 3 * u2 + 1) * g[0] + (u3 - 2 * u2 + u) * step * g[1] + (-2 * u3 + 3 * u2) * g[2] +
+              (u3 - u2) * step * g[3];
     const float e = ((xa * p + xb) * p + xc) * p - t;
     if (!(std::fabs(e) < 1e-6f)) {
         // Handles far apart bend the parameter too sharply for the steps: a Newton's step, and
@@ -150,16 +152,15 @@ namespace {
 
 Property toProperty(BoneProperty p) {
     switch (p) {
-        case BoneProperty::Rotate: return Property::Rotate;
-        case BoneProperty::X: return Property::X;
-        case BoneProperty::Y: return Property::Y;
-        case BoneProperty::ScaleX: return Property::ScaleX;
-        case BoneProperty::ScaleY: return Property::ScaleY;
-        case BoneProperty::ShearX: return Property::ShearX;
-        default: return Property::ShearY;
+    case BoneProperty::Rotate: return Property::Rotate;
+    case BoneProperty::X: return Property::X;
+    case BoneProperty::Y: return Property::Y;
+    case BoneProperty::ScaleX: return Property::ScaleX;
+    case BoneProperty::ScaleY: return Property::ScaleY;
+    case BoneProperty::ShearX: return Property::ShearX;
+    default: return Property::ShearY;
     }
 }
-
 
 }  // namespace
 
@@ -178,19 +179,15 @@ template <bool kScale, bool kRotate>
 inline void blendValue(float& cur, float base, float v, float alpha, MixBlend blend) {
     const float target = kScale ? base * v : base + v;
     switch (blend) {
-        case MixBlend::Setup:
-            cur = base + (target - base) * alpha;
-            break;
-        case MixBlend::First:
-        case MixBlend::Replace: {
-            float d = target - cur;
-            if (kRotate && (d > 180 || d < -180)) d = wrapDegrees(d);  // the short way round
-            cur += d * alpha;
-            break;
-        }
-        case MixBlend::Add:
-            cur += (target - base) * alpha;
-            break;
+    case MixBlend::Setup: cur = base + (target - base) * alpha; break;
+    case MixBlend::First:
+    case MixBlend::Replace: {
+        float d = target - cur;
+        if (kRotate && (d > 180 || d < -180)) d = wrapDegrees(d);  // the short way round
+        cur += d * alpha;
+        break;
+    }
+    case MixBlend::Add: cur += (target - base) * alpha; break;
     }
 }
 
@@ -201,8 +198,8 @@ inline void resetValue(float& cur, float base, float alpha, MixBlend blend) {
 
 }  // namespace
 
-void BoneTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha,
-                         MixBlend blend, MixDirection) {
+void BoneTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha, MixBlend blend,
+                         MixDirection) {
     Bone& bone = skeleton.getBones()[static_cast<size_t>(bone_)];
     const BoneData& setup = *bone.data;
     const bool two = entries_ == 3;
@@ -210,13 +207,34 @@ void BoneTimeline::apply(Skeleton& skeleton, float, float time, std::vector<cons
     float base[2];
     for (int c = 0; c < (two ? 2 : 1); ++c) {
         switch (props_[c]) {
-            case BoneProperty::Rotate: cur[c] = &bone.rotation; base[c] = setup.rotation; break;
-            case BoneProperty::X: cur[c] = &bone.x; base[c] = setup.x; break;
-            case BoneProperty::Y: cur[c] = &bone.y; base[c] = setup.y; break;
-            case BoneProperty::ScaleX: cur[c] = &bone.scaleX; base[c] = setup.scaleX; break;
-            case BoneProperty::ScaleY: cur[c] = &bone.scaleY; base[c] = setup.scaleY; break;
-            case BoneProperty::ShearX: cur[c] = &bone.shearX; base[c] = setup.shearX; break;
-            default: cur[c] = &bone.shearY; base[c] = setup.shearY; break;
+        case BoneProperty::Rotate:
+            cur[c] = &bone.rotation;
+            base[c] = setup.rotation;
+            break;
+        case BoneProperty::X:
+            cur[c] = &bone.x;
+            base[c] = setup.x;
+            break;
+        case BoneProperty::Y:
+            cur[c] = &bone.y;
+            base[c] = setup.y;
+            break;
+        case BoneProperty::ScaleX:
+            cur[c] = &bone.scaleX;
+            base[c] = setup.scaleX;
+            break;
+        case BoneProperty::ScaleY:
+            cur[c] = &bone.scaleY;
+            base[c] = setup.scaleY;
+            break;
+        case BoneProperty::ShearX:
+            cur[c] = &bone.shearX;
+            base[c] = setup.shearX;
+            break;
+        default:
+            cur[c] = &bone.shearY;
+            base[c] = setup.shearY;
+            break;
         }
     }
     if (time < frames_[0]) {
@@ -306,8 +324,8 @@ void SlotColorTimeline::apply(Skeleton& skeleton, float, float time, std::vector
     float* cur[7] = {&slot.color.r, &slot.color.g, &slot.color.b, &slot.color.a,
                      &slot.dark.r,  &slot.dark.g,  &slot.dark.b};
     const float base[7] = {setup.r, setup.g, setup.b, setup.a, setupDark.r, setupDark.g, setupDark.b};
-    static constexpr int kRgba[] = {0, 1, 2, 3}, kRgb[] = {0, 1, 2}, kAlpha[] = {3},
-                         kRgba2[] = {0, 1, 2, 3, 4, 5, 6}, kRgb2[] = {0, 1, 2, 4, 5, 6};
+    static constexpr int kRgba[] = {0, 1, 2, 3}, kRgb[] = {0, 1, 2}, kAlpha[] = {3}, kRgba2[] = {0, 1, 2, 3, 4, 5, 6},
+                         kRgb2[] = {0, 1, 2, 4, 5, 6};
     const int* map = channels_ == Channels::Rgba    ? kRgba
                      : channels_ == Channels::Rgb   ? kRgb
                      : channels_ == Channels::Alpha ? kAlpha
@@ -343,8 +361,8 @@ void AttachmentTimeline::setFrame(int frame, float time, std::string name, bool 
     hide_[frame] = hide ? 1 : 0;
 }
 
-void AttachmentTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float,
-                               MixBlend blend, MixDirection direction) {
+void AttachmentTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float, MixBlend blend,
+                               MixDirection direction) {
     Slot& slot = skeleton.getSlots()[static_cast<size_t>(slot_)];
     if (direction == MixDirection::Out || time < frames_[0]) {
         if (blend == MixBlend::Setup || (blend == MixBlend::First && direction == MixDirection::In))
@@ -398,8 +416,8 @@ void DeformTimeline::setFrame(int frame, float time, std::vector<float> vertices
     vertices_[static_cast<size_t>(frame)] = std::move(vertices);
 }
 
-void DeformTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha, MixBlend blend,
-                           MixDirection) {
+void DeformTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha,
+                           MixBlend blend, MixDirection) {
     Slot& slot = skeleton.getSlots()[static_cast<size_t>(slot_)];
     const auto* shown = asVertexAttachment(slot.attachment);
     if (!shown || shown->timelineAttachment != attachment_) return;
@@ -432,10 +450,10 @@ void DeformTimeline::apply(Skeleton& skeleton, float, float time, std::vector<co
     for (size_t i = 0; i < n; ++i) {
         const float v = v1 ? v0[i] + ((*v1)[i] - v0[i]) * percent : v0[i];
         switch (blend) {
-            case MixBlend::Setup: deform[i] = alpha >= 1 ? v : setupAt(i) + (v - setupAt(i)) * alpha; break;
-            case MixBlend::First:
-            case MixBlend::Replace: deform[i] += (v - deform[i]) * alpha; break;
-            case MixBlend::Add: deform[i] += (v - setupAt(i)) * alpha; break;
+        case MixBlend::Setup: deform[i] = alpha >= 1 ? v : setupAt(i) + (v - setupAt(i)) * alpha; break;
+        case MixBlend::First:
+        case MixBlend::Replace: deform[i] += (v - deform[i]) * alpha; break;
+        case MixBlend::Add: deform[i] += (v - setupAt(i)) * alpha; break;
         }
     }
 }
@@ -452,7 +470,11 @@ const Sequence* sequenceOf(const Attachment* a) {
 }  // namespace
 
 SequenceTimeline::SequenceTimeline(int frameCount, int slot, const Attachment* attachment)
-    : Timeline(Kind::Sequence, frameCount, 1), slot_(slot), attachment_(attachment), modes_(frameCount), indices_(frameCount),
+    : Timeline(Kind::Sequence, frameCount, 1),
+      slot_(slot),
+      attachment_(attachment),
+      modes_(frameCount),
+      indices_(frameCount),
       delays_(frameCount) {
     const auto* va = asVertexAttachment(attachment);
     const int id = va ? va->id : static_cast<int>(reinterpret_cast<uintptr_t>(attachment) >> 4 & 0xfffff);
@@ -486,19 +508,19 @@ void SequenceTimeline::apply(Skeleton& skeleton, float, float time, std::vector<
         if (delay > 0) index += static_cast<int>((time - frames_[frame]) / delay + 0.0001f);
         const int bounce = count * 2 - 2;
         switch (mode) {
-            case Mode::Once: index = std::min(count - 1, index); break;
-            case Mode::Loop: index %= count; break;
-            case Mode::Pingpong:
-                index = bounce == 0 ? 0 : index % bounce;
-                if (index >= count) index = bounce - index;
-                break;
-            case Mode::OnceReverse: index = std::max(count - 1 - index, 0); break;
-            case Mode::LoopReverse: index = count - 1 - index % count; break;
-            case Mode::PingpongReverse:
-                index = bounce == 0 ? 0 : (index + count - 1) % bounce;
-                if (index >= count) index = bounce - index;
-                break;
-            default: break;
+        case Mode::Once: index = std::min(count - 1, index); break;
+        case Mode::Loop: index %= count; break;
+        case Mode::Pingpong:
+            index = bounce == 0 ? 0 : index % bounce;
+            if (index >= count) index = bounce - index;
+            break;
+        case Mode::OnceReverse: index = std::max(count - 1 - index, 0); break;
+        case Mode::LoopReverse: index = count - 1 - index % count; break;
+        case Mode::PingpongReverse:
+            index = bounce == 0 ? 0 : (index + count - 1) % bounce;
+            if (index >= count) index = bounce - index;
+            break;
+        default: break;
         }
     }
     slot.sequenceIndex = index;
@@ -531,34 +553,47 @@ void ConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::vecto
     const size_t c = static_cast<size_t>(constraint_);
     IkConstraint* ik = nullptr;
     switch (which_) {
-        case Which::Ik: {
-            if (c >= skeleton.getIkConstraints().size()) return;
-            ik = &skeleton.getIkConstraints()[c];
-            cur[0] = &ik->mix; cur[1] = &ik->softness;
-            base[0] = ik->getData().mix; base[1] = ik->getData().softness;
-            break;
+    case Which::Ik: {
+        if (c >= skeleton.getIkConstraints().size()) return;
+        ik = &skeleton.getIkConstraints()[c];
+        cur[0] = &ik->mix;
+        cur[1] = &ik->softness;
+        base[0] = ik->getData().mix;
+        base[1] = ik->getData().softness;
+        break;
+    }
+    case Which::Transform: {
+        if (c >= skeleton.getTransformConstraints().size()) return;
+        TransformConstraint& t = skeleton.getTransformConstraints()[c];
+        const TransformConstraintData& d = t.getData();
+        float* v[6] = {&t.mixRotate, &t.mixX, &t.mixY, &t.mixScaleX, &t.mixScaleY, &t.mixShearY};
+        const float b[6] = {d.mixRotate, d.mixX, d.mixY, d.mixScaleX, d.mixScaleY, d.mixShearY};
+        for (int k = 0; k < 6; ++k) {
+            cur[k] = v[k];
+            base[k] = b[k];
         }
-        case Which::Transform: {
-            if (c >= skeleton.getTransformConstraints().size()) return;
-            TransformConstraint& t = skeleton.getTransformConstraints()[c];
-            const TransformConstraintData& d = t.getData();
-            float* v[6] = {&t.mixRotate, &t.mixX, &t.mixY, &t.mixScaleX, &t.mixScaleY, &t.mixShearY};
-            const float b[6] = {d.mixRotate, d.mixX, d.mixY, d.mixScaleX, d.mixScaleY, d.mixShearY};
-            for (int k = 0; k < 6; ++k) { cur[k] = v[k]; base[k] = b[k]; }
-            break;
+        break;
+    }
+    default: {
+        if (c >= skeleton.getPathConstraints().size()) return;
+        PathConstraint& p = skeleton.getPathConstraints()[c];
+        const PathConstraintData& d = p.getData();
+        if (which_ == Which::PathPosition) {
+            cur[0] = &p.position;
+            base[0] = d.position;
+        } else if (which_ == Which::PathSpacing) {
+            cur[0] = &p.spacing;
+            base[0] = d.spacing;
+        } else {
+            cur[0] = &p.mixRotate;
+            cur[1] = &p.mixX;
+            cur[2] = &p.mixY;
+            base[0] = d.mixRotate;
+            base[1] = d.mixX;
+            base[2] = d.mixY;
         }
-        default: {
-            if (c >= skeleton.getPathConstraints().size()) return;
-            PathConstraint& p = skeleton.getPathConstraints()[c];
-            const PathConstraintData& d = p.getData();
-            if (which_ == Which::PathPosition) { cur[0] = &p.position; base[0] = d.position; }
-            else if (which_ == Which::PathSpacing) { cur[0] = &p.spacing; base[0] = d.spacing; }
-            else {
-                cur[0] = &p.mixRotate; cur[1] = &p.mixX; cur[2] = &p.mixY;
-                base[0] = d.mixRotate; base[1] = d.mixX; base[2] = d.mixY;
-            }
-            break;
-        }
+        break;
+    }
     }
     const int channels = entries_ - 1;
     if (time < frames_[0]) {

@@ -33,8 +33,26 @@ struct Event {
 
 // Identifies an animated property: a kind in the high word, the bone or slot index in the low.
 enum class Property : uint32_t {
-    Rotate, X, Y, ScaleX, ScaleY, ShearX, ShearY, Rgb, Alpha, Attachment, DrawOrder, Event, Deform, Sequence,
-    IkConstraint, TransformConstraint, PathPosition, PathSpacing, PathMix, Rgb2
+    Rotate,
+    X,
+    Y,
+    ScaleX,
+    ScaleY,
+    ShearX,
+    ShearY,
+    Rgb,
+    Alpha,
+    Attachment,
+    DrawOrder,
+    Event,
+    Deform,
+    Sequence,
+    IkConstraint,
+    TransformConstraint,
+    PathPosition,
+    PathSpacing,
+    PathMix,
+    Rgb2
 };
 inline uint64_t propertyId(Property p, int index) {
     return (static_cast<uint64_t>(p) << 32) | static_cast<uint32_t>(index);
@@ -46,8 +64,8 @@ public:
     virtual ~Timeline() = default;
     Kind getKind() const { return kind_; }
     // Applies the pose at `time`; events keyed in (lastTime, time] go to `events` when given.
-    virtual void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events,
-                       float alpha, MixBlend blend, MixDirection direction) = 0;
+    virtual void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
+                       MixBlend blend, MixDirection direction) = 0;
     const std::vector<uint64_t>& getPropertyIds() const { return ids_; }
     int getFrameCount() const { return static_cast<int>(frames_.size()) / entries_; }
     float getFrameTime(int frame) const { return frames_[static_cast<size_t>(frame) * entries_]; }
@@ -90,7 +108,7 @@ protected:
         : Timeline(kind, frameCount, channels + 1), curves_(frameCount, kLinear) {}
     static constexpr int kLinear = -1, kStepped = -2;
     float valueAt(int frame, int channel, float time) const;
-    std::vector<int> curves_;  // per frame: kLinear, kStepped or the first index into bezier_
+    std::vector<int> curves_;    // per frame: kLinear, kStepped or the first index into bezier_
     std::vector<float> bezier_;  // per Bézier frame and channel: kBezierFloats numbers
 };
 

@@ -72,14 +72,16 @@ void TransformConstraint::apply(Skeleton& sk) const {
         if (mixScaleX != 0) {
             const float s = std::sqrt(b.a * b.a + b.c * b.c);
             float f = d.relative ? (tsx - 1 + d.offsetScaleX) * mixScaleX + 1
-                                 : s != 0 ? (s + (tsx - s + d.offsetScaleX) * mixScaleX) / s : 1;
+                      : s != 0   ? (s + (tsx - s + d.offsetScaleX) * mixScaleX) / s
+                                 : 1;
             b.a *= f;
             b.c *= f;
         }
         if (mixScaleY != 0) {
             const float s = std::sqrt(b.b * b.b + b.d * b.d);
             float f = d.relative ? (tsy - 1 + d.offsetScaleY) * mixScaleY + 1
-                                 : s != 0 ? (s + (tsy - s + d.offsetScaleY) * mixScaleY) / s : 1;
+                      : s != 0   ? (s + (tsy - s + d.offsetScaleY) * mixScaleY) / s
+                                 : 1;
             b.b *= f;
             b.d *= f;
         }

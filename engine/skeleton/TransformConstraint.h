@@ -14,8 +14,12 @@ public:
     explicit TransformConstraint(const TransformConstraintData& data) : data_(&data) { setToSetupPose(); }
     const TransformConstraintData& getData() const { return *data_; }
     void setToSetupPose() {
-        mixRotate = data_->mixRotate; mixX = data_->mixX; mixY = data_->mixY;
-        mixScaleX = data_->mixScaleX; mixScaleY = data_->mixScaleY; mixShearY = data_->mixShearY;
+        mixRotate = data_->mixRotate;
+        mixX = data_->mixX;
+        mixY = data_->mixY;
+        mixScaleX = data_->mixScaleX;
+        mixScaleY = data_->mixScaleY;
+        mixShearY = data_->mixShearY;
     }
     void apply(Skeleton& skeleton) const;
 

@@ -4,8 +4,8 @@
 
 namespace engine::skel {
 
-void VertexAttachment::computeWorldVertices(const Skeleton& skeleton, const Slot& slot, int start, int count, float* out,
-                                            int offset, int stride) const {
+void VertexAttachment::computeWorldVertices(const Skeleton& skeleton, const Slot& slot, int start, int count,
+                                            float* out, int offset, int stride) const {
     const int end = offset + (count >> 1) * stride;
     const bool deformed = static_cast<int>(slot.deform.size()) == deformLength() && !slot.deform.empty();
     const float* deform = deformed ? slot.deform.data() : nullptr;

@@ -45,11 +45,11 @@ protected:
 inline const VertexAttachment* asVertexAttachment(const Attachment* a) {
     if (!a) return nullptr;
     switch (a->getType()) {
-        case Attachment::Type::Mesh:
-        case Attachment::Type::BoundingBox:
-        case Attachment::Type::Clipping:
-        case Attachment::Type::Path: return static_cast<const VertexAttachment*>(a);
-        default: return nullptr;
+    case Attachment::Type::Mesh:
+    case Attachment::Type::BoundingBox:
+    case Attachment::Type::Clipping:
+    case Attachment::Type::Path: return static_cast<const VertexAttachment*>(a);
+    default: return nullptr;
     }
 }
 

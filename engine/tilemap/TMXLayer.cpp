@@ -55,15 +55,19 @@ bool TMXLayer::init(const TMXMapInfo& map, const TMXLayerInfo& layer) {
                 if (!ti || !cache || gid < s.info.firstGid || gid >= s.info.endGid()) continue;
                 RefPtr<Texture2D>& tex = s.images[static_cast<size_t>(ti - s.info.tileImages.data())];
                 tex = colourKeyedTexture(*cache, ti->source, ti->transColor);
-                if (!tex) logError("tmx", "layer \"%s\": cannot load tile image \"%s\"", name_.c_str(), ti->source.c_str());
-                float th = std::max(ti->rect.size.height, s.info.tileSize.height), tw = std::max(ti->rect.size.width, s.info.tileSize.width);
+                if (!tex)
+                    logError("tmx", "layer \"%s\": cannot load tile image \"%s\"", name_.c_str(), ti->source.c_str());
+                float th = std::max(ti->rect.size.height, s.info.tileSize.height),
+                      tw = std::max(ti->rect.size.width, s.info.tileSize.width);
                 reachLeft_ = std::max(reachLeft_, static_cast<int>(std::ceil(tw / map.getTileSize().width)) - 1);
                 reachDown_ = std::max(reachDown_, static_cast<int>(std::ceil(th / map.getTileSize().height)) - 1);
             }
         }
         if (used[i] && !s.info.imageSource.empty() && cache) {
             s.texture = colourKeyedTexture(*cache, s.info.imageSource, s.info.transColor);
-            if (!s.texture) logError("tmx", "layer \"%s\": cannot load tileset image \"%s\"", name_.c_str(), s.info.imageSource.c_str());
+            if (!s.texture)
+                logError("tmx", "layer \"%s\": cannot load tileset image \"%s\"", name_.c_str(),
+                         s.info.imageSource.c_str());
         }
         if (s.texture) {
             s.texW = static_cast<float>(s.texture->getPixelsWide());
@@ -78,8 +82,10 @@ bool TMXLayer::init(const TMXMapInfo& map, const TMXLayerInfo& layer) {
         }
         // Tiles larger than the grid stick out to the right and upwards from their cell, so cells
         // just left of or below the view can still show.
-        reachLeft_ = std::max(reachLeft_, static_cast<int>(std::ceil(s.info.tileSize.width / map.getTileSize().width)) - 1);
-        reachDown_ = std::max(reachDown_, static_cast<int>(std::ceil(s.info.tileSize.height / map.getTileSize().height)) - 1);
+        reachLeft_ =
+            std::max(reachLeft_, static_cast<int>(std::ceil(s.info.tileSize.width / map.getTileSize().width)) - 1);
+        reachDown_ =
+            std::max(reachDown_, static_cast<int>(std::ceil(s.info.tileSize.height / map.getTileSize().height)) - 1);
         sets_.push_back(std::move(s));
     }
     return true;
@@ -92,7 +98,8 @@ Value TMXLayer::getProperty(const std::string& name) const {
 
 bool TMXLayer::index(const Vec2& c, size_t& out) const {
     if (!(c.x >= 0 && c.y >= 0 && c.x < width_ && c.y < height_)) return false;
-    out = static_cast<size_t>(static_cast<int>(c.y)) * static_cast<size_t>(width_) + static_cast<size_t>(static_cast<int>(c.x));
+    out = static_cast<size_t>(static_cast<int>(c.y)) * static_cast<size_t>(width_) +
+          static_cast<size_t>(static_cast<int>(c.x));
     return true;
 }
 
@@ -208,7 +215,8 @@ void TMXLayer::draw(Renderer* renderer, const AffineTransform& transform, uint32
             }
             float a = alpha;
             if (!tileOpacity_.empty()) {
-                uint8_t o = tileOpacity_[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(col)];
+                uint8_t o =
+                    tileOpacity_[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(col)];
                 if (!o) continue;
                 a *= o / 255.0f;
             }
@@ -234,8 +242,8 @@ void TMXLayer::draw(Renderer* renderer, const AffineTransform& transform, uint32
                 std::copy(&uv[0][0], &uv[0][0] + 8, &src[0][0]);
                 for (int k = 0; k < 4; ++k) {
                     int p = k;
-                    if (raw & kTileFlippedVertically) p ^= 2;    // bl <-> tl, br <-> tr
-                    if (raw & kTileFlippedHorizontally) p ^= 1;  // bl <-> br, tl <-> tr
+                    if (raw & kTileFlippedVertically) p ^= 2;                               // bl <-> tl, br <-> tr
+                    if (raw & kTileFlippedHorizontally) p ^= 1;                             // bl <-> br, tl <-> tr
                     if (raw & kTileFlippedAntiDiagonally) p = p == 0 ? 3 : p == 3 ? 0 : p;  // bl <-> tr
                     uv[k][0] = src[p][0];
                     uv[k][1] = src[p][1];

@@ -25,7 +25,7 @@ public:
 
     const std::string& getLayerName() const { return name_; }
     Size getLayerSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }  // tiles
-    const Size& getMapTileSize() const { return tileSize_; }  // points
+    const Size& getMapTileSize() const { return tileSize_; }                                             // points
     const ValueMap& getProperties() const { return properties_; }
     Value getProperty(const std::string& name) const;
 

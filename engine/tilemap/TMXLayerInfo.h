@@ -36,10 +36,10 @@ namespace engine {
 // An image layer: one picture placed in the map (optionally repeated across it).
 struct TMXImageLayerInfo {
     std::string name;
-    std::string source;  // resolved relative to the map
-    Size imageSize;      // pixels (0 when the file does not say)
-    int transColor = -1; // 0xRRGGBB drawn as transparent (the image's "trans"), -1 for none
-    Vec2 offset;         // points, y up: the picture's top-left corner from the map's top-left
+    std::string source;   // resolved relative to the map
+    Size imageSize;       // pixels (0 when the file does not say)
+    int transColor = -1;  // 0xRRGGBB drawn as transparent (the image's "trans"), -1 for none
+    Vec2 offset;          // points, y up: the picture's top-left corner from the map's top-left
     bool visible = true, repeatX = false, repeatY = false;
     uint8_t opacity = 255;
     int tileLayersBelow = 0;  // how many tile layers come before it in the file (drawing order)

@@ -1,24 +1,24 @@
 #include "engine/tilemap/TMXMapInfo.h"
 
-#include "engine/base/Base64.h"
-#include "engine/resource/FileUtils.h"
-#include "engine/tilemap/TiledJson.h"
-
-#include <libdeflate.h>
-#include <malloc.h>
-#include <zstd.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <pugixml.hpp>
 
+#include <libdeflate.h>
+#include <malloc.h>
+#include <zstd.h>
+
+#include "engine/base/Base64.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/tilemap/TiledJson.h"
 
 namespace engine {
 
@@ -58,11 +58,10 @@ const char* inflateExact(const std::vector<uint8_t>& in, bool gzip, uint8_t* out
     libdeflate_result r = gzip ? libdeflate_gzip_decompress(d, in.data(), in.size(), out, outSize, &produced)
                                : libdeflate_zlib_decompress(d, in.data(), in.size(), out, outSize, &produced);
     switch (r) {
-        case LIBDEFLATE_SUCCESS:
-            return produced == outSize ? nullptr : "inflated data is shorter than width x height x 4";
-        case LIBDEFLATE_SHORT_OUTPUT: return "inflated data is shorter than width x height x 4";
-        case LIBDEFLATE_INSUFFICIENT_SPACE: return "inflated data is longer than width x height x 4";
-        default: return "compressed data is corrupt or truncated";
+    case LIBDEFLATE_SUCCESS: return produced == outSize ? nullptr : "inflated data is shorter than width x height x 4";
+    case LIBDEFLATE_SHORT_OUTPUT: return "inflated data is shorter than width x height x 4";
+    case LIBDEFLATE_INSUFFICIENT_SPACE: return "inflated data is longer than width x height x 4";
+    default: return "compressed data is corrupt or truncated";
     }
 }
 
@@ -186,7 +185,8 @@ Value propertyValue(const pugi::xml_node& p, std::string_view type, const char* 
         if (depth < 8)
             for (pugi::xml_node it : p.children("item")) {
                 pugi::xml_attribute v = it.attribute("value");
-                items.push_back(propertyValue(it, it.attribute("type").value(), v ? v.value() : it.text().get(), depth + 1));
+                items.push_back(
+                    propertyValue(it, it.attribute("type").value(), v ? v.value() : it.text().get(), depth + 1));
             }
         return Value(std::move(items));
     }
@@ -318,8 +318,7 @@ const TMXMapInfo::Template* TMXMapInfo::loadTemplate(const std::string& path) {
         ok = tiledJsonToXml(text, TiledJsonKind::Template, xml, why);
         text.swap(xml);
     }
-    ok = ok && t->doc.load_buffer(text.data(), text.size()) &&
-              xmlDepth(t->doc, kMaxXmlDepth) <= kMaxXmlDepth;
+    ok = ok && t->doc.load_buffer(text.data(), text.size()) && xmlDepth(t->doc, kMaxXmlDepth) <= kMaxXmlDepth;
     pugi::xml_node root = ok ? t->doc.child("template") : pugi::xml_node();
     t->object = root.child("object");
     if (!t->object) {
@@ -445,7 +444,8 @@ bool TMXMapInfo::readMap(const pugi::xml_node& map) {
         if (tag == "tileset") {
             bool badGid = false;
             int first = intAttr(n, "firstgid", 1, &badGid);
-            if (badGid || first <= 0 || static_cast<uint32_t>(first) > kTileGIDMask) return fail("<tileset>: bad firstgid");
+            if (badGid || first <= 0 || static_cast<uint32_t>(first) > kTileGIDMask)
+                return fail("<tileset>: bad firstgid");
             if (!tilesets_.empty() && static_cast<uint32_t>(first) <= tilesets_.back().firstGid)
                 return fail("<tileset>: firstgid values must ascend");
             const char* source = n.attribute("source").value();
@@ -499,11 +499,13 @@ bool TMXMapInfo::readTileset(const pugi::xml_node& ts, const std::string& baseDi
         if (info.imageSource.empty())
             warnOnce("embedded image", where + ": embedded images are not supported; its tiles are not drawn");
         else if (!fileExists(info.imageSource))
-            warnOnce("missing tileset image", where + ": image \"" + std::string(img.attribute("source").value()) + "\" not found; its tiles are not drawn");
+            warnOnce("missing tileset image", where + ": image \"" + std::string(img.attribute("source").value()) +
+                                                  "\" not found; its tiles are not drawn");
     }
     for (pugi::xml_node t : ts.children("tile")) {
         int id = intAttr(t, "id", -1, &bad);
-        if (bad || id < 0 || static_cast<uint64_t>(id) + firstGid > kTileGIDMask) return fail(where + ": <tile> with a bad id");
+        if (bad || id < 0 || static_cast<uint64_t>(id) + firstGid > kTileGIDMask)
+            return fail(where + ": <tile> with a bad id");
         ValueMap props;
         readProperties(t, props);
         const char* type = t.attribute("type").value();
@@ -516,22 +518,28 @@ bool TMXMapInfo::readTileset(const pugi::xml_node& ts, const std::string& baseDi
             ti.id = static_cast<uint32_t>(id);
             ti.source = joinPath(baseDir, img.attribute("source").value());
             int iw = intAttr(img, "width", 0, &bad), ih = intAttr(img, "height", 0, &bad);
-            if (bad || iw < 0 || ih < 0 || iw > 65536 || ih > 65536) return fail(where + ": tile " + std::to_string(id) + ": bad image size");
+            if (bad || iw < 0 || ih < 0 || iw > 65536 || ih > 65536)
+                return fail(where + ": tile " + std::to_string(id) + ": bad image size");
             ti.imageSize = Size(static_cast<float>(iw), static_cast<float>(ih));
             ti.transColor = transColor(img, where + ": tile " + std::to_string(id));
-            float rw = floatAttr(t, "width", static_cast<float>(iw)), rh = floatAttr(t, "height", static_cast<float>(ih));
+            float rw = floatAttr(t, "width", static_cast<float>(iw)),
+                  rh = floatAttr(t, "height", static_cast<float>(ih));
             ti.rect = Rect(floatAttr(t, "x", 0), floatAttr(t, "y", 0), rw, rh);
             if (ti.source.empty())
-                warnOnce("embedded image", where + ": tile " + std::to_string(id) + ": embedded images are not supported; not drawn");
+                warnOnce("embedded image",
+                         where + ": tile " + std::to_string(id) + ": embedded images are not supported; not drawn");
             else if (!fileExists(ti.source))
                 warnOnce("missing tile image", where + ": tile " + std::to_string(id) + ": image \"" +
-                                                   std::string(img.attribute("source").value()) + "\" not found; not drawn");
+                                                   std::string(img.attribute("source").value()) +
+                                                   "\" not found; not drawn");
             info.tileImages.push_back(std::move(ti));
         }
         if (t.child("animation"))
-            warnOnce("tile animation", where + ": tile " + std::to_string(id) + ": tile animations are not played (the first frame shows)");
+            warnOnce("tile animation", where + ": tile " + std::to_string(id) +
+                                           ": tile animations are not played (the first frame shows)");
     }
-    std::sort(info.tileImages.begin(), info.tileImages.end(), [](const TMXTileImage& a, const TMXTileImage& b) { return a.id < b.id; });
+    std::sort(info.tileImages.begin(), info.tileImages.end(),
+              [](const TMXTileImage& a, const TMXTileImage& b) { return a.id < b.id; });
     if (info.imageSource.empty() && info.tileImages.empty() && info.tileCount > 0)
         warnOnce("tileset without images", where + ": no image; its tiles are not drawn");
     tilesets_.push_back(std::move(info));
@@ -584,10 +592,12 @@ void TMXMapInfo::checkLayerExtras(const pugi::xml_node& n, const std::string& wh
     if (floatAttr(n, "parallaxx", 1) != 1 || floatAttr(n, "parallaxy", 1) != 1)
         warnOnce("layer parallax", where + ": parallax factors are not applied (the layer scrolls with the map)");
     std::string_view mode = n.attribute("mode").value();
-    if (!mode.empty() && mode != "normal") warnOnce("layer blend mode", where + ": blend mode \"" + std::string(mode) + "\" is not drawn");
+    if (!mode.empty() && mode != "normal")
+        warnOnce("layer blend mode", where + ": blend mode \"" + std::string(mode) + "\" is not drawn");
 }
 
-bool TMXMapInfo::readImageLayer(const pugi::xml_node& n, const Vec2& groupOffset, float groupOpacity, bool groupVisible) {
+bool TMXMapInfo::readImageLayer(const pugi::xml_node& n, const Vec2& groupOffset, float groupOpacity,
+                                bool groupVisible) {
     TMXImageLayerInfo layer;
     layer.name = n.attribute("name").value();
     std::string where = "<imagelayer name=\"" + layer.name + "\">";
@@ -603,7 +613,8 @@ bool TMXMapInfo::readImageLayer(const pugi::xml_node& n, const Vec2& groupOffset
     Vec2 off = groupOffset + own;
     layer.offset = Vec2(off.x, -off.y);
     layer.visible = groupVisible && intAttr(n, "visible", 1) != 0;
-    layer.opacity = static_cast<uint8_t>(std::clamp(floatAttr(n, "opacity", 1), 0.0f, 1.0f) * groupOpacity * 255 + 0.5f);
+    layer.opacity =
+        static_cast<uint8_t>(std::clamp(floatAttr(n, "opacity", 1), 0.0f, 1.0f) * groupOpacity * 255 + 0.5f);
     layer.repeatX = intAttr(n, "repeatx", 0) != 0;
     layer.repeatY = intAttr(n, "repeaty", 0) != 0;
     layer.tileLayersBelow = tileLayersRead_;
@@ -611,7 +622,8 @@ bool TMXMapInfo::readImageLayer(const pugi::xml_node& n, const Vec2& groupOffset
     readProperties(n, layer.properties);
     checkLayerExtras(n, where);
     if (!*source) warnOnce("image layer without image", where + ": no image file (embedded or none); not drawn");
-    else if (!fileExists(layer.source)) warnOnce("missing image layer image", where + ": image \"" + std::string(source) + "\" not found; not drawn");
+    else if (!fileExists(layer.source))
+        warnOnce("missing image layer image", where + ": image \"" + std::string(source) + "\" not found; not drawn");
     imageLayers_.push_back(std::move(layer));
     return true;
 }
@@ -638,7 +650,8 @@ bool TMXMapInfo::readData(const pugi::xml_node& data, TMXLayerInfo& layer, const
             if (i == count) return fail(where + ": more <tile> elements than width x height");
             tiles[i++] = t.attribute("gid").as_uint(0);
         }
-        if (i != count) return fail(where + ": " + std::to_string(i) + " <tile> elements, expected " + std::to_string(count));
+        if (i != count)
+            return fail(where + ": " + std::to_string(i) + " <tile> elements, expected " + std::to_string(count));
         return true;
     }
     const char* text = data.text().get();
@@ -654,7 +667,8 @@ bool TMXMapInfo::readData(const pugi::xml_node& data, TMXLayerInfo& layer, const
             if (!*p) break;
             unsigned d = static_cast<unsigned>(*p - '0');
             if (d > 9 || i == count)
-                return fail(where + (i == count ? ": more csv values than width x height" : ": bad csv value at position " + std::to_string(i)));
+                return fail(where + (i == count ? ": more csv values than width x height"
+                                                : ": bad csv value at position " + std::to_string(i)));
             const char* start = p++;
             uint64_t v = d;
             while ((d = static_cast<unsigned>(*p - '0')) <= 9) {
@@ -662,7 +676,8 @@ bool TMXMapInfo::readData(const pugi::xml_node& data, TMXLayerInfo& layer, const
                 ++p;
             }
             // Ten digits at most, so v cannot have wrapped before this check.
-            if (p - start > 10 || v > 0xFFFFFFFFull) return fail(where + ": bad csv value at position " + std::to_string(i));
+            if (p - start > 10 || v > 0xFFFFFFFFull)
+                return fail(where + ": bad csv value at position " + std::to_string(i));
             tiles[i++] = static_cast<uint32_t>(v);
             if (*p == ',') {
                 ++p;
@@ -672,7 +687,8 @@ bool TMXMapInfo::readData(const pugi::xml_node& data, TMXLayerInfo& layer, const
             if (*p == ',') ++p;
             else if (*p) return fail(where + ": bad csv separator at position " + std::to_string(i));
         }
-        if (i != count) return fail(where + ": " + std::to_string(i) + " csv values, expected " + std::to_string(count));
+        if (i != count)
+            return fail(where + ": " + std::to_string(i) + " csv values, expected " + std::to_string(count));
         return true;
     }
     if (encoding != "base64") return fail(where + ": unknown encoding \"" + std::string(encoding) + "\"");
@@ -685,8 +701,8 @@ bool TMXMapInfo::readData(const pugi::xml_node& data, TMXLayerInfo& layer, const
     const size_t bytes = count * 4;
     if (compression.empty()) {
         if (raw.size() != bytes)
-            return fail(where + ": data holds " + std::to_string(raw.size()) + " bytes, expected width x height x 4 = " +
-                        std::to_string(bytes));
+            return fail(where + ": data holds " + std::to_string(raw.size()) +
+                        " bytes, expected width x height x 4 = " + std::to_string(bytes));
         std::memcpy(out, raw.data(), bytes);
     } else if (compression == "zlib" || compression == "gzip") {
         if (const char* err = inflateExact(raw, compression == "gzip", out, bytes))
@@ -707,9 +723,11 @@ bool TMXMapInfo::readObjectGroup(const pugi::xml_node& n, const Vec2& groupOffse
     Vec2 off = groupOffset + Vec2(floatAttr(n, "offsetx", 0), floatAttr(n, "offsety", 0));
     group.setPositionOffset(Vec2(off.x, -off.y));
     group.setDrawing(intAttr(n, "visible", 1) != 0,
-                     static_cast<uint8_t>(std::clamp(floatAttr(n, "opacity", 1), 0.0f, 1.0f) * 255 + 0.5f), tileLayersRead_);
+                     static_cast<uint8_t>(std::clamp(floatAttr(n, "opacity", 1), 0.0f, 1.0f) * 255 + 0.5f),
+                     tileLayersRead_);
     readProperties(n, group.getProperties());
-    if (*n.attribute("tintcolor").value()) warnOnce("layer tint", "<objectgroup name=\"" + group.getGroupName() + "\">: tint colours are not drawn");
+    if (*n.attribute("tintcolor").value())
+        warnOnce("layer tint", "<objectgroup name=\"" + group.getGroupName() + "\">: tint colours are not drawn");
     const float mapHeight = static_cast<float>(height_) * tileSize_.height;
     ValueVector& objects = group.getObjects();
     size_t count = 0;
@@ -793,21 +811,50 @@ bool TMXMapInfo::readObject(const pugi::xml_node& o, const Vec2& off, float mapH
                 return r.ec == std::errc() && std::isfinite(v) ? v : def;
             };
             switch (an[0]) {
-                case 'x': if (!an[1]) x = number(0); break;
-                case 'y': if (!an[1]) y = number(0); break;
-                case 'w': if (is(an, "width")) w = number(0); break;
-                case 'h': if (is(an, "height")) h = number(0); break;
-                case 'n': if (is(an, "name")) name = a.value(); break;
-                case 't':
-                    if (is(an, "type")) type = a.value();
-                    else if (is(an, "template")) templateName = a.value();
-                    break;
-                case 'c': if (is(an, "class")) cls = a.value(); break;
-                case 'g': if (is(an, "gid")) { gid = a.as_uint(0); hasGid = true; } break;
-                case 'r': if (is(an, "rotation")) { rotation = a.as_float(0); hasRotation = true; } break;
-                case 'v': if (is(an, "visible")) { visible = a.as_int(1) != 0; hasVisible = true; } break;
-                case 'i': if (is(an, "id")) id = a.as_int(0); break;
-                default: break;
+            case 'x':
+                if (!an[1]) x = number(0);
+                break;
+            case 'y':
+                if (!an[1]) y = number(0);
+                break;
+            case 'w':
+                if (is(an, "width")) w = number(0);
+                break;
+            case 'h':
+                if (is(an, "height")) h = number(0);
+                break;
+            case 'n':
+                if (is(an, "name")) name = a.value();
+                break;
+            case 't':
+                if (is(an, "type")) type = a.value();
+                else if (is(an, "template")) templateName = a.value();
+                break;
+            case 'c':
+                if (is(an, "class")) cls = a.value();
+                break;
+            case 'g':
+                if (is(an, "gid")) {
+                    gid = a.as_uint(0);
+                    hasGid = true;
+                }
+                break;
+            case 'r':
+                if (is(an, "rotation")) {
+                    rotation = a.as_float(0);
+                    hasRotation = true;
+                }
+                break;
+            case 'v':
+                if (is(an, "visible")) {
+                    visible = a.as_int(1) != 0;
+                    hasVisible = true;
+                }
+                break;
+            case 'i':
+                if (is(an, "id")) id = a.as_int(0);
+                break;
+            default: break;
             }
         }
     };
@@ -819,8 +866,7 @@ bool TMXMapInfo::readObject(const pugi::xml_node& o, const Vec2& off, float mapH
         const std::string where = "<object id=\"" + std::to_string(id) + "\">: template \"" + templateName + "\"";
         if (tplPath.empty())
             warnOnce("template", where + " " + why + ", so it was not opened; the object keeps only its own values");
-        else if (!tpl)
-            warnOnce("template", where + " cannot be read; the object keeps only its own values");
+        else if (!tpl) warnOnce("template", where + " cannot be read; the object keeps only its own values");
         else if (!tpl->refused.empty())
             warnOnce("template tileset", where + ": " + tpl->refused + "; the object has no tile");
     }
@@ -842,8 +888,8 @@ bool TMXMapInfo::readObject(const pugi::xml_node& o, const Vec2& off, float mapH
                 if (readExternalTileset(tpl->tilesetPath, "", first)) {
                     ts = &tilesets_.back();
                 } else {
-                    warnOnce("template tileset", "<object id=\"" + std::string(o.attribute("id").value()) + "\">: " + error_ +
-                                                     " (named by its template); the object shows no tile");
+                    warnOnce("template tileset", "<object id=\"" + std::string(o.attribute("id").value()) + "\">: " +
+                                                     error_ + " (named by its template); the object shows no tile");
                     error_.clear();
                 }
             }
@@ -872,12 +918,15 @@ bool TMXMapInfo::readObject(const pugi::xml_node& o, const Vec2& off, float mapH
     if (shape == 0 && tpl) shape = readShape(tpl->object, m);
     if (shape < 0) return fail("<object>: bad points list");
     if (m.count("text"))
-        warnOnce("text object", "<object id=\"" + std::to_string(id) + "\">: text objects are not drawn (the text is kept as \"text\")");
+        warnOnce("text object", "<object id=\"" + std::to_string(id) +
+                                    "\">: text objects are not drawn (the text is kept as \"text\")");
     // Custom properties; the rectangle and identity keys above win over same-named ones, and the
     // object's own over its template's.
-    forEachProperty(o.child("properties"), 0, [&](const char* pname, Value&& v) { m.try_emplace(pname, std::move(v)); });
+    forEachProperty(o.child("properties"), 0,
+                    [&](const char* pname, Value&& v) { m.try_emplace(pname, std::move(v)); });
     if (tpl)
-        forEachProperty(tpl->object.child("properties"), 0, [&](const char* pname, Value&& v) { m.try_emplace(pname, std::move(v)); });
+        forEachProperty(tpl->object.child("properties"), 0,
+                        [&](const char* pname, Value&& v) { m.try_emplace(pname, std::move(v)); });
     return true;
 }
 

@@ -57,7 +57,7 @@ public:
     const std::string& getTMXFileName() const { return fileName_; }
 
     Size getMapSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }  // tiles
-    Size getTileSize() const { return tileSize_; }  // points
+    Size getTileSize() const { return tileSize_; }                                                     // points
     int getMapWidth() const { return width_; }
     int getMapHeight() const { return height_; }
     const std::vector<TMXTilesetInfo>& getTilesets() const { return tilesets_; }

@@ -96,7 +96,9 @@ bool TMXTiledMap::build() {
             y0 = top + std::ceil((mapPts.height - top) / img.height) * img.height;
             ny = std::min(256, static_cast<int>(std::ceil(y0 / img.height)));
         }
-        const int z = builtBefore[static_cast<size_t>(std::min<int>(l.tileLayersBelow, static_cast<int>(builtBefore.size()) - 1))] - 1;
+        const int z = builtBefore[static_cast<size_t>(
+                          std::min<int>(l.tileLayersBelow, static_cast<int>(builtBefore.size()) - 1))] -
+                      1;
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
                 Sprite* s = i == 0 && j == 0 ? first : Sprite::createWithTexture(first->getTexture());
@@ -114,8 +116,9 @@ bool TMXTiledMap::build() {
     TextureCache* cache = Director::getInstance()->getTextureCache();
     for (const TMXObjectGroup& g : info_.getObjectGroups()) {
         if (!g.isVisible() || !cache) continue;
-        const int z =
-            builtBefore[static_cast<size_t>(std::min<int>(g.getTileLayersBelow(), static_cast<int>(builtBefore.size()) - 1))] - 1;
+        const int z = builtBefore[static_cast<size_t>(
+                          std::min<int>(g.getTileLayersBelow(), static_cast<int>(builtBefore.size()) - 1))] -
+                      1;
         for (const Value& v : g.getObjects()) {
             const ValueMap& o = v.asValueMap();
             auto gidAt = o.find("gid");
@@ -144,7 +147,8 @@ bool TMXTiledMap::build() {
             };
             const float w = number("width", rect.size.width), h = number("height", rect.size.height);
             s->setAnchorPoint(Vec2(0, 0));
-            s->setPosition(Vec2((number("x", 0) + g.getPositionOffset().x) * toPoints, (number("y", 0) + g.getPositionOffset().y) * toPoints));
+            s->setPosition(Vec2((number("x", 0) + g.getPositionOffset().x) * toPoints,
+                                (number("y", 0) + g.getPositionOffset().y) * toPoints));
             s->setScale(w / rect.size.width, h / rect.size.height);
             s->setRotation(number("rotation", 0));
             s->setFlippedX((gid & kTileFlippedHorizontally) != 0);

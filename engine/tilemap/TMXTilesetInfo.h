@@ -11,11 +11,11 @@ namespace engine {
 
 // A tile of an image-collection tileset: its own picture (or a part of it).
 struct TMXTileImage {
-    uint32_t id = 0;       // local id
-    std::string source;    // resolved relative to the file that named it
-    Size imageSize;        // pixels (0 when the file does not say)
-    Rect rect;             // the part drawn, pixels, y down (the whole image unless the tile says)
-    int transColor = -1;   // 0xRRGGBB drawn as transparent (the image's "trans"), -1 for none
+    uint32_t id = 0;      // local id
+    std::string source;   // resolved relative to the file that named it
+    Size imageSize;       // pixels (0 when the file does not say)
+    Rect rect;            // the part drawn, pixels, y down (the whole image unless the tile says)
+    int transColor = -1;  // 0xRRGGBB drawn as transparent (the image's "trans"), -1 for none
 };
 
 struct TMXTilesetInfo {
@@ -25,10 +25,10 @@ struct TMXTilesetInfo {
     Size tileSize;  // pixels
     int spacing = 0, margin = 0;
     int columns = 0, tileCount = 0;
-    std::string imageSource;  // resolved relative to the file that named it
-    Size imageSize;           // pixels (0 when the file does not say)
-    int transColor = -1;      // 0xRRGGBB drawn as transparent (the image's "trans"), -1 for none
-    Vec2 tileOffset;          // drawing offset in pixels, y down as written
+    std::string imageSource;               // resolved relative to the file that named it
+    Size imageSize;                        // pixels (0 when the file does not say)
+    int transColor = -1;                   // 0xRRGGBB drawn as transparent (the image's "trans"), -1 for none
+    Vec2 tileOffset;                       // drawing offset in pixels, y down as written
     std::vector<TMXTileImage> tileImages;  // image collections: sorted by id
 
     bool isImageCollection() const { return imageSource.empty() && !tileImages.empty(); }
@@ -50,7 +50,8 @@ struct TMXTilesetInfo {
     Rect getRectForGID(uint32_t gid) const {
         uint32_t local = gid - firstGid;
         int cols = columns > 0 ? columns : 1;
-        int c = static_cast<int>(local % static_cast<uint32_t>(cols)), r = static_cast<int>(local / static_cast<uint32_t>(cols));
+        int c = static_cast<int>(local % static_cast<uint32_t>(cols)),
+            r = static_cast<int>(local / static_cast<uint32_t>(cols));
         return Rect(static_cast<float>(margin + c * (tileSize.width + spacing)),
                     static_cast<float>(margin + r * (tileSize.height + spacing)), tileSize.width, tileSize.height);
     }

@@ -29,10 +29,10 @@ std::string number(double v) {
 
 std::string text(JsonValue v) {
     switch (v.type()) {
-        case JsonValue::Type::Bool: return v.asBool() ? "true" : "false";
-        case JsonValue::Type::Number: return number(v.asDouble());
-        case JsonValue::Type::String: return std::string(v.asString());
-        default: return {};
+    case JsonValue::Type::Bool: return v.asBool() ? "true" : "false";
+    case JsonValue::Type::Number: return number(v.asDouble());
+    case JsonValue::Type::String: return std::string(v.asString());
+    default: return {};
     }
 }
 
@@ -105,11 +105,13 @@ public:
             return;
         }
         if (m.isBool()) e.append_attribute("type").set_value("bool");
-        else if (m.isNumber()) e.append_attribute("type").set_value(m.asDouble() == std::floor(m.asDouble()) ? "int" : "float");
+        else if (m.isNumber())
+            e.append_attribute("type").set_value(m.asDouble() == std::floor(m.asDouble()) ? "int" : "float");
         e.append_attribute("value").set_value(text(m).c_str());
     }
 
-    void image(pugi::xml_node parent, JsonValue owner, const char* key, const char* w, const char* h, const char* trans) {
+    void image(pugi::xml_node parent, JsonValue owner, const char* key, const char* w, const char* h,
+               const char* trans) {
         JsonValue src = owner[key];
         if (!src.isString() || src.asString().empty()) return;
         pugi::xml_node img = parent.append_child("image");
@@ -128,8 +130,9 @@ public:
             copy(out, ts, {"source"});
             return true;
         }
-        copy(out, ts, {"version", "tiledversion", "name", "class", "tilewidth", "tileheight", "spacing", "margin", "tilecount",
-                       "columns", "objectalignment", "tilerendersize", "fillmode"});
+        copy(out, ts,
+             {"version", "tiledversion", "name", "class", "tilewidth", "tileheight", "spacing", "margin", "tilecount",
+              "columns", "objectalignment", "tilerendersize", "fillmode"});
         JsonValue off = ts["tileoffset"];
         if (off.isObject()) copy(out.append_child("tileoffset"), off, {"x", "y"});
         properties(out, ts);
@@ -141,7 +144,8 @@ public:
             if (keyed) tile.append_attribute("id").set_value(std::string(t.key()).c_str());
             else copy(tile, t, {"id"});
             if (t["type"].isString()) copy(tile, t, {"type"});
-            else if (t["class"].isString()) tile.append_attribute("type").set_value(std::string(t["class"].asString()).c_str());
+            else if (t["class"].isString())
+                tile.append_attribute("type").set_value(std::string(t["class"].asString()).c_str());
             copy(tile, t, {"probability", "x", "y", "width", "height"});
             properties(tile, t);
             image(tile, t, "image", "imagewidth", "imageheight", "transparentcolor");
@@ -157,7 +161,8 @@ public:
     void object(pugi::xml_node out, JsonValue o) {
         copy(out, o, {"id", "name"});
         if (o["type"].isString()) copy(out, o, {"type"});
-        else if (o["class"].isString()) out.append_attribute("type").set_value(std::string(o["class"].asString()).c_str());
+        else if (o["class"].isString())
+            out.append_attribute("type").set_value(std::string(o["class"].asString()).c_str());
         copy(out, o, {"x", "y", "width", "height", "gid", "template"});
         // Written by Tiled on every plain object, where the XML has them only when they differ
         // from the default; on an object of a template only when it overrides the template's.
@@ -185,16 +190,18 @@ public:
         JsonValue t = o["text"];
         if (t.isObject()) {
             pugi::xml_node e = out.append_child("text");
-            copy(e, t, {"fontfamily", "pixelsize", "wrap", "color", "bold", "italic", "underline", "strikeout", "kerning", "halign",
-                        "valign"});
+            copy(e, t,
+                 {"fontfamily", "pixelsize", "wrap", "color", "bold", "italic", "underline", "strikeout", "kerning",
+                  "halign", "valign"});
             e.text().set(std::string(t["text"].asString()).c_str());
         }
     }
 
     bool layer(pugi::xml_node parent, JsonValue l) {
         const std::string type(l["type"].asString(l.has("objects") ? "objectgroup" : ""));
-        static constexpr std::initializer_list<const char*> kCommon = {
-            "id", "name", "class", "opacity", "visible", "tintcolor", "offsetx", "offsety", "parallaxx", "parallaxy", "mode", "locked"};
+        static constexpr std::initializer_list<const char*> kCommon = {"id",        "name",      "class",   "opacity",
+                                                                       "visible",   "tintcolor", "offsetx", "offsety",
+                                                                       "parallaxx", "parallaxy", "mode",    "locked"};
         if (type == "tilelayer") {
             pugi::xml_node out = parent.append_child("layer");
             copy(out, l, kCommon);
@@ -214,7 +221,8 @@ public:
                 bool first = true;
                 for (JsonValue g : d) {
                     if (!g.isNumber()) {
-                        error = "layer \"" + std::string(l["name"].asString()) + "\": \"data\" holds something other than tile numbers";
+                        error = "layer \"" + std::string(l["name"].asString()) +
+                                "\": \"data\" holds something other than tile numbers";
                         return false;
                     }
                     if (!first) csv += ',';
@@ -228,7 +236,8 @@ public:
                 if (!c.empty()) data.append_attribute("compression").set_value(c.c_str());
                 data.text().set(std::string(d.asString()).c_str());
             } else {
-                error = "layer \"" + std::string(l["name"].asString()) + "\": \"data\" is neither a list of tiles nor a string";
+                error = "layer \"" + std::string(l["name"].asString()) +
+                        "\": \"data\" is neither a list of tiles nor a string";
                 return false;
             }
             return true;
@@ -262,8 +271,9 @@ public:
     }
 
     bool map(pugi::xml_node out, JsonValue m) {
-        copy(out, m, {"version", "tiledversion", "class", "orientation", "renderorder", "compressionlevel", "width", "height",
-                      "tilewidth", "tileheight", "infinite", "backgroundcolor", "nextlayerid", "nextobjectid"});
+        copy(out, m,
+             {"version", "tiledversion", "class", "orientation", "renderorder", "compressionlevel", "width", "height",
+              "tilewidth", "tileheight", "infinite", "backgroundcolor", "nextlayerid", "nextobjectid"});
         properties(out, m);
         for (JsonValue ts : m["tilesets"])
             if (!tileset(out.append_child("tileset"), ts)) return false;
@@ -293,7 +303,8 @@ TiledJsonKind kindOf(JsonValue root) {
     if (type == "template") return TiledJsonKind::Template;
     if (!type.empty() || root.has("skeleton") || root.has("bones")) return TiledJsonKind::None;
     if (root["layers"].isArray() && root.has("tilewidth")) return TiledJsonKind::Map;
-    if (root.has("tilewidth") && (root.has("tilecount") || root.has("image") || root.has("tiles"))) return TiledJsonKind::Tileset;
+    if (root.has("tilewidth") && (root.has("tilecount") || root.has("image") || root.has("tiles")))
+        return TiledJsonKind::Tileset;
     if (root["object"].isObject()) return TiledJsonKind::Template;
     return TiledJsonKind::None;
 }
@@ -324,15 +335,15 @@ bool tiledJsonToXml(std::string_view json, TiledJsonKind kind, std::string& xml,
     Converter c;
     bool ok = true;
     switch (kind) {
-        case TiledJsonKind::Map: ok = c.map(out.append_child("map"), root); break;
-        case TiledJsonKind::Tileset: ok = c.tileset(out.append_child("tileset"), root); break;
-        case TiledJsonKind::Template: {
-            pugi::xml_node t = out.append_child("template");
-            if (root["tileset"].isObject()) c.tileset(t.append_child("tileset"), root["tileset"]);
-            c.object(t.append_child("object"), root["object"]);
-            break;
-        }
-        case TiledJsonKind::None: ok = false; break;
+    case TiledJsonKind::Map: ok = c.map(out.append_child("map"), root); break;
+    case TiledJsonKind::Tileset: ok = c.tileset(out.append_child("tileset"), root); break;
+    case TiledJsonKind::Template: {
+        pugi::xml_node t = out.append_child("template");
+        if (root["tileset"].isObject()) c.tileset(t.append_child("tileset"), root["tileset"]);
+        c.object(t.append_child("object"), root["object"]);
+        break;
+    }
+    case TiledJsonKind::None: ok = false; break;
     }
     if (!ok) {
         error = c.error;

@@ -139,9 +139,7 @@ float BaseArmature::getCurrentAnimationLastTime() {
 
 // ---- boxes ---------------------------------------------------------------------------------------
 
-bool BaseArmature::isMirrored() {
-    return isHeroType() ? isFaceLeft() : !isFaceLeft();
-}
+bool BaseArmature::isMirrored() { return isHeroType() ? isFaceLeft() : !isFaceLeft(); }
 
 Rect BaseArmature::mirrored(Rect r) {
     if (isMirrored()) r.origin.x = -(r.origin.x + r.size.width);
@@ -312,9 +310,9 @@ void BaseArmature::hurtAni() {
     auto* flash = engine::Repeat::create(engine::Sequence::create(red, red->reverse()), 2);
     engine::SkeletonAnimation* s = skeleton;
     skeleton->runAction(engine::Sequence::create(flash, engine::CallFunc::create([this, s] {
-        isHurting = false;
-        s->setColor(engine::Color3B::WHITE);
-    })));
+                                                     isHurting = false;
+                                                     s->setColor(engine::Color3B::WHITE);
+                                                 })));
 }
 
 void BaseArmature::dead() {
@@ -340,11 +338,11 @@ void BaseArmature::dead() {
         if (mapNode) mapNode->addChild(burst, 10000);
         LevelServices* level = gameContent;
         const bool hero = isHeroType();
-        burst->runAction(engine::Sequence::create(
-            engine::DelayTime::create(getCurrentAnimationLastTime()), engine::CallFunc::create([burst, level, hero] {
-                burst->removeFromParentAndCleanup(true);
-                if (hero && level) level->setResultPending();
-            })));
+        burst->runAction(engine::Sequence::create(engine::DelayTime::create(getCurrentAnimationLastTime()),
+                                                  engine::CallFunc::create([burst, level, hero] {
+                                                      burst->removeFromParentAndCleanup(true);
+                                                      if (hero && level) level->setResultPending();
+                                                  })));
     } else if (isHeroType() && gameContent) {
         gameContent->setResultPending();  // no burst to wait for: end the level all the same
     }

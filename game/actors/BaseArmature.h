@@ -18,7 +18,9 @@
 #include "game/core/GameTypes.h"
 #include "game/world/TileCollider.h"
 
-namespace engine { class SkeletonAnimation; }
+namespace engine {
+class SkeletonAnimation;
+}
 class LevelServices;
 
 class BaseArmature : public engine::Node, public TileCollider {
@@ -44,8 +46,8 @@ public:
     CurrentFrameType currentFrameType = Frame_None;  // one-frame mailbox of animation events
     BaseArmatureType myBaseArmatureType = E_Robot;
     GameObjectAIType myGameObjectAIType = Hero_Ai;
-    engine::Vec2 baseSpeed;      // configured speed (points per second)
-    bool isHurting = false;      // the hurt flash is running
+    engine::Vec2 baseSpeed;  // configured speed (points per second)
+    bool isHurting = false;  // the hurt flash is running
     engine::Vec2 velocity;
     engine::Vec2 nextPosition;
     engine::Vec2 lastPosition;
@@ -55,14 +57,14 @@ public:
     int hp = 0;
     int maxHp = 0;
     int ATTACK = 0;
-    int damages = 0;             // collected this frame, negative for damage
+    int damages = 0;  // collected this frame, negative for damage
     bool isOnPlatform = false;
     bool canPatrol = false;
     engine::Vec2 startPos, endPos;
     bool isMoveLeft = false, isMoveRight = false, isMoveUp = false, isMoveDown = false;
     engine::Rect currentBodyRect;
     DirectionType myDirection = Direction_Right;
-    engine::Vec2 speed;          // an enemy's current speed (bosses change it)
+    engine::Vec2 speed;  // an enemy's current speed (bosses change it)
     LevelServices* gameContent = nullptr;
     engine::Rect localBodyRect;  // body box relative to the position, before mirroring; cached
 

@@ -24,10 +24,10 @@ public:
     bool isBossKind() override { return isBoss || BaseArmature::isBossKind(); }
 
     // Added operations.
-    virtual void ai(float dt);         // contact damage
-    virtual void moveAction();         // patrol turn-around
-    virtual void initListener() {}     // skeleton listeners of the attacking kinds
-    virtual void commonAttack();       // melee hit on the attack frame
+    virtual void ai(float dt);      // contact damage
+    virtual void moveAction();      // patrol turn-around
+    virtual void initListener() {}  // skeleton listeners of the attacking kinds
+    virtual void commonAttack();    // melee hit on the attack frame
 
     // A boss that has just killed the hero counts it.
     void checkKillHero();

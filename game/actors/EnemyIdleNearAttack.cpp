@@ -4,8 +4,8 @@
 
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/actors/Hero.h"
-#include "game/core/Pitfall.h"
 #include "game/core/LevelServices.h"
+#include "game/core/Pitfall.h"
 
 namespace {
 // How far above or below the hero may stand and still be struck.

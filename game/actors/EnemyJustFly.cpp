@@ -19,8 +19,10 @@ void EnemyJustFly::ai(float dt) {
     const float mapW = mapWidth(), mapH = mapHeight();
     // Out of the map by more than half its body: hurt itself to exactly -100, the quiet-removal
     // mark, so that it vanishes without burst or coins.
-    if (mapW > 0 && (p.x < -body.width / 2 || p.x > mapW + body.width / 2 || p.y < -body.height / 2 ||
-                     p.y > mapH + body.height / 2) && hp + damages > -100)
+    if (mapW > 0 &&
+        (p.x < -body.width / 2 || p.x > mapW + body.width / 2 || p.y < -body.height / 2 ||
+         p.y > mapH + body.height / 2) &&
+        hp + damages > -100)
         dealHurt(hp + 100);
     setPositionX(getPositionX() + baseSpeed.x * dt);
 }

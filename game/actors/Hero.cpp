@@ -20,15 +20,15 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/actors/HeroTuning.h"
-#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
-#include "game/data/Table.h"
-#include "game/data/TableManager.h"
-#include "game/data/UserData.h"
-#include "game/core/Pitfall.h"
+#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/projectiles/ProjectileLineSpine.h"
 #include "game/core/KindTable.h"
 #include "game/core/LevelServices.h"
+#include "game/core/Pitfall.h"
+#include "game/data/Table.h"
+#include "game/data/TableManager.h"
+#include "game/data/UserData.h"
 #include "game/world/GameMap.h"
 
 using engine::Rect;
@@ -59,14 +59,14 @@ constexpr float kShieldPulseScale = 1.2f;
 constexpr float kShieldFontSize = 26;
 constexpr int kChestCoins = 100;
 constexpr float kShakeTimeScale = 2.5f;
-constexpr float kShakeBudget = 100;        // seconds of shaking, divided by the time scale
-constexpr float kCoinSpread = 70;          // coins land up to this far either side
+constexpr float kShakeBudget = 100;  // seconds of shaking, divided by the time scale
+constexpr float kCoinSpread = 70;    // coins land up to this far either side
 constexpr float kCoinMinJump = 100;
 constexpr float kCoinJumpRange = 180;
-constexpr float kCoinJumpSpeed = 300;      // jump height / this = flight time
+constexpr float kCoinJumpSpeed = 300;  // jump height / this = flight time
 constexpr float kCoinGrowSeconds = 0.1f;
 constexpr float kCoinStartScale = 0.1f;
-constexpr float kHiddenCutScale = 2.5f;    // the hole around the hero, in body heights
+constexpr float kHiddenCutScale = 2.5f;  // the hole around the hero, in body heights
 constexpr uint8_t kHiddenShownOpacity = 100;
 constexpr uint8_t kInWaterOpacity = 200;
 const char* const kJumpSound = "zhujiao_jump.wav";
@@ -79,7 +79,7 @@ struct MixPair {
     float seconds;
 };
 const MixPair kHeroMixes[] = {
-    {"walk", "idle", kMixSeconds}, {"idle", "walk", kMixSeconds}, {"jump", "fall", kMixSeconds},
+    {"walk", "idle", kMixSeconds}, {"idle", "walk", kMixSeconds},    {"jump", "fall", kMixSeconds},
     {"fall", "jump", kMixSeconds}, {"fall", "idle", kFallToIdleMix}, {"walk", "jump", kMixSeconds},
 };
 
@@ -233,9 +233,9 @@ void Hero::hurtAni() {
     auto* red = engine::TintBy::create(kHurtTintSeconds, 0, -255, -255);
     auto* flash = engine::Repeat::create(engine::Sequence::create(red, red->reverse()), kHurtTintPulses);
     skeleton->runAction(engine::Sequence::create(flash, engine::CallFunc::create([this] {
-        isHurting = false;
-        isInvincible = false;
-    })));
+                                                     isHurting = false;
+                                                     isInvincible = false;
+                                                 })));
     skeleton->runAction(engine::Blink::create(kHurtBlinkSeconds, kHurtBlinks));
     if (gameContent) gameContent->showHeroHurtWarning();
 }
@@ -432,8 +432,7 @@ void Hero::updatePos(float dt) {
     // 2. Shield countdown.
     if (protectSprite) {
         protectTime -= dt;
-        if (protectIcon)
-            protectIcon->setPosition(getPositionX(), getTopY() + protectIcon->getContentSize().height / 2);
+        if (protectIcon) protectIcon->setPosition(getPositionX(), getTopY() + protectIcon->getContentSize().height / 2);
         if (protectLabel) {
             char text[16];
             std::snprintf(text, sizeof text, "%d", static_cast<int>(protectTime));

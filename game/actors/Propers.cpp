@@ -5,9 +5,9 @@
 #include "engine/action/Animate.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/actors/Hero.h"
+#include "game/core/LevelServices.h"
 #include "game/data/FrameAnimation.h"
 #include "game/data/UserData.h"
-#include "game/core/LevelServices.h"
 
 namespace {
 constexpr int kChestBonusCoins = 50;

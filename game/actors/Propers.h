@@ -11,8 +11,8 @@ class LevelServices;
 class Propers : public engine::Sprite {
 public:
     PropersType myPropersType = Gold;
-    bool isDead = false;        // collected: the level removes it
-    bool isFromChest = false;   // spilled by a gold chest
+    bool isDead = false;       // collected: the level removes it
+    bool isFromChest = false;  // spilled by a gold chest
     LevelServices* gameContent = nullptr;
 
     static Propers* createWithType(PropersType type);

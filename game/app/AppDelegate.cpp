@@ -8,13 +8,13 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/resource/FileUtils.h"
+#include "game/audio/MyAudioManager.h"
+#include "game/core/LevelServices.h"
 #include "game/core/NodeFinder.h"
 #include "game/core/SceneRoutes.h"
-#include "game/audio/MyAudioManager.h"
 #include "game/data/CSVReader.h"
 #include "game/data/GameSettings.h"
 #include "game/data/UserData.h"
-#include "game/core/LevelServices.h"
 #include "game/level/LevelSession.h"
 #include "host/Analytics.h"
 #include "host/HostActivity.h"
@@ -97,10 +97,8 @@ void AppDelegate::loadWeaponsTable() {
     all = reader->LoadCSV("HeroTable", "tables/HeroTable.csv") && all;
     all = reader->LoadCSV("DecorationTable", "tables/DecorationTable.csv") && all;
     all = reader->LoadCSV("LifeTable", "tables/LifeTable.csv") && all;
-    if (all)
-        engine::log("Load WeaponTable.csv HeroTable.csv DecorationTable.csv LifeTable.csv succed!");
-    else
-        engine::log("Load Table failed!");
+    if (all) engine::log("Load WeaponTable.csv HeroTable.csv DecorationTable.csv LifeTable.csv succed!");
+    else engine::log("Load Table failed!");
 }
 
 bool AppDelegate::giveFirstRunGrants() {

@@ -6,13 +6,13 @@
 #include "engine/action/RepeatForever.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/scene/Scheduler.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
+#include "game/audio/MyAudioManager.h"
 #include "game/core/SceneFlow.h"
 #include "game/core/SceneRoutes.h"
-#include "game/audio/MyAudioManager.h"
 #include "game/data/FrameAnimation.h"
 #include "game/level/LevelSession.h"
 
@@ -31,14 +31,17 @@ bool LoadingLayer::init() {
 }
 
 const std::vector<std::string>& LoadingLayer::chapterImages(int chapter) {
-    static const std::vector<std::string> chapter1 = {
-        "projectiles/projectiles.pvr.ccz", "backgrounds/level1_res.pvr.ccz", "maps/sence.png"};
-    static const std::vector<std::string> chapter2 = {
-        "projectiles/projectiles.pvr.ccz", "backgrounds/level1_res.pvr.ccz", "backgrounds/level2_res.pvr.ccz",
-        "backgrounds/level2_res2.pvr.ccz", "maps/sence.png",                 "maps/sence_2.png"};
-    static const std::vector<std::string> chapter3 = {
-        "projectiles/projectiles.pvr.ccz", "backgrounds/level3_res.pvr.ccz", "backgrounds/level3_res2.pvr.ccz",
-        "maps/sence_3.png"};
+    static const std::vector<std::string> chapter1 = {"projectiles/projectiles.pvr.ccz",
+                                                      "backgrounds/level1_res.pvr.ccz", "maps/sence.png"};
+    static const std::vector<std::string> chapter2 = {"projectiles/projectiles.pvr.ccz",
+                                                      "backgrounds/level1_res.pvr.ccz",
+                                                      "backgrounds/level2_res.pvr.ccz",
+                                                      "backgrounds/level2_res2.pvr.ccz",
+                                                      "maps/sence.png",
+                                                      "maps/sence_2.png"};
+    static const std::vector<std::string> chapter3 = {"projectiles/projectiles.pvr.ccz",
+                                                      "backgrounds/level3_res.pvr.ccz",
+                                                      "backgrounds/level3_res2.pvr.ccz", "maps/sence_3.png"};
     if (chapter == 2) return chapter2;
     if (chapter == 3) return chapter3;
     return chapter1;

@@ -2,7 +2,9 @@
 #pragma once
 #include "engine/scene/Layer.h"
 
-namespace engine { class Scene; }
+namespace engine {
+class Scene;
+}
 
 class LogoLayer : public engine::Layer {
 public:

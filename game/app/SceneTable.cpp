@@ -4,12 +4,12 @@
 
 #include "engine/scene/Scene.h"
 #include "game/core/SceneFlow.h"
+#include "game/house/HouseLayer.h"
 #include "game/menus/GameLevelMenu.h"
 #include "game/menus/GameMainMenu.h"
 #include "game/menus/GameWorldMenu.h"
 #include "game/menus/HeroSelectLayer.h"
 #include "game/menus/WeaponSelectLayer.h"
-#include "game/house/HouseLayer.h"
 #include "game/shop/ShopLayer.h"
 
 namespace {
@@ -32,51 +32,51 @@ engine::Scene* worldMenuWith(const std::function<void(GameWorldMenu*)>& open) {
 }  // namespace
 
 const std::vector<SceneTable::Row>& SceneTable::rows() {
-    static const std::vector<Row> table = {
-        {"GameMainMenu", "", [](int) { return GameMainMenu::createScene(); }, nullptr},
-        {"GameWorldMenu", "", [](int) { return GameWorldMenu::createScene(); }, nullptr},
-        {"GameLevelMenu", "CHAPTER",
-         [](int chapter) {
-             return worldMenuWith([chapter](GameWorldMenu* m) { m->openChapter(chapter); });
-         },
-         nullptr},
-        {"HeroSelectLayer", "", [](int) { return worldMenuWith([](GameWorldMenu* m) { m->showHeroLayer(); }); },
-         [](int) { return static_cast<engine::Node*>(HeroSelectLayer::create()); }},
-        {"Settings", "",
-         [](int) {
-             engine::Scene* scene = GameMainMenu::createScene();
-             for (engine::Node* child : scene->getChildren())
-                 if (auto* title = dynamic_cast<GameMainMenu*>(child)) title->openSettings();
-             return scene;
-         },
-         nullptr},
-        {"TouchLayoutEditor", "",
-         [](int) {
-             engine::Scene* scene = GameMainMenu::createScene();
-             for (engine::Node* child : scene->getChildren())
-                 if (auto* title = dynamic_cast<GameMainMenu*>(child)) title->openTouchEditor();
-             return scene;
-         },
-         nullptr},
-        {"WeaponSelectLayer", "", [](int) { return worldMenuWith([](GameWorldMenu* m) { m->showWeaponLayer(); }); },
-         [](int) { return static_cast<engine::Node*>(WeaponSelectLayer::create()); }},
-        {"ShopLayer", "TAB",
-         [](int tab) {
-             return worldMenuWith([tab](GameWorldMenu* m) {
-                 m->setCoinsMenuVisible(false);
-                 m->showShopLayer();
-                 if (tab > 1)
-                     for (engine::Node* child : m->getChildren())
-                         if (auto* shop = dynamic_cast<ShopLayer*>(child)) shop->setVisibleBuyLayer(tab);
-             });
-         },
-         [](int page) {
-             ShopLayer* shop = ShopLayer::create();
-             if (shop && page > 0) shop->setVisibleBuyLayer(page);
-             return static_cast<engine::Node*>(shop);
-         }},
-        {"HouseLayer", "", [](int) { return HouseLayer::createScene(); }, nullptr},
-    };
+    static const std::vector<Row> table =
+        {
+            {"GameMainMenu", "", [](int) { return GameMainMenu::createScene(); }, nullptr},
+            {"GameWorldMenu", "", [](int) { return GameWorldMenu::createScene(); }, nullptr},
+            {"GameLevelMenu", "CHAPTER",
+             [](int chapter) { return worldMenuWith([chapter](GameWorldMenu* m) { m->openChapter(chapter); }); },
+             nullptr},
+            {"HeroSelectLayer", "", [](int) { return worldMenuWith([](GameWorldMenu* m) { m->showHeroLayer(); }); },
+             [](int) { return static_cast<engine::Node*>(HeroSelectLayer::create()); }},
+            {"Settings", "",
+             [](int) {
+        engine::Scene* scene = GameMainMenu::createScene();
+        for (engine::Node* child : scene->getChildren())
+            if (auto* title = dynamic_cast<GameMainMenu*>(child)) title->openSettings();
+        return scene;
+             },
+             nullptr},
+            {"TouchLayoutEditor", "",
+             [](int) {
+        engine::Scene* scene = GameMainMenu::createScene();
+        for (engine::Node* child : scene->getChildren())
+            if (auto* title = dynamic_cast<GameMainMenu*>(child)) title->openTouchEditor();
+        return scene;
+             },
+             nullptr},
+                                  {"WeaponSelectLayer", "",
+                                   [](int) { return worldMenuWith([](GameWorldMenu* m) { m->showWeaponLayer(); }); },
+                                   [](int) { return static_cast<engine::Node*>(WeaponSelectLayer::create()); }},
+                                  {"ShopLayer", "TAB",
+                                   [](int tab) {
+        return worldMenuWith([tab](GameWorldMenu* m) {
+            m->setCoinsMenuVisible(false);
+            m->showShopLayer();
+            if (tab > 1)
+                for (engine::Node* child : m->getChildren())
+                    if (auto* shop = dynamic_cast<ShopLayer*>(child)) shop->setVisibleBuyLayer(tab);
+        });
+                                   },
+                                   [](int page) {
+        ShopLayer* shop = ShopLayer::create();
+        if (shop && page > 0) shop->setVisibleBuyLayer(page);
+        return static_cast<engine::Node*>(shop);
+                                  }},
+                                  {"HouseLayer", "", [](int) { return HouseLayer::createScene(); }, nullptr},
+                                  };
     return table;
 }
 

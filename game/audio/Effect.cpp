@@ -2,12 +2,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/scene/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/Renderer.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/scene/EventDispatcher.h"
 
 Effect::Effect() {
     engine::Director* director = engine::Director::getInstance();
@@ -22,7 +22,8 @@ Effect::~Effect() {
     if (programState_) programState_->release();
     if (listener_)
         if (engine::Director* director = engine::Director::getInstance())
-            if (engine::EventDispatcher* events = director->getEventDispatcher()) events->removeEventListener(listener_);
+            if (engine::EventDispatcher* events = director->getEventDispatcher())
+                events->removeEventListener(listener_);
 }
 
 void Effect::setTarget(engine::Sprite*) {}

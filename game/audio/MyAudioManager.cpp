@@ -32,14 +32,22 @@ const std::vector<std::string>& MyAudioManager::gameSounds() {
     static const std::vector<std::string> list = [] {
         const char* names[] = {
             // hero hurt, hero attack
-            "zhujue1_hurt.wav", "zhujue2_hurt.wav", "zhujue3_hurt.mp3", "zhujue4_hurt.wav",
-            "zhujue1_1.mp3", "zhujue2_1.mp3", "zhujue3_1.mp3", "zhujue4_1.mp3",
+            "zhujue1_hurt.wav",
+            "zhujue2_hurt.wav",
+            "zhujue3_hurt.mp3",
+            "zhujue4_hurt.wav",
+            "zhujue1_1.mp3",
+            "zhujue2_1.mp3",
+            "zhujue3_1.mp3",
+            "zhujue4_1.mp3",
             // jump, landing and explosion
-            "zhujiao_jump.wav", "zhujiao_land.wav", "baozha_1.mp3",
+            "zhujiao_jump.wav",
+            "zhujiao_land.wav",
+            "baozha_1.mp3",
         };
         // rewards and results
-        const char* rewards[] = {"gold.wav",    "gold_2.wav", "gold_3.wav", "gold_4.wav", "gold_5.wav", "gold_6.wav",
-                                 "zuanshi.mp3", "shake.wav",  "win.mp3",    "failure.mp3"};
+        const char* rewards[] = {"gold.wav",   "gold_2.wav",  "gold_3.wav", "gold_4.wav", "gold_5.wav",
+                                 "gold_6.wav", "zuanshi.mp3", "shake.wav",  "win.mp3",    "failure.mp3"};
         std::vector<std::string> paths;
         for (const char* n : names) paths.push_back(effectPath(n));
         // The enemies' own, as their rows of the table of kinds list them, in the order of their names.

@@ -35,7 +35,7 @@ public:
 
     // ---- the cast and the stage -------------------------------------------------------------
     virtual Hero* getMyHero() = 0;
-    virtual TileCollider* getHeroBody() = 0;  // the hero as the map's collision passes see it
+    virtual TileCollider* getHeroBody() = 0;    // the hero as the map's collision passes see it
     virtual HeroContact* getHeroContact() = 0;  // the hero as traps and platforms touch him
     virtual GameMap* getGameMap() = 0;
     virtual engine::Node* getBackground() = 0;  // the backdrop sprite (the screen shake moves it)
@@ -52,6 +52,6 @@ public:
     virtual bool isInSameScreen(engine::Node* a, engine::Node* b) const = 0;
 
     // ---- the first play's tutorial over the level ---------------------------------------------
-    virtual HudLayer* getHud() = 0;            // the level's controls (null before they are built)
-    virtual Pitfall* getPassPitfall() = 0;     // the exit (null in a map without one)
+    virtual HudLayer* getHud() = 0;         // the level's controls (null before they are built)
+    virtual Pitfall* getPassPitfall() = 0;  // the exit (null in a map without one)
 };

@@ -5,8 +5,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/scene/EventDispatcher.h"
 #include "engine/core/GLView.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/PageView.h"
 #include "engine/scene/Scene.h"

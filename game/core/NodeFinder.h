@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace engine { class Node; }
+namespace engine {
+class Node;
+}
 
 class NodeFinder {
 public:

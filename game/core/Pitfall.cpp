@@ -13,6 +13,4 @@ engine::Rect Pitfall::getBoundingBox() const {
     }
 }
 
-engine::Vec2 Pitfall::getCenterPos() const {
-    return {getPositionX() + width / 2, getPositionY() + height / 2};
-}
+engine::Vec2 Pitfall::getCenterPos() const { return {getPositionX() + width / 2, getPositionY() + height / 2}; }

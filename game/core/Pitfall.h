@@ -17,16 +17,16 @@ class LevelServices;
 
 class Pitfall : public engine::Node {
 public:
-    int attack = 1;                   // damage per hit
+    int attack = 1;  // damage per hit
     PitfallType type = Ground_Thorns;
-    bool isClear = false;             // set once by whoever destroys the trap
-    std::string name;                 // a gold chest's unique name from the map
+    bool isClear = false;                  // set once by whoever destroys the trap
+    std::string name;                      // a gold chest's unique name from the map
     LevelServices* gameContent = nullptr;  // not owned
-    engine::Rect mapRect;             // the rectangle of the trap's map object
-    engine::Rect zone;                // hidden area / death zone trigger; the blade's damage box
-    engine::Vec2 coverA, coverB;      // hidden area: tile corners (left-top, right-bottom) it covers
-    bool revealed = false;            // hidden area: shown by the hero
-    float height = 0, width = 0;      // the trap's real size, from its pictures
+    engine::Rect mapRect;                  // the rectangle of the trap's map object
+    engine::Rect zone;                     // hidden area / death zone trigger; the blade's damage box
+    engine::Vec2 coverA, coverB;           // hidden area: tile corners (left-top, right-bottom) it covers
+    bool revealed = false;                 // hidden area: shown by the hero
+    float height = 0, width = 0;           // the trap's real size, from its pictures
 
     virtual void ai(float dt) = 0;
     virtual int getATTACK() const { return attack; }

@@ -11,7 +11,9 @@
 #include "engine/scene/Node.h"
 #include "game/core/GameTypes.h"
 
-namespace engine { class Sprite; }
+namespace engine {
+class Sprite;
+}
 class LevelStage;
 class HeroContact;
 
@@ -19,15 +21,15 @@ class PlatformBase : public engine::Node {
 public:
     // ---- fields -------------------------------------------------------------------------------
     bool isMoveUp = false, isMoveDown = false, isMoveLeft = false, isMoveRight = false;
-    float dy = 0, dx = 0;                  // this frame's displacement, points
-    engine::Vec2 speed;                    // points per second: x for horizontal, y for vertical travel
-    engine::Vec2 startPos, endPos;         // the two ends of the travel
+    float dy = 0, dx = 0;           // this frame's displacement, points
+    engine::Vec2 speed;             // points per second: x for horizontal, y for vertical travel
+    engine::Vec2 startPos, endPos;  // the two ends of the travel
     PlatformType myPlatformType = Platform_Type_0;
     PlatformAIType myPlatformAIType = Platform_Ai_Normal;
-    engine::Rect mapRect;                  // the rectangle of the platform's map object
-    float height = 0;                      // the picture's height
-    float width = 0;                       // whole tiles of the map rectangle x the end piece's width
-    bool enabled = true;                   // false: the own step neither carries nor moves
+    engine::Rect mapRect;               // the rectangle of the platform's map object
+    float height = 0;                   // the picture's height
+    float width = 0;                    // whole tiles of the map rectangle x the end piece's width
+    bool enabled = true;                // false: the own step neither carries nor moves
     LevelStage* gameContent = nullptr;  // not owned; a platform asks only about the level as it stands
 
     // ---- virtual operations -------------------------------------------------------------------

@@ -3,7 +3,9 @@
 // includes the scene it starts; game/app builds them.
 #pragma once
 
-namespace engine { class Scene; }
+namespace engine {
+class Scene;
+}
 
 // The first scene of a run: the one --scene named, or the logo.
 engine::Scene* createFirstScene();

@@ -17,9 +17,9 @@ class SceneTable {
 public:
     struct Row {
         std::string name;
-        std::string argHelp;                                     // "" when the row takes no argument
-        std::function<engine::Scene*(int arg)> scene;            // the scene to start at
-        std::function<engine::Node*(int page)> layer;            // the layer alone (null: a scene only)
+        std::string argHelp;                           // "" when the row takes no argument
+        std::function<engine::Scene*(int arg)> scene;  // the scene to start at
+        std::function<engine::Node*(int page)> layer;  // the layer alone (null: a scene only)
     };
     static const std::vector<Row>& rows();
     static const Row* find(const std::string& name);

@@ -42,8 +42,8 @@ StringToEnumUtil::StringToEnumUtil() {
             int v = 0;
             std::string text = value.asString();
             if (!parseInt(text, v)) {
-                engine::logError("names", "\"%s\": %s/%s is \"%s\", not a whole number", kNamesFile,
-                                 groupName.c_str(), name.c_str(), text.c_str());
+                engine::logError("names", "\"%s\": %s/%s is \"%s\", not a whole number", kNamesFile, groupName.c_str(),
+                                 name.c_str(), text.c_str());
                 continue;
             }
             values_[name] = v;

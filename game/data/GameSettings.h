@@ -42,7 +42,7 @@ public:
     int touchOpacity = 100;  // per cent of the HUD's own look
     bool coyoteTime = false;
     bool jumpBuffer = false;
-    int gameSpeed = 100;  // per cent
+    int gameSpeed = 100;      // per cent
     bool screenShake = true;  // off for players whom a moving picture makes unwell
 
     static constexpr int kUnplaced = -100000;

@@ -4,7 +4,9 @@
 
 #include "engine/base/Ref.h"
 
-namespace engine { class Node; }
+namespace engine {
+class Node;
+}
 
 class GameUtil : public engine::Ref {
 public:

@@ -127,7 +127,9 @@ void UserData::addCurrentCoins(int delta) {
 
 int UserData::getCurrentLife() { return clampTo(loadInterKey(kLifeKey, kMaxLife), 0, kMaxLife); }
 
-void UserData::addCurrentLife(int delta) { saveInterKey(kLifeKey, clampTo(saturatingAdd(getCurrentLife(), delta), 0, kMaxLife)); }
+void UserData::addCurrentLife(int delta) {
+    saveInterKey(kLifeKey, clampTo(saturatingAdd(getCurrentLife(), delta), 0, kMaxLife));
+}
 
 void UserData::setLastTimeSecond(long seconds) {
     store()->setDoubleForKey(kLifeClockKey, static_cast<double>(seconds));

@@ -15,10 +15,10 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/core/HeroContact.h"
+#include "game/core/LevelServices.h"
 #include "game/core/SceneFlow.h"
 #include "game/data/UserData.h"
 #include "game/hazards/PitfallArt.h"
-#include "game/core/LevelServices.h"
 
 using engine::Rect;
 using engine::Size;
@@ -102,19 +102,19 @@ void CommonPitfall::setGameContent(LevelServices* layer) {
     }
     case Hidden_Enemy:
         if (variant == 1)
-            initSkeletonPicture("animations/Hidden_Enemy/Hidden_Enemy1.json", "animations/Hidden_Enemy/Hidden_Enemy1.atlas",
-                                "Idle", false, kPictureTag);
+            initSkeletonPicture("animations/Hidden_Enemy/Hidden_Enemy1.json",
+                                "animations/Hidden_Enemy/Hidden_Enemy1.atlas", "Idle", false, kPictureTag);
         else
-            initSkeletonPicture("animations/Hidden_Enemy/Hidden_Enemy2.json", "animations/Hidden_Enemy/Hidden_Enemy2.atlas",
-                                "Idle", false, kPictureTag);
+            initSkeletonPicture("animations/Hidden_Enemy/Hidden_Enemy2.json",
+                                "animations/Hidden_Enemy/Hidden_Enemy2.atlas", "Idle", false, kPictureTag);
         break;
     case Indicator_Death:
         if (variant == 1)
-            initSkeletonPicture("animations/Indicator/Indicator_Dead1.json", "animations/Indicator/Indicator_Dead1.atlas",
-                                "Idle", false, kPictureTag);
+            initSkeletonPicture("animations/Indicator/Indicator_Dead1.json",
+                                "animations/Indicator/Indicator_Dead1.atlas", "Idle", false, kPictureTag);
         else
-            initSkeletonPicture("animations/Indicator/Indicator_dead2.json", "animations/Indicator/Indicator_dead2.atlas",
-                                "Idle", false, kPictureTag);
+            initSkeletonPicture("animations/Indicator/Indicator_dead2.json",
+                                "animations/Indicator/Indicator_dead2.atlas", "Idle", false, kPictureTag);
         break;
     case Record_Point: initRecordPoint(); break;
     default: break;  // the start marker, hidden areas and death zones have no picture
@@ -170,18 +170,16 @@ void CommonPitfall::initSkeletonPicture(const char* json, const char* atlas, con
     engine::SkeletonAnimation* s = pitfallart::skeleton(json, atlas, animation);
     if (!s) return;
     if (centred) s->setPosition(width / 2, 0);
-    if (tag >= 0)
-        addChild(s, 1, tag);
-    else
-        addChild(s);
+    if (tag >= 0) addChild(s, 1, tag);
+    else addChild(s);
 }
 
 void CommonPitfall::initRecordPoint() {
     height = mapRect.size.height;
     width = mapRect.size.width;
     const bool recorded = UserData::getInstance()->isRecordLevel(currentMapName);
-    engine::SkeletonAnimation* s = pitfallart::skeleton("animations/Record/Record.json", "animations/Record/Record.atlas",
-                                                        recorded ? "walk" : "idle");
+    engine::SkeletonAnimation* s = pitfallart::skeleton("animations/Record/Record.json",
+                                                        "animations/Record/Record.atlas", recorded ? "walk" : "idle");
     if (!s) return;
     s->setPosition(width / 2, 0);
     // After its one "attack" the flag keeps waving.
@@ -244,7 +242,8 @@ void CommonPitfall::bounceHero() {
     hero->onPlatform() = true;
     hero->nextPos().y = top;
     hero->motion().y = 1000;
-    if (Node* first = getChildByTag(kPictureTag)) first->runAction(pitfallart::frames("bounce%d.png", 1, 3, 0.1f, false, true));
+    if (Node* first = getChildByTag(kPictureTag))
+        first->runAction(pitfallart::frames("bounce%d.png", 1, 3, 0.1f, false, true));
 }
 
 void CommonPitfall::touchRecordPoint() {

@@ -9,14 +9,16 @@
 #include "engine/base/Types.h"
 #include "game/core/Pitfall.h"
 
-namespace engine { class Sprite; }
+namespace engine {
+class Sprite;
+}
 
 class CommonPitfall : public Pitfall {
 public:
-    engine::Vec2 pivot;                    // the blade's far end in the map layer; (0, 0) until first turn
-    engine::Sprite* spikeSprite = nullptr; // spikes: the blades picture (bloody after a touch)
-    int direction = 0;                     // signs: DirectionType
-    int variant = 0;                       // signs and decorations: 1 or another look
+    engine::Vec2 pivot;                     // the blade's far end in the map layer; (0, 0) until first turn
+    engine::Sprite* spikeSprite = nullptr;  // spikes: the blades picture (bloody after a touch)
+    int direction = 0;                      // signs: DirectionType
+    int variant = 0;                        // signs and decorations: 1 or another look
 
     static CommonPitfall* createWithType(PitfallType type);
     bool init() override { return Node::init(); }

@@ -11,15 +11,16 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "game/core/HeroContact.h"
-#include "game/hazards/CommonPitfall.h"
-#include "game/hazards/PitfallArt.h"
 #include "game/core/KindTable.h"
 #include "game/core/LevelServices.h"
+#include "game/hazards/CommonPitfall.h"
+#include "game/hazards/PitfallArt.h"
 
 namespace {
 // Runs `action` on `sprite`, then takes it away.
 void playThenRemove(engine::Sprite* sprite, engine::FiniteTimeAction* action) {
-    sprite->runAction(engine::Sequence::create(action, engine::CallFunc::create([sprite] { sprite->removeFromParent(); })));
+    sprite->runAction(
+        engine::Sequence::create(action, engine::CallFunc::create([sprite] { sprite->removeFromParent(); })));
 }
 }  // namespace
 
@@ -32,8 +33,7 @@ void CommonPitfall::breakBox() {
         playThenRemove(burst, pitfallart::frames("boom_woodbox_000%d.png", 2, 8, 0.1f, false, false));
     }
     if (gameContent) {
-        if (type == Destroy_All_Box)
-            gameContent->destroyAllScreen();
+        if (type == Destroy_All_Box) gameContent->destroyAllScreen();
         else gameContent->dropCoins(KindTable::dropRowOfTrap(type), getPosition());
     }
     Pitfall::destroy();

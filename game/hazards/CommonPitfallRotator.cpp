@@ -5,9 +5,9 @@
 
 #include "engine/scene/Sprite.h"
 #include "game/core/HeroContact.h"
+#include "game/core/LevelServices.h"
 #include "game/hazards/CommonPitfall.h"
 #include "game/hazards/PitfallArt.h"
-#include "game/core/LevelServices.h"
 
 void CommonPitfall::initRotator() {
     engine::Sprite* left = pitfallart::frameSprite("rot_left.png");

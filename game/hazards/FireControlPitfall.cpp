@@ -2,8 +2,8 @@
 
 #include "engine/scene/Sprite.h"
 #include "game/core/HeroContact.h"
-#include "game/hazards/FireJet.h"
 #include "game/core/LevelServices.h"
+#include "game/hazards/FireJet.h"
 
 FireControlPitfall* FireControlPitfall::createWithType(PitfallType type) {
     auto* trap = new FireControlPitfall();

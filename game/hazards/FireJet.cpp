@@ -16,11 +16,11 @@ namespace firejet {
 
 engine::Action* flameAnimation(engine::Sprite* flame) {
     // The flaring start plays once; the steady flicker then loops as its own action.
-    return engine::Sequence::create(pitfallart::frames("huoyan%d.png", 1, 5, 0.05f, false, false),
-                                    engine::CallFunc::create([flame] {
-                                        flame->runAction(engine::RepeatForever::create(
-                                            pitfallart::frames("huoyan%d.png", 3, 5, 0.1f, false, false)));
-                                    }));
+    return engine::Sequence::create(
+        pitfallart::frames("huoyan%d.png", 1, 5, 0.05f, false, false), engine::CallFunc::create([flame] {
+            flame->runAction(
+                engine::RepeatForever::create(pitfallart::frames("huoyan%d.png", 3, 5, 0.1f, false, false)));
+        }));
 }
 
 engine::Sprite* addBase(Pitfall* trap, int tag) {
@@ -46,10 +46,22 @@ void turn(Pitfall* trap, DirectionType direction, engine::Sprite* flame) {
     float angle = 0;
     engine::Vec2 shift;
     switch (direction) {
-    case Direction_Left: angle = -90; shift = {16, 0}; break;
-    case Direction_Right: angle = 90; shift = {12, 0}; break;
-    case Direction_Up: angle = 0; shift = {0, 12}; break;
-    case Direction_Down: angle = 180; shift = {0, 16}; break;
+    case Direction_Left:
+        angle = -90;
+        shift = {16, 0};
+        break;
+    case Direction_Right:
+        angle = 90;
+        shift = {12, 0};
+        break;
+    case Direction_Up:
+        angle = 0;
+        shift = {0, 12};
+        break;
+    case Direction_Down:
+        angle = 180;
+        shift = {0, 16};
+        break;
     }
     trap->setRotation(angle);
     if (!flame) return;

@@ -2,9 +2,9 @@
 
 #include "engine/scene/Sprite.h"
 #include "game/core/HeroContact.h"
+#include "game/core/LevelServices.h"
 #include "game/hazards/FireJet.h"
 #include "game/hazards/PitfallArt.h"
-#include "game/core/LevelServices.h"
 
 FirePitfall* FirePitfall::createWithType(PitfallType type) {
     auto* trap = new FirePitfall();

@@ -15,10 +15,10 @@ class Action;
 
 class FirePitfall : public Pitfall {
 public:
-    engine::Sprite* fireSprite = nullptr;   // type 3: the flame, in the object layer
-    engine::Sprite* baseSprite = nullptr;   // type 3: "fire_base.png", child (z 1, tag 100)
+    engine::Sprite* fireSprite = nullptr;  // type 3: the flame, in the object layer
+    engine::Sprite* baseSprite = nullptr;  // type 3: "fire_base.png", child (z 1, tag 100)
     DirectionType direction = Direction_Up;
-    float idleTime = 0, attackTime = 0;     // seconds, from the map
+    float idleTime = 0, attackTime = 0;  // seconds, from the map
     float idleTimer = 0, attackTimer = 0;
     bool isIdle = true;
     bool isAttacking = false;

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "engine/scene/ActionManager.h"
 #include "engine/action/Animate.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/base/Log.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
 #include "game/core/HeroContact.h"
-#include "game/hazards/PitfallArt.h"
 #include "game/core/LevelServices.h"
+#include "game/hazards/PitfallArt.h"
 
 using engine::Sprite;
 using engine::Vec2;
@@ -83,8 +83,8 @@ Sprite* LaserPitfall::addGlow(Sprite* emitter, float yOffset) {
     const engine::Size s = emitter->getContentSize();
     glow->setPosition(s.width / 2, s.height / 2 + yOffset);
     emitter->addChild(glow, -1);
-    actions_->addAction(engine::RepeatForever::create(pitfallart::frames("laser%d.png", 1, 5, 0.1f, false, false)), glow,
-                        false);
+    actions_->addAction(engine::RepeatForever::create(pitfallart::frames("laser%d.png", 1, 5, 0.1f, false, false)),
+                        glow, false);
     return glow;
 }
 
@@ -193,6 +193,5 @@ void LaserPitfall::ai(float dt) {
 
     HeroContact* hero = gameContent ? gameContent->getHeroContact() : nullptr;
     if (!hero || !beamSprite || !beamSprite->isVisible() || hero->invincible()) return;
-    if (hero->bodyBox().intersectsRect(beamSprite->getBoundingBox()))
-        hero->dealHurt(getATTACK());
+    if (hero->bodyBox().intersectsRect(beamSprite->getBoundingBox())) hero->dealHurt(getATTACK());
 }

@@ -26,13 +26,13 @@ public:
     float waitTime = 0, waitTimer = 0;             // seconds dark after the third turn
     bool isWaiting = false;
     bool isMoveLeft = false, isMoveRight = false, isMoveUp = false, isMoveDown = false;
-    float dy = 0, dx = 0;                          // this frame's displacement
-    engine::RefPtr<engine::Sprite> glow1, glow2;   // "laser1.png" on each emitter
-    int backCount = 0;                             // turns since the last wait, 0..2
+    float dy = 0, dx = 0;                         // this frame's displacement
+    engine::RefPtr<engine::Sprite> glow1, glow2;  // "laser1.png" on each emitter
+    int backCount = 0;                            // turns since the last wait, 0..2
 
     static constexpr int kHorizontal = 0;
     static constexpr int kVertical = 3;
-    static constexpr float kSweepSpeed = 200;      // points per second
+    static constexpr float kSweepSpeed = 200;  // points per second
     static constexpr int kEmitterTag = 100;
 
     static LaserPitfall* createWithType(PitfallType type);

@@ -2,9 +2,9 @@
 
 #include "engine/action/Animate.h"
 #include "engine/base/Log.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/data/FrameAnimation.h"
 

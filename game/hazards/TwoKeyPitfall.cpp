@@ -7,8 +7,8 @@
 #include "engine/action/Sequence.h"
 #include "engine/scene/Sprite.h"
 #include "game/core/HeroContact.h"
-#include "game/hazards/PitfallArt.h"
 #include "game/core/LevelServices.h"
+#include "game/hazards/PitfallArt.h"
 #include "game/world/GameMap.h"
 
 TwoKeyPitfall* TwoKeyPitfall::createWithType(PitfallType t) {
@@ -63,11 +63,12 @@ void TwoKeyPitfall::destroy() {
     if (GameMap* map = gameContent ? gameContent->getGameMap() : nullptr) map->removeTiles(keyRect);
     engine::Sprite* shown = indicator;
     indicator = nullptr;
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this, shown] {
-        if (shown)
-            shown->runAction(engine::Sequence::create(engine::FadeOut::create(0.5f),
-                                                      engine::CallFunc::create([shown] { shown->removeFromParent(); })));
-        runAction(engine::Sequence::create(engine::FadeOut::create(0.5f),
-                                           engine::CallFunc::create([this] { removeFromParent(); })));
-    })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.5f), engine::CallFunc::create([this, shown] {
+            if (shown)
+                shown->runAction(engine::Sequence::create(
+                    engine::FadeOut::create(0.5f), engine::CallFunc::create([shown] { shown->removeFromParent(); })));
+            runAction(engine::Sequence::create(engine::FadeOut::create(0.5f),
+                                               engine::CallFunc::create([this] { removeFromParent(); })));
+        })));
 }

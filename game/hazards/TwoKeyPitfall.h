@@ -5,11 +5,13 @@
 #include "engine/base/Types.h"
 #include "game/core/Pitfall.h"
 
-namespace engine { class Sprite; }
+namespace engine {
+class Sprite;
+}
 
 class TwoKeyPitfall : public Pitfall {
 public:
-    engine::Rect keyRect;                 // the map object's rectangle: the tiles it removes
+    engine::Rect keyRect;  // the map object's rectangle: the tiles it removes
     bool isActivated = false;
     engine::Sprite* indicator = nullptr;  // "button_yes.png" over the switch once active
 

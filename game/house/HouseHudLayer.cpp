@@ -2,17 +2,17 @@
 
 #include "engine/core/Director.h"
 #include "engine/event/EventListenerKeyboard.h"
-#include "engine/scene/Sprite.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
-#include "game/core/VisibleRect.h"
+#include "engine/scene/Sprite.h"
 #include "game/audio/MyAudioManager.h"
-#include "game/menus/GameWorldMenu.h"
+#include "game/core/VisibleRect.h"
 #include "game/house/HouseLayer.h"
+#include "game/menus/GameWorldMenu.h"
 #include "game/ui/UiKit.h"
 
 HouseHudLayer* HouseHudLayer::create() { return engine::createAutoreleased<HouseHudLayer>(); }

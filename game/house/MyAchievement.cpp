@@ -111,20 +111,21 @@ void MyAchievement::resetUI() {
         return;
     }
     engine::log("key %s", id.c_str());
-    engine::MenuItemSprite* claim = UiKit::button("lingjiang_up.png", "lingjiang_p.png", "claim", [this](engine::MenuItemSprite*) {
-        // The button goes with the panel's content; keep this trophy until the press is handled.
-        engine::RefPtr<MyAchievement> keep(this);
-        const Vec2 at = rewardMenu ? rewardMenu->getPosition() : Vec2::ZERO;
-        getReward();
-        if (rewardMenu) {
-            rewardMenu->removeFromParent();
-            rewardMenu = nullptr;
-        }
-        engine::Sprite* done = UiKit::sprite("hasfinish.png");
-        done->setPosition(at);
-        done->setName("hasfinish.png");
-        panel->addChild(done, 1);
-    });
+    engine::MenuItemSprite* claim =
+        UiKit::button("lingjiang_up.png", "lingjiang_p.png", "claim", [this](engine::MenuItemSprite*) {
+            // The button goes with the panel's content; keep this trophy until the press is handled.
+            engine::RefPtr<MyAchievement> keep(this);
+            const Vec2 at = rewardMenu ? rewardMenu->getPosition() : Vec2::ZERO;
+            getReward();
+            if (rewardMenu) {
+                rewardMenu->removeFromParent();
+                rewardMenu = nullptr;
+            }
+            engine::Sprite* done = UiKit::sprite("hasfinish.png");
+            done->setPosition(at);
+            done->setName("hasfinish.png");
+            panel->addChild(done, 1);
+        });
     rewardMenu = UiKit::menuOf(claim);
     rewardMenu->setPosition(ps.width * 0.5f, y0 - claim->getContentSize().height * 0.5f);
     panel->addChild(rewardMenu, 2);
@@ -163,7 +164,9 @@ void MyAchievement::getReward() {
         for (const char* coinsId : {"CJ9", "CJ10"}) {
             MyAchievement* t = house_ ? house_->findAchievement(coinsId) : nullptr;
             const int max = t ? t->target : 0;
-            if (t) data->setAchievementCount(coinsId, std::min(max, UserData::saturatingAdd(data->getAchievementCount(coinsId), reward)));
+            if (t)
+                data->setAchievementCount(
+                    coinsId, std::min(max, UserData::saturatingAdd(data->getAchievementCount(coinsId), reward)));
         }
     }
     if (house_)
@@ -187,7 +190,7 @@ void MyAchievement::hideDetail() {
     panel->stopAllActions();
     panel->setOpacity(255);
     panel->runAction(engine::Sequence::create(engine::FadeOut::create(0.1f), engine::CallFunc::create([this] {
-        panel->setVisible(false);
-        isBusy = false;
-    })));
+                                                  panel->setVisible(false);
+                                                  isBusy = false;
+                                              })));
 }

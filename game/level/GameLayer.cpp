@@ -10,30 +10,30 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/actors/Hero.h"
-#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
+#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/audio/CoinCascade.h"
+#include "game/audio/MyAudioManager.h"
+#include "game/core/KindTable.h"
+#include "game/core/Pitfall.h"
+#include "game/core/PlatformBase.h"
 #include "game/core/SceneFlow.h"
 #include "game/core/SceneTable.h"
-#include "game/audio/MyAudioManager.h"
+#include "game/core/StringToEnumUtil.h"
 #include "game/data/CSVReader.h"
 #include "game/data/Table.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserData.h"
-#include "game/core/Pitfall.h"
-#include "game/core/PlatformBase.h"
 #include "game/hazards/TwoKeyPitfall.h"
 #include "game/level/GameObjectFactory.h"
-#include "game/core/KindTable.h"
 #include "game/level/LevelSession.h"
-#include "game/core/StringToEnumUtil.h"
-#include "game/ui/HudGuideLayer.h"
 #include "game/ui/BossHealthBar.h"
+#include "game/ui/HudGuideLayer.h"
 #include "game/ui/HudLayer.h"
 #include "game/ui/OverDialog.h"
 #include "game/ui/PauseDialog.h"
@@ -365,9 +365,15 @@ int GameLayer::getCoinsCount() const { return score.getCoinsCount(); }
 
 void GameLayer::setGoldChestName(const std::string& name) { score.setGoldChestName(name); }
 
-void GameLayer::updateCoins() { if (hud) hud->updateCoins(); }
-void GameLayer::updateBaoXiang() { if (hud) hud->updateBaoXiang(); }
-void GameLayer::updateLife() { if (hud) hud->updateLife(); }
+void GameLayer::updateCoins() {
+    if (hud) hud->updateCoins();
+}
+void GameLayer::updateBaoXiang() {
+    if (hud) hud->updateBaoXiang();
+}
+void GameLayer::updateLife() {
+    if (hud) hud->updateLife();
+}
 
 void GameLayer::addAchievementDataCount(const std::string& name, int n) { score.addAchievementDataCount(name, n); }
 

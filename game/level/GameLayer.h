@@ -16,9 +16,9 @@
 #include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
 #include "game/audio/CoinCascade.h"
-#include "game/level/AchievementData.h"
 #include "game/core/GameTypes.h"
 #include "game/core/LevelServices.h"
+#include "game/level/AchievementData.h"
 #include "game/level/HitFeedback.h"
 #include "game/level/LevelEffects.h"
 #include "game/level/LevelScore.h"
@@ -36,7 +36,7 @@ class Animate;
 class BaseArmature;
 class Hero;
 class EnemyBase;
-class Pitfall;          // base of every trap: CommonPitfall, TwoKeyPitfall, FirePitfall, ...
+class Pitfall;  // base of every trap: CommonPitfall, TwoKeyPitfall, FirePitfall, ...
 class CommonPitfall;
 class TwoKeyPitfall;
 class PlatformBase;
@@ -58,18 +58,18 @@ public:
     CoinCascade coinCascade;         // coins picked up in a run chime up a scale, thinned out
 
     // ---- fields (read and written directly by the level's phases, the HUD and the dialogs) -----
-    std::vector<engine::RefPtr<BaseArmature>> enemies;        // live enemies and bosses
-    std::vector<engine::RefPtr<BaseArmature>> deadEnemies;    // found dead in this frame's clearing
+    std::vector<engine::RefPtr<BaseArmature>> enemies;      // live enemies and bosses
+    std::vector<engine::RefPtr<BaseArmature>> deadEnemies;  // found dead in this frame's clearing
     std::vector<engine::RefPtr<ProjectileBase>> projectiles;
     std::vector<engine::RefPtr<ProjectileBase>> finishedProjectiles;
-    std::vector<engine::RefPtr<Pitfall>> pitfalls;            // every trap kind but water and hidden areas
+    std::vector<engine::RefPtr<Pitfall>> pitfalls;  // every trap kind but water and hidden areas
     std::vector<engine::RefPtr<Pitfall>> finishedPitfalls;
     std::vector<engine::RefPtr<PlatformBase>> platforms;
     std::vector<engine::RefPtr<Propers>> propers;
     std::vector<engine::RefPtr<Propers>> finishedPropers;
     std::vector<engine::RefPtr<TwoKeyPitfall>> twoKeyPitfalls;
-    std::vector<engine::RefPtr<Pitfall>> hiddenAreas;         // type 11
-    std::vector<engine::RefPtr<Pitfall>> waters;              // type 7
+    std::vector<engine::RefPtr<Pitfall>> hiddenAreas;                                           // type 11
+    std::vector<engine::RefPtr<Pitfall>> waters;                                                // type 7
     std::map<std::string, engine::RefPtr<AchievementData>>& achievements = score.achievements;  // "CJ1".."CJ19"
     Hero* myHero = nullptr;
     HudLayer* hud = nullptr;
@@ -154,13 +154,13 @@ public:
     bool reloadMap();
 
     // ---- spawning -------------------------------------------------------------------------------
-    void addHero(BaseArmatureType type, const engine::Vec2& speed, int hp, int attack,
-                 const engine::Vec2& position, DirectionType direction);
+    void addHero(BaseArmatureType type, const engine::Vec2& speed, int hp, int attack, const engine::Vec2& position,
+                 DirectionType direction);
     BaseArmature* addEnemy(BaseArmatureType type, GameObjectAIType ai, int hp, float attackRange, float interval,
                            const engine::Vec2& position, engine::Vec2 start, engine::Vec2 end,
                            const engine::Vec2& speed, DirectionType direction);
-    PlatformBase* addPlatform(PlatformType type, PlatformAIType ai, const engine::Vec2& start,
-                              const engine::Vec2& end, const engine::Vec2& speed, const engine::Rect& rect);
+    PlatformBase* addPlatform(PlatformType type, PlatformAIType ai, const engine::Vec2& start, const engine::Vec2& end,
+                              const engine::Vec2& speed, const engine::Rect& rect);
     PlatformBase* addControlPlatform(PlatformType type, PlatformAIType ai, const engine::Vec2& start,
                                      const engine::Vec2& end, const engine::Vec2& speed,
                                      const engine::Vec2& switchPosition, const engine::Rect& rect);
@@ -184,7 +184,7 @@ public:
 
     // ---- counters and displays ----------------------------------------------------------------
     void addCoins(int n);
-    int getCoinsCount() const;                  // this play's "CJ9" count
+    int getCoinsCount() const;  // this play's "CJ9" count
     int getStarCount();
     void setGoldChestName(const std::string& name);
     void updateCoins();
@@ -236,21 +236,21 @@ public:
     void addLiuXing();
 
     // ---- camera and backdrop (LevelBackdrop, game/world) ----------------------------------------
-    void initBackgrounds();                         // the chapter's backdrop, clouds and parallax layers
-    void moveSceneAndBGs(float dt);                 // the camera step
-    void initMapPos();                              // moveSceneAndBGs(0)
+    void initBackgrounds();          // the chapter's backdrop, clouds and parallax layers
+    void moveSceneAndBGs(float dt);  // the camera step
+    void initMapPos();               // moveSceneAndBGs(0)
     void moveBg(FarBackground* layer, float offsetX, float factor, float dt);
     void moveClouds(float dt);
     void showMotionFeedback(float dt);
     void resetClouds(engine::Sprite* cloud);
 
     // ---- the frame's phases, in the order update() runs them ----------------------------------
-    void dealTraps(float dt);                       // traps on the hero's screen or always active
-    void dealPropers();                             // the hero collects touched pickups
-    void checkCollsions(float dt);                  // hero (and rushing enemies) against tiles, sub-stepped
+    void dealTraps(float dt);       // traps on the hero's screen or always active
+    void dealPropers();             // the hero collects touched pickups
+    void checkCollsions(float dt);  // hero (and rushing enemies) against tiles, sub-stepped
     void dealWithOneWayPlatforms(float dt);
-    void dealInvincible(float dt);                  // the hero's invincibility timing
-    void dealDamages();                             // hit points collected this frame are applied
+    void dealInvincible(float dt);  // the hero's invincibility timing
+    void dealDamages();             // hit points collected this frame are applied
     void dealClears();
     void dealHud(float dt);
     void checkGameOver();

@@ -15,8 +15,11 @@
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/actors/Hero.h"
 #include "game/actors/HeroTuning.h"
-#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
+#include "game/actors/projectiles/ProjectileBase.h"
+#include "game/core/KindTable.h"
+#include "game/core/PlatformBase.h"
+#include "game/core/StringToEnumUtil.h"
 #include "game/data/Table.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserData.h"
@@ -24,12 +27,9 @@
 #include "game/hazards/FireControlPitfall.h"
 #include "game/hazards/FirePitfall.h"
 #include "game/hazards/LaserPitfall.h"
-#include "game/core/PlatformBase.h"
 #include "game/hazards/TwoKeyPitfall.h"
 #include "game/level/GameLayer.h"
 #include "game/level/GameObjectFactory.h"
-#include "game/core/KindTable.h"
-#include "game/core/StringToEnumUtil.h"
 #include "game/world/GameMap.h"
 
 using engine::Rect;
@@ -95,9 +95,8 @@ void GameLayer::addBornPos(const Vec2& position) {
     myHero->clipSprite = stencil;
 }
 
-BaseArmature* GameLayer::addEnemy(BaseArmatureType type, GameObjectAIType ai, int hp, float attackRange,
-                                  float interval, const Vec2&, Vec2 start, Vec2 end, const Vec2& speed,
-                                  DirectionType direction) {
+BaseArmature* GameLayer::addEnemy(BaseArmatureType type, GameObjectAIType ai, int hp, float attackRange, float interval,
+                                  const Vec2&, Vec2 start, Vec2 end, const Vec2& speed, DirectionType direction) {
     BaseArmature* enemy = factory()->createArmatureObject(type, ai);
     if (!enemy) return nullptr;
     const ArmatureKind* kind = KindTable::armature(type);
@@ -138,7 +137,8 @@ BaseArmature* GameLayer::addEnemy(BaseArmatureType type, GameObjectAIType ai, in
     if (!enemy->canPatrol) {
         enemy->setPosition(start);
     } else if (start.x == end.x) {
-        if (start.y != end.y) enemy->setPosition(start.x, start.y + (end.y - start.y) * engine::engineRandom().random01());
+        if (start.y != end.y)
+            enemy->setPosition(start.x, start.y + (end.y - start.y) * engine::engineRandom().random01());
     } else if (start.y == end.y) {
         enemy->setPosition(start.x + (end.x - start.x) * engine::engineRandom().random01(), start.y);
     } else {
@@ -186,9 +186,8 @@ PlatformBase* GameLayer::addPlatform(PlatformType type, PlatformAIType ai, const
     return p;
 }
 
-PlatformBase* GameLayer::addControlPlatform(PlatformType type, PlatformAIType ai, const Vec2& start,
-                                            const Vec2& end, const Vec2& speed, const Vec2& switchPosition,
-                                            const Rect& rect) {
+PlatformBase* GameLayer::addControlPlatform(PlatformType type, PlatformAIType ai, const Vec2& start, const Vec2& end,
+                                            const Vec2& speed, const Vec2& switchPosition, const Rect& rect) {
     PlatformBase* p = addPlatform(type, ai, start, end, speed, rect);
     if (!p) return nullptr;
     if (KindTable::platformHas(p->getMyPlatformAIType(), Kind_HasSwitch)) {
@@ -220,8 +219,7 @@ Pitfall* GameLayer::addCommonPitfall(PitfallType type, const Vec2& position, con
     return trap;
 }
 
-void GameLayer::addGoldChestPitfall(PitfallType type, const std::string& name, const Vec2& position,
-                                    const Rect& rect) {
+void GameLayer::addGoldChestPitfall(PitfallType type, const std::string& name, const Vec2& position, const Rect& rect) {
     if (UserData::getInstance()->isGetGoldChest(name)) {
         ++goldChestCount;
         setGoldChestName(name);
@@ -274,8 +272,8 @@ void GameLayer::addFireControlPitfall(PitfallType type, const Vec2& position, Di
     pitfalls.push_back(trap);
 }
 
-void GameLayer::addLaserPitfall(PitfallType type, const Vec2& position, const Vec2& endPoint,
-                                const Vec2& anotherPoint, float waitTime) {
+void GameLayer::addLaserPitfall(PitfallType type, const Vec2& position, const Vec2& endPoint, const Vec2& anotherPoint,
+                                float waitTime) {
     auto* trap = dynamic_cast<LaserPitfall*>(factory()->createPitfallObject(type));
     if (!trap) return;
     trap->setPosition(position);
@@ -335,7 +333,8 @@ void GameLayer::dropCoins(const std::string& name, const Vec2& position) {
     engine::log("%s,", name.c_str());
     Table* drops = TableManager::Instance()->FindTable("drops");
     if (!drops) return;
-    static const char* const columns[] = {"Gold", "R_Gem", "B_Gem", "Diamond", "Y_Gem", "Hp", "Energy", "Chest", "FullHp"};
+    static const char* const columns[] = {"Gold", "R_Gem",  "B_Gem", "Diamond", "Y_Gem",
+                                          "Hp",   "Energy", "Chest", "FullHp"};
     const int r = engine::gameRandom().rand31() % 100;
     int sum = 0;
     for (const char* column : columns) {

@@ -2,11 +2,11 @@
 
 #include "engine/base/Log.h"
 #include "game/actors/BaseArmature.h"
-#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
-#include "game/data/FrameAnimation.h"
-#include "game/core/PlatformBase.h"
+#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/core/KindTable.h"
+#include "game/core/PlatformBase.h"
+#include "game/data/FrameAnimation.h"
 
 GameObjectFactory* GameObjectFactory::instance_ = nullptr;
 
@@ -20,8 +20,8 @@ void GameObjectFactory::destroy() {
     instance_ = nullptr;
 }
 
-engine::Animate* GameObjectFactory::getAnimation(int lastIndex, const std::string& pattern, float delay,
-                                                 int firstIndex, bool loopForever, bool restoreOriginalFrame) {
+engine::Animate* GameObjectFactory::getAnimation(int lastIndex, const std::string& pattern, float delay, int firstIndex,
+                                                 bool loopForever, bool restoreOriginalFrame) {
     return FrameAnimation::getAnimation(lastIndex, pattern, delay, firstIndex, loopForever, restoreOriginalFrame);
 }
 
@@ -48,20 +48,16 @@ PlatformBase* GameObjectFactory::createPlatformObject(PlatformType type, Platfor
         platform->setMyPlatformAIType(ai);
         return platform;
     }
-    if (kind)
-        engine::log("factory: %s (%d) is not built yet; platform skipped", kind->name, static_cast<int>(ai));
-    else
-        engine::log("factory: unknown platform AI type %d; platform skipped", static_cast<int>(ai));
+    if (kind) engine::log("factory: %s (%d) is not built yet; platform skipped", kind->name, static_cast<int>(ai));
+    else engine::log("factory: unknown platform AI type %d; platform skipped", static_cast<int>(ai));
     return nullptr;
 }
 
 Pitfall* GameObjectFactory::createPitfallObject(PitfallType type) {
     const TrapKind* kind = KindTable::trap(type);
     if (kind && kind->create) return kind->create(type);
-    if (kind)
-        engine::log("factory: %s (%d) is not built yet; trap skipped", kind->name, static_cast<int>(type));
-    else
-        engine::log("factory: unknown trap type %d; trap skipped", static_cast<int>(type));
+    if (kind) engine::log("factory: %s (%d) is not built yet; trap skipped", kind->name, static_cast<int>(type));
+    else engine::log("factory: unknown trap type %d; trap skipped", static_cast<int>(type));
     return nullptr;
 }
 
@@ -70,9 +66,7 @@ Propers* GameObjectFactory::createPropersObject(PropersType type) { return Prope
 ProjectileBase* GameObjectFactory::createProjectileObject(ProjectileType type) {
     const ProjectileKind* kind = KindTable::projectile(type);
     if (kind && kind->create) return kind->create(type);
-    if (kind)
-        engine::log("factory: %s (%d) is not built yet; shot skipped", kind->name, static_cast<int>(type));
-    else
-        engine::log("factory: unknown projectile type %d; shot skipped", static_cast<int>(type));
+    if (kind) engine::log("factory: %s (%d) is not built yet; shot skipped", kind->name, static_cast<int>(type));
+    else engine::log("factory: unknown projectile type %d; shot skipped", static_cast<int>(type));
     return nullptr;
 }

@@ -9,7 +9,9 @@
 
 #include "game/core/GameTypes.h"
 
-namespace engine { class Animate; }
+namespace engine {
+class Animate;
+}
 class BaseArmature;
 class PlatformBase;
 class Pitfall;

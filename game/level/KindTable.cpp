@@ -60,9 +60,9 @@ constexpr ProjectileBase* (*projectileFactory())(ProjectileType) {
     else return [](ProjectileType t) -> ProjectileBase* { return T::createWithType(t); };
 }
 
-#define ARMATURE_ROW(value, name, skeleton, mixes, dy, hurt, contact, kill, ai, pace, sounds, traits)                    \
-    {static_cast<BaseArmatureType>(value), name, skeleton, mixes, dy, hurt, contact, kill, static_cast<GameObjectAIType>(ai), \
-     pace, sounds, traits},
+#define ARMATURE_ROW(value, name, skeleton, mixes, dy, hurt, contact, kill, ai, pace, sounds, traits) \
+    {static_cast<BaseArmatureType>(value), name, skeleton, mixes, dy, hurt, contact, kill,            \
+     static_cast<GameObjectAIType>(ai),    pace, sounds,   traits},
 const ArmatureKind kArmatures[] = {IRONLEAP_ARMATURE_KINDS(ARMATURE_ROW)};
 #undef ARMATURE_ROW
 
@@ -93,7 +93,6 @@ const PropersKind kPropers[] = {IRONLEAP_PROPERS_KINDS(PROPERS_ROW)};
     {static_cast<ProjectileType>(value), name, projectileFactory<Class>(), traits, art},
 const ProjectileKind kProjectiles[] = {IRONLEAP_PROJECTILE_KINDS(PROJECTILE_ROW)};
 #undef PROJECTILE_ROW
-
 
 // A row that gives its code by its enumerator carries that enumerator's spelling as its name, so the
 // enum, the table and "names.plist" (checked by a test) cannot drift apart. A kind that no code

@@ -1,7 +1,5 @@
 #include "game/level/LevelScript.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -9,27 +7,52 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace {
 using engine::KeyCode;
 
-struct KeyEntry { const char* name; KeyCode code; };
+struct KeyEntry {
+    const char* name;
+    KeyCode code;
+};
 // Script names of the keys and pad buttons the game reacts to (and a few more).
 const KeyEntry kKeys[] = {
-    {"left", KeyCode::KEY_LEFT_ARROW}, {"right", KeyCode::KEY_RIGHT_ARROW}, {"up", KeyCode::KEY_UP_ARROW},
-    {"down", KeyCode::KEY_DOWN_ARROW}, {"space", KeyCode::KEY_SPACE},       {"ctrl", KeyCode::KEY_CTRL},
-    {"escape", KeyCode::KEY_ESCAPE},   {"enter", KeyCode::KEY_ENTER},       {"a", KeyCode::KEY_A},
-    {"d", KeyCode::KEY_D},             {"w", KeyCode::KEY_W},               {"s", KeyCode::KEY_S},
-    {"k", KeyCode::KEY_K},             {"j", KeyCode::KEY_J},               {"x", KeyCode::KEY_X},
-    {"p", KeyCode::KEY_P},             {"dpad_left", KeyCode::KEY_DPAD_LEFT},
-    {"dpad_right", KeyCode::KEY_DPAD_RIGHT}, {"dpad_up", KeyCode::KEY_DPAD_UP},
-    {"dpad_down", KeyCode::KEY_DPAD_DOWN},   {"pad_a", KeyCode::KEY_GAMEPAD_A},
-    {"pad_b", KeyCode::KEY_GAMEPAD_B},       {"pad_x", KeyCode::KEY_GAMEPAD_X},
-    {"pad_y", KeyCode::KEY_GAMEPAD_Y},       {"pad_start", KeyCode::KEY_GAMEPAD_START},
-    {"tab", KeyCode::KEY_TAB},               {"backspace", KeyCode::KEY_BACKSPACE},
-    {"shift", KeyCode::KEY_SHIFT},           {"alt", KeyCode::KEY_ALT},
-    {"pause", KeyCode::KEY_PAUSE},           {"menu", KeyCode::KEY_MENU},
-    {"back", KeyCode::KEY_BACK},             {"pad_select", KeyCode::KEY_GAMEPAD_SELECT},
-    {"pad_l1", KeyCode::KEY_GAMEPAD_L1},     {"pad_r1", KeyCode::KEY_GAMEPAD_R1},
+    {"left", KeyCode::KEY_LEFT_ARROW},
+    {"right", KeyCode::KEY_RIGHT_ARROW},
+    {"up", KeyCode::KEY_UP_ARROW},
+    {"down", KeyCode::KEY_DOWN_ARROW},
+    {"space", KeyCode::KEY_SPACE},
+    {"ctrl", KeyCode::KEY_CTRL},
+    {"escape", KeyCode::KEY_ESCAPE},
+    {"enter", KeyCode::KEY_ENTER},
+    {"a", KeyCode::KEY_A},
+    {"d", KeyCode::KEY_D},
+    {"w", KeyCode::KEY_W},
+    {"s", KeyCode::KEY_S},
+    {"k", KeyCode::KEY_K},
+    {"j", KeyCode::KEY_J},
+    {"x", KeyCode::KEY_X},
+    {"p", KeyCode::KEY_P},
+    {"dpad_left", KeyCode::KEY_DPAD_LEFT},
+    {"dpad_right", KeyCode::KEY_DPAD_RIGHT},
+    {"dpad_up", KeyCode::KEY_DPAD_UP},
+    {"dpad_down", KeyCode::KEY_DPAD_DOWN},
+    {"pad_a", KeyCode::KEY_GAMEPAD_A},
+    {"pad_b", KeyCode::KEY_GAMEPAD_B},
+    {"pad_x", KeyCode::KEY_GAMEPAD_X},
+    {"pad_y", KeyCode::KEY_GAMEPAD_Y},
+    {"pad_start", KeyCode::KEY_GAMEPAD_START},
+    {"tab", KeyCode::KEY_TAB},
+    {"backspace", KeyCode::KEY_BACKSPACE},
+    {"shift", KeyCode::KEY_SHIFT},
+    {"alt", KeyCode::KEY_ALT},
+    {"pause", KeyCode::KEY_PAUSE},
+    {"menu", KeyCode::KEY_MENU},
+    {"back", KeyCode::KEY_BACK},
+    {"pad_select", KeyCode::KEY_GAMEPAD_SELECT},
+    {"pad_l1", KeyCode::KEY_GAMEPAD_L1},
+    {"pad_r1", KeyCode::KEY_GAMEPAD_R1},
 };
 
 // The keys a window can send that the table leaves out, named by rule: the other letters, the

@@ -60,7 +60,7 @@ public:
 
     static const char* controlName(Control c);
     static bool controlFromName(const std::string& name, Control& out);
-    static const char* keyName(engine::KeyCode k);   // "" for a key without a script name
+    static const char* keyName(engine::KeyCode k);  // "" for a key without a script name
     static bool keyFromName(const std::string& name, engine::KeyCode& out);
     // One recorded line: "<frame> press|release <control>".
     static std::string formatControl(long frame, Control c, bool pressed);

@@ -9,8 +9,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/resource/FileUtils.h"
-#include "engine/scene/Scheduler.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
 #include "game/actors/Hero.h"
 #include "game/core/SceneFlow.h"
 #include "game/core/SceneRoutes.h"
@@ -34,15 +34,15 @@ struct State {
     ResultReport report;
     LevelWatch* watch = nullptr;  // not owned
     bool choicesApplied = false;
-    bool chestWarned = false;         // the script's save already held chests of its level
-    bool viewRecorded = false;        // the recording names the first level's view
+    bool chestWarned = false;   // the script's save already held chests of its level
+    bool viewRecorded = false;  // the recording names the first level's view
     GameLayer* current = nullptr;
-    bool levelRequested = false;      // --level or --map was given
+    bool levelRequested = false;  // --level or --map was given
     bool levelGiven = false, mapGiven = false;
     std::function<void(GameLayer*)> frameInput;
-    uint64_t scenesSeen = 0;          // scenes started when last looked
-    long sceneFrame = 0;              // the running scene's frame, from 0
-    bool sceneFresh = false;          // the scene started since the last frame start
+    uint64_t scenesSeen = 0;  // scenes started when last looked
+    long sceneFrame = 0;      // the running scene's frame, from 0
+    bool sceneFresh = false;  // the scene started since the last frame start
 };
 State& st() {
     static State s;
@@ -118,7 +118,8 @@ void frameStart() {
         s.player.idleFrames() >= LevelSession::kScriptTailFrames) {
         const std::string waiting = s.player.waitingFor();
         if (waiting.empty())
-            engine::log("script: the run ends %ld frames after the script's last line", LevelSession::kScriptTailFrames);
+            engine::log("script: the run ends %ld frames after the script's last line",
+                        LevelSession::kScriptTailFrames);
         else
             engine::log("script: the run ends: %s did not show within %ld frames", waiting.c_str(),
                         LevelSession::kScriptTailFrames);

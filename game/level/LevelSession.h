@@ -14,22 +14,24 @@
 class GameLayer;
 class HudLayer;
 class LevelWatch;
-namespace engine { class Scene; }
+namespace engine {
+class Scene;
+}
 
 class LevelSession {
 public:
     struct Options {
-        int chapter = 0, level = 0;   // --level C-L; 0: none asked for
-        std::string scriptPath;       // --script
-        std::string recordPath;       // --record
-        int hero = -1, weapon = -1;   // --hero, --weapon
-        bool headless = false;        // end the program when a level ends
-        std::string mapFile;          // --map: the map file (absolute), played as level `level`
-        int mapChapter = 0;           // --chapter; 0: from the map's file name, else 1
-        bool watch = false;           // --watch: rebuild the level when its map file changes
-        bool framesGiven = false;     // --frames bounds the run
-        bool listTaps = false;        // --list-taps: print the names a tap reaches when the run ends
-        bool trace = false;           // --trace was given
+        int chapter = 0, level = 0;  // --level C-L; 0: none asked for
+        std::string scriptPath;      // --script
+        std::string recordPath;      // --record
+        int hero = -1, weapon = -1;  // --hero, --weapon
+        bool headless = false;       // end the program when a level ends
+        std::string mapFile;         // --map: the map file (absolute), played as level `level`
+        int mapChapter = 0;          // --chapter; 0: from the map's file name, else 1
+        bool watch = false;          // --watch: rebuild the level when its map file changes
+        bool framesGiven = false;    // --frames bounds the run
+        bool listTaps = false;       // --list-taps: print the names a tap reaches when the run ends
+        bool trace = false;          // --trace was given
         // The level's view in design points, from a script's "# view:" line (or the level bot's
         // shape); 0: the view the window's size gives.
         int viewWidth = 0, viewHeight = 0;
@@ -72,8 +74,8 @@ public:
     // Another source of HUD commands than --script (the level bot): called in every level frame
     // right after the script's commands, so what it presses replays exactly from a script.
     static void setFrameInput(std::function<void(GameLayer*)> input);  // plays the script's commands of this frame
-    static void afterFrame(GameLayer* layer);   // the frame's line of the trace (--trace)
-    static void levelEnded(GameLayer* layer);   // prints the result line; a headless run ends
+    static void afterFrame(GameLayer* layer);                          // the frame's line of the trace (--trace)
+    static void levelEnded(GameLayer* layer);                          // prints the result line; a headless run ends
     static void levelDestroyed(GameLayer* layer);
 
     // After the platform loop: "result none frames=<n>" when a level was asked for and did not end.

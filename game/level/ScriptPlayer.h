@@ -11,7 +11,9 @@
 #include "game/level/LevelScript.h"
 
 class GameLayer;
-namespace engine { class Scene; }
+namespace engine {
+class Scene;
+}
 
 class ScriptPlayer {
 public:
@@ -40,18 +42,18 @@ public:
     std::string waitingFor() const;
 
 private:
-    void advance();                     // to the next section
-    void bindLevel(GameLayer* layer);   // the section under way drives this level
+    void advance();                    // to the next section
+    void bindLevel(GameLayer* layer);  // the section under way drives this level
     void deliver(const LevelScript::Command& c, GameLayer* level, bool& queued);
 
     LevelScript script_;
     bool loaded_ = false;
-    size_t section_ = 0;   // the section under way
-    size_t cursor_ = 0;    // its next command
-    bool bound_ = false;   // its screen has shown
-    GameLayer* level_ = nullptr;         // bound to a level: played in level frames
-    engine::Scene* scene_ = nullptr;     // the scene it was bound in
-    uint64_t boundStart_ = 0;            // scenes started when the last section was bound
-    long startFrame_ = 0;                // the scene frame it was bound at (other screens)
+    size_t section_ = 0;              // the section under way
+    size_t cursor_ = 0;               // its next command
+    bool bound_ = false;              // its screen has shown
+    GameLayer* level_ = nullptr;      // bound to a level: played in level frames
+    engine::Scene* scene_ = nullptr;  // the scene it was bound in
+    uint64_t boundStart_ = 0;         // scenes started when the last section was bound
+    long startFrame_ = 0;             // the scene frame it was bound at (other screens)
     long idle_ = 0;
 };

@@ -14,13 +14,13 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/PageView.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "game/audio/MyAudioManager.h"
 #include "game/core/SceneFlow.h"
 #include "game/core/SceneRoutes.h"
 #include "game/core/VisibleRect.h"
-#include "game/audio/MyAudioManager.h"
 #include "game/data/UserData.h"
 #include "game/menus/GameWorldMenu.h"
 #include "game/menus/LevelButton.h"
@@ -84,7 +84,8 @@ bool GameLevelMenu::init() {
     for (int i = 0; i < pageCount; ++i) {
         engine::Sprite* dot = UiKit::sprite("select_circile_up.png");
         const float spacing = dot->getContentSize().width + 10;
-        const float offset = pageCount % 2 == 0 ? (i - (pageCount / 2 - 0.5f)) * spacing : (i - pageCount / 2) * spacing;
+        const float offset =
+            pageCount % 2 == 0 ? (i - (pageCount / 2 - 0.5f)) * spacing : (i - pageCount / 2) * spacing;
         dot->setPosition(offset, 0);
         holder->addChild(dot);
         dots.push_back(dot);
@@ -125,14 +126,17 @@ bool GameLevelMenu::init() {
                     });
                     const size_t pageIndex = static_cast<size_t>(p);
                     engine::RefPtr<LevelButton> keep(button);
-                    navigator->add(button, [keep] { keep->fire(); }, [this, pageIndex] {
+                    navigator->add(
+                        button, [keep] { keep->fire(); },
+                        [this, pageIndex] {
                         if (pageView->getCurrentPageIndex() != pageIndex) pageView->scrollToPage(pageIndex);
-                    });
+                        });
                 }
                 // A locked level shows its padlock alone: a number peeking out behind it reads as clutter.
                 engine::Label* number = nullptr;
                 if (data->isPassTheLevel(key))
-                    number = engine::Label::createWithBMFont("fonts/score.fnt", std::to_string(n), engine::TextHAlignment::CENTER);
+                    number = engine::Label::createWithBMFont("fonts/score.fnt", std::to_string(n),
+                                                             engine::TextHAlignment::CENTER);
                 if (number) {
                     number->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
                     number->setPosition(bs.width * 0.5f, 70);
@@ -143,9 +147,7 @@ bool GameLevelMenu::init() {
         }
         pageView->addPage(page);
     }
-    pageView->addEventListener([this](engine::PageView* v, engine::PageView::EventType) {
-        pageViewEvent(v, 0);
-    });
+    pageView->addEventListener([this](engine::PageView* v, engine::PageView::EventType) { pageViewEvent(v, 0); });
     pageView->setCurrentPageIndex(0);
     pageView->setCustomScrollThreshold(kTurnThreshold);
     pageView->setUsingCustomScrollThreshold(true);

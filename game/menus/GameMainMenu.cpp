@@ -4,18 +4,18 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/scene/EventDispatcher.h"
 #include "engine/core/GLView.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemLabel.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/core/VisibleRect.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/audio/MyAudioManager.h"
+#include "game/core/VisibleRect.h"
 #include "game/menus/GameWorldMenu.h"
 #include "game/ui/FocusNavigator.h"
 #include "game/ui/SettingsLayer.h"
@@ -79,10 +79,11 @@ bool GameMainMenu::init() {
 
     navigator = FocusNavigator::attachTo(this, false);
 
-    engine::MenuItemSprite* start =
-        UiKit::button("startBT_up.png", "startBT_p.png", "start", [this](engine::MenuItemSprite* s) { onPressStartBtn(s); });
+    engine::MenuItemSprite* start = UiKit::button("startBT_up.png", "startBT_p.png", "start",
+                                                  [this](engine::MenuItemSprite* s) { onPressStartBtn(s); });
     engine::Menu* startMenu = UiKit::menuOf(start);
-    startMenu->setPosition(visible.getMidX(), visible.getMinY() + start->getNormalImage()->getContentSize().height * 0.5f + 112);
+    startMenu->setPosition(visible.getMidX(),
+                           visible.getMinY() + start->getNormalImage()->getContentSize().height * 0.5f + 112);
     addChild(startMenu, 1);
     navigator->add(start);
 
@@ -103,7 +104,8 @@ bool GameMainMenu::init() {
     std::vector<UiKit::RowItem> row;
     std::vector<engine::MenuItemSprite*> rounds;
     auto round = [&](const char* frame, const char* name, std::function<void()> action) {
-        engine::MenuItemSprite* item = UiKit::button(frame, frame, name, [action](engine::MenuItemSprite*) { action(); });
+        engine::MenuItemSprite* item =
+            UiKit::button(frame, frame, name, [action](engine::MenuItemSprite*) { action(); });
         engine::Node* slot = UiKit::onGear(item, 150);
         slot->setScale(0.8f);
         addChild(slot, 5);
@@ -118,13 +120,15 @@ bool GameMainMenu::init() {
     UiKit::layoutRow(row, Vec2(visible.getMaxX() - margin - rowWidth * 0.5f, visible.getMinY() + 56), rowWidth, 8);
     for (engine::MenuItemSprite* item : rounds) navigator->add(item);
 
-    engine::MenuItemSprite* settings = UiKit::button("settings_up.png", "settings_p.png", "settings", [this](engine::MenuItemSprite*) {
-        MyAudioManager::getInstance()->playEffect("click_01.wav");
-        openSettings();
-    });
+    engine::MenuItemSprite* settings =
+        UiKit::button("settings_up.png", "settings_p.png", "settings", [this](engine::MenuItemSprite*) {
+            MyAudioManager::getInstance()->playEffect("click_01.wav");
+            openSettings();
+        });
     engine::Menu* settingsMenu = UiKit::menuOf(settings);
     settingsMenu->setScale(0.8f);
-    settingsMenu->setPosition(visible.getMinX() + margin + settings->getContentSize().width * 0.4f, visible.getMinY() + 56);
+    settingsMenu->setPosition(visible.getMinX() + margin + settings->getContentSize().width * 0.4f,
+                              visible.getMinY() + 56);
     addChild(settingsMenu, 5);
     navigator->add(settings);
     navigator->focus(start);
@@ -134,7 +138,8 @@ bool GameMainMenu::init() {
 GameMainMenu::~GameMainMenu() {
     engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("startRes/startRes.plist");
     if (engine::Director* d = engine::Director::getInstance())
-        if (engine::TextureCache* textures = d->getTextureCache()) textures->removeTextureForKey("startRes/startRes.pvr.ccz");
+        if (engine::TextureCache* textures = d->getTextureCache())
+            textures->removeTextureForKey("startRes/startRes.pvr.ccz");
 }
 
 void GameMainMenu::onPressStartBtn(engine::Ref*) {

@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/base/Log.h"
 #include "engine/action/TintTo.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "game/audio/MyAudioManager.h"
 #include "game/core/SceneFlow.h"
 #include "game/core/SceneTable.h"
 #include "game/core/VisibleRect.h"
-#include "game/audio/MyAudioManager.h"
 #include "game/data/CSVReader.h"
 #include "game/data/Table.h"
 #include "game/data/TableManager.h"
@@ -87,18 +87,20 @@ bool GameWorldMenu::init() {
             showShopLayer();
         }
     });
-    engine::MenuItemSprite* weapon = UiKit::button("weapon_up.png", "weapon_p.png", "weapon", [this](engine::MenuItemSprite*) {
-        click();
-        showWeaponLayer();
-    });
+    engine::MenuItemSprite* weapon =
+        UiKit::button("weapon_up.png", "weapon_p.png", "weapon", [this](engine::MenuItemSprite*) {
+            click();
+            showWeaponLayer();
+        });
     engine::MenuItemSprite* role = UiKit::button("role_up.png", "role_p.png", "role", [this](engine::MenuItemSprite*) {
         click();
         showHeroLayer();
     });
-    engine::MenuItemSprite* back = UiKit::button("house_back_up.png", "house_back_p.png", "back", [](engine::MenuItemSprite*) {
-        click();
-        engine::Director::getInstance()->replaceScene(GameMainMenu::createScene());
-    });
+    engine::MenuItemSprite* back =
+        UiKit::button("house_back_up.png", "house_back_p.png", "back", [](engine::MenuItemSprite*) {
+            click();
+            engine::Director::getInstance()->replaceScene(GameMainMenu::createScene());
+        });
     achievementLabel = UiKit::label("10", 23);
     achievementLabel->setAnchorPoint(Vec2(0.5f, 0));
     achievementLabel->setPosition(honor->getContentSize().width - 10, -5);
@@ -109,7 +111,8 @@ bool GameWorldMenu::init() {
     // The row keeps to the top-right corner, so on narrower (4:3) screens it stays clear of the
     // first chapter's island.
     float rowWidth = -20;
-    for (engine::MenuItemSprite* item : {honor, shop, weapon, role, back}) rowWidth += item->getContentSize().width + 20;
+    for (engine::MenuItemSprite* item : {honor, shop, weapon, role, back})
+        rowWidth += item->getContentSize().width + 20;
     buttons->setPosition(vs.width - 24 - rowWidth * 0.5f, vs.height - backSize.height * 0.8f);
     addChild(buttons, 2, kButtonMenuTag);
 
@@ -132,12 +135,12 @@ bool GameWorldMenu::init() {
         return item;
     };
     const bool open2 = isPassLevel("c2_level1"), open3 = isPassLevel("c3_level1");
-    engine::MenuItemSprite* chapter1 =
-        chapterButton("select_biglevel1_open.png", "chapter1", Vec2(299, 510), 2, false, &GameWorldMenu::onPressLevel1Btn);
-    chapter2 = chapterButton(open2 ? "select_biglevel2_open.png" : "select_biglevel2_closed.png", "chapter2", Vec2(534, 414), 1,
-                             !open2, &GameWorldMenu::onPressLevel2Btn);
-    chapter3 = chapterButton(open3 ? "select_biglevel3_open.png" : "select_biglevel3_closed.png", "chapter3", Vec2(348, 280), 0,
-                             !open3, &GameWorldMenu::onPressLevel3Btn);
+    engine::MenuItemSprite* chapter1 = chapterButton("select_biglevel1_open.png", "chapter1", Vec2(299, 510), 2, false,
+                                                     &GameWorldMenu::onPressLevel1Btn);
+    chapter2 = chapterButton(open2 ? "select_biglevel2_open.png" : "select_biglevel2_closed.png", "chapter2",
+                             Vec2(534, 414), 1, !open2, &GameWorldMenu::onPressLevel2Btn);
+    chapter3 = chapterButton(open3 ? "select_biglevel3_open.png" : "select_biglevel3_closed.png", "chapter3",
+                             Vec2(348, 280), 0, !open3, &GameWorldMenu::onPressLevel3Btn);
     continued = chapterButton("select_biglevel_continued.png", "continued", Vec2(650, 199), 0, false,
                               &GameWorldMenu::onPressLevel4Btn);
 
@@ -151,7 +154,8 @@ bool GameWorldMenu::init() {
     updateCoins();
 
     data->dealLifeTimeCheck();
-    if (TableManager::Instance()->FindTable("achievement") || CSVReader::Instance()->LoadCSV("achievement", "tables/achievement.csv"))
+    if (TableManager::Instance()->FindTable("achievement") ||
+        CSVReader::Instance()->LoadCSV("achievement", "tables/achievement.csv"))
         engine::log("Load achievement.csv succed!");
     updateAchievementLabel();
 
@@ -189,7 +193,9 @@ void GameWorldMenu::onPressLevel3Btn(engine::Ref*) {
 
 void GameWorldMenu::onPressLevel4Btn(engine::Ref*) {}
 
-bool GameWorldMenu::isPassLevel(const std::string& levelKey) { return UserData::getInstance()->isPassTheLevel(levelKey); }
+bool GameWorldMenu::isPassLevel(const std::string& levelKey) {
+    return UserData::getInstance()->isPassTheLevel(levelKey);
+}
 
 void GameWorldMenu::showLevels() {
     MyAudioManager::getInstance()->playEffect("click_01.wav");

@@ -6,8 +6,8 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
+#include "game/core/VisibleRect.h"
 #include "game/data/TableManager.h"
 #include "game/data/UserData.h"
 #include "game/ui/FocusNavigator.h"
@@ -54,9 +54,9 @@ void ItemSelectLayer::addActionLayer() {
         MyAudioManager::getInstance()->playEffect("click_02.wav");
         removeFromParent();
     };
-    engine::MenuItemSprite* closeItem = engine::MenuItemSprite::create(
-        UiKit::sprite("select_x1.png"), UiKit::sprite("select_x2.png"), UiKit::sprite("select_x1.png"),
-        [close](engine::Ref*) { close(); });
+    engine::MenuItemSprite* closeItem =
+        engine::MenuItemSprite::create(UiKit::sprite("select_x1.png"), UiKit::sprite("select_x2.png"),
+                                       UiKit::sprite("select_x1.png"), [close](engine::Ref*) { close(); });
     closeItem->setName("close");
     engine::Menu* closeMenu = engine::Menu::create(closeItem);
     closeMenu->setPosition(ps.width - 10, ps.height - 60);
@@ -78,7 +78,7 @@ void ItemSelectLayer::addActionLayer() {
             UiKit::sprite(pic), UiKit::sprite(pic), [this](engine::Ref* sender) { onPressLevel(sender); });
         auto* number = new ItemNumber(std::to_string(n));
         item->setUserObject(number);
-        number->release();  // the item holds it now
+        number->release();                             // the item holds it now
         item->setName(pic.substr(0, pic.size() - 4));  // "hero2", "heroShadow2", "weapon5"
         item->setScale(k.scale);
         item->setCascadeOpacityEnabled(true);  // the item's pictures fade with it
@@ -147,7 +147,7 @@ void ItemSelectLayer::selectItem(int n) {
 
 void ItemSelectLayer::showFadeOutTips(const std::string& text) {
     const engine::Rect v = VisibleRect::getVisibleRect();
-    engine::Label* tip = UiKit::fadingMessage(this, text, 28, Vec2(v.origin.x + v.size.width * 0.5f, v.size.height * 0.5f),
-                                              110, false);
+    engine::Label* tip =
+        UiKit::fadingMessage(this, text, 28, Vec2(v.origin.x + v.size.width * 0.5f, v.size.height * 0.5f), 110, false);
     tip->setName("tip");
 }

@@ -1,8 +1,8 @@
 #include "game/menus/LevelButton.h"
 
 #include "engine/core/Director.h"
-#include "engine/scene/EventDispatcher.h"
 #include "engine/event/Touch.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/PageView.h"
 
 LevelButton* LevelButton::create(const std::string& frame, engine::PageView* pages) {

@@ -7,17 +7,17 @@
 #include "engine/action/DelayTime.h"
 #include "engine/action/Sequence.h"
 #include "engine/core/Director.h"
-#include "engine/scene/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
-#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/core/VisibleRect.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/audio/MyAudioManager.h"
-#include "game/data/UserData.h"
 #include "game/core/CoinsShown.h"
+#include "game/core/VisibleRect.h"
+#include "game/data/UserData.h"
 #include "game/shop/CustomTableViewCell.h"
 #include "game/shop/ShopTexts.h"
 #include "game/shop/TableViewLayer.h"
@@ -137,7 +137,8 @@ bool ShopLayer::init() {
     UiKit::popIn(this, Vec2(1.1f, 0.8f), Vec2(0.8f, 1.1f), Vec2(1, 1));
 
     if (!data->isGuideShop()) {
-        runAction(engine::Sequence::create(engine::DelayTime::create(0.4f), engine::CallFunc::create([this] {
+        runAction(engine::Sequence::create(engine::DelayTime::create(0.4f), engine::CallFunc::create(
+                                                                                [this] {
             if (heroTabMenu && heroTabMenu->getParent())
                 advanceGuide(heroTabMenu->getParent()->convertToWorldSpace(heroTabMenu->getPosition()) - Vec2(10, 0));
         })));
@@ -150,8 +151,9 @@ void ShopLayer::onEnter() {
     // Openers place the shop a tenth of the screen up (over the chapter menu's own panel); the
     // panel itself stays centred in the view, so its top never leaves the screen.
     const engine::Rect v = VisibleRect::getVisibleRect();
-    const Vec2 offset = getParent() ? getParent()->convertToWorldSpace(getPosition()) - getParent()->convertToWorldSpace(Vec2::ZERO)
-                                    : getPosition();
+    const Vec2 offset =
+        getParent() ? getParent()->convertToWorldSpace(getPosition()) - getParent()->convertToWorldSpace(Vec2::ZERO)
+                    : getPosition();
     background->setPosition(v.getMidX() - offset.x, v.getMidY() - offset.y);
     coinHolder->setPosition(-offset.x, -offset.y);
 }
@@ -183,8 +185,7 @@ void ShopLayer::setVisibleBuyLayer(int tab) {
     if (tab == TableViewLayer::Heroes && !UserData::getInstance()->isGuideShop()) {
         // Point at the first hero's buy button.
         shown->tableCellAtIndex(shown->tableView, 0);
-        if (engine::Node* card = shown->cardAt(0))
-            advanceGuide(card->convertToWorldSpace(Vec2::ZERO) + Vec2(150, 40));
+        if (engine::Node* card = shown->cardAt(0)) advanceGuide(card->convertToWorldSpace(Vec2::ZERO) + Vec2(150, 40));
     }
 }
 
@@ -194,7 +195,8 @@ void ShopLayer::setAllBuyLayersUnvisible() {
 }
 
 void ShopLayer::setAllNavBarTitleStatus(int tab) {
-    for (size_t i = 0; i < titles.size(); ++i) titles[i]->setColor(static_cast<int>(i) + 1 == tab ? kTitleOn : kTitleOff);
+    for (size_t i = 0; i < titles.size(); ++i)
+        titles[i]->setColor(static_cast<int>(i) + 1 == tab ? kTitleOn : kTitleOff);
 }
 
 void ShopLayer::setAllBuyLayersZorder(int z) {

@@ -4,19 +4,19 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TableView.h"
-#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
+#include "game/core/CoinsShown.h"
+#include "game/core/VisibleRect.h"
 #include "game/data/DbManager.h"
 #include "game/data/GameUtil.h"
 #include "game/data/StatisticsManager.h"
 #include "game/data/UserData.h"
-#include "game/core/CoinsShown.h"
 #include "game/shop/CustomTableViewCell.h"
 #include "game/shop/ShopLayer.h"
 #include "game/shop/ShopTexts.h"
@@ -132,8 +132,7 @@ engine::Size TableViewLayer::cellSizeForTable(engine::TableView*) { return engin
 
 engine::TableViewCell* TableViewLayer::tableCellAtIndex(engine::TableView* table, ptrdiff_t idx) {
     // Cards are kept by index, so the list's reuse queue only ever holds cards we still own.
-    while (table && table->dequeueCell()) {
-    }
+    while (table && table->dequeueCell()) {}
     if (idx < 0 || static_cast<size_t>(idx) >= cards_.size()) return CustomTableViewCell::create();
     const int cellIndex = static_cast<int>(idx);
     if (CustomTableViewCell* cell = cards_[static_cast<size_t>(idx)].get()) {
@@ -158,8 +157,9 @@ engine::TableViewCell* TableViewLayer::tableCellAtIndex(engine::TableView* table
 }
 
 CustomTableViewCell* TableViewLayer::cardAt(int cellIndex) const {
-    return cellIndex >= 0 && static_cast<size_t>(cellIndex) < cards_.size() ? cards_[static_cast<size_t>(cellIndex)].get()
-                                                                            : nullptr;
+    return cellIndex >= 0 && static_cast<size_t>(cellIndex) < cards_.size()
+               ? cards_[static_cast<size_t>(cellIndex)].get()
+               : nullptr;
 }
 
 std::string TableViewLayer::pictureOf(int cellIndex) const {
@@ -184,7 +184,9 @@ void TableViewLayer::addItems(CustomTableViewCell* cell, int cellIndex) {
     cell->addChild(bg, 10);
 
     const std::vector<std::string>& names = kind == Weapons ? WeaponName : kind == Heroes ? HeroName : DecorationName;
-    const std::vector<std::string>& prices = kind == Weapons ? WeaponPrice : kind == Heroes ? HeroPrice : DecorationPrice;
+    const std::vector<std::string>& prices = kind == Weapons  ? WeaponPrice
+                                             : kind == Heroes ? HeroPrice
+                                                              : DecorationPrice;
 
     engine::Label* name = ttf(textAt(names, cellIndex), kImpact, 22);
     name->setColor(kCardText);
@@ -235,7 +237,6 @@ void TableViewLayer::addItems(CustomTableViewCell* cell, int cellIndex) {
     price->setName("price");
     cell->addChild(price, 11, n + kPriceTagBase);
 
-
     if (kind == Weapons) {
         engine::Label* hp = UiKit::label("HP+" + textAt(WeaponHpPromotion, cellIndex), 20);
         engine::Label* act = UiKit::label("ACT+" + textAt(WeaponAttackPromotion, cellIndex), 20);
@@ -254,7 +255,8 @@ bool TableViewLayer::isCardOwned(int cellIndex) const {
     switch (kind) {
     case Weapons: return data->isBoughtWeaponIndex(cellIndex);
     case Heroes: return data->isBoughtRoleIndex(cellIndex);
-    case Decorations: return cellIndex > 0 && data->isBoughtDecorationIndex(cellIndex - 1);  // lives never run out of stock
+    case Decorations:
+        return cellIndex > 0 && data->isBoughtDecorationIndex(cellIndex - 1);  // lives never run out of stock
     default: return false;
     }
 }
@@ -424,8 +426,9 @@ void TableViewLayer::onShowItemInfo(engine::Ref* sender) {
     // The description is made the first time it is asked for: cards are built with none.
     engine::Node* d = cell->getChildByTag(base + n - 1);
     if (!d) {
-        const std::vector<std::string>& texts =
-            kind == Weapons ? WeaponDescription : kind == Heroes ? HeroDescription : DecorationDescription;
+        const std::vector<std::string>& texts = kind == Weapons  ? WeaponDescription
+                                                : kind == Heroes ? HeroDescription
+                                                                 : DecorationDescription;
         d = UiKit::label(textAt(texts, n - 1), 20);
         d->setPosition(kCardWidth * 0.5f, kCardHeight * 0.35f);
         d->setVisible(false);

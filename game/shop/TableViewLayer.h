@@ -65,7 +65,7 @@ public:
 
     int kind = 0;
     engine::TableView* tableView = nullptr;
-    int pendingIndex = -1;   // the card whose purchase waits for the confirmation
+    int pendingIndex = -1;      // the card whose purchase waits for the confirmation
     ShopLayer* shop = nullptr;  // the shop this list belongs to (not owned)
 
 private:

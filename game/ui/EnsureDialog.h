@@ -5,7 +5,9 @@
 
 #include "engine/scene/Node.h"
 
-namespace engine { class Label; }
+namespace engine {
+class Label;
+}
 class FocusNavigator;
 
 class EnsureDialog : public engine::Node {

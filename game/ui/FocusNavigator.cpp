@@ -7,8 +7,8 @@
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/core/Director.h"
-#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/DrawNode.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/MenuItem.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/KeyBindings.h"
@@ -33,10 +33,14 @@ Vec2 worldCentre(const engine::Node* n) {
 
 bool isMoveKey(KeyCode k, FocusNavigator::Move& m) {
     switch (k) {
-    case KeyCode::KEY_LEFT_ARROW: case KeyCode::KEY_DPAD_LEFT: m = FocusNavigator::Move::Left; return true;
-    case KeyCode::KEY_RIGHT_ARROW: case KeyCode::KEY_DPAD_RIGHT: m = FocusNavigator::Move::Right; return true;
-    case KeyCode::KEY_UP_ARROW: case KeyCode::KEY_DPAD_UP: m = FocusNavigator::Move::Up; return true;
-    case KeyCode::KEY_DOWN_ARROW: case KeyCode::KEY_DPAD_DOWN: m = FocusNavigator::Move::Down; return true;
+    case KeyCode::KEY_LEFT_ARROW:
+    case KeyCode::KEY_DPAD_LEFT: m = FocusNavigator::Move::Left; return true;
+    case KeyCode::KEY_RIGHT_ARROW:
+    case KeyCode::KEY_DPAD_RIGHT: m = FocusNavigator::Move::Right; return true;
+    case KeyCode::KEY_UP_ARROW:
+    case KeyCode::KEY_DPAD_UP: m = FocusNavigator::Move::Up; return true;
+    case KeyCode::KEY_DOWN_ARROW:
+    case KeyCode::KEY_DPAD_DOWN: m = FocusNavigator::Move::Down; return true;
     case KeyCode::KEY_TAB: m = FocusNavigator::Move::Next; return true;
     default: return false;
     }
@@ -159,7 +163,10 @@ void FocusNavigator::showRing() {
         // A gold frame with a dark edge: readable over the light panels and the dark backdrops.
         const float m = 6;
         Vec2 box[4] = {{-m, -m}, {s.width + m, -m}, {s.width + m, s.height + m}, {-m, s.height + m}};
-        Vec2 outer[4] = {{-m - 3, -m - 3}, {s.width + m + 3, -m - 3}, {s.width + m + 3, s.height + m + 3}, {-m - 3, s.height + m + 3}};
+        Vec2 outer[4] = {{-m - 3, -m - 3},
+                         {s.width + m + 3, -m - 3},
+                         {s.width + m + 3, s.height + m + 3},
+                         {-m - 3, s.height + m + 3}};
         ring_->drawPolygon(outer, 4, engine::Color4F(0, 0, 0, 0), 2, engine::Color4F(0.16f, 0.1f, 0.2f, 0.9f));
         ring_->drawPolygon(box, 4, engine::Color4F(0, 0, 0, 0), 3, engine::Color4F(1, 0.82f, 0.25f, 1));
         target->addChild(ring_, 1 << 20);

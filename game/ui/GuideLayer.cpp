@@ -8,10 +8,10 @@
 #include "engine/action/RepeatForever.h"
 #include "engine/action/Sequence.h"
 #include "engine/core/Director.h"
-#include "engine/scene/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/ClippingNode.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
@@ -40,7 +40,8 @@ bool GuideLayer::initGuide(const Style& style) {
     clip->setAlphaThreshold(0.05f);
     clip->setInverted(true);
     addChild(clip, 1000, kClipTag);
-    auto* dark = engine::LayerColor::create(engine::Color4B(0, 0, 0, style.darkness), v.size.width * 2, v.size.height * 2);
+    auto* dark =
+        engine::LayerColor::create(engine::Color4B(0, 0, 0, style.darkness), v.size.width * 2, v.size.height * 2);
     dark->setPosition(v.origin.x - v.size.width * 0.5f, v.origin.y - v.size.height * 0.5f);
     clip->addChild(dark);
 
@@ -51,8 +52,8 @@ bool GuideLayer::initGuide(const Style& style) {
     addChild(hand, 1001);
     if (style.blinkingHand) hand->runAction(engine::RepeatForever::create(engine::Blink::create(1, 1)));
 
-    caption = engine::Label::createWithTTF(TextFactory::getInstance()->getText(style.firstCaption), UiKit::kFont, 50, 800,
-                                           engine::TextHAlignment::CENTER);
+    caption = engine::Label::createWithTTF(TextFactory::getInstance()->getText(style.firstCaption), UiKit::kFont, 50,
+                                           800, engine::TextHAlignment::CENTER);
     if (!caption) caption = UiKit::label("", 50);
     caption->setPosition(v.size.width * 0.5f, v.size.height * style.captionY);
     caption->setName("caption");
@@ -87,8 +88,8 @@ void GuideLayer::showButtonsInfo(const std::vector<Vec2>& points) {
                                                nextStep(points_[at < points_.size() ? at : points_.size() - 1]);
                                            })));
     runAction(engine::Sequence::create(engine::DelayTime::create(style_.finalWait), engine::CallFunc::create([this] {
-        nextStep(points_[points_.size() > 1 ? 1 : 0]);
-    })));
+                                           nextStep(points_[points_.size() > 1 ? 1 : 0]);
+                                       })));
 }
 
 void GuideLayer::nextStep(const Vec2& point) {
@@ -123,7 +124,8 @@ void GuideLayer::placeCaption() {
     float y = v.size.height * style_.captionY;
     const float half = caption->getContentSize().height * 0.5f + 20;
     const float spotReach = spotlight->getBoundingBox().size.height * 0.5f + 100;
-    if (std::abs(spotY - y) < half + spotReach) y = spotY < v.getMidY() ? v.getMaxY() - 40 - half : v.getMinY() + 40 + half;
+    if (std::abs(spotY - y) < half + spotReach)
+        y = spotY < v.getMidY() ? v.getMaxY() - 40 - half : v.getMinY() + 40 + half;
     caption->setPosition(v.getMidX(), y);
     const engine::Size cs = caption->getContentSize();
     const engine::Size es = captionPlate->getContentSize();

@@ -6,9 +6,9 @@
 #include "engine/action/Sequence.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "game/actors/Hero.h"
+#include "game/core/LevelServices.h"
 #include "game/core/VisibleRect.h"
 #include "game/data/UserData.h"
-#include "game/core/LevelServices.h"
 #include "game/ui/HudLayer.h"
 #include "game/world/GameMap.h"
 
@@ -55,8 +55,8 @@ HudGuideLayer* HudGuideLayer::showOn(LevelServices* level) {
         layer->scheduleUpdate();
     });
     if (map)
-        map->runAction(engine::Sequence::create(engine::DelayTime::create(12), engine::MoveTo::create(0.3f, Vec2::ZERO), resume));
-    else
-        layer->runAction(engine::Sequence::create(engine::DelayTime::create(12.3f), resume));
+        map->runAction(
+            engine::Sequence::create(engine::DelayTime::create(12), engine::MoveTo::create(0.3f, Vec2::ZERO), resume));
+    else layer->runAction(engine::Sequence::create(engine::DelayTime::create(12.3f), resume));
     return guide;
 }

@@ -7,26 +7,26 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/scene/EventDispatcher.h"
+#include "engine/core/GLView.h"
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/event/EventListenerTouchAllAtOnce.h"
-#include "engine/core/GLView.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/actors/Hero.h"
+#include "game/audio/MyAudioManager.h"
+#include "game/core/LevelServices.h"
 #include "game/core/SceneFlow.h"
 #include "game/core/VisibleRect.h"
-#include "game/audio/MyAudioManager.h"
 #include "game/data/GameSettings.h"
 #include "game/data/UserData.h"
 #include "game/ui/TouchLayout.h"
-#include "game/core/LevelServices.h"
 
 using engine::Sprite;
 using engine::Vec2;
@@ -64,10 +64,11 @@ float frameWidth(const char* frame) {
 // so that each row still fits with the controls side by side instead of over one another.
 float fitScale() {
     constexpr float kMinGap = 4;  // what the design itself leaves between the chest bar and the mini-map
-    const float bottom = 60 + frameWidth("left.png") + 60 + frameWidth("right.png") + kMinGap + frameWidth("button_b.png") +
-                         60 + frameWidth("button_a.png") + 60;
-    const float top = 50 + frameWidth("hud_coins.png") + 40 + frameWidth("hud_life.png") + 40 + frameWidth("hud_hp.png") +
-                      40 + frameWidth("blue_bar.png") + kMinGap + frameWidth("mobankuang.png") + 110;
+    const float bottom = 60 + frameWidth("left.png") + 60 + frameWidth("right.png") + kMinGap +
+                         frameWidth("button_b.png") + 60 + frameWidth("button_a.png") + 60;
+    const float top = 50 + frameWidth("hud_coins.png") + 40 + frameWidth("hud_life.png") + 40 +
+                      frameWidth("hud_hp.png") + 40 + frameWidth("blue_bar.png") + kMinGap +
+                      frameWidth("mobankuang.png") + 110;
     const float need = std::max(bottom, top), have = visibleSize().width;
     return need > have && need > 0 ? have / need : 1.0f;
 }
@@ -93,8 +94,12 @@ bool HudLayer::init() {
     if (!Layer::init()) return false;
 
     auto* touches = engine::EventListenerTouchAllAtOnce::create();
-    touches->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event*) { dealWithTouchBeginAndMove(t); };
-    touches->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event*) { dealWithTouchBeginAndMove(t); };
+    touches->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event*) {
+        dealWithTouchBeginAndMove(t);
+    };
+    touches->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event*) {
+        dealWithTouchBeginAndMove(t);
+    };
     touches->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event*) { dealWithTouchEnd(t); };
     touches->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event*) { dealWithTouchEnd(t); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
@@ -133,7 +138,8 @@ void HudLayer::initDatas() {
     actionTouch = nullptr;
     cachedHero = nullptr;
     isMiniMapEnabled = true;
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("game_ui/game_ui.plist", "game_ui/game_ui.pvr.ccz");
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("game_ui/game_ui.plist",
+                                                                     "game_ui/game_ui.pvr.ccz");
 }
 
 void HudLayer::initUIs() {
@@ -163,7 +169,8 @@ void HudLayer::initBottomBanner() {
 
     attackButton = hudSprite("button_b.png");
     const engine::Size a = scaled(attackButton);
-    attackButton->setPosition(jumpButton->getPositionX() - j.width / 2 - a.width / 2 - 60 * k, jumpButton->getPositionY());
+    attackButton->setPosition(jumpButton->getPositionX() - j.width / 2 - a.width / 2 - 60 * k,
+                              jumpButton->getPositionY());
 
     for (Sprite* s : {leftArrow, rightArrow, jumpButton, attackButton}) {
         s->setOpacity(kReleased);
@@ -345,8 +352,8 @@ void HudLayer::updateBaoXiang() {
 }
 
 void HudLayer::showDebugBox(const engine::Rect& r) {
-    const Vec2 corners[4] = {{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()},
-                             {r.getMaxX(), r.getMaxY()}, {r.getMinX(), r.getMaxY()}};
+    const Vec2 corners[4] = {
+        {r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()}, {r.getMaxX(), r.getMaxY()}, {r.getMinX(), r.getMaxY()}};
     debugDraw->drawPolygon(corners, 4, engine::Color4F(0, 0, 0, 0), 1, engine::Color4F(0, 1, 1, 1));
 }
 

@@ -6,11 +6,11 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
-#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
+#include "game/core/LevelServices.h"
+#include "game/core/VisibleRect.h"
 #include "game/data/GameSettings.h"
 #include "game/data/KeyBindings.h"
-#include "game/core/LevelServices.h"
 #include "game/ui/HudLayer.h"
 #include "game/ui/TouchLayout.h"
 
@@ -62,7 +62,8 @@ void HudLayer::applyTouchLayout(const GameSettings& settings) {
         if (!s) continue;
         const GameSettings::TouchPlace& place = settings.touch[b];
         // Measured from the HUD's own place each time, so applying a layout again moves nothing.
-        s->setPosition(TouchLayout::placeOf(b, TouchLayout::homeOf(b, sizes, visible.size, fit_), sizes[b], place, visible));
+        s->setPosition(
+            TouchLayout::placeOf(b, TouchLayout::homeOf(b, sizes, visible.size, fit_), sizes[b], place, visible));
         s->setScale(TouchLayout::scaleOf(place) * fit_);
         if (!(place == GameSettings::TouchPlace{})) layoutMoved_ = true;
     }
@@ -93,8 +94,7 @@ void HudLayer::dealWithTouchBeginAndMove(const std::vector<Touch*>& touches) {
                                    distance2(rightArrow, directionTouch->getLocation())
                              : x < leftArrow->getPositionX() + halfWidthOf(leftArrow) + 30 * leftArrow->getScaleX())
                 goLeft();
-            else
-                goRight();
+            else goRight();
         } else {
             directionTouchEnd();  // slid into the right half: stop, but keep the finger
         }
@@ -106,8 +106,7 @@ void HudLayer::dealWithTouchBeginAndMove(const std::vector<Touch*>& touches) {
                                    distance2(attackButton, actionTouch->getLocation())
                              : x > jumpButton->getPositionX() - halfWidthOf(jumpButton) - 30 * jumpButton->getScaleX())
                 jump();
-            else
-                attack();
+            else attack();
         } else {
             actionTouchEnd();
         }
@@ -183,17 +182,13 @@ void HudLayer::attack() {
 }
 
 void HudLayer::directionTouchEnd() {
-    if (isLit(leftArrow))
-        releaseControl(Control::Left);
-    else if (isLit(rightArrow))
-        releaseControl(Control::Right);
+    if (isLit(leftArrow)) releaseControl(Control::Left);
+    else if (isLit(rightArrow)) releaseControl(Control::Right);
 }
 
 void HudLayer::actionTouchEnd() {
-    if (isLit(attackButton))
-        releaseControl(Control::Attack);
-    else if (isLit(jumpButton))
-        releaseControl(Control::Jump);
+    if (isLit(attackButton)) releaseControl(Control::Attack);
+    else if (isLit(jumpButton)) releaseControl(Control::Jump);
 }
 
 void HudLayer::pressControl(Control c) {

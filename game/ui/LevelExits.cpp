@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "engine/core/Director.h"
-#include "game/core/SceneFlow.h"
-#include "game/core/SceneRoutes.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/core/LevelServices.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/SceneRoutes.h"
 
 void LevelExits::goHome(LevelServices* level) {
     if (level) level->setDropTexturesOnExit();

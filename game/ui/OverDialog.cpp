@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/action/Animate.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/FadeTo.h"
 #include "engine/action/Sequence.h"
@@ -12,15 +13,14 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "engine/action/Animate.h"
 #include "game/actors/Hero.h"
+#include "game/audio/MyAudioManager.h"
+#include "game/core/LevelServices.h"
 #include "game/core/SceneFlow.h"
 #include "game/core/VisibleRect.h"
-#include "game/audio/MyAudioManager.h"
 #include "game/data/GameSettings.h"
 #include "game/data/StatisticsManager.h"
 #include "game/data/UserData.h"
-#include "game/core/LevelServices.h"
 #include "game/ui/FocusNavigator.h"
 #include "game/ui/LevelExits.h"
 #include "game/ui/UiKit.h"
@@ -50,7 +50,9 @@ OverDialog* OverDialog::showOn(LevelServices* level) { return openOn<OverDialog>
 
 int OverDialog::scoreOf(LevelServices* level) {
     Hero* hero = level->getMyHero();
-    const int health = hero && hero->maxHp > 0 ? static_cast<int>(static_cast<float>(hero->hp) / static_cast<float>(hero->maxHp) * 4000) : 0;
+    const int health = hero && hero->maxHp > 0
+                           ? static_cast<int>(static_cast<float>(hero->hp) / static_cast<float>(hero->maxHp) * 4000)
+                           : 0;
     return level->getGoldChestCount() * 2000 + health;
 }
 
@@ -133,28 +135,33 @@ void OverDialog::initUis() {
         float turn;  // 0: no gear
         bool shown;
         std::function<void()> action;
-    } buttons[] = {
-        {"more.png", -150, true, [layer] { layer->showAd("more"); }},
-        {"rate.png", -150, true, [layer] { layer->showAd("rate"); }},
-        {"share.png", 150, true, [layer] {
-             MyAudioManager::getInstance()->playEffect("photo.mp3");
-             layer->share();
-         }},
-        {"reset.png", 150, true, [this] { retry(); }},
-        {"home.png", -150, true, [layer] {
-             click();
-             LevelExits::goHome(layer);
-         }},
-        {"shop.png", 150, true, [layer] {
-             click();
-             layer->showShopLayer();
-         }},
+    } buttons[] =
+        {
+            {"more.png", -150, true, [layer] { layer->showAd("more"); }},
+            {"rate.png", -150, true, [layer] { layer->showAd("rate"); }},
+            {"share.png", 150, true,
+             [layer] {
+        MyAudioManager::getInstance()->playEffect("photo.mp3");
+        layer->share();
+             }},
+            {"reset.png", 150, true, [this] { retry(); }},
+            {"home.png", -150, true,
+             [layer] {
+        click();
+        LevelExits::goHome(layer);
+             }},
+      {"shop.png", 150, true,
+       [layer] {
+        click();
+        layer->showShopLayer();
+       }},
         {"save_me.png", 0, showSaveMe, [layer] { layer->showSelectResetDialog(); }},
-        {"next.png", -150, showNext, [layer] {
-             click();
-             LevelExits::nextLevel(layer);
+        {"next.png", -150, showNext,
+         [layer] {
+        click();
+        LevelExits::nextLevel(layer);
          }},
-    };
+        };
     engine::MenuItemSprite* first = nullptr;
     engine::MenuItemSprite* home = nullptr;
     std::vector<UiKit::RowItem> row;
@@ -163,7 +170,8 @@ void OverDialog::initUis() {
         std::string name(b.frame);
         name = name.substr(0, name.size() - 4);
         auto action = b.action;
-        engine::MenuItemSprite* item = UiKit::button(b.frame, b.frame, name, [action](engine::MenuItemSprite*) { action(); });
+        engine::MenuItemSprite* item =
+            UiKit::button(b.frame, b.frame, name, [action](engine::MenuItemSprite*) { action(); });
         engine::Node* slot = b.turn != 0 ? UiKit::onGear(item, b.turn) : UiKit::holderOf(item);
         panel->addChild(slot, 4);
         // The ways on stand a little apart from the extras before them.

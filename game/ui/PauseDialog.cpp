@@ -5,12 +5,12 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "game/audio/MyAudioManager.h"
+#include "game/core/LevelServices.h"
 #include "game/core/SceneFlow.h"
 #include "game/core/VisibleRect.h"
-#include "game/audio/MyAudioManager.h"
 #include "game/data/GameSettings.h"
 #include "game/data/KeyBindings.h"
-#include "game/core/LevelServices.h"
 #include "game/ui/FocusNavigator.h"
 #include "game/ui/HudLayer.h"
 #include "game/ui/LevelExits.h"
@@ -49,18 +49,25 @@ void PauseDialog::initUis() {
         Vec2 offset;
         float turn;
         std::function<void()> action;
-    } buttons[] = {
-        {"reset.png", {-140, 30}, 150, [click] {
-             isStartFromRecord = false;
-             click();
-             LevelExits::restartLevel();
-         }},
-        {"home.png", {-10, 30}, -150, [this, click] {
-             click();
-             LevelExits::goHome(level);
-         }},
-        {"continue.png", {110, 30}, -150, resume},
-    };
+    } buttons[] =
+        {
+            {"reset.png",
+             {-140, 30},
+             150,
+             [click] {
+        isStartFromRecord = false;
+        click();
+        LevelExits::restartLevel();
+             }},
+            {"home.png",
+             {-10, 30},
+             -150,
+             [this, click] {
+        click();
+        LevelExits::goHome(level);
+             }},
+      {"continue.png", {110, 30}, -150, resume},
+      };
     navigator = FocusNavigator::attachTo(this, true);
     engine::MenuItemSprite* last = nullptr;
     for (const Button& b : buttons) {
@@ -83,10 +90,11 @@ void PauseDialog::initUis() {
     }
     // The settings panel opens over the dialog; the level stays paused under both. Its button
     // sits inside the panel under the three round ones.
-    engine::MenuItemSprite* settings = UiKit::button("settings_up.png", "settings_p.png", "settings", [this, click](engine::MenuItemSprite*) {
-        click();
-        if (!getChildByName("SettingsLayer")) addChild(SettingsLayer::create(), 2000);
-    });
+    engine::MenuItemSprite* settings =
+        UiKit::button("settings_up.png", "settings_p.png", "settings", [this, click](engine::MenuItemSprite*) {
+            click();
+            if (!getChildByName("SettingsLayer")) addChild(SettingsLayer::create(), 2000);
+        });
     engine::Menu* settingsMenu = UiKit::menuOf(settings);
     settingsMenu->setScale(0.75f);
     settingsMenu->setPosition(c.x - 10, c.y - 78);

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "engine/core/Director.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/event/EventListenerKeyboard.h"
 #include "engine/core/GLView.h"
+#include "engine/event/EventListenerKeyboard.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
+#include "game/core/VisibleRect.h"
 #include "game/data/GameSettings.h"
 #include "game/data/KeyBindings.h"
 #include "game/ui/FocusNavigator.h"
@@ -64,7 +64,8 @@ engine::MenuItemSprite* SettingsLayer::add(const std::string& name, float x, flo
         sign->setPosition(item->getContentSize().width * 0.5f, item->getContentSize().height * 0.5f + 3);
         item->addChild(sign, 5);
     } else if (wide) {
-        item = UiKit::button("pill_wide_up.png", "pill_wide_p.png", name, [onPress](engine::MenuItemSprite*) { onPress(); });
+        item = UiKit::button("pill_wide_up.png", "pill_wide_p.png", name,
+                             [onPress](engine::MenuItemSprite*) { onPress(); });
         engine::Label* words = UiKit::label(text.empty() ? name : text, kFont);
         words->setPosition(item->getContentSize().width * 0.5f, item->getContentSize().height * 0.5f + 2);
         words->setName("text");
@@ -93,7 +94,8 @@ void SettingsLayer::build() {
     // The panel's inside, within its rim (about 30 points of the picture).
     const engine::Rect box = panel->getBoundingBox();
     const float rim = 30 * panel->getScaleY();
-    const engine::Rect inner(box.getMinX() + rim, box.getMinY() + rim, box.size.width - 2 * rim, box.size.height - 2 * rim);
+    const engine::Rect inner(box.getMinX() + rim, box.getMinY() + rim, box.size.width - 2 * rim,
+                             box.size.height - 2 * rim);
 
     engine::Label* title = UiKit::label("Settings", 40);
     title->setPosition(c.x, inner.getMaxY() - 30);
@@ -135,8 +137,10 @@ void SettingsLayer::build() {
         engine::Label* l = UiKit::label(st.text(), kFont);
         l->setPosition(lx, y);
         addChild(l, 3);
-        add(std::string(st.name) + "-", lx - half * 0.72f, y, [=] { step(*value, -by, lo, hi); }, " - ");
-        add(std::string(st.name) + "+", lx + half * 0.72f, y, [=] { step(*value, by, lo, hi); }, " + ");
+        add(
+            std::string(st.name) + "-", lx - half * 0.72f, y, [=] { step(*value, -by, lo, hi); }, " - ");
+        add(
+            std::string(st.name) + "+", lx + half * 0.72f, y, [=] { step(*value, by, lo, hi); }, " + ");
         // The value is a plain label between its buttons, refreshed with the rows.
         rows_.push_back({nullptr, [l, text = st.text] {
                              l->setString(text());
@@ -170,8 +174,9 @@ void SettingsLayer::build() {
 
     y = top;
     for (int control = 0; control < GameSettings::kControlCount; ++control) {
-        engine::MenuItemSprite* item = add(std::string("bind_") + GameSettings::controlName(control), rx, y,
-                                           [this, control] { startCapture(control); }, "", true);
+        engine::MenuItemSprite* item = add(
+            std::string("bind_") + GameSettings::controlName(control), rx, y,
+            [this, control] { startCapture(control); }, "", true);
         rows_.push_back({item, [control] { return bindingText(control); }});
         y -= gap;
     }

@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "engine/core/Director.h"
-#include "engine/scene/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/event/Touch.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/core/VisibleRect.h"
 #include "game/audio/MyAudioManager.h"
+#include "game/core/VisibleRect.h"
 #include "game/ui/FocusNavigator.h"
 #include "game/ui/HudLayer.h"
 #include "game/ui/TouchLayout.h"
@@ -79,7 +79,8 @@ bool TouchLayoutEditor::init() {
         done = item;
     }
     for (int r = 0; r < 2; ++r)
-        UiKit::layoutRow(rows[r], Vec2(v.getMidX(), v.getMaxY() - 150 - 80 * static_cast<float>(r)), v.size.width - 140, 18);
+        UiKit::layoutRow(rows[r], Vec2(v.getMidX(), v.getMaxY() - 150 - 80 * static_cast<float>(r)), v.size.width - 140,
+                         18);
     navigator->setBack([this] { removeFromParent(); });
     navigator->focus(done);
 

@@ -30,8 +30,8 @@ engine::MenuItemSprite* UiKit::button(const std::string& normal, const std::stri
     engine::MenuItemSprite* item = nullptr;
     item = engine::MenuItemSprite::create(sprite(normal), sprite(pressed), sprite(pressed),
                                           [onPress](engine::Ref* sender) {
-                                              if (onPress) onPress(static_cast<engine::MenuItemSprite*>(sender));
-                                          });
+        if (onPress) onPress(static_cast<engine::MenuItemSprite*>(sender));
+    });
     // The pressed picture is drawn larger: centre both on the item so it grows in place.
     engine::Size size = item->getNormalImage()->getContentSize();
     for (engine::Node* image : {item->getNormalImage(), item->getSelectedImage(), item->getDisabledImage()}) {
@@ -88,9 +88,9 @@ engine::Label* UiKit::fadingMessage(engine::Node* parent, const std::string& tex
     l->setPosition(at);
     l->setName("message");
     if (removeWhenFaded)
-        l->runAction(engine::Sequence::create(engine::FadeOut::create(2), engine::CallFunc::create([l] { l->removeFromParent(); })));
-    else
-        l->runAction(engine::FadeOut::create(2));
+        l->runAction(engine::Sequence::create(engine::FadeOut::create(2),
+                                              engine::CallFunc::create([l] { l->removeFromParent(); })));
+    else l->runAction(engine::FadeOut::create(2));
     if (parent) parent->addChild(l, z);
     return l;
 }
@@ -102,7 +102,8 @@ engine::Sprite* UiKit::gear(float degreesPerSecond) {
 }
 
 void UiKit::popIn(engine::Node* node, Vec2 a, Vec2 b, Vec2 rest) {
-    node->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, a.x, a.y), engine::ScaleTo::create(0.1f, b.x, b.y),
+    node->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, a.x, a.y),
+                                             engine::ScaleTo::create(0.1f, b.x, b.y),
                                              engine::ScaleTo::create(0.2f, rest.x, rest.y)));
 }
 

@@ -27,7 +27,8 @@ public:
     // A button of two frames (normal, pressed; the pressed one doubles as disabled). `name` lets
     // tests and scripts find it. The handler gets the item as sender.
     static engine::MenuItemSprite* button(const std::string& normal, const std::string& pressed,
-                                          const std::string& name, std::function<void(engine::MenuItemSprite*)> onPress);
+                                          const std::string& name,
+                                          std::function<void(engine::MenuItemSprite*)> onPress);
     // A menu holding one item, at the origin of its parent.
     static engine::Menu* menuOf(engine::MenuItemSprite* item);
     // A TTF label in the game's font, white with a dark outline; an empty label when the font is missing.
@@ -65,8 +66,8 @@ public:
     // The button alone in a node of its size, centred (for rows that mix it with geared buttons).
     static engine::Node* holderOf(engine::MenuItemSprite* item);
     struct RowItem {
-        engine::Node* node;     // centred on its position (anchor middle, or a holder above)
-        float extraGap = 0;     // more room before this one: groups within a row
+        engine::Node* node;  // centred on its position (anchor middle, or a holder above)
+        float extraGap = 0;  // more room before this one: groups within a row
     };
     // Places the nodes side by side, `gap` apart, the row centred on `centre`; a row wider than
     // `maxWidth` is scaled down as a whole, so buttons never spill over a panel's rim.

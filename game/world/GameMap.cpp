@@ -7,9 +7,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXTiledMap.h"
-#include "game/data/DbManager.h"
 #include "game/core/LevelServices.h"
 #include "game/core/StringToEnumUtil.h"
+#include "game/data/DbManager.h"
 #include "game/world/MapObjectGroupUtil.h"
 #include "game/world/Shark.h"
 
@@ -184,8 +184,9 @@ void GameMap::initPlatformGroup(engine::TMXTiledMap* map, const std::string& nam
         const bool moving = c.ai != "Platform_Ai_Normal" && c.ai != "Platform_Ai_Normal_And_Break";
         if (moving && !hasVector(groupUtil, o, "EP", c, "it stands still")) {
             // Without its end a shuttle would head for the map's corner: it stays where it is.
-            if (o.find("EP") == o.end()) engine::log("map: %s at (%g, %g) has no \"EP\"; it stands still", c.id.c_str(),
-                                                     c.position.x, c.position.y);
+            if (o.find("EP") == o.end())
+                engine::log("map: %s at (%g, %g) has no \"EP\"; it stands still", c.id.c_str(), c.position.x,
+                            c.position.y);
             c.endPoint = c.position;
         }
         c.speed = hasVector(groupUtil, o, "V", c, "it stands still") ? groupUtil->getVectorsByKey(o, "V") : Vec2();
@@ -312,8 +313,8 @@ void GameMap::spawn(const SpawnCall& c) {
         level->addPlatform(names->getPlatformType(c.id), names->getPlatformAIType(c.ai), c.position, c.endPoint,
                            c.speed, c.rect);
     } else if (k == "addControlPlatform") {
-        level->addControlPlatform(names->getPlatformType(c.id), names->getPlatformAIType(c.ai), c.position,
-                                  c.endPoint, c.speed, c.otherPoint, c.rect);
+        level->addControlPlatform(names->getPlatformType(c.id), names->getPlatformAIType(c.ai), c.position, c.endPoint,
+                                  c.speed, c.otherPoint, c.rect);
     } else if (k == "addPropers") {
         level->addPropers(names->getPropersType(c.id), c.position);
     } else if (k == "addBornPos") {
@@ -338,8 +339,7 @@ void GameMap::spawn(const SpawnCall& c) {
 
 void GameMap::removeTiles(const Rect& rect) { MapUtil::removeTiles(tiledMap, rect); }
 
-void GameMap::setMyOpacity(engine::TMXLayer* layer, int opacity, int fromColumn, int fromRow, int toColumn,
-                           int toRow) {
+void GameMap::setMyOpacity(engine::TMXLayer* layer, int opacity, int fromColumn, int fromRow, int toColumn, int toRow) {
     if (!layer) return;
     auto o = static_cast<uint8_t>(opacity < 0 ? 0 : opacity > 255 ? 255 : opacity);
     for (int c = fromColumn; c <= toColumn; ++c)
@@ -355,8 +355,8 @@ void GameMap::resolve(TileBody& p, std::vector<TileRecord>& tiles, bool player) 
     p.isOnGround = false;
     tiles.clear();
     bodyRect = p.box();
-    MapUtil::getSurroundingTiles(bodyRect.size, Vec2(bodyRect.getMidX(), bodyRect.getMidY()), mapLayer, tiles,
-                                 mapSize, tileSize, bottomCount, topCount, leftCount, rightCount);
+    MapUtil::getSurroundingTiles(bodyRect.size, Vec2(bodyRect.getMidX(), bodyRect.getMidY()), mapLayer, tiles, mapSize,
+                                 tileSize, bottomCount, topCount, leftCount, rightCount);
     const int B = bottomCount - 1;
     const int T = B + topCount;
     const int L = T + leftCount;
@@ -364,9 +364,8 @@ void GameMap::resolve(TileBody& p, std::vector<TileRecord>& tiles, bool player) 
     for (int i = 0; i < static_cast<int>(tiles.size()); ++i) {
         const TileRecord& t = tiles[static_cast<size_t>(i)];
         Rect box = p.box();
-        bool cornerStop = (p.isJumpHeld && p.isSteering)
-                              ? false
-                              : (p.isOnGround || p.isOnPlatform || p.velocity.x == 0);
+        bool cornerStop =
+            (p.isJumpHeld && p.isSteering) ? false : (p.isOnGround || p.isOnPlatform || p.velocity.x == 0);
         if (t.gid == 0) continue;
         Rect tile(t.x, t.y, tileSize.width, tileSize.height);
         if (!box.intersectsRect(tile)) continue;
@@ -431,8 +430,8 @@ void GameMap::resolveInHomeMap(TileBody& body) {
 bool GameMap::hitsTiles(const Rect& box, const Vec2& position) {
     bulletTiles.clear();
     int b, t, l, r;
-    MapUtil::getSurroundingTiles(box.size, Vec2(box.getMidX(), box.getMidY()), mapLayer, bulletTiles, mapSize,
-                                 tileSize, b, t, l, r);
+    MapUtil::getSurroundingTiles(box.size, Vec2(box.getMidX(), box.getMidY()), mapLayer, bulletTiles, mapSize, tileSize,
+                                 b, t, l, r);
     for (const TileRecord& tile : bulletTiles)
         if (tile.gid != 0 && box.intersectsRect(Rect(tile.x, tile.y, tileSize.width, tileSize.height))) return true;
     return MapUtil::checkIsOutOfMapForObject(mapSize, tileSize, box.size, position);

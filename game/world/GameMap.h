@@ -34,22 +34,22 @@ public:
     // ---- fields ---------------------------------------------------------------------------------
     engine::TMXTiledMap* tiledMap = nullptr;
     Hero* myHero = nullptr;
-    float mapWidth = 0, mapHeigh = 0;      // points
+    float mapWidth = 0, mapHeigh = 0;         // points
     engine::TMXLayer* hiddenLayer = nullptr;  // null when the map has none
     engine::TMXLayer* midViewLayer = nullptr;
     engine::TMXLayer* forwardLayer = nullptr;
     engine::TMXLayer* mapLayer = nullptr;
     MapObjectGroupUtil* groupUtil = nullptr;
-    engine::Size mapSize;                   // tiles
-    engine::Size tileSize;                  // points
-    bool isJumping = false;                 // the hero was in a jump during the last player pass
+    engine::Size mapSize;    // tiles
+    engine::Size tileSize;   // points
+    bool isJumping = false;  // the hero was in a jump during the last player pass
     int leftCount = 0, rightCount = 0, bottomCount = 0, topCount = 0;
     std::string mapFile;
     std::vector<TileRecord> playerTiles, enemyTiles, bulletTiles;
-    engine::Rect bodyRect;                  // body box of the last player or enemy pass
-    engine::Vec2 jumpPeak;                  // highest hero position of the current jump
-    engine::Vec2 homeBornPos;               // the house's start; its y is the house floor
-    engine::Layer* mapHolder = nullptr;     // child (tag 2001) holding tiledMap (tag 101)
+    engine::Rect bodyRect;               // body box of the last player or enemy pass
+    engine::Vec2 jumpPeak;               // highest hero position of the current jump
+    engine::Vec2 homeBornPos;            // the house's start; its y is the house floor
+    engine::Layer* mapHolder = nullptr;  // child (tag 2001) holding tiledMap (tag 101)
     LevelServices* delegate = nullptr;
     Hero* hero = nullptr;
     TileCollider* heroBody = nullptr;  // the hero as the collision passes see it
@@ -106,10 +106,10 @@ public:
     // ---- spawning calls -------------------------------------------------------------------------
     // One spawning call the readers make, as the map gives it (type names not yet translated).
     struct SpawnCall {
-        std::string call;   // "addEnemy", "addPlatform", "addControlPlatform", "addPropers",
-                            // "addCommonPitfall", "addBornPos", "addFirePitfall", "addFireControlPitfall",
-                            // "addLaserPitfall", "addHiddenPitfall", "addTwokeyPitfall",
-                            // "addGoldChestPitfall", "addIndicator", "addAchievement", "addDecoration"
+        std::string call;  // "addEnemy", "addPlatform", "addControlPlatform", "addPropers",
+                           // "addCommonPitfall", "addBornPos", "addFirePitfall", "addFireControlPitfall",
+                           // "addLaserPitfall", "addHiddenPitfall", "addTwokeyPitfall",
+                           // "addGoldChestPitfall", "addIndicator", "addAchievement", "addDecoration"
         std::string id, ai, name;
         engine::Vec2 position, endPoint, otherPoint, speed;
         engine::Rect rect;

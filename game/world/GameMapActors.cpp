@@ -1,8 +1,8 @@
 // The collision and camera entries that take bodies: each asks the body for what the pass needs
 // (a TileBody), runs the pass on it and hands the result back.
 #include "engine/base/Log.h"
-#include "game/core/VisibleRect.h"
 #include "game/core/LevelServices.h"
+#include "game/core/VisibleRect.h"
 #include "game/world/GameMap.h"
 #include "game/world/TileCollider.h"
 

@@ -100,14 +100,14 @@ constexpr int kHomeAchievements = 19, kHomeDecorations = 9;
 // platforms by look and the home map's objects.
 inline std::vector<Class> all() {
     std::vector<Class> out;
-#define IRONLEAP_MOC_ENEMY(value, name, ...)                                                 \
-    if (!isHero(name))                                                                    \
-        out.push_back({name,                                                              \
-                       "enemyGroup",                                                      \
-                       "#e04848",                                                         \
-                       {{"ID", "string", nullptr, name},                                  \
-                        {"AI", "string", "EnemyAi", defaultBehaviour(name)},              \
-                        {"RT", "string", "Facing", "L"},                                  \
+#define IRONLEAP_MOC_ENEMY(value, name, ...)                                 \
+    if (!isHero(name))                                                       \
+        out.push_back({name,                                                 \
+                       "enemyGroup",                                         \
+                       "#e04848",                                            \
+                       {{"ID", "string", nullptr, name},                     \
+                        {"AI", "string", "EnemyAi", defaultBehaviour(name)}, \
+                        {"RT", "string", "Facing", "L"},                     \
                         {"EP", "string", nullptr, ""}}});
     IRONLEAP_ARMATURE_KINDS(IRONLEAP_MOC_ENEMY)
 #undef IRONLEAP_MOC_ENEMY
@@ -141,21 +141,26 @@ inline std::vector<Class> all() {
 #undef IRONLEAP_MOC_TRAP
     // The shipped levels name a platform object after its look and give its motion as "AI": a
     // still platform unless the designer picks another.
-#define IRONLEAP_MOC_LOOK(value, name)                                                                          \
-    out.push_back({name,                                                                                        \
-                   "platformGroup",                                                                             \
-                   "#f0f0f0",                                                                                   \
-                   {{"ID", "string", "PlatformLook", name},                                                     \
-                    {"AI", "string", "PlatformAi", "Platform_Ai_Normal"},                                       \
-                    {"EP", "string", nullptr, ""},                                                              \
+#define IRONLEAP_MOC_LOOK(value, name)                                    \
+    out.push_back({name,                                                  \
+                   "platformGroup",                                       \
+                   "#f0f0f0",                                             \
+                   {{"ID", "string", "PlatformLook", name},               \
+                    {"AI", "string", "PlatformAi", "Platform_Ai_Normal"}, \
+                    {"EP", "string", nullptr, ""},                        \
                     {"V", "string", nullptr, "0 0"}}});
     IRONLEAP_PLATFORM_LOOKS(IRONLEAP_MOC_LOOK)
 #undef IRONLEAP_MOC_LOOK
     // The home map: a stand for each achievement ("CJ1".."CJ19") and its decorations.
     for (int i = 1; i <= kHomeAchievements; ++i)
-        out.push_back({"CJ" + std::to_string(i), "objectsGroupInHomeMap", "#c080ff", {{"ID", "string", nullptr, "CJ" + std::to_string(i)}}});
+        out.push_back({"CJ" + std::to_string(i),
+                       "objectsGroupInHomeMap",
+                       "#c080ff",
+                       {{"ID", "string", nullptr, "CJ" + std::to_string(i)}}});
     for (int i = 1; i <= kHomeDecorations; ++i)
-        out.push_back({"decoration_" + std::to_string(i), "objectsGroupInHomeMap", "#80c080",
+        out.push_back({"decoration_" + std::to_string(i),
+                       "objectsGroupInHomeMap",
+                       "#80c080",
                        {{"ID", "string", nullptr, "decoration_" + std::to_string(i)}}});
     return out;
 }

@@ -40,7 +40,7 @@ struct TileBody {
     bool isJumpHeld = false;
     bool isSteering = false;  // left or right held
     bool isOnPlatform = false;
-    bool landed = false;      // the pass ran the landing update at least once
+    bool landed = false;  // the pass ran the landing update at least once
 
     engine::Rect box() const { return engine::Rect(nextPosition + boxOffset, boxSize); }
 };

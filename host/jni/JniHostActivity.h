@@ -5,11 +5,11 @@
 // Method IDs are looked up once per name and cached; a name the class lacks is remembered as
 // missing and logged once.
 #pragma once
-#include <jni.h>
-
 #include <mutex>
 #include <string>
 #include <unordered_map>
+
+#include <jni.h>
 
 #include "host/HostActivity.h"
 

@@ -11,13 +11,13 @@
 // a lost commit from one never made; the level mode first reports the achievement targets
 // ("target <id> <n>"). With KILL_AT_WRITE it kills itself just before that write of the run (a
 // write, sync or truncation of any store file). Ends with "writes <n>" when it was not killed.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include "engine/resource/UserDefault.h"
 #include "game/app/AppDelegate.h"

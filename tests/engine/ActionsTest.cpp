@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/ActionManager.h"
 #include "engine/action/Blink.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
@@ -30,6 +29,7 @@
 #include "engine/action/TintBy.h"
 #include "engine/action/TintTo.h"
 #include "engine/core/Director.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Node.h"
 
 using namespace engine;
@@ -68,8 +68,8 @@ struct State {
 };
 
 State stateOf(const Node* n) {
-    return {n->getPosition(), n->getScaleX(), n->getScaleY(), n->getRotation(), n->getColor(), n->getOpacity(),
-            n->isVisible()};
+    return {n->getPosition(), n->getScaleX(),  n->getScaleY(), n->getRotation(),
+            n->getColor(),    n->getOpacity(), n->isVisible()};
 }
 
 void apply(Node* n, const State& s) {
@@ -113,50 +113,136 @@ TEST_F(Actions, EndValuesAndTiming) {
         std::optional<State> first = {};  // after the first step, when it is not `from`
     };
     const State origin;
-    const Case cases[] = {
-        {"MoveTo", [] { return MoveTo::create(0.5f, {100, 50}); }, with([](State& s) { s.pos = {10, 10}; }),
-         with([](State& s) { s.pos = {55, 30}; }), with([](State& s) { s.pos = {100, 50}; })},
-        {"MoveBy", [] { return MoveBy::create(0.5f, {30, -20}); }, with([](State& s) { s.pos = {10, 10}; }),
-         with([](State& s) { s.pos = {25, 0}; }), with([](State& s) { s.pos = {40, -10}; })},
-        {"JumpBy at the top of its hop", [] { return JumpBy::create(0.5f, {60, 10}, 20, 1); }, origin,
-         with([](State& s) { s.pos = {30, 25}; }), with([](State& s) { s.pos = {60, 10}; })},
-        {"JumpTo landing between two hops", [] { return JumpTo::create(0.5f, {60, 0}, 20, 2); }, origin,
-         with([](State& s) { s.pos = {30, 0}; }), with([](State& s) { s.pos = {60, 0}; })},
-        {"ScaleTo", [] { return ScaleTo::create(0.5f, 2, 3); }, origin,
-         with([](State& s) { s.sx = 1.5f; s.sy = 2; }), with([](State& s) { s.sx = 2; s.sy = 3; })},
+    const Case cases[] =
+        {
+            {"MoveTo",
+             [] {
+        return MoveTo::create(0.5f, {100, 50});
+             },
+             with([](State& s) {
+                 s.pos = {10, 10};
+             }),
+             with([](State& s) {
+                 s.pos = {55, 30};
+             }),
+             with([](State& s) {
+                 s.pos = {100, 50};
+             })},
+            {"MoveBy",
+             [] {
+        return MoveBy::create(0.5f, {30, -20});
+             },
+             with([](State& s) {
+                 s.pos = {10, 10};
+             }),
+             with([](State& s) {
+                 s.pos = {25, 0};
+             }),
+             with([](State& s) {
+                 s.pos = {40, -10};
+             })},
+               {"JumpBy at the top of its hop",
+                [] {
+        return JumpBy::create(0.5f, {60, 10}, 20, 1);
+                },
+                origin, with([](State& s) {
+                    s.pos = {30, 25};
+                }),
+                with([](State& s) {
+                    s.pos = {60, 10};
+                })},
+        {"JumpTo landing between two hops",
+         [] {
+        return JumpTo::create(0.5f, {60, 0}, 20, 2);
+         },
+         origin, with([](State& s) {
+             s.pos = {30, 0};
+         }),
+         with([](State& s) {
+             s.pos = {60, 0};
+         })},
+        {"ScaleTo", [] { return ScaleTo::create(0.5f, 2, 3); }, origin, with([](State& s) {
+             s.sx = 1.5f;
+             s.sy = 2;
+         }),
+         with([](State& s) {
+             s.sx = 2;
+             s.sy = 3;
+         })},
         {"ScaleBy", [] { return ScaleBy::create(0.5f, 2); }, with([](State& s) { s.sx = s.sy = 1.5f; }),
          with([](State& s) { s.sx = s.sy = 2.25f; }), with([](State& s) { s.sx = s.sy = 3; })},
         {"RotateTo the short way", [] { return RotateTo::create(0.5f, 270); }, origin,
          with([](State& s) { s.rot = -45; }), with([](State& s) { s.rot = -90; })},
         {"RotateBy", [] { return RotateBy::create(0.5f, 450); }, with([](State& s) { s.rot = 10; }),
          with([](State& s) { s.rot = 235; }), with([](State& s) { s.rot = 460; })},
-        {"TintTo", [] { return TintTo::create(0.5f, 10, 20, 30); }, origin,
-         with([](State& s) { s.color = {133, 138, 143}; }), with([](State& s) { s.color = {10, 20, 30}; })},
-        {"TintBy", [] { return TintBy::create(0.5f, 0, -255, -255); }, origin,
-         with([](State& s) { s.color = {255, 128, 128}; }), with([](State& s) { s.color = {255, 0, 0}; })},
-        {"FadeTo", [] { return FadeTo::create(0.5f, 100); }, origin,
-         with([](State& s) { s.opacity = 178; }), with([](State& s) { s.opacity = 100; })},
+        {"TintTo", [] { return TintTo::create(0.5f, 10, 20, 30); }, origin, with([](State& s) {
+             s.color = {133, 138, 143};
+         }),
+         with([](State& s) {
+             s.color = {10, 20, 30};
+         })},
+        {"TintBy", [] { return TintBy::create(0.5f, 0, -255, -255); }, origin, with([](State& s) {
+             s.color = {255, 128, 128};
+         }),
+         with([](State& s) {
+             s.color = {255, 0, 0};
+         })},
+        {"FadeTo", [] { return FadeTo::create(0.5f, 100); }, origin, with([](State& s) { s.opacity = 178; }),
+         with([](State& s) { s.opacity = 100; })},
         {"FadeIn", [] { return FadeIn::create(0.5f); }, with([](State& s) { s.opacity = 0; }),
          with([](State& s) { s.opacity = 128; }), origin},
-        {"FadeOut", [] { return FadeOut::create(0.5f); }, origin,
-         with([](State& s) { s.opacity = 128; }), with([](State& s) { s.opacity = 0; })},
-        {"Blink starts hidden and restores shown", [] { return Blink::create(0.5f, 2); }, origin, {}, origin,
+        {"FadeOut", [] { return FadeOut::create(0.5f); }, origin, with([](State& s) { s.opacity = 128; }),
+         with([](State& s) { s.opacity = 0; })},
+        {"Blink starts hidden and restores shown",
+         [] { return Blink::create(0.5f, 2); },
+         origin,
+         {},
+         origin,
          with([](State& s) { s.visible = false; })},
-        {"Blink restores hidden", [] { return Blink::create(0.5f, 4); }, with([](State& s) { s.visible = false; }),
-         {}, with([](State& s) { s.visible = false; })},
+        {"Blink restores hidden",
+         [] { return Blink::create(0.5f, 4); },
+         with([](State& s) { s.visible = false; }),
+         {},
+         with([](State& s) { s.visible = false; })},
         {"DelayTime", [] { return DelayTime::create(0.5f); }, origin, origin, origin},
         {"Sequence", [] { return Sequence::create(MoveBy::create(0.25f, {10, 0}), MoveBy::create(0.25f, {0, 10})); },
-         origin, with([](State& s) { s.pos = {10, 0}; }), with([](State& s) { s.pos = {10, 10}; })},
+         origin, with([](State& s) {
+             s.pos = {10, 0};
+         }),
+         with([](State& s) {
+             s.pos = {10, 10};
+         })},
         {"Spawn with a shorter child",
          [] { return Spawn::create(MoveBy::create(0.5f, {10, 0}), RotateBy::create(0.25f, 90)); }, origin,
-         with([](State& s) { s.pos = {5, 0}; s.rot = 90; }), with([](State& s) { s.pos = {10, 0}; s.rot = 90; })},
-        {"Repeat", [] { return Repeat::create(MoveBy::create(0.25f, {10, 0}), 2); }, origin,
-         with([](State& s) { s.pos = {10, 0}; }), with([](State& s) { s.pos = {20, 0}; })},
-        {"EaseBackIn dips back first", [] { return EaseBackIn::create(MoveBy::create(0.5f, {100, 0})); },
-         origin, with([](State& s) { s.pos = {-8.7698f, 0}; }), with([](State& s) { s.pos = {100, 0}; })},
-        {"EaseBackOut overshoots", [] { return EaseBackOut::create(MoveBy::create(0.5f, {100, 0})); },
-         origin, with([](State& s) { s.pos = {108.7698f, 0}; }), with([](State& s) { s.pos = {100, 0}; })},
-    };
+         with([](State& s) {
+             s.pos = {5, 0};
+             s.rot = 90;
+         }),
+         with([](State& s) {
+             s.pos = {10, 0};
+             s.rot = 90;
+         })},
+        {"Repeat", [] { return Repeat::create(MoveBy::create(0.25f, {10, 0}), 2); }, origin, with([](State& s) {
+             s.pos = {10, 0};
+         }),
+         with([](State& s) {
+             s.pos = {20, 0};
+         })},
+        {"EaseBackIn dips back first", [] { return EaseBackIn::create(MoveBy::create(0.5f, {100, 0})); }, origin,
+         with([](State& s) {
+             s.pos = {-8.7698f, 0};
+         }),
+         with([](State& s) {
+             s.pos = {100, 0};
+         })},
+        {"EaseBackOut overshoots", [] { return EaseBackOut::create(MoveBy::create(0.5f, {100, 0})); }, origin,
+         with([](State& s) {
+             s.pos = {108.7698f, 0};
+         }),
+         with([](State& s) {
+             s.pos = {100, 0};
+         })},
+        };
     for (const Case& c : cases) {
         Node* n = node();
         apply(n, c.from);
@@ -181,7 +267,7 @@ TEST_F(Actions, EndValuesAndTiming) {
 TEST_F(Actions, SequenceFiresEachCallOnceAtItsFrame) {
     struct Case {
         const char* name;
-        std::vector<float> dts;  // the steps to take
+        std::vector<float> dts;                         // the steps to take
         std::vector<std::pair<std::string, int>> want;  // call, step it fired on
     };
     const std::vector<float> sixty(120, kDt);
@@ -195,7 +281,9 @@ TEST_F(Actions, SequenceFiresEachCallOnceAtItsFrame) {
         std::vector<std::pair<std::string, int>> got;
         int stepNo = 0;
         Vec2 whereB;
-        auto call = [&](const char* name) { return CallFunc::create([&got, &stepNo, name] { got.emplace_back(name, stepNo); }); };
+        auto call = [&](const char* name) {
+            return CallFunc::create([&got, &stepNo, name] { got.emplace_back(name, stepNo); });
+        };
         auto* seq = Sequence::create(call("a"), MoveBy::create(0.5f, {60, 0}), call("b"),
                                      CallFunc::create([&] { whereB = n->getPosition(); }), call("c"),
                                      DelayTime::create(0.5f), call("d"), nullptr);
@@ -215,7 +303,9 @@ TEST_F(Actions, SequenceFiresEachCallOnceAtItsFrame) {
     Node* n = node();
     std::vector<int> fired;
     int stepNo = 0;
-    run(EaseBackOut::create(Sequence::create(MoveBy::create(0.5f, {10, 0}), CallFunc::create([&] { fired.push_back(stepNo); }))), n);
+    run(EaseBackOut::create(
+            Sequence::create(MoveBy::create(0.5f, {10, 0}), CallFunc::create([&] { fired.push_back(stepNo); }))),
+        n);
     for (stepNo = 1; stepNo <= 40; ++stepNo) mgr->update(kDt);
     EXPECT_EQ(fired, std::vector<int>{13});
     EXPECT_NEAR(n->getPositionX(), 10, 1e-4);
@@ -250,21 +340,44 @@ TEST_F(Actions, ReverseUndoes) {
         const char* name;
         std::function<FiniteTimeAction*()> make;
     };
-    const Case cases[] = {
-        {"MoveBy", [] { return MoveBy::create(0.2f, {30, -20}); }},
-        {"JumpBy", [] { return JumpBy::create(0.2f, {30, 5}, 40, 3); }},
-        {"ScaleBy", [] { return ScaleBy::create(0.2f, 2, 0.5f); }},
-        {"RotateBy", [] { return RotateBy::create(0.2f, 120); }},
-        {"TintBy", [] { return TintBy::create(0.2f, -100, -20, 0); }},
-        {"FadeOut", [] { return FadeOut::create(0.2f); }},
-        {"DelayTime", [] { return DelayTime::create(0.2f); }},
-        {"Sequence", [] { return Sequence::create(MoveBy::create(0.1f, {10, 0}), RotateBy::create(0.1f, 30)); }},
-        {"Spawn", [] { return Spawn::create(MoveBy::create(0.2f, {10, 0}), ScaleBy::create(0.1f, 3)); }},
-        {"Repeat", [] { return Repeat::create(MoveBy::create(0.1f, {5, 5}), 3); }},
-        {"EaseBackIn", [] { return EaseBackIn::create(MoveBy::create(0.2f, {50, 0})); }},
+    const Case cases[] =
+        {
+            {"MoveBy",
+             [] {
+        return MoveBy::create(0.2f, {30, -20});
+             }},
+            {"JumpBy",
+             [] {
+        return JumpBy::create(0.2f, {30, 5}, 40, 3);
+             }},
+               {"ScaleBy", [] { return ScaleBy::create(0.2f, 2, 0.5f); }},
+               {"RotateBy", [] { return RotateBy::create(0.2f, 120); }},
+               {"TintBy", [] { return TintBy::create(0.2f, -100, -20, 0); }},
+               {"FadeOut", [] { return FadeOut::create(0.2f); }}, {"DelayTime", [] { return DelayTime::create(0.2f); }},
+               {"Sequence",
+                [] {
+        return Sequence::create(MoveBy::create(0.1f, {10, 0}), RotateBy::create(0.1f, 30));
+                }},
+        {"Spawn",
+         [] {
+        return Spawn::create(MoveBy::create(0.2f, {10, 0}), ScaleBy::create(0.1f, 3));
+         }},
+        {"Repeat",
+         [] {
+        return Repeat::create(MoveBy::create(0.1f, {5, 5}), 3);
+         }},
+        {"EaseBackIn",
+         [] {
+        return EaseBackIn::create(MoveBy::create(0.2f, {50, 0}));
+         }},
         {"EaseBackOut", [] { return EaseBackOut::create(RotateBy::create(0.2f, 45)); }},
-    };
-    State start = with([](State& s) { s.pos = {7, 9}; s.sx = 1.5f; s.rot = 15; s.color = {200, 150, 100}; });
+        };
+    State start = with([](State& s) {
+        s.pos = {7, 9};
+        s.sx = 1.5f;
+        s.rot = 15;
+        s.color = {200, 150, 100};
+    });
     for (const Case& c : cases) {
         Node* n = node();
         apply(n, start);
@@ -312,8 +425,7 @@ TEST_F(Actions, RemovedFromWithinACall) {
     RefPtr<Node> parent(Node::create());
     Node* child = Node::create();
     parent->addChild(child);
-    run(Sequence::create(CallFunc::create([child] { child->removeFromParent(); }), MoveBy::create(1, {1, 1})),
-        child);
+    run(Sequence::create(CallFunc::create([child] { child->removeFromParent(); }), MoveBy::create(1, {1, 1})), child);
     steps(3);
     EXPECT_EQ(parent->getChildrenCount(), 0u);
     EXPECT_EQ(mgr->getNumberOfRunningActions(), 0u);

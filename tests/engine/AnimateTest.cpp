@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "engine/scene/ActionManager.h"
 #include "engine/action/Animate.h"
 #include "engine/action/AnimationCache.h"
 #include "engine/core/Director.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -21,7 +21,8 @@ protected:
         mgr = Director::getInstance()->getActionManager();
         std::vector<uint8_t> pixels(16 * 4 * 4, 255);
         texture = Texture2D::createWithData(pixels.data(), 16, 4, false);
-        for (int i = 0; i < 4; ++i) frames.emplace_back(SpriteFrame::createWithTexture(texture, Rect(i * 4.0f, 0, 4, 4)));
+        for (int i = 0; i < 4; ++i)
+            frames.emplace_back(SpriteFrame::createWithTexture(texture, Rect(i * 4.0f, 0, 4, 4)));
         sprite = Sprite::createWithSpriteFrame(frames[3]);  // its own frame: the fourth
     }
     void TearDown() override {

@@ -83,10 +83,22 @@ TEST(GLView, ResolutionPolicies) {
     } cases[] = {
         // The game's own: fixed height on the desktop frame and on a 4:3 tablet.
         {ResolutionPolicy::FIXED_HEIGHT, {568, 320}, {1136, 640}, {1136, 640}, {1136, 640}, {0, 0}, {0, 0, 568, 320}},
-        {ResolutionPolicy::FIXED_HEIGHT, {1024, 768}, {1136, 640}, {854, 640}, {854, 640}, {0, 0}, {-0.4f, 0, 1024.8f, 768}},
+        {ResolutionPolicy::FIXED_HEIGHT,
+         {1024, 768},
+         {1136, 640},
+         {854, 640},
+         {854, 640},
+         {0, 0},
+         {-0.4f, 0, 1024.8f, 768}},
         {ResolutionPolicy::FIXED_WIDTH, {1000, 1000}, {500, 250}, {500, 500}, {500, 500}, {0, 0}, {0, 0, 1000, 1000}},
         {ResolutionPolicy::SHOW_ALL, {1000, 1000}, {500, 250}, {500, 250}, {500, 250}, {0, 0}, {0, 250, 1000, 500}},
-        {ResolutionPolicy::NO_BORDER, {1000, 1000}, {500, 250}, {500, 250}, {250, 250}, {125, 0}, {-500, 0, 2000, 1000}},
+        {ResolutionPolicy::NO_BORDER,
+         {1000, 1000},
+         {500, 250},
+         {500, 250},
+         {250, 250},
+         {125, 0},
+         {-500, 0, 2000, 1000}},
         {ResolutionPolicy::EXACT_FIT, {1000, 1000}, {500, 250}, {500, 250}, {500, 250}, {0, 0}, {0, 0, 1000, 1000}},
     };
     for (const Case& c : cases) {
@@ -110,7 +122,7 @@ TEST(GLView, WindowPointsMapToDesignAndResizeKeepsTheDesignArea) {
     GLView* v = GLView::create("t");
     v->setFrameSize(568, 320);
     v->setDesignResolutionSize(1136, 640, ResolutionPolicy::FIXED_HEIGHT);
-    EXPECT_EQ(v->convertFramePointToDesign(0, 0), Vec2(0, 640));     // window top-left
+    EXPECT_EQ(v->convertFramePointToDesign(0, 0), Vec2(0, 640));      // window top-left
     EXPECT_EQ(v->convertFramePointToDesign(284, 320), Vec2(568, 0));  // bottom middle
     v->resizeFrame(1136, 1136);  // a square window: same design area, letterboxed top and bottom
     EXPECT_EQ(v->getDesignResolutionSize(), Size(1136, 640));

@@ -31,7 +31,10 @@ struct Stage {
     EventListenerTouchOneByOne* listen(Node* node, const std::string& name, bool claim, bool swallow) {
         auto* l = EventListenerTouchOneByOne::create();
         l->setSwallowTouches(swallow);
-        l->onTouchBegan = [=, this](Touch*, Event*) { log.push_back(name + ":began"); return claim; };
+        l->onTouchBegan = [=, this](Touch*, Event*) {
+            log.push_back(name + ":began");
+            return claim;
+        };
         l->onTouchMoved = [=, this](Touch*, Event*) { log.push_back(name + ":moved"); };
         l->onTouchEnded = [=, this](Touch*, Event*) { log.push_back(name + ":ended"); };
         if (node) events()->addEventListenerWithSceneGraphPriority(l, node);
@@ -58,7 +61,7 @@ TEST(EventDispatcher, FixedNegativeThenFrontMostThenFixedPositive) {
     s.game.touchDown({1, 1});
     s.game.step();
     EXPECT_EQ(s.log, (std::vector<std::string>{"fixed-1:began", "front:began", "middle:began", "back:began",
-                                                "fixed+2:began", "fixed+5:began"}));
+                                               "fixed+2:began", "fixed+5:began"}));
     // Reordering the scene reorders dispatch.
     s.log.clear();
     s.back->setLocalZOrder(10);

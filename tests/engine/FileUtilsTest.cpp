@@ -36,11 +36,11 @@ protected:
 TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderThenTheRoot) {
     fu->setSearchPaths({"hd", "sd", extra.path()});
     EXPECT_EQ(fu->getSearchPaths()[0], "hd/");
-    struct Case { const char* name; std::string content; } cases[] = {
-        {"both.txt", "from hd"},
-        {"only_hd.txt", "hd"},
-        {"root.txt", "root"},
-        {"abs.txt", "absolute search path"},
+    struct Case {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"both.txt", "from hd"}, {"only_hd.txt", "hd"}, {"root.txt", "root"}, {"abs.txt", "absolute search path"},
         {"missing.txt", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(fu->getStringFromFile(c.name), c.content) << c.name;
@@ -82,7 +82,8 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedWithATrailingSlash) {
     std::string oldXdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
     setenv("XDG_DATA_HOME", (extra / "xdg").c_str(), 1);
     EXPECT_EQ(FileUtils::getInstance()->getWritablePath(), extra / "xdg/ironleap/");
-    if (oldXdg.empty()) unsetenv("XDG_DATA_HOME"); else setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+    if (oldXdg.empty()) unsetenv("XDG_DATA_HOME");
+    else setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
 }
 
 TEST_F(FileUtilsTest, PlistFilesAndTheirErrorsNameTheFile) {

@@ -4,9 +4,9 @@
 
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/Image.h"
-#include "unit/PvrFixtures.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
+#include "unit/PvrFixtures.h"
 
 using namespace engine;
 using namespace fixtures;
@@ -72,7 +72,8 @@ TEST_F(ImageTest, SavedPngAndJpgReadBack) {
 
 TEST_F(ImageTest, BadFilesGiveOneTaggedLineAndNoPixels) {
     Bytes png(24, 0);  // a PNG signature and an IHDR claiming 9000 x 1
-    const uint8_t head[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0x23, 0x28, 0, 0, 0, 1};
+    const uint8_t head[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13,
+                            'I',  'H', 'D', 'R', 0,    0,    0x23, 0x28, 0, 0, 0, 1};
     std::copy(std::begin(head), std::end(head), png.begin());
     Bytes brokenPng(head, head + 8);
     brokenPng.resize(200, 0x41);
@@ -84,7 +85,10 @@ TEST_F(ImageTest, BadFilesGiveOneTaggedLineAndNoPixels) {
     // JPG magic in front of an SVG: only the JPG decoder may look at it, never a format sniffer.
     writeFile(dir / "svg.jpg", std::string("\xFF\xD8\xFF<svg xmlns='http://www.w3.org/2000/svg' width='4' "
                                            "height='4'><rect width='4' height='4' fill='red'/></svg>"));
-    struct Case { const char* name; const char* why; } cases[] = {
+    struct Case {
+        const char* name;
+        const char* why;
+    } cases[] = {
         {"missing.png", "file not found"},
         {"huge.png", "size 9000x1 is larger than 8192 on a side"},
         {"broken.png", ""},

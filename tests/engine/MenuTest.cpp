@@ -22,7 +22,8 @@ Node* box(float w, float h) {
 struct MenuStage {
     GameDriver game;
     std::vector<std::string> pressed;
-    MenuItemSprite* a = MenuItemSprite::create(box(100, 40), box(100, 40), box(100, 40), [this](Ref*) { pressed.push_back("a"); });
+    MenuItemSprite* a =
+        MenuItemSprite::create(box(100, 40), box(100, 40), box(100, 40), [this](Ref*) { pressed.push_back("a"); });
     MenuItemSprite* b = MenuItemSprite::create(box(100, 40), box(100, 40), [this](Ref*) { pressed.push_back("b"); });
     Menu* menu = Menu::create(a, b);
     int belowBegan = 0;
@@ -32,7 +33,10 @@ struct MenuStage {
         scene->addChild(menu, 1);
         menu->alignItemsHorizontallyWithPadding(20);
         auto* below = EventListenerTouchOneByOne::create();
-        below->onTouchBegan = [this](Touch*, Event*) { ++belowBegan; return true; };
+        below->onTouchBegan = [this](Touch*, Event*) {
+            ++belowBegan;
+            return true;
+        };
         game.director()->getEventDispatcher()->addEventListenerWithFixedPriority(below, 1);
         game.run(scene);
     }

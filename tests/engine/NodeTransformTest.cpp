@@ -20,10 +20,10 @@ TEST(NodeTransform, WorldPointsOfANodeUnderATransformedParent) {
         Vec2 local, world;  // a point in the child's space and where it lands in the world
     } cases[] = {
         {{0, 0}, {0, 0}, {10, 10}, 1, 1, 0, {0, 0}, {100, 50}},
-        {{10, 0}, {0.5f, 0.5f}, {10, 20}, 1, 1, 0, {5, 10}, {120, 50}},       // anchor centre sits on position
+        {{10, 0}, {0.5f, 0.5f}, {10, 20}, 1, 1, 0, {5, 10}, {120, 50}},  // anchor centre sits on position
         {{0, 0}, {0, 0}, {10, 10}, 3, 0.5f, 0, {1, 4}, {106, 54}},
-        {{0, 0}, {0, 0}, {10, 10}, 1, 1, 90, {1, 0}, {100, 48}},              // clockwise: +x turns to -y
-        {{5, 5}, {1, 1}, {4, 2}, -1, 1, 0, {4, 2}, {110, 60}},                // flipped about its top-right anchor
+        {{0, 0}, {0, 0}, {10, 10}, 1, 1, 90, {1, 0}, {100, 48}},  // clockwise: +x turns to -y
+        {{5, 5}, {1, 1}, {4, 2}, -1, 1, 0, {4, 2}, {110, 60}},    // flipped about its top-right anchor
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case at (" << c.local.x << "," << c.local.y << ")");

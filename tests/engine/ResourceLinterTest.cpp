@@ -32,18 +32,24 @@ std::string tempFile(const std::string& name, const std::string& text) {
 }  // namespace
 
 TEST(ResourceLinter, OneLinePerFileAndTheExitStatus) {
-    struct Case { std::string file; std::string line; } cases[] = {
+    struct Case {
+        std::string file;
+        std::string line;
+    } cases[] = {
         {kData + "/tilemap/small.tmx", "ok " + kData + "/tilemap/small.tmx 3 layers, 10 tiles, 2 objects"},
-        {kData + "/skeleton/test.json", "ok " + kData + "/skeleton/test.json 3 bones, 3 slots, 2 skins, 5 animations, 1 event"},
+        {kData + "/skeleton/test.json",
+         "ok " + kData + "/skeleton/test.json 3 bones, 3 slots, 2 skins, 5 animations, 1 event"},
         {kData + "/tilemap/props.tsx", "ok " + kData + "/tilemap/props.tsx 4 tiles"},
         {kData + "/tilemap/crate.tx", "ok " + kData + "/tilemap/crate.tx 1 object of type \"box\", a tile"},
         {kData + "/skeleton/test.atlas", "ok " + kData + "/skeleton/test.atlas 1 page, 5 regions"},
         {kData + "/skeleton/test.png", "ok " + kData + "/skeleton/test.png 64x64 pixels"},
         {tempFile("t.csv", "Heading line\nID,NAME,PRICE\n1,\"a, b\",0\n"), "3 rows, 3 columns"},
-        {tempFile("bad.tmx", "<map width=\"2\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"><layer name=\"g\"><data encoding=\"csv\">1</data></layer></map>"),
+        {tempFile("bad.tmx",
+                  "<map width=\"2\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"><layer name=\"g\"><data "
+                  "encoding=\"csv\">1</data></layer></map>"),
          "bad.tmx: <layer name=\"g\">: 1 csv values, expected 2"},
         {tempFile("bad.atlas", "p.png\nsize: 1, x\n"), "bad.atlas: line 2: bad page size"},
-        {tempFile("lonely.json", "{\"bones\":[{\"name\":\"root\"}]}"), "lonely.json: " },
+        {tempFile("lonely.json", "{\"bones\":[{\"name\":\"root\"}]}"), "lonely.json: "},
         {"nowhere.tmx", "error nowhere.tmx: file not found"},
         {tempFile("notes.txt", "hi"), "unknown kind of file"},
     };
@@ -61,7 +67,8 @@ TEST(ResourceLinter, OneLinePerFileAndTheExitStatus) {
 }
 
 TEST(ResourceLinter, ProgramFlag) {
-    auto r = testsupport::runIronleap({"--lint", kData + "/skeleton/test.atlas", kData + "/tilemap/props.tsx", "x.tsv"});
+    auto r =
+        testsupport::runIronleap({"--lint", kData + "/skeleton/test.atlas", kData + "/tilemap/props.tsx", "x.tsv"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("ok " + kData + "/skeleton/test.atlas 1 page, 5 regions\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("ok " + kData + "/tilemap/props.tsx 4 tiles\n"), std::string::npos) << r.out;
@@ -72,10 +79,11 @@ TEST(ResourceLinter, ProgramFlag) {
 // another failed: 1). A skeleton finds its atlas the way the runtime does, or takes the one after
 // it; names with bytes that cannot be shown are escaped.
 TEST(ResourceLinter, WarningsPartialLoadsAtlasesAndOddNames) {
-    const std::string skeleton = "{\"skeleton\":{\"spine\":\"4.1.24\"},\"bones\":[{\"name\":\"root\"}],"
-                                 "\"slots\":[{\"name\":\"s\",\"bone\":\"root\",\"attachment\":\"body\"}],"
-                                 "\"skins\":[{\"name\":\"default\",\"attachments\":{\"s\":{\"body\":{\"width\":20,\"height\":40}}}}],"
-                                 "\"animations\":{\"idle\":{\"bones\":{\"root\":{\"wobble\":[{\"value\":1}]}}}}}";
+    const std::string skeleton =
+        "{\"skeleton\":{\"spine\":\"4.1.24\"},\"bones\":[{\"name\":\"root\"}],"
+        "\"slots\":[{\"name\":\"s\",\"bone\":\"root\",\"attachment\":\"body\"}],"
+        "\"skins\":[{\"name\":\"default\",\"attachments\":{\"s\":{\"body\":{\"width\":20,\"height\":40}}}}],"
+        "\"animations\":{\"idle\":{\"bones\":{\"root\":{\"wobble\":[{\"value\":1}]}}}}}";
     const std::string atlas = "hero.png\nsize: 64, 64\nbody\n  xy: 0, 0\n  size: 20, 40\n";
     const std::string hero = tempFile("hero-pro.json", skeleton);
     const std::string heroAtlas = tempFile("hero.atlas", atlas);
@@ -89,15 +97,18 @@ TEST(ResourceLinter, WarningsPartialLoadsAtlasesAndOddNames) {
     tempFile("other.atlas", "other.png\nsize: 8, 8\nleg\n  xy: 0, 0\n  size: 8, 8\n");
     const std::string named = tempFile("named.json", skeleton);
     const std::string lone = tempFile("lone/lone.json", skeleton);
-    const std::string map = tempFile("gone.tmx",
-        "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"32\">"
-        "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"1\" columns=\"1\">"
-        "<image source=\"missing.png\" width=\"32\" height=\"32\"/></tileset>"
-        "<layer name=\"l\" width=\"1\" height=\"1\"><data encoding=\"csv\">1</data></layer></map>");
+    const std::string map =
+        tempFile("gone.tmx",
+                 "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"32\">"
+                 "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"1\" columns=\"1\">"
+                 "<image source=\"missing.png\" width=\"32\" height=\"32\"/></tileset>"
+                 "<layer name=\"l\" width=\"1\" height=\"1\"><data encoding=\"csv\">1</data></layer></map>");
     // References that leave the tree are refused, never opened: the linter says so.
     const std::string outsideTemplate = tempFile("outside.tx",
-        "<template><tileset firstgid=\"1\" source=\"/etc/passwd\"/><object gid=\"1\" width=\"32\" height=\"32\"/></template>");
-    const std::string outsideObject = tempFile("outside.tmx",
+                                                 "<template><tileset firstgid=\"1\" source=\"/etc/passwd\"/><object "
+                                                 "gid=\"1\" width=\"32\" height=\"32\"/></template>");
+    const std::string outsideObject = tempFile(
+        "outside.tmx",
         "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"32\">"
         "<layer name=\"l\" width=\"1\" height=\"1\"><data encoding=\"csv\">0</data></layer>"
         "<objectgroup name=\"g\"><object id=\"1\" template=\"/etc/passwd\" x=\"0\" y=\"0\"/></objectgroup></map>");
@@ -106,10 +117,16 @@ TEST(ResourceLinter, WarningsPartialLoadsAtlasesAndOddNames) {
         int status;
         std::vector<std::string> lines;
     } cases[] = {
-        {{outsideTemplate}, 2, {"its tileset \"/etc/passwd\" lies outside", "not opened", "partial " + outsideTemplate}},
+        {{outsideTemplate},
+         2,
+         {"its tileset \"/etc/passwd\" lies outside", "not opened", "partial " + outsideTemplate}},
         {{outsideObject}, 2, {"template \"/etc/passwd\" lies outside", "not opened", "partial " + outsideObject}},
-        {{hero}, 2, {"warning " + hero + ": animation \"idle\": bone \"root\" wobble timeline is not supported; skipped",
-                     "partial " + hero + " 1 bone, 1 slot, 1 skin, 1 animation, 0 events (atlas hero.atlas); loaded with parts skipped (1 warning)"}},
+        {{hero},
+         2,
+         {"warning " + hero + ": animation \"idle\": bone \"root\" wobble timeline is not supported; skipped",
+          "partial " + hero +
+              " 1 bone, 1 slot, 1 skin, 1 animation, 0 events (atlas hero.atlas); loaded with parts skipped (1 "
+              "warning)"}},
         {{named, heroAtlas}, 2, {"partial " + named + " 1 bone, 1 slot, 1 skin, 1 animation, 0 events; loaded"}},
         {{lone}, 1, {"error " + lone + ": no atlas found"}},
         // A map whose tileset picture is missing is an error, not a partial load.
@@ -120,7 +137,8 @@ TEST(ResourceLinter, WarningsPartialLoadsAtlasesAndOddNames) {
     for (const Case& c : cases) {
         std::ostringstream out;
         EXPECT_EQ(lintFiles(c.args, out), c.status) << out.str();
-        for (const std::string& l : c.lines) EXPECT_NE(out.str().find(l), std::string::npos) << "want: " << l << "\ngot: " << out.str();
+        for (const std::string& l : c.lines)
+            EXPECT_NE(out.str().find(l), std::string::npos) << "want: " << l << "\ngot: " << out.str();
     }
     Director::destroyInstance();
 }

@@ -1,18 +1,19 @@
 // Names inside resource files stay inside the resource tree (or, for a file named by path from
 // outside it, inside that file's own tree), and every reader takes regular files only.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "engine/core/Director.h"
 #include "engine/lint/ResourceLinter.h"
 #include "engine/render/BMFontConfiguration.h"
+#include "engine/render/TextureCache.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tilemap/TMXMapInfo.h"
 #include "engine/tilemap/TMXTiledMap.h"
@@ -29,7 +30,8 @@ const std::string kData = IRONLEAP_TEST_DATA;
 // A sheet without frames whose texture is `texture` ("": none named, the sheet's own name is used).
 std::string sheetNaming(const std::string& texture) {
     return "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key><integer>2</integer>" +
-           (texture.empty() ? "" : "<key>textureFileName</key><string>" + texture + "</string>") + "</dict></dict></plist>";
+           (texture.empty() ? "" : "<key>textureFileName</key><string>" + texture + "</string>") +
+           "</dict></dict></plist>";
 }
 std::string mapWith(const std::string& tileset) {
     return "<map width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"32\">" + tileset +
@@ -56,11 +58,14 @@ protected:
         testsupport::writeFile(tmp / "root/game_ui/escape.plist", sheetNaming("../../outside/secret.png"));
         testsupport::writeFile(tmp / "root/game_ui/fine.plist", sheetNaming("../ok/inside.png"));
         testsupport::writeFile(tmp / "root/maps/image.tmx", mapWith(imageTileset("../../outside/secret.png")));
-        testsupport::writeFile(tmp / "root/maps/abs_tsx.tmx", mapWith("<tileset firstgid=\"1\" source=\"" + tmp / "outside/t.tsx\"/>"));
+        testsupport::writeFile(tmp / "root/maps/abs_tsx.tmx",
+                               mapWith("<tileset firstgid=\"1\" source=\"" + tmp / "outside/t.tsx\"/>"));
         testsupport::writeFile(tmp / "root/maps/abs_image.tmx", mapWith(imageTileset(secret)));
-        testsupport::writeFile(tmp / "root/maps/passwd.tmx", mapWith("<tileset firstgid=\"1\" source=\"/etc/passwd\"/>"));
+        testsupport::writeFile(tmp / "root/maps/passwd.tmx",
+                               mapWith("<tileset firstgid=\"1\" source=\"/etc/passwd\"/>"));
         testsupport::writeFile(tmp / "root/maps/fine.tmx", mapWith(imageTileset("../ok/inside.png")));
-        testsupport::writeFile(tmp / "root/animations/x/x.atlas", "../../../outside/secret.png\nsize: 64, 64\nr\n  bounds: 0, 0, 8, 8\n");
+        testsupport::writeFile(tmp / "root/animations/x/x.atlas",
+                               "../../../outside/secret.png\nsize: 64, 64\nr\n  bounds: 0, 0, 8, 8\n");
         testsupport::writeFile(tmp / "root/animations/x/x.json", "{\"bones\":[{\"name\":\"root\"}]}");
         testsupport::writeFile(tmp / "root/fonts/f.fnt", fontWithPage("../../outside/secret.png"));
         testsupport::writeFile(tmp / "root/fonts/fine.fnt", fontWithPage("../ok/inside.png"));
@@ -87,15 +92,17 @@ TEST_F(ResourceTree, EveryLoaderRefusesANameThatLeavesTheTreeWithOneLine) {
         std::function<bool()> load;  // true when it loaded
         std::string file, entry;     // what the one line names
     } cases[] = {
-        {"sheet texture", [] { return SpriteFrameCache::getInstance()->addSpriteFramesWithFile("game_ui/escape.plist"); },
+        {"sheet texture",
+         [] { return SpriteFrameCache::getInstance()->addSpriteFramesWithFile("game_ui/escape.plist"); },
          "game_ui/escape.plist", "../../outside/secret.png"},
         {"map tile image", [] { return TMXTiledMap::create("maps/image.tmx") != nullptr; }, "maps/image.tmx",
          "../../outside/secret.png"},
         {"absolute tileset file", [] { return TMXTiledMap::create("maps/abs_tsx.tmx") != nullptr; }, "maps/abs_tsx.tmx",
          "outside/t.tsx"},
-        {"absolute tile image", [] { return TMXTiledMap::create("maps/abs_image.tmx") != nullptr; }, "maps/abs_image.tmx",
-         "outside/secret.png"},
-        {"atlas page", [] { return SkeletonAnimation::createWithJsonFile("animations/x/x.json", "animations/x/x.atlas") != nullptr; },
+        {"absolute tile image", [] { return TMXTiledMap::create("maps/abs_image.tmx") != nullptr; },
+         "maps/abs_image.tmx", "outside/secret.png"},
+        {"atlas page",
+         [] { return SkeletonAnimation::createWithJsonFile("animations/x/x.json", "animations/x/x.atlas") != nullptr; },
          "animations/x/x.atlas", "../../../outside/secret.png"},
         {"font page", [] { return BMFontConfiguration::create("fonts/f.fnt") != nullptr; }, "fonts/f.fnt",
          "../../outside/secret.png"},
@@ -127,7 +134,9 @@ TEST_F(ResourceTree, LintFollowsNoNameOutOfTheTreeAndWantsEveryPicture) {
     testsupport::writeFile(tmp / "elsewhere/own.tmx", mapWith(imageTileset("art/own.png")));
     testsupport::writeFile(tmp / "elsewhere/art/own.png", testsupport::readFile(secret));
     testsupport::writeFile(tmp / "elsewhere/up.tmx", mapWith(imageTileset("../outside/secret.png")));
-    struct Case { std::string file, line; } cases[] = {
+    struct Case {
+        std::string file, line;
+    } cases[] = {
         {tmp / "root/maps/passwd.tmx", "tileset \"/etc/passwd\" lies outside the resource tree"},
         {tmp / "root/maps/image.tmx", "image \"../../outside/secret.png\" lies outside the resource tree"},
         {tmp / "root/game_ui/escape.plist", "texture \"../../outside/secret.png\" lies outside the resource tree"},
@@ -162,15 +171,19 @@ TEST_F(ResourceTree, LintFollowsNoNameOutOfTheTreeAndWantsEveryPicture) {
 // .json map is told from a skeleton by its content.
 TEST_F(ResourceTree, DesignerMapsReachTheirProjectFolderAndNoFurther) {
     const std::string png = testsupport::readFile(secret);
-    const std::string tsj = R"({"type":"tileset","name":"ground","tilewidth":32,"tileheight":32,"tilecount":4,"columns":2,
+    const std::string tsj =
+        R"({"type":"tileset","name":"ground","tilewidth":32,"tileheight":32,"tilecount":4,"columns":2,
         "image":"../art/ground.png","imagewidth":64,"imageheight":64})";
     const std::string tj = R"({"type":"template","tileset":{"firstgid":1,"source":"../tilesets/ground.tsj"},
         "object":{"name":"coin","type":"Gold","gid":2,"width":32,"height":32}})";
-    const std::string tmx = "<map width=\"2\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"><tileset firstgid=\"1\" "
-                            "source=\"../tilesets/ground.tsj\"/><layer name=\"g\" width=\"2\" height=\"1\"><data encoding=\"csv\">1,4</data>"
-                            "</layer><objectgroup name=\"things\"><object id=\"1\" template=\"../templates/coin.tj\" x=\"8\" y=\"32\"/>"
-                            "</objectgroup></map>";
-    const std::string json = R"({"type":"map","orientation":"orthogonal","width":2,"height":1,"tilewidth":32,"tileheight":32,
+    const std::string tmx =
+        "<map width=\"2\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"><tileset firstgid=\"1\" "
+        "source=\"../tilesets/ground.tsj\"/><layer name=\"g\" width=\"2\" height=\"1\"><data "
+        "encoding=\"csv\">1,4</data>"
+        "</layer><objectgroup name=\"things\"><object id=\"1\" template=\"../templates/coin.tj\" x=\"8\" y=\"32\"/>"
+        "</objectgroup></map>";
+    const std::string json =
+        R"({"type":"map","orientation":"orthogonal","width":2,"height":1,"tilewidth":32,"tileheight":32,
         "tilesets":[{"firstgid":1,"source":"../tilesets/ground.tsj"}],
         "layers":[{"type":"tilelayer","name":"g","width":2,"height":1,"data":[1,4]},
                   {"type":"objectgroup","name":"things","objects":[{"id":1,"template":"../templates/coin.tj","x":8,"y":32}]}]})";
@@ -185,13 +198,17 @@ TEST_F(ResourceTree, DesignerMapsReachTheirProjectFolderAndNoFurther) {
         testsupport::writeFile(dir + "/maps/sub/escape.tmx", mapWith(imageTileset("../../../outside/secret.png")));
     }
     const std::string proj = std::filesystem::path(tmp / "proj").lexically_normal().string();
-    struct Case { std::string file, line; } cases[] = {
+    struct Case {
+        std::string file, line;
+    } cases[] = {
         {tmp / "proj/maps/level.tmx", "ok " + tmp / "proj/maps/level.tmx 1 layer, 2 tiles, 1 object"},
         {tmp / "proj/maps/level.json", "ok " + tmp / "proj/maps/level.json 1 layer, 2 tiles, 1 object"},
         {tmp / "proj/tilesets/ground.tsj", "ok " + tmp / "proj/tilesets/ground.tsj 4 tiles"},
         {tmp / "proj/templates/coin.tj", "ok " + tmp / "proj/templates/coin.tj 1 object of type \"Gold\", a tile"},
-        {tmp / "proj/maps/sub/escape.tmx", "lies outside the resource tree " + tmp.path() + "root and its Tiled project's folder, " + proj},
-        {tmp / "bare/maps/level.tmx", "and the folder of the file that names it, " + tmp.path() + "bare/maps (no .tiled-project above it, no --root)"},
+        {tmp / "proj/maps/sub/escape.tmx",
+         "lies outside the resource tree " + tmp.path() + "root and its Tiled project's folder, " + proj},
+        {tmp / "bare/maps/level.tmx", "and the folder of the file that names it, " + tmp.path() +
+                                          "bare/maps (no .tiled-project above it, no --root)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -205,7 +222,8 @@ TEST_F(ResourceTree, DesignerMapsReachTheirProjectFolderAndNoFurther) {
     std::ostringstream out;
     EXPECT_EQ(lintFiles({tmp / "bare/maps/level.tmx", tmp / "bare/maps/sub/escape.tmx"}, out), 1);
     EXPECT_NE(out.str().find("ok " + tmp / "bare/maps/level.tmx"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("and the root given by --root, " + std::filesystem::path(tmp / "bare").lexically_normal().string()),
+    EXPECT_NE(out.str().find("and the root given by --root, " +
+                             std::filesystem::path(tmp / "bare").lexically_normal().string()),
               std::string::npos)
         << out.str();
     FileUtils::getInstance()->setRootFlag("");
@@ -214,7 +232,9 @@ TEST_F(ResourceTree, DesignerMapsReachTheirProjectFolderAndNoFurther) {
 TEST_F(ResourceTree, ReadersRefuseDirectoriesFifosAndDevices) {
     std::filesystem::create_directories(tmp / "root/maps/dir.tmx");
     ASSERT_EQ(::mkfifo((tmp / "root/maps/fifo.tmx").c_str(), 0600), 0);
-    struct Case { std::string path, what; } cases[] = {
+    struct Case {
+        std::string path, what;
+    } cases[] = {
         {tmp / "root/maps/dir.tmx", "is a directory"},
         {tmp / "root/maps/fifo.tmx", "is a FIFO"},
         {"/dev/zero", "is a device"},

@@ -2,9 +2,9 @@
 
 #include <thread>
 
-#include "engine/scene/Scheduler.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
 #include "support/GameDriver.h"
 
 using namespace engine;
@@ -41,12 +41,18 @@ struct Recorder : Node {
 }  // namespace
 
 TEST(Scheduler, TimersFireAtTheirFrames) {
-    struct Case { float interval; int repeat; float delay; int frames; std::vector<int> expected; } cases[] = {
-        {0, 0, 0.6f, 60, {36}},                     // one-shot after 0.6 s, exactly once
-        {0.1f, 2, 0, 60, {6, 12, 18}},              // three runs in all
+    struct Case {
+        float interval;
+        int repeat;
+        float delay;
+        int frames;
+        std::vector<int> expected;
+    } cases[] = {
+        {0, 0, 0.6f, 60, {36}},                              // one-shot after 0.6 s, exactly once
+        {0.1f, 2, 0, 60, {6, 12, 18}},                       // three runs in all
         {0, Scheduler::REPEAT_FOREVER, 0, 4, {1, 2, 3, 4}},  // every frame
         {0.5f, Scheduler::REPEAT_FOREVER, 0.25f, 80, {15, 45, 75}},
-        {0.25f, 1, 1.0f, 120, {60, 75}},            // delayed run counts as the first
+        {0.25f, 1, 1.0f, 120, {60, 75}},  // delayed run counts as the first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "interval " << c.interval << " repeat " << c.repeat << " delay " << c.delay);

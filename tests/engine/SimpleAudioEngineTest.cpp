@@ -19,7 +19,13 @@ std::string toneWav(int samples = 2205) {
     std::string w = "RIFF";
     le(w, 36 + samples * 2, 4);
     w += "WAVEfmt ";
-    le(w, 16, 4); le(w, 1, 2); le(w, 1, 2); le(w, 22050, 4); le(w, 44100, 4); le(w, 2, 2); le(w, 16, 2);
+    le(w, 16, 4);
+    le(w, 1, 2);
+    le(w, 1, 2);
+    le(w, 22050, 4);
+    le(w, 44100, 4);
+    le(w, 2, 2);
+    le(w, 16, 2);
     w += "data";
     le(w, samples * 2, 4);
     for (int i = 0; i < samples; ++i) le(w, uint32_t(int16_t(8000 * std::sin(i * 0.2))), 2);
@@ -70,17 +76,17 @@ TEST_F(AudioTest, SilentBackendRecordsEveryCallAndKeepsMusicState) {
     audio->stopAllEffects();
 
     EXPECT_EQ(audio->getLog(), (std::vector<std::string>{
-        "preloadEffect audio/click_02.wav",
-        "preloadBackgroundMusic audio/sence_m_1.wav",
-        "playBackgroundMusic audio/sence_m_1.wav loop=1",
-        "pauseBackgroundMusic",
-        "resumeBackgroundMusic",
-        "playEffect audio/click_02.wav loop=0 pitch=1 pan=0 gain=1",
-        "playEffect audio/click_02.wav loop=0 pitch=1 pan=-0.5 gain=0.25",
-        "stopBackgroundMusic release=0",
-        "unloadEffect audio/click_02.wav",
-        "stopAllEffects",
-    }));
+                                   "preloadEffect audio/click_02.wav",
+                                   "preloadBackgroundMusic audio/sence_m_1.wav",
+                                   "playBackgroundMusic audio/sence_m_1.wav loop=1",
+                                   "pauseBackgroundMusic",
+                                   "resumeBackgroundMusic",
+                                   "playEffect audio/click_02.wav loop=0 pitch=1 pan=0 gain=1",
+                                   "playEffect audio/click_02.wav loop=0 pitch=1 pan=-0.5 gain=0.25",
+                                   "stopBackgroundMusic release=0",
+                                   "unloadEffect audio/click_02.wav",
+                                   "stopAllEffects",
+                               }));
     EXPECT_TRUE(log.lines.empty()) << log.all();
 }
 

@@ -46,7 +46,8 @@ TEST_F(SkeletonNode, ListenersAndPoseQueries) {
     std::vector<std::string> seen;
     s->setStartListener([&](skel::TrackEntry* e) { seen.push_back("start " + e->getAnimation()->getName()); });
     s->setCompleteListener([&](skel::TrackEntry*) { seen.push_back("complete"); });
-    s->setEventListener([&](skel::TrackEntry*, skel::Event* e) { seen.push_back(e->data->name + " " + std::to_string(e->intValue)); });
+    s->setEventListener(
+        [&](skel::TrackEntry*, skel::Event* e) { seen.push_back(e->data->name + " " + std::to_string(e->intValue)); });
     skel::TrackEntry* entry = s->setAnimation(0, "swing", false);
     ASSERT_NE(entry, nullptr);
     int ends = 0;

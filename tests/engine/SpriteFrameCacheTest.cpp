@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Ref.h"
+#include "engine/render/TextureCache.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
-#include "unit/PvrFixtures.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
+#include "unit/PvrFixtures.h"
 
 using namespace engine;
 using namespace fixtures;
@@ -28,22 +28,23 @@ protected:
     void SetUp() override {
         testsupport::writeFile(dir / "ui/items.pvr.ccz", ccz(pvr3(64, 32, Bytes(64 * 32 * 4, 255))));
         testsupport::writeFile(dir / "ui/items.plist",
-                           sheet(frame2("coin.png", "{{2,2},{28,30}}", false, "{1,-1}", "{32,32}") +
-                                     frame2("sword.png", "{{40,0},{10,20}}", true, "{0.5,0}", "{12,20}") +
-                                     frame2("outside.png", "{{60,0},{10,10}}", false, "{0,0}", "{10,10}"),
-                                 "<key>metadata</key><dict><key>format</key><integer>2</integer>"
-                                 "<key>textureFileName</key><string>items.pvr.ccz</string></dict>"));
+                               sheet(frame2("coin.png", "{{2,2},{28,30}}", false, "{1,-1}", "{32,32}") +
+                                         frame2("sword.png", "{{40,0},{10,20}}", true, "{0.5,0}", "{12,20}") +
+                                         frame2("outside.png", "{{60,0},{10,10}}", false, "{0,0}", "{10,10}"),
+                                     "<key>metadata</key><dict><key>format</key><integer>2</integer>"
+                                     "<key>textureFileName</key><string>items.pvr.ccz</string></dict>"));
         testsupport::writeFile(dir / "fx/sparks.pvr.ccz", ccz(pvr3(16, 16, Bytes(16 * 16 * 4, 255))));
         testsupport::writeFile(dir / "fx/sparks.plist",  // format 3 with an alias, no textureFileName
-                           sheet("<key>spark_01.png</key><dict><key>aliases</key><array><string>spark.png</string>"
-                                 "</array><key>spriteOffset</key><string>{0,0}</string><key>spriteSize</key>"
-                                 "<string>{8,8}</string><key>spriteSourceSize</key><string>{8,8}</string>"
-                                 "<key>textureRect</key><string>{{0,0},{8,8}}</string><key>textureRotated</key>"
-                                 "<false/></dict>",
-                                 "<key>metadata</key><dict><key>format</key><integer>3</integer></dict>"));
-        testsupport::writeFile(dir / "lost.plist", sheet("", "<key>metadata</key><dict><key>format</key><integer>2"
-                                                        "</integer><key>textureFileName</key><string>gone.png"
-                                                        "</string></dict>"));
+                               sheet("<key>spark_01.png</key><dict><key>aliases</key><array><string>spark.png</string>"
+                                     "</array><key>spriteOffset</key><string>{0,0}</string><key>spriteSize</key>"
+                                     "<string>{8,8}</string><key>spriteSourceSize</key><string>{8,8}</string>"
+                                     "<key>textureRect</key><string>{{0,0},{8,8}}</string><key>textureRotated</key>"
+                                     "<false/></dict>",
+                                     "<key>metadata</key><dict><key>format</key><integer>3</integer></dict>"));
+        testsupport::writeFile(dir / "lost.plist", sheet("",
+                                                         "<key>metadata</key><dict><key>format</key><integer>2"
+                                                         "</integer><key>textureFileName</key><string>gone.png"
+                                                         "</string></dict>"));
         FileUtils::getInstance()->setDefaultResourceRootPath(dir.path());
         textures = new TextureCache();
         frames = SpriteFrameCache::getInstance();
@@ -111,8 +112,8 @@ TEST_F(SpriteFrameCacheTest, MissingSheetsAndTexturesSaySo) {
     EXPECT_FALSE(frames->addSpriteFramesWithFile("nope.plist"));
     EXPECT_FALSE(frames->addSpriteFramesWithFile("lost.plist"));
     EXPECT_EQ(log.lines, (std::vector<std::string>{
-        "sheet: cannot load \"nope.plist\": file not found",
-        "sheet: cannot load \"lost.plist\": its texture \"gone.png\" is missing",
-    }));
+                             "sheet: cannot load \"nope.plist\": file not found",
+                             "sheet: cannot load \"lost.plist\": its texture \"gone.png\" is missing",
+                         }));
     EXPECT_EQ(frames->getSpriteFrameCount(), 0u);
 }

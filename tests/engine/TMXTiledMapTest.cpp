@@ -8,8 +8,8 @@
 
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
-#include "engine/resource/FileUtils.h"
 #include "engine/render/TextureCache.h"
+#include "engine/resource/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "support/TestFiles.h"
@@ -174,11 +174,13 @@ TEST_F(TiledMap, DrawsTileObjectsAndKeysOutTheTransparentColour) {
     testsupport::TempDir tmp;
     const std::string picture = tmp / "ground.png";
     testsupport::writeFile(picture, testsupport::readFile(std::string(IRONLEAP_TEST_DATA) + "/tilemap/ground.png"));
-    testsupport::writeFile(tmp / "keyed.tmx",
-                           "<map width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"><tileset firstgid=\"1\" name=\"t\" "
-                           "tilewidth=\"32\" tileheight=\"32\" columns=\"1\"><image source=\"" + picture +
-                               "\" trans=\"#ff00ff\"/></tileset><layer name=\"g\" width=\"1\" height=\"1\"><data "
-                               "encoding=\"csv\">1</data></layer></map>");
+    testsupport::writeFile(
+        tmp / "keyed.tmx",
+        "<map width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"><tileset firstgid=\"1\" name=\"t\" "
+        "tilewidth=\"32\" tileheight=\"32\" columns=\"1\"><image source=\"" +
+            picture +
+            "\" trans=\"#ff00ff\"/></tileset><layer name=\"g\" width=\"1\" height=\"1\"><data "
+            "encoding=\"csv\">1</data></layer></map>");
     RefPtr<TMXTiledMap> keyed(TMXTiledMap::create(tmp / "keyed.tmx"));
     ASSERT_TRUE(keyed);
     EXPECT_NE(cache->getTextureForKey(picture + "#trans=ff00ff"), nullptr);

@@ -5,11 +5,11 @@
 #include <thread>
 
 #include "engine/base/Ref.h"
-#include "engine/resource/FileUtils.h"
 #include "engine/render/TextureCache.h"
-#include "unit/PvrFixtures.h"
+#include "engine/resource/FileUtils.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
+#include "unit/PvrFixtures.h"
 
 using namespace engine;
 using namespace fixtures;
@@ -59,7 +59,8 @@ TEST_F(TextureCacheTest, SyncLoadsAreCachedByFullPath) {
     EXPECT_EQ(cache->addImage("short.pvr.ccz"), nullptr);
     ASSERT_EQ(log.lines.size(), 2u) << log.all();
     EXPECT_EQ(log.lines[0], "texture: cannot load \"missing.png\": file not found");
-    EXPECT_EQ(log.lines[1].rfind("texture: cannot load \"short.pvr.ccz\": pixel data is 60 bytes", 0), 0u) << log.lines[1];
+    EXPECT_EQ(log.lines[1].rfind("texture: cannot load \"short.pvr.ccz\": pixel data is 60 bytes", 0), 0u)
+        << log.lines[1];
 }
 
 TEST_F(TextureCacheTest, EveryAsyncLoadCompletesExactlyOnceOnTheMainThread) {
@@ -76,7 +77,7 @@ TEST_F(TextureCacheTest, EveryAsyncLoadCompletesExactlyOnceOnTheMainThread) {
         };
     };
     const std::map<std::string, bool> expected = {
-        {"a.pvr.ccz", true}, {"a again", true}, {"b.pvr", true}, {"c.png (cached)", true},
+        {"a.pvr.ccz", true},   {"a again", true},        {"b.pvr", true},        {"c.png (cached)", true},
         {"broken.png", false}, {"short.pvr.ccz", false}, {"missing.png", false},
     };
     cache->addImageAsync("a.pvr.ccz", track("a.pvr.ccz"));

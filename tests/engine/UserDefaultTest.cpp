@@ -1,13 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +9,12 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <thread>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/resource/UserDefault.h"
 #include "game/app/SaveInspector.h"
@@ -120,7 +120,6 @@ TEST_F(UserDefaultTest, ADamagedStoreIsSetAsideAndDefaultsAreUsed) {
     EXPECT_TRUE(ud->isPersistent());
     ud->setStringForKey("abcdefg", "after");
     EXPECT_EQ(reopen()->getStringForKey("abcdefg"), "after");
-
 }
 
 TEST_F(UserDefaultTest, AnUnopenableStoreRunsInMemory) {
@@ -166,7 +165,7 @@ namespace {
 // (with a save in between), as found by a child process — as another user when the case needs
 // file permissions to hold and the tests run as root, whom they do not stop.
 struct Opened {
-    int inspector = -1;       // SaveInspector::print's status
+    int inspector = -1;  // SaveInspector::print's status
     std::string inspectorErr;
     bool persistent = false;  // the game's first open
     int kept = 0;             // of the fixture's values, how many the first open read back right
@@ -203,7 +202,8 @@ StoreLayout layoutOf(const std::string& path, const std::string& bytes) {
     sqlite3_finalize(st);
     sqlite3_close(db);
     for (size_t at = l.pageSize; at + l.pageSize <= bytes.size(); at += l.pageSize)
-        if (bytes[at] == 0x0D) l.leafRows[int(at / l.pageSize) + 1] = (uint8_t(bytes[at + 3]) << 8) | uint8_t(bytes[at + 4]);
+        if (bytes[at] == 0x0D)
+            l.leafRows[int(at / l.pageSize) + 1] = (uint8_t(bytes[at + 3]) << 8) | uint8_t(bytes[at + 4]);
     return l;
 }
 
@@ -212,7 +212,8 @@ int rowsOnUndamagedLeaves(const StoreLayout& l, const std::string& good, const s
     int rows = 0;
     for (auto [page, cells] : l.leafRows) {
         const size_t at = size_t(page - 1) * l.pageSize;
-        if (damaged.size() >= at + l.pageSize && damaged.compare(at, l.pageSize, good, at, l.pageSize) == 0) rows += cells;
+        if (damaged.size() >= at + l.pageSize && damaged.compare(at, l.pageSize, good, at, l.pageSize) == 0)
+            rows += cells;
     }
     return rows;
 }
@@ -311,7 +312,8 @@ TEST_F(UserDefaultTest, DamagedStoresTable) {
     ASSERT_EQ(layout.leafRows.count(layout.root), 0u) << "the fixture's table root should be an interior page";
     auto zeroPage = [&](const std::string& p, int page) {
         std::string b = good;
-        std::fill(b.begin() + std::ptrdiff_t((page - 1) * layout.pageSize), b.begin() + std::ptrdiff_t(page * layout.pageSize), '\0');
+        std::fill(b.begin() + std::ptrdiff_t((page - 1) * layout.pageSize),
+                  b.begin() + std::ptrdiff_t(page * layout.pageSize), '\0');
         testsupport::writeFile(p, b);
     };
     const int someLeaf = std::next(layout.leafRows.begin())->first;
@@ -322,51 +324,71 @@ TEST_F(UserDefaultTest, DamagedStoresTable) {
         const char* name;
         std::function<void(const std::string& where)> damage;
         Expect expect;
-        int inspector;        // its exit status
+        int inspector;  // its exit status
         const char* inspectorSays;
-        int kept;             // -1: whatever can be read
+        int kept;  // -1: whatever can be read
         bool asOtherUser = false;
         const char* logSays = nullptr;  // Fresh: the one line the game says, or nothing
-    } cases[] = {
-        {"one byte short", [&](const std::string& p) { fs::resize_file(p, good.size() - 1); }, Recovers, 1, "damaged",
-         kFixtureRows},
-        {"half", [&](const std::string& p) { fs::resize_file(p, good.size() / 2); }, Recovers, 1, "damaged",
-         kUndamagedLeaves},
-        {"header", [&](const std::string& p) { testsupport::writeFile(p, std::string(100, '\x5a') + good.substr(100)); },
-         Recovers, 1, "damaged", kFixtureRows},
-        {"table root zeroed", [&](const std::string& p) { zeroPage(p, layout.root); }, Recovers, 1, "damaged",
-         kFixtureRows},
-        {"a leaf zeroed", [&](const std::string& p) { zeroPage(p, someLeaf); }, Recovers, 1, "damaged",
-         kFixtureRows - layout.leafRows.at(someLeaf)},
-        {"30 bit flips",
+    } cases[] =
+        {
+            {"one byte short", [&](const std::string& p) { fs::resize_file(p, good.size() - 1); }, Recovers, 1,
+             "damaged", kFixtureRows},
+            {"half", [&](const std::string& p) { fs::resize_file(p, good.size() / 2); }, Recovers, 1, "damaged",
+             kUndamagedLeaves},
+            {"header",
+             [&](const std::string& p) { testsupport::writeFile(p, std::string(100, '\x5a') + good.substr(100)); },
+             Recovers, 1, "damaged", kFixtureRows},
+            {"table root zeroed", [&](const std::string& p) { zeroPage(p, layout.root); }, Recovers, 1, "damaged",
+             kFixtureRows},
+            {"a leaf zeroed", [&](const std::string& p) { zeroPage(p, someLeaf); }, Recovers, 1, "damaged",
+             kFixtureRows - layout.leafRows.at(someLeaf)},
+            {"30 bit flips",
+             [&](const std::string& p) {
+        std::string b = good;
+        std::mt19937 flips(7);
+        for (int i = 0; i < 30; ++i) {
+            size_t at = 100 + flips() % (b.size() - 100);
+            b[at] = char(b[at] ^ (1 << (flips() % 8)));
+        }
+        testsupport::writeFile(p, b);
+             },
+             Recovers, 1, "damaged", kUndamagedLeaves},
+            {"0 bytes", [&](const std::string& p) { testsupport::writeFile(p, std::string()); }, Fresh, 1,
+             "empty (0 bytes)", 0, false, "is empty (0 bytes)"},
+            {"directory",
+             [&](const std::string& p) {
+        fs::remove(p);
+        fs::create_directory(p);
+             },
+             Unreachable, 1, "unreadable", 0},
+      {"FIFO",
+       [&](const std::string& p) {
+        fs::remove(p);
+        mkfifo(p.c_str(), 0644);
+       },
+       Unreachable, 1, "not a regular file", 0},
+        {"link to /dev/zero",
          [&](const std::string& p) {
-             std::string b = good;
-             std::mt19937 flips(7);
-             for (int i = 0; i < 30; ++i) {
-                 size_t at = 100 + flips() % (b.size() - 100);
-                 b[at] = char(b[at] ^ (1 << (flips() % 8)));
-             }
-             testsupport::writeFile(p, b);
+        fs::remove(p);
+        fs::create_symlink("/dev/zero", p);
          },
-         Recovers, 1, "damaged", kUndamagedLeaves},
-        {"0 bytes", [&](const std::string& p) { testsupport::writeFile(p, std::string()); }, Fresh, 1, "empty (0 bytes)", 0,
-         false, "is empty (0 bytes)"},
-        {"directory", [&](const std::string& p) { fs::remove(p); fs::create_directory(p); }, Unreachable, 1, "unreadable", 0},
-        {"FIFO", [&](const std::string& p) { fs::remove(p); mkfifo(p.c_str(), 0644); }, Unreachable, 1,
-         "not a regular file", 0},
-        {"link to /dev/zero", [&](const std::string& p) { fs::remove(p); fs::create_symlink("/dev/zero", p); }, Unreachable,
-         1, "not a regular file", 0},
+         Unreachable, 1, "not a regular file", 0},
         {"folder is a file",
          [&](const std::string& p) {
-             fs::remove_all(fs::path(p).parent_path());
-             testsupport::writeFile(fs::path(p).parent_path().string(), std::string("in the way"));
+        fs::remove_all(fs::path(p).parent_path());
+        testsupport::writeFile(fs::path(p).parent_path().string(), std::string("in the way"));
          },
          NotAFolder, 1, "not a folder", 0},
-        {"dangling link", [&](const std::string& p) { fs::remove(p); fs::create_symlink(p + ".moved", p); }, Fresh, 0, "", 0},
+        {"dangling link",
+         [&](const std::string& p) {
+        fs::remove(p);
+        fs::create_symlink(p + ".moved", p);
+         },
+         Fresh, 0, "", 0},
         {"unreadable", [&](const std::string& p) { chmod(p.c_str(), 0); }, Unreachable, 1, "unreadable", 0, true},
-        {"read-only dir", [&](const std::string& p) { chmod(fs::path(p).parent_path().c_str(), 0555); }, ReadOnly, 0, "",
-         kFixtureRows, true},
-    };
+        {"read-only dir", [&](const std::string& p) { chmod(fs::path(p).parent_path().c_str(), 0555); }, ReadOnly, 0,
+         "", kFixtureRows, true},
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TempDir caseDir;
@@ -379,7 +401,8 @@ TEST_F(UserDefaultTest, DamagedStoresTable) {
             EXPECT_NE(o.inspectorErr.find(c.inspectorSays), std::string::npos) << o.inspectorErr;
             EXPECT_FALSE(o.persistent) << o.log;
             EXPECT_NE(o.log.find("playing with defaults"), std::string::npos) << o.log;
-            EXPECT_EQ(std::count(o.log.begin(), o.log.end(), '\n'), 2) << "one line for each of the two opens: " << o.log;
+            EXPECT_EQ(std::count(o.log.begin(), o.log.end(), '\n'), 2)
+                << "one line for each of the two opens: " << o.log;
             const fs::path folder = fs::path(path).parent_path();
             EXPECT_EQ(testsupport::readFile(folder.string()), "in the way");
             fs::remove(folder);
@@ -419,7 +442,8 @@ TEST_F(UserDefaultTest, DamagedStoresTable) {
             EXPECT_EQ(testsupport::readFile(aside[0]), damagedBytes);
             // Bit flips may leave a row readable with a wrong value: recovered, but not kept.
             if (c.kept >= 0) {
-                EXPECT_TRUE(o.log.find("recovered " + std::to_string(o.kept) + " entries") != std::string::npos) << o.log;
+                EXPECT_TRUE(o.log.find("recovered " + std::to_string(o.kept) + " entries") != std::string::npos)
+                    << o.log;
             }
             EXPECT_EQ(std::count(o.log.begin(), o.log.end(), '\n'), 1) << o.log;
             break;
@@ -440,7 +464,8 @@ TEST_F(UserDefaultTest, DamagedStoresTable) {
             EXPECT_FALSE(o.persistent) << o.log;
             EXPECT_TRUE(aside.empty());
             EXPECT_NE(o.log.find(c.expect == ReadOnly ? "playing from its saved values" : "playing with defaults"),
-                      std::string::npos) << o.log;
+                      std::string::npos)
+                << o.log;
             if (!damagedBytes.empty()) {
                 EXPECT_EQ(testsupport::readFile(path), damagedBytes);
             }
@@ -470,9 +495,11 @@ TEST_F(UserDefaultTest, ALockedStoreHoldsUpNoFrameAndGetsItsWritesLater) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
     EXPECT_EQ(ud->getStringForKey("k"), "19");
     EXPECT_EQ(ud->pendingWrites(), 1u);
-    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
-                            [](const std::string& l) { return l.find("is locked by another program") != std::string::npos; }),
-              1) << log.all();
+    EXPECT_EQ(
+        std::count_if(log.lines.begin(), log.lines.end(),
+                      [](const std::string& l) { return l.find("is locked by another program") != std::string::npos; }),
+        1)
+        << log.all();
 
     // The inspector reads the committed state meanwhile, without calling it damage.
     FILE* out = std::tmpfile();
@@ -506,8 +533,10 @@ TEST_F(UserDefaultTest, TheInspectorWaitsForALockAndNeverCallsItDamage) {
         SCOPED_TRACE(holdMs);
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                                      "INSERT OR REPLACE INTO data VALUES('k', 'v')", nullptr, nullptr, nullptr),
+        ASSERT_EQ(sqlite3_exec(other,
+                               "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                               "INSERT OR REPLACE INTO data VALUES('k', 'v')",
+                               nullptr, nullptr, nullptr),
                   SQLITE_OK);
         std::thread release([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));

@@ -122,10 +122,12 @@ TEST_F(HeroJump, GroundJumpReleaseCapAirJumpAndNoThirdJumpOnARealMap) {
     float peak = y0;
     hud->pressControl(Control::Jump);
     d.step();
-    EXPECT_TRUE(d.stepUntil([&] {
+    EXPECT_TRUE(d.stepUntil(
+        [&] {
         peak = std::max(peak, hero->getPositionY());
         return hero->isOnGround;
-    }, 240));
+        },
+        240));
     hud->releaseControl(Control::Jump);
     EXPECT_NEAR(peak - y0, 226, 10);
 }
@@ -145,7 +147,11 @@ TEST_F(HeroJump, NoJumpStartsDuringAGroundAttack) {
 }
 
 TEST(HeroRun, SteeringDuringAnAttackStopsOnTheGroundAndKeepsGoingWithoutTurningInTheAir) {
-    struct Case { const char* what; bool airborne; float vx; } cases[] = {
+    struct Case {
+        const char* what;
+        bool airborne;
+        float vx;
+    } cases[] = {
         {"on the ground", false, 0},
         {"in the air", true, 340},
     };
@@ -195,7 +201,12 @@ TEST(ActorBoxes, ExtentsStartAtTheOriginAndMirrorWithTheDrawnFacing) {
         {"hero facing left: mirrored", false, Hero_1, true, "weapon", {60, 50, 40, 120}, {125, 60, 75, 170}},
         {"enemy facing left: as drawn", true, Mouse, true, "Attack_Box", {100, 50, 40, 120}, {40, 54, 40, 40}},
         {"enemy facing right: mirrored", true, Mouse, false, "Attack_Box", {60, 50, 40, 120}, {120, 54, 40, 40}},
-        {"exploding robot: posed box at the next position", true, E_Robot, true, "Attack_Box", {100, 50, 40, 120},
+        {"exploding robot: posed box at the next position",
+         true,
+         E_Robot,
+         true,
+         "Attack_Box",
+         {100, 50, 40, 120},
          {140, 60, 60, 170}},
     };
     for (const Case& c : cases) {
@@ -224,7 +235,10 @@ TEST(ActorBoxes, AHeadNearTheTopOfTheMapCollidesWithATenthOfItsHeight) {
     const float mapH = layer->gameMap->getMapHeigh();
     const float h = hero->localBodyRect.size.height;
     ASSERT_GT(h, 0);
-    struct Case { float headGap; float height; } cases[] = {{64.5f, h}, {64, h / 10}, {10, h / 10}};
+    struct Case {
+        float headGap;
+        float height;
+    } cases[] = {{64.5f, h}, {64, h / 10}, {10, h / 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.headGap);
         hero->setPositionY(mapH - h - c.headGap);
@@ -282,8 +296,8 @@ TEST_F(ActorDeath, ADyingEnemyBurstsDropsItsCoinAndIsRemoved) {
     d.step();
     EXPECT_EQ(ogre->getParent(), nullptr);
     EXPECT_FALSE(ogre->isVisible());
-    EXPECT_TRUE(std::none_of(layer->enemies.begin(), layer->enemies.end(),
-                             [&](auto& e) { return e.get() == ogre.get(); }));
+    EXPECT_TRUE(
+        std::none_of(layer->enemies.begin(), layer->enemies.end(), [&](auto& e) { return e.get() == ogre.get(); }));
     ASSERT_EQ(layer->propers.size(), pickups + 1);
     EXPECT_EQ(layer->propers.back()->getMyPropersType(), Gold);
     EXPECT_TRUE(d.logContains("Ogre,"));
@@ -351,9 +365,9 @@ TEST_F(Pickups, TouchingAPickupAppliesItsEffectOnce) {
         int hpAfter;  // from 3 of 5
         bool shield;
     } cases[] = {
-        {Gold, false, 1, 0, 3, false},     {Gold, true, 1, 1, 3, false},    {Chest, false, 50, 0, 3, false},
-        {R_Gem, false, 3, 0, 3, false},    {B_Gem, false, 5, 0, 3, false},  {Y_Gem, false, 4, 0, 3, false},
-        {Diamond, false, 10, 0, 3, false}, {Hp, false, 0, 0, 4, false},     {FullHp, false, 0, 0, 5, false},
+        {Gold, false, 1, 0, 3, false},           {Gold, true, 1, 1, 3, false},   {Chest, false, 50, 0, 3, false},
+        {R_Gem, false, 3, 0, 3, false},          {B_Gem, false, 5, 0, 3, false}, {Y_Gem, false, 4, 0, 3, false},
+        {Diamond, false, 10, 0, 3, false},       {Hp, false, 0, 0, 4, false},    {FullHp, false, 0, 0, 5, false},
         {Pitfall_Protect, false, 0, 0, 3, true},
     };
     for (const Case& c : cases) {

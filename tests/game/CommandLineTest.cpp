@@ -40,8 +40,9 @@ TEST(CommandLine, EveryCaseGivesItsStatusItsOutputAndItsOneLine) {
     writeFile(t / "early.script", "0 press left\n");
     writeFile(t / "menu.script", "@scene GameMainMenu\n5 list-taps\n");
     writeFile(t / "level-only.script", "5 tap start\n");
-    writeFile(t / "swipe.script", "@scene GameLevelMenu\n5 list-taps\n10 touch down 900 300\n12 touch move 700 300\n"
-                                  "14 touch move 400 300\n16 touch up 300 300\n90 list-taps\n");
+    writeFile(t / "swipe.script",
+              "@scene GameLevelMenu\n5 list-taps\n10 touch down 900 300\n12 touch move 700 300\n"
+              "14 touch move 400 300\n16 touch up 300 300\n90 list-taps\n");
     writeFile(t / "covered.script", "@scene SettingsLayer\n10 tap start\n");
     writeFile(t / "pause.script", "@scene GameLayer\n30 tap pause\n@scene PauseDialog\n10 list-taps\n");
     const std::vector<std::string> headless = {"--headless", "--no-render"};
@@ -119,7 +120,6 @@ TEST(CommandLine, EveryCaseGivesItsStatusItsOutputAndItsOneLine) {
         auto r = runIronleap(c.args);
         EXPECT_EQ(r.status, c.status) << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
         EXPECT_TRUE(fits(r.out, c.out)) << "stdout:\n" << r.out;
-        EXPECT_TRUE(fits(r.err, c.err))
-            << "stderr:\n" << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
+        EXPECT_TRUE(fits(r.err, c.err)) << "stderr:\n" << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
     }
 }

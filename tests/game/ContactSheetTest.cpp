@@ -31,6 +31,6 @@ TEST(ContactSheet, RendersAPageForEverySheetAndTheSkeletons) {
             colours.insert(uint32_t(p[i * 4]) << 16 | uint32_t(p[i * 4 + 1]) << 8 | p[i * 4 + 2]);
         EXPECT_GE(colours.size(), 40u) << name;
     }
-    EXPECT_GE(sheets, 15);     // every sheet of the tree, the big ones over several pages
-    EXPECT_GE(skeletons, 3);   // 12 skeletons a page
+    EXPECT_GE(sheets, 15);    // every sheet of the tree, the big ones over several pages
+    EXPECT_GE(skeletons, 3);  // 12 skeletons a page
 }

@@ -16,13 +16,13 @@
 #include "engine/core/Director.h"
 #include "engine/render/BMFontConfiguration.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/Image.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/resource/SpriteSheetParser.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "support/LogCapture.h"
@@ -95,7 +95,8 @@ TEST_F(ContentLoad, EverySpriteSheetLoadsWithItsTextureAndEveryFrameShowsPixels)
             ASSERT_LE(y0 + h, image.getHeight()) << f.name;
             bool drawn = false;
             for (int y = y0; y < y0 + h && !drawn; ++y)
-                for (int x = x0; x < x0 + w && !drawn; ++x) drawn = image.getData()[(size_t(y) * image.getWidth() + x) * 4 + 3] > 0;
+                for (int x = x0; x < x0 + w && !drawn; ++x)
+                    drawn = image.getData()[(size_t(y) * image.getWidth() + x) * 4 + 3] > 0;
             EXPECT_TRUE(drawn || kMeantToBeEmpty.count(f.name)) << f.name << " is fully transparent in " << texture;
         }
     }

@@ -29,6 +29,7 @@ TEST(ContextLoss, ALevelFrameLooksTheSameInTheRecreatedContext) {
     size_t differ = 0;
     for (size_t i = 0; i < before.size(); i += 4)
         differ += std::abs(before[i] - after[i]) + std::abs(before[i + 1] - after[i + 1]) +
-                      std::abs(before[i + 2] - after[i + 2]) > 6;
+                      std::abs(before[i + 2] - after[i + 2]) >
+                  6;
     EXPECT_EQ(differ, 0u) << differ << " of " << before.size() / 4 << " pixels changed";
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "devtools/demo/DemoLayer.h"
 #include "engine/render/gles2/GLSurface.h"
 #include "engine/scene/Scene.h"
-#include "devtools/demo/DemoLayer.h"
 #include "support/GameDriver.h"
 
 using namespace engine;

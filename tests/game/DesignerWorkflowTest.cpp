@@ -3,19 +3,18 @@
 // changes (and keeping it when the new file is broken).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "devtools/watch/MapWatcher.h"
 #include "engine/base/Ref.h"
 #include "game/actors/Hero.h"
 #include "game/core/PlatformBase.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelSession.h"
-#include "devtools/watch/MapWatcher.h"
 #include "support/GameDriver.h"
 #include "support/RunBinary.h"
 #include "support/TestFiles.h"
@@ -107,8 +106,9 @@ TEST(DesignerLint, FixtureGivesExactlyItsProblems) {
 // format alone; named like a level, or with --level-rules, it must be a whole level.
 TEST(DesignerLint, OnlyLevelsGetTheLevelRules) {
     TempDir tmp;
-    const std::string plain = "<map width=\"2\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"><layer name=\"g\" width=\"2\" "
-                              "height=\"1\"><data encoding=\"csv\">0,0</data></layer><objectgroup name=\"things\"/></map>";
+    const std::string plain =
+        "<map width=\"2\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"><layer name=\"g\" width=\"2\" "
+        "height=\"1\"><data encoding=\"csv\">0,0</data></layer><objectgroup name=\"things\"/></map>";
     writeFile(tmp / "town.tmx", plain);
     writeFile(tmp / "c1_level_9.tmx", plain);
     struct Case {
@@ -253,8 +253,7 @@ TEST(DesignerWatch, RebuildsTheRunningLevelAndKeepsItOnABrokenSave) {
     EXPECT_EQ(watcher.reloads(), 1);
     ASSERT_EQ(layer->platforms.size(), 1u);
     EXPECT_FLOAT_EQ(layer->platforms[0]->getPosition().x, 40 * 32);
-    EXPECT_EQ(watcher.shownMessage().rfind("c1_level_1.tmx: ", 0), 0u)
-        << watcher.shownMessage();
+    EXPECT_EQ(watcher.shownMessage().rfind("c1_level_1.tmx: ", 0), 0u) << watcher.shownMessage();
     EXPECT_TRUE(d.logContains("watch: c1_level_1.tmx not reloaded"));
     d.step(60);
     EXPECT_FALSE(layer->isOver);

@@ -22,8 +22,8 @@
 
 using engine::Rect;
 using engine::Vec2;
-using testsupport::GameDriver;
 using testsupport::enterLevel;
+using testsupport::GameDriver;
 using testsupport::placeHero;
 
 namespace {
@@ -55,9 +55,12 @@ TEST(FireTraps, SpikesFlamesAndLasersHurtOnlyWhileOutAndTheShieldStopsAllButTheL
         PitfallType type;
         bool shield;
     } cases[] = {
-        {"pop-out spikes", 2, 4, H_Thorns, false}, {"pop-out spikes, shielded", 2, 4, H_Thorns, true},
-        {"flame jet", 2, 4, Fire, false},          {"flame jet, shielded", 2, 4, Fire, true},
-        {"laser", 3, 1, Laser, false},             {"laser, shielded", 3, 1, Laser, true},
+        {"pop-out spikes", 2, 4, H_Thorns, false},
+        {"pop-out spikes, shielded", 2, 4, H_Thorns, true},
+        {"flame jet", 2, 4, Fire, false},
+        {"flame jet, shielded", 2, 4, Fire, true},
+        {"laser", 3, 1, Laser, false},
+        {"laser, shielded", 3, 1, Laser, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,8 +99,9 @@ TEST(FireTraps, SpikesFlamesAndLasersHurtOnlyWhileOutAndTheShieldStopsAllButTheL
             else at = Vec2(trap->getBoundingBox().getMidX(), trap->getPositionY() + 1);
             const bool wasAttacking = fire && fire->isAttacking;
             const bool hurt = hurtAt(d, hero, at);
-            const bool out = laser ? laser->beamSprite->isVisible()
-                                   : fire->fireSprite ? fire->fireSprite->isVisible() : fire->isAttacking;
+            const bool out = laser              ? laser->beamSprite->isVisible()
+                             : fire->fireSprite ? fire->fireSprite->isVisible()
+                                                : fire->isAttacking;
             outFrames += out;
             hurtFrames += hurt;
             EXPECT_EQ(hurt, out && (!c.shield || laser)) << frame;

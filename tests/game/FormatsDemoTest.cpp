@@ -26,14 +26,18 @@ TEST(FormatsDemo, BothDemosDrawAHeadlessFrame) {
         EXPECT_GT(differing, n / 50) << which;
     }
     // Any export by its file (the atlas found beside it); a missing one is refused, naming it.
-    std::string shot = (std::filesystem::temp_directory_path() / ("ironleap_demo_file_" + std::to_string(::getpid()) + ".png")).string();
-    auto one = testsupport::runIronleap({"--demo", "skeleton", std::string(IRONLEAP_TEST_DATA) + "/skeleton/features.json",
-                                         "--headless", "--frames", "5", "--screenshot", shot});
+    std::string shot =
+        (std::filesystem::temp_directory_path() / ("ironleap_demo_file_" + std::to_string(::getpid()) + ".png"))
+            .string();
+    auto one =
+        testsupport::runIronleap({"--demo", "skeleton", std::string(IRONLEAP_TEST_DATA) + "/skeleton/features.json",
+                                  "--headless", "--frames", "5", "--screenshot", shot});
     EXPECT_EQ(one.status, 0) << one.err;
     EXPECT_NE(one.err.find("features.atlas: 3 animations"), std::string::npos) << one.err;
     EXPECT_TRUE(std::filesystem::exists(shot));
     std::filesystem::remove(shot);
-    auto missing = testsupport::runIronleap({"--demo", "skeleton", "nowhere.json", "some.atlas", "--headless", "--frames", "5"});
+    auto missing =
+        testsupport::runIronleap({"--demo", "skeleton", "nowhere.json", "some.atlas", "--headless", "--frames", "5"});
     EXPECT_EQ(missing.status, 2) << missing.err;
     EXPECT_NE(missing.err.find("nowhere.json"), std::string::npos) << missing.err;
     auto bad = testsupport::runIronleap({"--demo", "teapot"});

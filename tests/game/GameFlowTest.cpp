@@ -8,12 +8,12 @@
 #include <sstream>
 
 #include "engine/event/KeyCode.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/PageView.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/actors/Hero.h"
 #include "game/app/AppDelegate.h"
 #include "game/core/NodeFinder.h"
@@ -25,11 +25,11 @@
 #include "game/menus/GameMainMenu.h"
 #include "game/menus/GameWorldMenu.h"
 #include "game/menus/HeroSelectLayer.h"
+#include "game/shop/ShopLayer.h"
+#include "game/ui/EnsureDialog.h"
 #include "game/ui/FocusNavigator.h"
 #include "game/ui/HudLayer.h"
-#include "game/ui/EnsureDialog.h"
 #include "game/ui/LevelExits.h"
-#include "game/shop/ShopLayer.h"
 #include "game/ui/OverDialog.h"
 #include "game/ui/SelectResetDialog.h"
 #include "support/GameDriver.h"
@@ -142,9 +142,8 @@ TEST(GameFlow, LaunchTitleChapterWinStarsNextLevelPauseHomeAndTitle) {
 
     const uint64_t scenes = f.d.director()->getScenesStarted();
     ASSERT_TRUE(f.tap("next"));
-    ASSERT_TRUE(f.d.stepUntil([&] {
-        return f.d.director()->getScenesStarted() >= scenes + 2 && gameLayer && gameLayer->getMyHero();
-    }, 300));
+    ASSERT_TRUE(f.d.stepUntil(
+        [&] { return f.d.director()->getScenesStarted() >= scenes + 2 && gameLayer && gameLayer->getMyHero(); }, 300));
     EXPECT_EQ(SmallLevel, 2);
     EXPECT_EQ(currentMapName, "maps/c1_level_2.tmx");
     gameLayer->hud->pressControl(HudLayer::Control::Pause);
@@ -159,7 +158,8 @@ TEST(GameFlow, LaunchTitleChapterWinStarsNextLevelPauseHomeAndTitle) {
     // What the result dialog stored is in the save on disk.
     auto save = testsupport::runIronleap({"--save", f.d.saveDir(), "--print-save"});
     EXPECT_NE(save.out.find("c1_level2\t1\n"), std::string::npos) << save.out;
-    EXPECT_NE(save.out.find("asfasfasc1_level1_dfdsgdfgd\t" + std::to_string(stars) + "\n"), std::string::npos) << save.out;
+    EXPECT_NE(save.out.find("asfasfasc1_level1_dfdsgdfgd\t" + std::to_string(stars) + "\n"), std::string::npos)
+        << save.out;
 }
 
 TEST(GameFlow, LocksRefuseAndTheLifeCheckRunsBeforeALevelStarts) {
@@ -391,7 +391,8 @@ TEST(GameFlow, AnEditedSaveShowsSaneValuesAndTheNextWriteRepairsIt) {
     size_t stars = 0;
     for (Node* child : f.d.findByName("1")->getChildren())
         if (auto* s = dynamic_cast<engine::Sprite*>(child);
-            s && s->getSpriteFrame() == engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("smalllevel_star.png"))
+            s &&
+            s->getSpriteFrame() == engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("smalllevel_star.png"))
             ++stars;
     EXPECT_EQ(stars, 3u);
     EXPECT_EQ(data->getUsedRoleIndex(), 0);
@@ -408,13 +409,14 @@ TEST(GameFlow, AnEditedSaveShowsSaneValuesAndTheNextWriteRepairsIt) {
 
 TEST(GameFlow, HeadlessRunsStoreTheResultAndStartAtNamedScenes) {
     testsupport::TempDir dir;
-    testsupport::writeFile(dir / "win.script", "0 press pause\n5 tap continue\n" + [] {
-        // The winning run, six frames later: the pause held everything still meanwhile.
-        std::ostringstream s;
-        s << "6 press right\n";
-        for (int f = 36; f < 3006; f += 60) s << f << " press jump\n" << f + 20 << " release jump\n";
-        return s.str();
-    }());
+    testsupport::writeFile(
+        dir / "win.script", "0 press pause\n5 tap continue\n" + [] {
+            // The winning run, six frames later: the pause held everything still meanwhile.
+            std::ostringstream s;
+            s << "6 press right\n";
+            for (int f = 36; f < 3006; f += 60) s << f << " press jump\n" << f + 20 << " release jump\n";
+            return s.str();
+        }());
     const std::string save = dir / "save";
     auto r = testsupport::runIronleap({"--headless", "--no-render", "--save", save, "--level", "1-1", "--script",
                                        dir / "win.script", "--frames", "4000"});
@@ -430,13 +432,14 @@ TEST(GameFlow, HeadlessRunsStoreTheResultAndStartAtNamedScenes) {
         const char* logged;
     } cases[] = {
         {"GameMainMenu", 0, "scene GameMainMenu"},         {"GameWorldMenu", 0, "scene GameWorldMenu"},
-        {"GameLevelMenu:3", 0, "scene GameWorldMenu"},                   {"HeroSelectLayer", 0, "scene GameWorldMenu"},
-        {"WeaponSelectLayer", 0, "scene GameWorldMenu"},     {"GameLevelMenu:4", 2, "chapter from 1 to 3"},
+        {"GameLevelMenu:3", 0, "scene GameWorldMenu"},     {"HeroSelectLayer", 0, "scene GameWorldMenu"},
+        {"WeaponSelectLayer", 0, "scene GameWorldMenu"},   {"GameLevelMenu:4", 2, "chapter from 1 to 3"},
         {"NoSuchScene", 2, "expects one of GameMainMenu"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
-        auto run = testsupport::runIronleap({"--headless", "--no-render", "--save", save, "--scene", c.scene, "--frames", "5"});
+        auto run = testsupport::runIronleap(
+            {"--headless", "--no-render", "--save", save, "--scene", c.scene, "--frames", "5"});
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE(run.err.find(c.logged), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("scene LogoLayer"), std::string::npos);
@@ -451,10 +454,8 @@ TEST(GameFlow, TheResultUnlocksByTheChapterRulesAndRetryNeedsALifeOnlyAfterALoss
         std::vector<const char*> opened;
         int nextChapter, nextLevel;  // where "next" leads
     } unlocks[] = {
-        {1, 5, {"c1_level6"}, 1, 6},
-        {1, 16, {"c1_level17", "c2_level1"}, 1, 17},
-        {2, 17, {"c3_level1"}, 3, 1},
-        {3, 15, {"c3_level16"}, 3, 16},
+        {1, 5, {"c1_level6"}, 1, 6},  {1, 16, {"c1_level17", "c2_level1"}, 1, 17},
+        {2, 17, {"c3_level1"}, 3, 1}, {3, 15, {"c3_level16"}, 3, 16},
         {3, 16, {}, 3, 16},
     };
     for (const Unlock& u : unlocks) {

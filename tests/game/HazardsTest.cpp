@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/render/Texture2D.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXTiledMap.h"
@@ -30,8 +30,8 @@
 
 using engine::Rect;
 using engine::Vec2;
-using testsupport::GameDriver;
 using testsupport::enterLevel;
+using testsupport::GameDriver;
 using testsupport::placeHero;
 
 namespace {
@@ -80,7 +80,8 @@ TEST(Traps, SpikesAndDeathZonesHurtAndKillByTheirRules) {
         d.step();
         EXPECT_EQ(hero->hp, c.hpLost < 0 ? 0 : hpBefore - c.hpLost);
         if (c.type != Death) {
-            engine::SpriteFrame* blood = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("dici_blood.png");
+            engine::SpriteFrame* blood =
+                engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("dici_blood.png");
             EXPECT_EQ(trap->spikeSprite->getSpriteFrame() == blood, c.bloody);
         } else {
             // The level is lost and costs a life (the level scene goes once the result shows).
@@ -131,7 +132,10 @@ TEST(Traps, AHiddenPassageRevealsWhileTheHeroIsInside) {
 TEST(Traps, BoxesBreakUnderTheWeapon) {
     // A "Break_Box4" drops a coin every time; the screen-clearing box takes out the enemies near
     // the hero instead of dropping anything.
-    struct Case { PitfallType type; int level; } cases[] = {{Break_Box4, 1}, {Destroy_All_Box, 2}};
+    struct Case {
+        PitfallType type;
+        int level;
+    } cases[] = {{Break_Box4, 1}, {Destroy_All_Box, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         GameDriver d;
@@ -231,7 +235,11 @@ TEST(Traps, TheBladeTurnsAndOnlyItsEndHurtsEvenThroughTheShield) {
     EXPECT_NEAR(blade->zone.getMidX(), endInMap.x, 0.5f);
     EXPECT_NEAR(blade->zone.getMidY(), endInMap.y, 0.5f);
 
-    struct Case { const char* where; Vec2 at; bool hurt; } cases[] = {
+    struct Case {
+        const char* where;
+        Vec2 at;
+        bool hurt;
+    } cases[] = {
         {"at the pivot", blade->getPosition(), false},
         {"at the far end", {blade->zone.getMidX(), blade->zone.getMidY()}, true},
     };
@@ -254,7 +262,8 @@ TEST(Traps, TheRecordPointSalutesOnceAndRecordsTheLevel) {
     ASSERT_NE(layer, nullptr);
     ASSERT_NE(layer->recordPoint, nullptr);
     ASSERT_FALSE(UserData::getInstance()->isRecordLevel(currentMapName));
-    auto* flag = dynamic_cast<engine::SkeletonAnimation*>(layer->recordPoint->getChildByTag(CommonPitfall::kRecordSkeletonTag));
+    auto* flag =
+        dynamic_cast<engine::SkeletonAnimation*>(layer->recordPoint->getChildByTag(CommonPitfall::kRecordSkeletonTag));
     ASSERT_NE(flag, nullptr);
     auto playing = [&] { return flag->getCurrent(0)->getAnimation()->getName(); };
     EXPECT_EQ(playing(), "idle");
@@ -277,7 +286,7 @@ TEST(Traps, TwoKeySwitchesOpenTheirDoorOnlyWhenBothAreActive) {
     GameMap* map = layer->gameMap;
     auto doorTile = [&](const TwoKeyPitfall* k) {
         const Vec2 tile = MapUtil::positionToTileCoord(k->keyRect.origin + Vec2(16, 16), map->tiledMap->getMapSize(),
-                                                      map->tiledMap->getTileSize());
+                                                       map->tiledMap->getTileSize());
         return map->mapLayer->getTileGIDAt(tile);
     };
     ASSERT_NE(doorTile(keys[0].get()), 0u);

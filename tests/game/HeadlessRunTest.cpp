@@ -19,8 +19,8 @@ namespace {
 std::string busyScript() {
     std::string s;
     for (int f = 5; f < 20000; f += 24)
-        s += std::to_string(f) + " press jump\n" + std::to_string(f + 3) + " press attack\n" +
-             std::to_string(f + 5) + " release attack\n" + std::to_string(f + 12) + " release jump\n";
+        s += std::to_string(f) + " press jump\n" + std::to_string(f + 3) + " press attack\n" + std::to_string(f + 5) +
+             " release attack\n" + std::to_string(f + 12) + " release jump\n";
     return s;
 }
 
@@ -57,7 +57,10 @@ TEST(HeadlessRun, MemoryStaysFlatAndSoundsEndInGameTime) {
 }
 
 TEST(HeadlessRun, TermAndIntEndTheRunWithItsScreenshotAndResultLine) {
-    struct Case { int signal; int status; } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGINT, 128 + SIGINT}};
+    struct Case {
+        int signal;
+        int status;
+    } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGINT, 128 + SIGINT}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.signal);
         testsupport::TempDir tmp;

@@ -6,8 +6,8 @@
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
 #include "game/actors/HeroTuning.h"
-#include "game/data/CSVReader.h"
 #include "game/core/Pitfall.h"
+#include "game/data/CSVReader.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelSession.h"
 #include "game/ui/HudLayer.h"
@@ -70,7 +70,8 @@ TEST(HeroWater, WadingSlowsTheHeroFadesThePoolAndSplashesOnlyOnTheWayInAndOut) {
     ASSERT_TRUE(hero->isOnGround);
     g->hud->pressControl(Control::Jump);
     step();
-    EXPECT_NEAR(hero->velocity.y, (HeroTuning::kJumpSpeed - HeroTuning::kGravity * kFrame) * HeroTuning::kWaterDrag, 0.5f);
+    EXPECT_NEAR(hero->velocity.y, (HeroTuning::kJumpSpeed - HeroTuning::kGravity * kFrame) * HeroTuning::kWaterDrag,
+                0.5f);
     for (int i = 0; i < 60 && hero->isInWater; ++i) step();
     ASSERT_FALSE(hero->isInWater);
     EXPECT_EQ(splashes, 2);

@@ -16,8 +16,8 @@
 
 using engine::KeyCode;
 using engine::Vec2;
-using testsupport::GameDriver;
 using testsupport::enterLevel;
+using testsupport::GameDriver;
 using Control = HudLayer::Control;
 
 namespace {
@@ -66,13 +66,22 @@ TEST(HudTouch, TrickyCasesOfTheTwoHalves) {
     const float y = hud->leftArrow->getPositionY();
 
     enum Op { Down, Move, Up, Lock, Unlock };
-    struct Step { Op op; int id; float x; const char* lit; const char* flags; };
-    struct Case { const char* name; std::vector<Step> steps; } cases[] = {
+    struct Step {
+        Op op;
+        int id;
+        float x;
+        const char* lit;
+        const char* flags;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
         {"a touch exactly at mid-screen takes the action half but presses nothing",
          {{Down, 0, p.half, "", ""},
-          {Down, 1, p.jump, "", ""},       // the right half is already held
+          {Down, 1, p.jump, "", ""},  // the right half is already held
           {Up, 0, p.half, "", ""},
-          {Move, 1, p.jump, "J", "j"},     // taken again on its next move
+          {Move, 1, p.jump, "J", "j"},  // taken again on its next move
           {Up, 1, p.jump, "", ""}}},
         {"sliding across the arrows' gap switches once, at its middle",
          {{Down, 0, p.left, "L", "l"},
@@ -86,7 +95,7 @@ TEST(HudTouch, TrickyCasesOfTheTwoHalves) {
           {Down, 1, p.right, "L", "l"},
           {Move, 1, p.right + 5, "L", "l"},
           {Up, 1, p.right, "", ""},
-          {Move, 0, p.left, "L", "l"},     // the first finger is taken again
+          {Move, 0, p.left, "L", "l"},  // the first finger is taken again
           {Up, 0, p.left, "", ""}}},
         {"the direction finger slides into the right half and back",
          {{Down, 0, p.left, "L", "l"},
@@ -103,7 +112,7 @@ TEST(HudTouch, TrickyCasesOfTheTwoHalves) {
          {{Down, 0, p.left, "L", "l"},
           {Move, 0, p.half + 50, "", ""},
           {Up, 0, p.half + 50, "", ""},
-          {Down, 1, p.left, "L", "l"},     // a new finger steers at once
+          {Down, 1, p.left, "L", "l"},  // a new finger steers at once
           {Up, 1, p.left, "", ""}}},
         {"with the coin-shaking lock presses do nothing but releases still work",
          {{Down, 0, p.left, "L", "l"},
@@ -145,14 +154,16 @@ TEST(HudKeys, KeysAndGamepadPressTheSameControls) {
     HudLayer* hud = layer->hud;
     Hero* hero = layer->getMyHero();
 
-    struct Case { KeyCode key; const char* lit; } cases[] = {
-        {KeyCode::KEY_LEFT_ARROW, "L"}, {KeyCode::KEY_A, "L"}, {KeyCode::KEY_DPAD_LEFT, "L"},
-        {KeyCode::KEY_RIGHT_ARROW, "R"}, {KeyCode::KEY_D, "R"}, {KeyCode::KEY_DPAD_RIGHT, "R"},
-        {KeyCode::KEY_UP_ARROW, "J"}, {KeyCode::KEY_W, "J"}, {KeyCode::KEY_SPACE, "J"}, {KeyCode::KEY_K, "J"},
-        {KeyCode::KEY_GAMEPAD_A, "J"},
-        {KeyCode::KEY_J, "A"}, {KeyCode::KEY_X, "A"}, {KeyCode::KEY_CTRL, "A"}, {KeyCode::KEY_GAMEPAD_X, "A"},
-        {KeyCode::KEY_GAMEPAD_B, "A"},
-        {KeyCode::KEY_DOWN_ARROW, ""}, {KeyCode::KEY_Q, ""},
+    struct Case {
+        KeyCode key;
+        const char* lit;
+    } cases[] = {
+        {KeyCode::KEY_LEFT_ARROW, "L"},  {KeyCode::KEY_A, "L"},         {KeyCode::KEY_DPAD_LEFT, "L"},
+        {KeyCode::KEY_RIGHT_ARROW, "R"}, {KeyCode::KEY_D, "R"},         {KeyCode::KEY_DPAD_RIGHT, "R"},
+        {KeyCode::KEY_UP_ARROW, "J"},    {KeyCode::KEY_W, "J"},         {KeyCode::KEY_SPACE, "J"},
+        {KeyCode::KEY_K, "J"},           {KeyCode::KEY_GAMEPAD_A, "J"}, {KeyCode::KEY_J, "A"},
+        {KeyCode::KEY_X, "A"},           {KeyCode::KEY_CTRL, "A"},      {KeyCode::KEY_GAMEPAD_X, "A"},
+        {KeyCode::KEY_GAMEPAD_B, "A"},   {KeyCode::KEY_DOWN_ARROW, ""}, {KeyCode::KEY_Q, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.key));
@@ -168,16 +179,17 @@ TEST(HudKeys, KeysAndGamepadPressTheSameControls) {
     ASSERT_TRUE(d.stepUntil([&] { return hero->isOnGround; }, 300));
     // Several keys at once: the last direction pressed steers, letting it go steers with the other;
     // two keys for one control hold it until both are up.
-    struct Step { KeyCode key; bool down; const char* lit; const char* flags; } steps[] = {
-        {KeyCode::KEY_LEFT_ARROW, true, "L", "l"},
-        {KeyCode::KEY_D, true, "R", "r"},
-        {KeyCode::KEY_D, false, "L", "l"},
-        {KeyCode::KEY_A, true, "L", "l"},
-        {KeyCode::KEY_LEFT_ARROW, false, "L", "l"},
-        {KeyCode::KEY_A, false, "", ""},
-        {KeyCode::KEY_SPACE, true, "J", "j"},
-        {KeyCode::KEY_J, true, "A", "j"},
-        {KeyCode::KEY_J, false, "", "j"},   // the attack key never re-fires the jump
+    struct Step {
+        KeyCode key;
+        bool down;
+        const char* lit;
+        const char* flags;
+    } steps[] = {
+        {KeyCode::KEY_LEFT_ARROW, true, "L", "l"},  {KeyCode::KEY_D, true, "R", "r"},
+        {KeyCode::KEY_D, false, "L", "l"},          {KeyCode::KEY_A, true, "L", "l"},
+        {KeyCode::KEY_LEFT_ARROW, false, "L", "l"}, {KeyCode::KEY_A, false, "", ""},
+        {KeyCode::KEY_SPACE, true, "J", "j"},       {KeyCode::KEY_J, true, "A", "j"},
+        {KeyCode::KEY_J, false, "", "j"},  // the attack key never re-fires the jump
         {KeyCode::KEY_SPACE, false, "", "j"},
     };
     for (const Step& s : steps) {
@@ -192,9 +204,11 @@ TEST(HudKeys, KeysAndGamepadPressTheSameControls) {
     // The pause keys fire the pause button; while paused the controls cannot be pressed, and the
     // key that closes the pause dialog (a pause key going back, or Space pressing its focused
     // continue button) presses nothing under it.
-    struct Pause { KeyCode pause, resume; } pauses[] = {
-        {KeyCode::KEY_ESCAPE, KeyCode::KEY_ESCAPE}, {KeyCode::KEY_P, KeyCode::KEY_SPACE},
-        {KeyCode::KEY_GAMEPAD_START, KeyCode::KEY_GAMEPAD_START}};
+    struct Pause {
+        KeyCode pause, resume;
+    } pauses[] = {{KeyCode::KEY_ESCAPE, KeyCode::KEY_ESCAPE},
+                  {KeyCode::KEY_P, KeyCode::KEY_SPACE},
+                  {KeyCode::KEY_GAMEPAD_START, KeyCode::KEY_GAMEPAD_START}};
     for (const Pause& k : pauses) {
         SCOPED_TRACE(static_cast<int>(k.pause));
         ASSERT_FALSE(layer->isPause);
@@ -269,7 +283,10 @@ TEST(HudMiniMap, WindowFollowsTheHeroAndStopsAtThePictureEdges) {
     const float W = hud->windowWidth, H = hud->windowHeight, PW = hud->pictureWidth, PH = hud->pictureHeight;
     ASSERT_GT(PW, W);
     const float midX = PW * 8, midY = PH * 8;  // the picture's centre, in level points
-    struct Case { Vec2 hero; Vec2 picture; } cases[] = {
+    struct Case {
+        Vec2 hero;
+        Vec2 picture;
+    } cases[] = {
         {{0, 0}, {0, 0}},                                   // left and bottom edges
         {{midX, midY}, {W / 2 - PW / 2, H / 2 - PH / 2}},   // centred on the hero
         {{PW * 16 + 500, midY}, {W - PW, H / 2 - PH / 2}},  // right edge

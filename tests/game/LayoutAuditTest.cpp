@@ -68,8 +68,10 @@ GameDriver::Options optionsFor(const ScreenSize& s) {
 constexpr float kSlack = 2;
 
 Rect worldBoxOf(const Node* n, const Rect& local) {
-    const Vec2 corners[] = {{local.getMinX(), local.getMinY()}, {local.getMaxX(), local.getMinY()},
-                            {local.getMinX(), local.getMaxY()}, {local.getMaxX(), local.getMaxY()}};
+    const Vec2 corners[] = {{local.getMinX(), local.getMinY()},
+                            {local.getMaxX(), local.getMinY()},
+                            {local.getMinX(), local.getMaxY()},
+                            {local.getMaxX(), local.getMaxY()}};
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (const Vec2& c : corners) {
         const Vec2 w = n->convertToWorldSpace(c);
@@ -127,10 +129,13 @@ void collect(const Node* n, Rect clip, const Node* item, std::vector<Piece>& out
     auto* menuItem = dynamic_cast<const engine::MenuItem*>(n);
     auto* label = dynamic_cast<const engine::Label*>(n);
     const Rect box = worldBox(n);
-    if (menuItem && !item && intersects(box, clip, 0)) out.push_back({Piece::Button, n, intersection(box, clip), nullptr});
+    if (menuItem && !item && intersects(box, clip, 0))
+        out.push_back({Piece::Button, n, intersection(box, clip), nullptr});
     if (label && !label->getString().empty() && intersects(box, clip, 0)) {
         if (item) out.push_back({Piece::ButtonText, n, intersection(box, clip), item});
-        else out.push_back({Piece::Label, n, intersection(box, clip), dynamic_cast<const engine::Sprite*>(n->getParent())});
+        else
+            out.push_back(
+                {Piece::Label, n, intersection(box, clip), dynamic_cast<const engine::Sprite*>(n->getParent())});
     }
     for (const Node* child : n->getChildren()) collect(child, clip, item ? item : menuItem, out);
 }
@@ -164,14 +169,15 @@ public:
         if (std::getenv("IRONLEAP_AUDIT_LIST")) {
             std::printf("%s at %s: %zu pieces\n", s.name.c_str(), size_.c_str(), pieces.size());
             for (const Piece& p : pieces)
-                std::printf("  %s [%.0f %.0f %.0f %.0f]\n", nameOf(p.node).c_str(), p.box.getMinX(), p.box.getMinY(), p.box.size.width,
-                            p.box.size.height);
+                std::printf("  %s [%.0f %.0f %.0f %.0f]\n", nameOf(p.node).c_str(), p.box.getMinX(), p.box.getMinY(),
+                            p.box.size.width, p.box.size.height);
         }
         for (size_t i = 0; i < pieces.size(); ++i) {
             const Piece& a = pieces[i];
             if (!inside(a.box, view, kSlack)) fail(s.name, nameOf(a.node) + " leaves the visible view");
             if (auto* l = dynamic_cast<const engine::Label*>(a.node)) {
-                if (l->getMaxLineWidth() > 0 && l->getContentSize().width * l->getScaleX() > l->getMaxLineWidth() * l->getScaleX() + 1)
+                if (l->getMaxLineWidth() > 0 &&
+                    l->getContentSize().width * l->getScaleX() > l->getMaxLineWidth() * l->getScaleX() + 1)
                     fail(s.name, nameOf(a.node) + " is wider than its box");
                 if (a.plate) {
                     const Rect plate = worldBox(a.plate);
@@ -209,7 +215,9 @@ public:
     }
 
 private:
-    void fail(const std::string& screen, const std::string& what) { faults_.push_back(screen + " at " + size_ + ": " + what); }
+    void fail(const std::string& screen, const std::string& what) {
+        faults_.push_back(screen + " at " + size_ + ": " + what);
+    }
     std::string size_;
     GameDriver& d_;
     std::vector<std::string> faults_;
@@ -218,7 +226,8 @@ private:
 Node* named(GameDriver& d, const std::string& name) { return d.findByName(name); }
 
 // The scene a --scene name starts, run and past its first frames.
-std::function<std::vector<Node*>(GameDriver&)> sceneNamed(const std::string& row, int arg, std::vector<std::string> roots) {
+std::function<std::vector<Node*>(GameDriver&)> sceneNamed(const std::string& row, int arg,
+                                                          std::vector<std::string> roots) {
     return [row, arg, roots](GameDriver& d) {
         d.run(SceneTable::find(row)->scene(arg));
         d.step(2);
@@ -229,35 +238,43 @@ std::function<std::vector<Node*>(GameDriver&)> sceneNamed(const std::string& row
 }
 
 std::vector<Screen> menuScreens() {
-    std::vector<Screen> s = {
-        {"title", sceneNamed("GameMainMenu", 0, {"GameMainMenu"})},
-        // The chapters are islands drawn in a cascade: their boxes meet where the islands do not.
-        {"chapter menu", sceneNamed("GameWorldMenu", 0, {"GameWorldMenu"}), {{"chapter1", "chapter2"}, {"chapter2", "chapter3"}}},
-        {"hero choice", sceneNamed("HeroSelectLayer", 0, {"HeroSelectLayer"})},
-        {"weapon choice", sceneNamed("WeaponSelectLayer", 0, {"WeaponSelectLayer"})},
-        {"settings", sceneNamed("Settings", 0, {"SettingsLayer"})},
-        {"touch layout editor", sceneNamed("TouchLayoutEditor", 0, {"TouchLayoutEditor"})},
-        {"house", sceneNamed("HouseLayer", 0, {"HouseLayer"})},
-        {"house with a trophy's card", [](GameDriver& d) {
-             d.run(SceneTable::find("HouseLayer")->scene(0));
-             d.step(2);
-             auto* house = dynamic_cast<HouseLayer*>(named(d, "HouseLayer"));
-             if (!house || house->achievementsInHouse.empty()) return std::vector<Node*>{};
-             // Where the hero stands at the first trophy: the map scrolled so it is in view.
-             MyAchievement* first = house->achievementsInHouse.front().get();
-             testsupport::placeHero(house->myHero, first->getPosition());
-             return std::vector<Node*>{house};
-         }},
+    std::vector<Screen> s =
+        {
+            {"title", sceneNamed("GameMainMenu", 0, {"GameMainMenu"})},
+            // The chapters are islands drawn in a cascade: their boxes meet where the islands do not.
+            {"chapter menu",
+             sceneNamed("GameWorldMenu", 0, {"GameWorldMenu"}),
+             {{"chapter1", "chapter2"}, {"chapter2", "chapter3"}}},
+            {"hero choice", sceneNamed("HeroSelectLayer", 0, {"HeroSelectLayer"})},
+            {"weapon choice", sceneNamed("WeaponSelectLayer", 0, {"WeaponSelectLayer"})},
+            {"settings", sceneNamed("Settings", 0, {"SettingsLayer"})},
+            {"touch layout editor", sceneNamed("TouchLayoutEditor", 0, {"TouchLayoutEditor"})},
+            {"house", sceneNamed("HouseLayer", 0, {"HouseLayer"})},
+            {"house with a trophy's card",
+             [](GameDriver& d) {
+        d.run(SceneTable::find("HouseLayer")->scene(0));
+        d.step(2);
+        auto* house = dynamic_cast<HouseLayer*>(named(d, "HouseLayer"));
+        if (!house || house->achievementsInHouse.empty()) return std::vector<Node*>{};
+        // Where the hero stands at the first trophy: the map scrolled so it is in view.
+        MyAchievement* first = house->achievementsInHouse.front().get();
+        testsupport::placeHero(house->myHero, first->getPosition());
+        return std::vector<Node*>{house};
+             }},
     };
-    for (int c = 1; c <= 3; ++c) s.push_back({"level panel " + std::to_string(c), sceneNamed("GameLevelMenu", c, {"GameLevelMenu"})});
-    for (int t = 1; t <= 3; ++t) s.push_back({"shop tab " + std::to_string(t), sceneNamed("ShopLayer", t, {"ShopLayer"})});
-    s.push_back({"purchase confirmation", [](GameDriver& d) {
-                     d.run(SceneTable::find("ShopLayer")->scene(1));
-                     d.step(2);
-                     auto* shop = dynamic_cast<ShopLayer*>(named(d, "ShopLayer"));
-                     if (!shop) return std::vector<Node*>{};
-                     shop->list(1)->onBuy(shop->list(1)->cardAt(1)->getChildByTag(2 + TableViewLayer::kBuyMenuTagBase)->getChildren()[0]);
-                     return std::vector<Node*>{named(d, "EnsureDialog")};
+    for (int c = 1; c <= 3; ++c)
+        s.push_back({"level panel " + std::to_string(c), sceneNamed("GameLevelMenu", c, {"GameLevelMenu"})});
+    for (int t = 1; t <= 3; ++t)
+        s.push_back({"shop tab " + std::to_string(t), sceneNamed("ShopLayer", t, {"ShopLayer"})});
+    s.push_back({"purchase confirmation",
+                 [](GameDriver& d) {
+        d.run(SceneTable::find("ShopLayer")->scene(1));
+        d.step(2);
+        auto* shop = dynamic_cast<ShopLayer*>(named(d, "ShopLayer"));
+        if (!shop) return std::vector<Node*>{};
+        shop->list(1)->onBuy(
+            shop->list(1)->cardAt(1)->getChildByTag(2 + TableViewLayer::kBuyMenuTagBase)->getChildren()[0]);
+        return std::vector<Node*>{named(d, "EnsureDialog")};
                  }});
     return s;
 }
@@ -276,37 +293,37 @@ std::vector<Screen> levelScreens(int chapter) {
         {"level HUD" + c, [](GameDriver&) { return std::vector<Node*>{gameLayer->hud}; }},
         {"pause dialog" + c,
          [](GameDriver& d) {
-             gameLayer->showPauseDialog();
-             return std::vector<Node*>{named(d, "PauseDialog")};
+        gameLayer->showPauseDialog();
+        return std::vector<Node*>{named(d, "PauseDialog")};
          }},
         {"won result" + c,
          [closePause](GameDriver& d) {
-             closePause(d);
-             gameLayer->resumeGame();
-             gameLayer->isWin = true;
-             OverDialog::showOn(gameLayer);
-             return std::vector<Node*>{named(d, "OverDialog")};
+        closePause(d);
+        gameLayer->resumeGame();
+        gameLayer->isWin = true;
+        OverDialog::showOn(gameLayer);
+        return std::vector<Node*>{named(d, "OverDialog")};
          }},
         {"lost result with a record point" + c,
          [closeOver](GameDriver& d) {
-             closeOver(d);
-             gameLayer->isWin = false;
-             UserData::getInstance()->setRecordLevel(currentMapName);
-             OverDialog::showOn(gameLayer);
-             return std::vector<Node*>{named(d, "OverDialog")};
+        closeOver(d);
+        gameLayer->isWin = false;
+        UserData::getInstance()->setRecordLevel(currentMapName);
+        OverDialog::showOn(gameLayer);
+        return std::vector<Node*>{named(d, "OverDialog")};
          }},
         {"record point restart" + c,
          [](GameDriver& d) {
-             gameLayer->showSelectResetDialog();
-             return std::vector<Node*>{named(d, "SelectResetDialog")};
+        gameLayer->showSelectResetDialog();
+        return std::vector<Node*>{named(d, "SelectResetDialog")};
          }},
         {"shop from the result" + c,
          [](GameDriver& d) {
-             if (Node* n = named(d, "SelectResetDialog")) n->removeFromParent();
-             gameLayer->showShopLayer();
-             return std::vector<Node*>{named(d, "ShopLayer")};
+        if (Node* n = named(d, "SelectResetDialog")) n->removeFromParent();
+        gameLayer->showShopLayer();
+        return std::vector<Node*>{named(d, "ShopLayer")};
          }},
-    };
+        };
 }
 
 // Every step of both tutorials, on a save that has not seen them.
@@ -343,12 +360,13 @@ TEST(LayoutAudit, EveryScreenAtEverySizeKeepsItsLabelsAndButtonsApartAndInView) 
         GameDriver d(optionsFor(size));
         Auditor auditor(sizeName, d);
         UserData::getInstance()->setGuideShop(true);  // as after the tutorial: purchases ask first
-        testsupport::enterWorldMenu(d);  // loads what the title loads on the way
+        testsupport::enterWorldMenu(d);               // loads what the title loads on the way
         for (const Screen& s : menuScreens()) auditor.audit(s);
         for (int chapter = 1; chapter <= 3; ++chapter) {
             LevelSession::reset();
             if (!testsupport::enterNextLevel(d, chapter, 1)) {
-                faults.push_back("chapter " + std::to_string(chapter) + " at " + sizeName + ": the level did not start");
+                faults.push_back("chapter " + std::to_string(chapter) + " at " + sizeName +
+                                 ": the level did not start");
                 continue;
             }
             d.step(2);

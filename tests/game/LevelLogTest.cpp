@@ -28,12 +28,20 @@ TEST(LevelLog, ASecondLevelFindsItsTablesLoadedAndSaysSo) {
 
 TEST(LevelLog, UnknownObjectCodesAreNamedUnknown) {
     GameDriver d;
-    struct Case { std::function<void()> make; const char* line; } cases[] = {
-        {[] { GameObjectFactory::getInstance()->createPitfallObject(static_cast<PitfallType>(99)); }, "factory: unknown trap type 99; trap skipped"},
-        {[] { GameObjectFactory::getInstance()->createArmatureObject(Mouse, static_cast<GameObjectAIType>(77)); },
-         "factory: unknown AI type 77; actor of armature type"},
-        {[] { GameObjectFactory::getInstance()->createPlatformObject(static_cast<PlatformType>(0), static_cast<PlatformAIType>(42)); },
-         "factory: unknown platform AI type 42; platform skipped"},
+    struct Case {
+        std::function<void()> make;
+        const char* line;
+    } cases[] =
+        {
+            {[] { GameObjectFactory::getInstance()->createPitfallObject(static_cast<PitfallType>(99)); },
+             "factory: unknown trap type 99; trap skipped"},
+            {[] { GameObjectFactory::getInstance()->createArmatureObject(Mouse, static_cast<GameObjectAIType>(77)); },
+             "factory: unknown AI type 77; actor of armature type"},
+            {[] {
+        GameObjectFactory::getInstance()->createPlatformObject(static_cast<PlatformType>(0),
+                                                               static_cast<PlatformAIType>(42));
+             },
+             "factory: unknown platform AI type 42; platform skipped"},
     };
     for (const Case& c : cases) {
         d.clearLog();

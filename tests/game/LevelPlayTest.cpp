@@ -18,11 +18,11 @@
 #include "game/actors/Propers.h"
 #include "game/core/KindTable.h"
 #include "game/core/SceneFlow.h"
+#include "game/core/StringToEnumUtil.h"
 #include "game/data/UserData.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelScript.h"
 #include "game/level/LevelSession.h"
-#include "game/core/StringToEnumUtil.h"
 #include "game/ui/HudLayer.h"
 #include "support/GameDriver.h"
 #include "support/LevelEntry.h"
@@ -165,10 +165,13 @@ TEST(LevelPlay, ARecordingNamesItsViewAndReplaysInIt) {
     for (std::string line; std::getline(in, line);) views += line == "# view: 1404x648";
     EXPECT_EQ(views, 1) << "the recording names the level's view once";
 
-    struct Case { std::vector<std::string> window; bool warns; } cases[] = {
-        {{}, false},                          // the script's own view
-        {{"--window", "2340x1080"}, false},   // a window that shows that view
-        {{"--window", "568x320"}, true},      // 1136 x 640: another view
+    struct Case {
+        std::vector<std::string> window;
+        bool warns;
+    } cases[] = {
+        {{}, false},                         // the script's own view
+        {{"--window", "2340x1080"}, false},  // a window that shows that view
+        {{"--window", "568x320"}, true},     // 1136 x 640: another view
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window.empty() ? "no --window" : c.window[1]);
@@ -211,7 +214,9 @@ TEST(LevelPlay, FramesRunningOutPrintsResultNone) {
 
 TEST(LevelPlay, BadLevelOrScriptStopsWithStatusTwoNamingTheProblem) {
     TempDir t;
-    struct Case { std::vector<std::string> args; std::string mentions;
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
     } cases[] = {
         {{"--level", "4-1"}, "chapter 4"},
         {{"--level", "1-18"}, "levels 1 to 17"},
@@ -233,7 +238,10 @@ TEST(LevelScene, LongFramesAreSplitIntoCollisionSubSteps) {
     GameDriver d;
     GameLayer* layer = testsupport::enterTestLevel(d, "t_flat");
     ASSERT_NE(layer, nullptr);
-    struct Case { float dt; int steps; } cases[] = {{0.05f, 3}, {0.02f, 1}, {1 / 60.f, 1}, {0.021f, 2}};
+    struct Case {
+        float dt;
+        int steps;
+    } cases[] = {{0.05f, 3}, {0.02f, 1}, {1 / 60.f, 1}, {0.021f, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dt);
         layer->checkCollsions(c.dt);
@@ -260,8 +268,8 @@ TEST(LevelScene, ClearingRemovesAKilledEnemyAndACollectedDropInTheSameFrame) {
     EXPECT_TRUE(layer->deadEnemies.empty());
     EXPECT_TRUE(coin->isDead);
     EXPECT_EQ(coin->getParent(), nullptr) << "destroyed by the clearing pass";
-    EXPECT_TRUE(std::none_of(layer->propers.begin(), layer->propers.end(),
-                             [&](auto& p) { return p.get() == coin.get(); }));
+    EXPECT_TRUE(
+        std::none_of(layer->propers.begin(), layer->propers.end(), [&](auto& p) { return p.get() == coin.get(); }));
     EXPECT_TRUE(layer->finishedPropers.empty());
     EXPECT_EQ(layer->levelCoins, coinsBefore + 1);
 }
@@ -271,9 +279,14 @@ TEST(LevelScene, StarsCountTheWinTheThreeChestsAndFullHealth) {
     GameLayer* layer = enterNextLevel(d, 1, 1);
     ASSERT_NE(layer, nullptr);
     Hero* hero = layer->getMyHero();
-    struct Case { bool won; int chests; bool fullHp; int stars; } cases[] = {
-        {true, 3, true, 3}, {true, 2, false, 1}, {false, 3, false, 1}, {true, 3, false, 2},
-        {true, 0, true, 2}, {false, 0, false, 0},
+    struct Case {
+        bool won;
+        int chests;
+        bool fullHp;
+        int stars;
+    } cases[] = {
+        {true, 3, true, 3},  {true, 2, false, 1}, {false, 3, false, 1},
+        {true, 3, false, 2}, {true, 0, true, 2},  {false, 0, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.won << " " << c.chests << " " << c.fullHp);
@@ -285,7 +298,10 @@ TEST(LevelScene, StarsCountTheWinTheThreeChestsAndFullHealth) {
 }
 
 TEST(LevelScene, LosingAndWinningSettleCoinsByTheirRules) {
-    struct Case { bool won; int picked, shaken, awarded; } cases[] = {{false, 9, 2, 3}, {true, 9, 2, 9}};
+    struct Case {
+        bool won;
+        int picked, shaken, awarded;
+    } cases[] = {{false, 9, 2, 3}, {true, 9, 2, 9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.won);
         GameDriver d;
@@ -305,11 +321,23 @@ TEST(LevelTypes, NamesListGivesEveryNameItsCode) {
     GameDriver d;
     StringToEnumUtil::destroy();
     auto* names = StringToEnumUtil::getInstance();
-    struct Case { const char* name; int value; } cases[] = {
-        {"Hero_1", Hero_1},   {"Orc_Boss", Orc_Boss},   {"Robot_Warrior", Robot_Warrior}, {"Hero_Ai", Hero_Ai},
-        {"Enemy_Ai_Boss_Computer", Enemy_Ai_Boss_Computer}, {"Platform_Ai_Control_Up_And_Down", Platform_Ai_Control_Up_And_Down},
-        {"Break_Box4", Break_Box4}, {"GoldChest", GoldChest}, {"Born", Born}, {"Death", Death},
-        {"Gold", Gold}, {"FullHp", FullHp}, {"Y_Gem", Y_Gem},
+    struct Case {
+        const char* name;
+        int value;
+    } cases[] = {
+        {"Hero_1", Hero_1},
+        {"Orc_Boss", Orc_Boss},
+        {"Robot_Warrior", Robot_Warrior},
+        {"Hero_Ai", Hero_Ai},
+        {"Enemy_Ai_Boss_Computer", Enemy_Ai_Boss_Computer},
+        {"Platform_Ai_Control_Up_And_Down", Platform_Ai_Control_Up_And_Down},
+        {"Break_Box4", Break_Box4},
+        {"GoldChest", GoldChest},
+        {"Born", Born},
+        {"Death", Death},
+        {"Gold", Gold},
+        {"FullHp", FullHp},
+        {"Y_Gem", Y_Gem},
     };
     for (const Case& c : cases) EXPECT_EQ(names->getValue(c.name), c.value) << c.name;
     EXPECT_EQ(names->getValue("No_Such_Kind"), StringToEnumUtil::kMissing);
@@ -317,9 +345,13 @@ TEST(LevelTypes, NamesListGivesEveryNameItsCode) {
     // One past the last enemy kind has no name, however many kinds there are.
     int pastLastEnemy = 0;
     for (const ArmatureKind& k : KindTable::armatures()) pastLastEnemy = std::max(pastLastEnemy, k.type + 1);
-    struct Name { int type; const char* armature; const char* pitfall; } typeNames[] = {
-        {0, "E_Robot", ""}, {13, "Orc_Boss", ""}, {-2, "", ""}, {50, "", "Break_Box1"}, {53, "", "Break_Box4"},
-        {54, "", ""}, {pastLastEnemy, "", ""},
+    struct Name {
+        int type;
+        const char* armature;
+        const char* pitfall;
+    } typeNames[] = {
+        {0, "E_Robot", ""}, {13, "Orc_Boss", ""},    {-2, "", ""}, {50, "", "Break_Box1"}, {53, "", "Break_Box4"},
+        {54, "", ""},       {pastLastEnemy, "", ""},
     };
     for (const Name& n : typeNames) {
         EXPECT_EQ(GameLayer::getBaseArmatureTypeName(n.type), n.armature) << n.type;
@@ -436,9 +468,11 @@ TEST(LevelPlay, ARecordingHoldsTheWholeSessionAMarkerPerScene) {
         auto play = [&](int level) -> GameLayer* {
             const uint64_t started = d.director()->getScenesStarted();
             LevelSession::startLevel(1, level);
-            bool in = d.stepUntil([&] {
+            bool in = d.stepUntil(
+                [&] {
                 return d.director()->getScenesStarted() > started && gameLayer && gameLayer->getParent() == d.scene();
-            }, 600);
+                },
+                600);
             return in ? gameLayer : nullptr;
         };
         GameLayer* first = play(1);
@@ -464,8 +498,9 @@ TEST(LevelPlay, ARecordingHoldsTheWholeSessionAMarkerPerScene) {
         if (line[0] == '@') kept.push_back(line);
         else if (line[0] != '#') kept.push_back(line.substr(line.find(' ') + 1));
     // (The second level's art is loaded already: it goes straight into its scene.)
-    const std::vector<std::string> expected = {"@scene LoadingLayer", "@scene GameLayer", "press right", "release right",
-                                               "@scene GameLayer",    "press jump",       "release jump"};
+    const std::vector<std::string> expected = {"@scene LoadingLayer", "@scene GameLayer", "press right",
+                                               "release right",       "@scene GameLayer", "press jump",
+                                               "release jump"};
     EXPECT_EQ(kept, expected) << ::testing::PrintToString(lines);
     LevelScript replay;
     std::string error;

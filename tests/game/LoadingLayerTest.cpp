@@ -9,9 +9,9 @@
 #include "engine/action/Animation.h"
 #include "engine/core/Director.h"
 #include "engine/render/Texture2D.h"
-#include "engine/scene/SpriteFrameCache.h"
-#include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/app/LoadingLayer.h"
 #include "game/core/SceneFlow.h"
 #include "game/level/GameObjectFactory.h"
@@ -30,14 +30,16 @@ GameDriver::Options frameOf(float w, float h) {
 }  // namespace
 
 TEST(LoadingLayer, LevelScaleFromTheFrameHeight) {
-    struct Case { Size frame; float r; const char* log; } cases[] = {
-        {{1280, 720}, 0.9f, "r1 0.900000 88"},  // 1152 x 648
-        {{1920, 1080}, 0.6f, "r1 0.600000 59"}, // 1152 x 648
-        {{800, 480}, 1.3f, "r2 1.300000 13"},   // 1040 x 624
-        {{1024, 600}, 1.0f, "r2 1.000000 10"},
-        {{1024, 768}, 1.0f, "r1 0.900000 83"},  // 921.6 <= 1024: back to 1
-        {{1200, 640}, 1.0f, nullptr},
-        {{1200, 719}, 1.0f, nullptr},
+    struct Case {
+        Size frame;
+        float r;
+        const char* log;
+    } cases[] = {
+        {{1280, 720}, 0.9f, "r1 0.900000 88"},                                          // 1152 x 648
+        {{1920, 1080}, 0.6f, "r1 0.600000 59"},                                         // 1152 x 648
+        {{800, 480}, 1.3f, "r2 1.300000 13"},                                           // 1040 x 624
+        {{1024, 600}, 1.0f, "r2 1.000000 10"},  {{1024, 768}, 1.0f, "r1 0.900000 83"},  // 921.6 <= 1024: back to 1
+        {{1200, 640}, 1.0f, nullptr},           {{1200, 719}, 1.0f, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame.height);
@@ -50,7 +52,9 @@ TEST(LoadingLayer, LevelScaleFromTheFrameHeight) {
 
 // The views the level bot proves every level in are what these screens show.
 TEST(LoadingLayer, LevelViewOfThePhonesAndTabletsTheLevelsAreProvedOn) {
-    struct Case { Size frame, view; } cases[] = {
+    struct Case {
+        Size frame, view;
+    } cases[] = {
         {{568, 320}, {1136, 640}},    // the default window: 16:9
         {{2340, 1080}, {1404, 648}},  // a 19.5:9 phone
         {{1024, 768}, {1024, 768}},   // a 4:3 tablet
@@ -64,7 +68,10 @@ TEST(LoadingLayer, LevelViewOfThePhonesAndTabletsTheLevelsAreProvedOn) {
 }
 
 TEST(LoadingLayer, StartsExactlyOneLevelSceneAfterTheLastCompletion) {
-    struct Case { int chapter; int images; } cases[] = {{1, 3}, {2, 6}, {3, 4}};
+    struct Case {
+        int chapter;
+        int images;
+    } cases[] = {{1, 3}, {2, 6}, {3, 4}};
     int saved = BigLevel;
     std::string savedMap = currentMapName;
     for (const Case& c : cases) {
@@ -75,9 +82,7 @@ TEST(LoadingLayer, StartsExactlyOneLevelSceneAfterTheLastCompletion) {
         engine::Scene* scene = LoadingLayer::createScene();
         engine::RefPtr<LoadingLayer> layer(dynamic_cast<LoadingLayer*>(scene->getChildren().at(0)));
         d.run(scene);
-        auto levelStarts = [&] {
-            return std::count(d.logLines().begin(), d.logLines().end(), "scene GameLayer");
-        };
+        auto levelStarts = [&] { return std::count(d.logLines().begin(), d.logLines().end(), "scene GameLayer"); };
         ASSERT_TRUE(d.stepUntil([&] { return sceneName(d) == "GameLayer"; }, 600));
         EXPECT_EQ(layer->getLoadedNum(), c.images);
         EXPECT_EQ(layer->getTotalLoadNum(), c.images);
@@ -97,7 +102,8 @@ TEST(GameObjectFactory, FrameAnimationFromAPattern) {
     engine::Texture2D* tex = engine::Texture2D::create();
     for (int i = 1; i <= 3; ++i)
         engine::SpriteFrameCache::getInstance()->addSpriteFrame(
-            engine::SpriteFrame::createWithTexture(tex, engine::Rect(0, 0, 4, 4)), "bounce" + std::to_string(i) + ".png");
+            engine::SpriteFrame::createWithTexture(tex, engine::Rect(0, 0, 4, 4)),
+            "bounce" + std::to_string(i) + ".png");
     engine::Animate* once = GameObjectFactory::getAnimation(3, "bounce%d.png", 0.1f, 1, false, true);
     ASSERT_NE(once, nullptr);
     EXPECT_EQ(once->getAnimation()->getFrames().size(), 3u);

@@ -35,7 +35,8 @@ TEST(MapPictures, TransparentColourIsKeyedOutAndTileObjectsShowTheirTile) {
         "<tileset firstgid=\"1\" name=\"k\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"2\" columns=\"2\">"
         "<image source=\"keyed.png\" width=\"64\" height=\"32\" trans=\"ff00ff\"/></tileset>"
         "<layer name=\"map\" width=\"4\" height=\"2\"><data encoding=\"csv\">1,1,1,1,0,0,0,0</data></layer>"
-        "<objectgroup name=\"things\"><object id=\"1\" name=\"box\" gid=\"2\" x=\"64\" y=\"64\" width=\"64\" height=\"32\"/>"
+        "<objectgroup name=\"things\"><object id=\"1\" name=\"box\" gid=\"2\" x=\"64\" y=\"64\" width=\"64\" "
+        "height=\"32\"/>"
         "</objectgroup></map>";
     GameDriver::Options o;
     o.offscreenGL = true;

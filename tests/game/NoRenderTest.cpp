@@ -48,7 +48,9 @@ Played play(int chapter, int level, bool noRender) {
 }  // namespace
 
 TEST(NoRender, PlaysFrameForFrameAsADrawnRunWithoutDrawingAnything) {
-    struct Case { int chapter, level; } cases[] = {{1, 5}, {2, 14}, {3, 13}, {3, 16}};
+    struct Case {
+        int chapter, level;
+    } cases[] = {{1, 5}, {2, 14}, {3, 13}, {3, 16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.chapter << "-" << c.level);
         Played drawn = play(c.chapter, c.level, false), bare = play(c.chapter, c.level, true);

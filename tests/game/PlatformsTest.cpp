@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/actors/Hero.h"
 #include "game/hazards/FireControlPitfall.h"
 #include "game/hazards/FirePitfall.h"
@@ -26,8 +26,8 @@
 
 using engine::Rect;
 using engine::Vec2;
-using testsupport::GameDriver;
 using testsupport::enterLevel;
+using testsupport::GameDriver;
 using testsupport::placeHero;
 
 namespace {
@@ -273,7 +273,8 @@ TEST(Platforms, BrokenPropertiesAreDefaultedOrSkippedWithOneLineAndNothingRunsAw
     ASSERT_EQ(layer->platforms.size(), platformsBefore + 5);
     ASSERT_EQ(layer->pitfalls.size(), trapsBefore + 4);  // two of the three lasers are left out
     std::vector<Vec2> before;
-    for (size_t i = platformsBefore; i < layer->platforms.size(); ++i) before.push_back(layer->platforms[i]->getPosition());
+    for (size_t i = platformsBefore; i < layer->platforms.size(); ++i)
+        before.push_back(layer->platforms[i]->getPosition());
     // The hero stays by the objects (they run only near him) for twenty seconds.
     Hero* hero = layer->getMyHero();
     for (int frame = 0; frame < 1200; ++frame) {
@@ -287,7 +288,7 @@ TEST(Platforms, BrokenPropertiesAreDefaultedOrSkippedWithOneLineAndNothingRunsAw
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
         EXPECT_LT(p.distance(before[i - platformsBefore]), 400);  // inside the little room
     }
-    EXPECT_EQ(layer->platforms[platformsBefore]->getPosition(), before[0]);      // the worded speed: still
+    EXPECT_EQ(layer->platforms[platformsBefore]->getPosition(), before[0]);     // the worded speed: still
     EXPECT_EQ(layer->platforms[platformsBefore + 1]->getSpeed(), Vec2(80, 0));  // the negative one shuttles
     EXPECT_NE(layer->platforms[platformsBefore + 1]->getPosition(), before[1]);
     EXPECT_EQ(layer->platforms[platformsBefore + 2]->getPosition(), before[2]);  // no end point: still

@@ -36,8 +36,8 @@
 #include "engine/skeleton/Timeline.h"
 #include "engine/tilemap/TMXMapInfo.h"
 #include "game/audio/CoinCascade.h"
-#include "game/data/CSVReader.h"
 #include "game/core/KindTable.h"
+#include "game/data/CSVReader.h"
 
 namespace fs = std::filesystem;
 using engine::FileUtils;
@@ -127,7 +127,8 @@ std::vector<Literal> gameLiterals() {
 }
 
 // A resource name: no spaces, ends in one of the extensions. Printf conversions allowed.
-const std::regex kResourceName(R"(^[A-Za-z0-9_./%+-]*\.(png|PNG|jpg|plist|json|atlas|tmx|csv|wav|mp3|ogg|fnt|ttf|fsh|pvr\.ccz)$)");
+const std::regex kResourceName(
+    R"(^[A-Za-z0-9_./%+-]*\.(png|PNG|jpg|plist|json|atlas|tmx|csv|wav|mp3|ogg|fnt|ttf|fsh|pvr\.ccz)$)");
 
 std::vector<std::string> numbered(const char* pattern, int first, int last) {
     std::vector<std::string> out;
@@ -195,8 +196,8 @@ const std::map<std::string, std::function<std::vector<std::string>()>>& knownPat
 
 std::vector<std::string> demoRigs(const char* ext) {
     std::vector<std::string> out;
-    for (const char* r : {"zhujiao1/zhujiao1", "zhujiao2/zhujiao2", "Soldiers_enemy/Soldiers_enemy", "Orc_enemy/Orc_enemy",
-                          "Mouse_enemy/Mouse_enemy", "Spiders_boss/Spiders_boss"})
+    for (const char* r : {"zhujiao1/zhujiao1", "zhujiao2/zhujiao2", "Soldiers_enemy/Soldiers_enemy",
+                          "Orc_enemy/Orc_enemy", "Mouse_enemy/Mouse_enemy", "Spiders_boss/Spiders_boss"})
         out.push_back(std::string("animations/") + r + ext);
     return out;
 }
@@ -221,62 +222,68 @@ std::vector<std::string> kindFiles(const char* ext, bool armatures, bool art) {
 // Literals that are only the end of a name the code builds around them ("tables/" + name + ".csv"),
 // by file: the names they end up in.
 const std::map<std::pair<std::string, std::string>, std::function<std::vector<std::string>()>>& knownFragments() {
-    static const std::map<std::pair<std::string, std::string>, std::function<std::vector<std::string>()>> table = {
-        {{"game/data/DbManager.cpp", ".csv"}, [] { return numbered("tables/enemy_config%d.csv", 1, 3); }},
-        // skeletons and their pictures named by the table of kinds
-        {{"game/actors/BaseArmature.cpp", ".json"}, [] { return kindFiles(".json", true, false); }},
-        {{"game/actors/BaseArmature.cpp", ".atlas"}, [] { return kindFiles(".atlas", true, false); }},
-        {{"game/level/GameLayer.cpp", ".png"}, [] { return kindFiles(".png", true, true); }},
-        {{"game/audio/MyAudioManager.cpp", ".mp3"}, [] { return numbered("audio/sence_m_%d.mp3", 1, 3); }},
-        // a coin spill's run of chimes, up the scale
-        {{"game/audio/CoinCascade.cpp", ".wav"}, [] {
-             std::vector<std::string> out = numbered("audio/gold_%d.wav", 2, CoinCascade::kNotes);
-             out.insert(out.begin(), "audio/gold.wav");
-             return out;
-         }},
-        {{"game/hazards/CommonPitfall.cpp", ".jpg"}, [] { return numbered("projectiles/water%d.jpg", 1, 5); }},
-        {{"devtools/demo/FormatsDemo.cpp", ".json"}, [] { return demoRigs(".json"); }},
-        {{"devtools/demo/FormatsDemo.cpp", ".atlas"}, [] { return demoRigs(".atlas"); }},
-        // the gameplay linter tells level maps by their ending among the files it is given
-        {{"devtools/lint/LevelLint.cpp", ".tmx"}, [] { return std::vector<std::string>(); }},
-        // the linter pairs a skeleton named on its command line with the atlas after it
-        {{"devtools/lint/LevelLint.cpp", ".json"}, [] { return std::vector<std::string>(); }},
-        {{"devtools/lint/LevelLint.cpp", ".atlas"}, [] { return std::vector<std::string>(); }},
-        // the contact sheet walks the tree for what exists: nothing to look up
-        {{"devtools/demo/ContactSheet.cpp", ".png"}, [] { return std::vector<std::string>(); }},
-        {{"devtools/demo/ContactSheet.cpp", ".plist"}, [] { return std::vector<std::string>(); }},
-        {{"devtools/demo/ContactSheet.cpp", ".json"}, [] { return std::vector<std::string>(); }},
-        {{"devtools/demo/ContactSheet.cpp", ".atlas"}, [] { return std::vector<std::string>(); }},
-        // the share button's screenshot is written, not read: no resource
-        {{"game/level/GameLayer.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
-        {{"game/menus/GameMainMenu.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
-        // the pop-ups' item pictures: "hero" or "heroShadow", and "weapon", joined with the number
-        {{"game/menus/HeroSelectLayer.cpp", ".png"}, [] {
-             std::vector<std::string> out = numbered("hero_%d.png", 1, 4), shadows = numbered("heroShadow_%d.png", 1, 4);
-             out.insert(out.end(), shadows.begin(), shadows.end());
-             return out;
-         }},
+    static const std::map<std::pair<std::string, std::string>, std::function<std::vector<std::string>()>>
+        table =
+            {
+                {{"game/data/DbManager.cpp", ".csv"}, [] { return numbered("tables/enemy_config%d.csv", 1, 3); }},
+                // skeletons and their pictures named by the table of kinds
+                {{"game/actors/BaseArmature.cpp", ".json"}, [] { return kindFiles(".json", true, false); }},
+                {{"game/actors/BaseArmature.cpp", ".atlas"}, [] { return kindFiles(".atlas", true, false); }},
+                {{"game/level/GameLayer.cpp", ".png"}, [] { return kindFiles(".png", true, true); }},
+                {{"game/audio/MyAudioManager.cpp", ".mp3"}, [] { return numbered("audio/sence_m_%d.mp3", 1, 3); }},
+                // a coin spill's run of chimes, up the scale
+                {{"game/audio/CoinCascade.cpp", ".wav"},
+                 [] {
+        std::vector<std::string> out = numbered("audio/gold_%d.wav", 2, CoinCascade::kNotes);
+        out.insert(out.begin(), "audio/gold.wav");
+        return out;
+                 }},
+                {{"game/hazards/CommonPitfall.cpp", ".jpg"}, [] { return numbered("projectiles/water%d.jpg", 1, 5); }},
+                {{"devtools/demo/FormatsDemo.cpp", ".json"}, [] { return demoRigs(".json"); }},
+                {{"devtools/demo/FormatsDemo.cpp", ".atlas"}, [] { return demoRigs(".atlas"); }},
+                // the gameplay linter tells level maps by their ending among the files it is given
+                {{"devtools/lint/LevelLint.cpp", ".tmx"}, [] { return std::vector<std::string>(); }},
+                // the linter pairs a skeleton named on its command line with the atlas after it
+                {{"devtools/lint/LevelLint.cpp", ".json"}, [] { return std::vector<std::string>(); }},
+                {{"devtools/lint/LevelLint.cpp", ".atlas"}, [] { return std::vector<std::string>(); }},
+                // the contact sheet walks the tree for what exists: nothing to look up
+                {{"devtools/demo/ContactSheet.cpp", ".png"}, [] { return std::vector<std::string>(); }},
+                {{"devtools/demo/ContactSheet.cpp", ".plist"}, [] { return std::vector<std::string>(); }},
+                {{"devtools/demo/ContactSheet.cpp", ".json"}, [] { return std::vector<std::string>(); }},
+                {{"devtools/demo/ContactSheet.cpp", ".atlas"}, [] { return std::vector<std::string>(); }},
+                // the share button's screenshot is written, not read: no resource
+                {{"game/level/GameLayer.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
+                {{"game/menus/GameMainMenu.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
+                // the pop-ups' item pictures: "hero" or "heroShadow", and "weapon", joined with the number
+                {{"game/menus/HeroSelectLayer.cpp", ".png"},
+                 [] {
+        std::vector<std::string> out = numbered("hero_%d.png", 1, 4), shadows = numbered("heroShadow_%d.png", 1, 4);
+        out.insert(out.end(), shadows.begin(), shadows.end());
+        return out;
+                 }},
         {{"game/menus/WeaponSelectLayer.cpp", ".png"}, [] { return numbered("weapon_%d.png", 1, 8); }},
         // the shop's cards: weapons, heroes (coloured or shadowed), the life and the decorations
-        {{"game/shop/TableViewLayer.cpp", ".png"}, [] {
-             std::vector<std::string> out = numbered("weapon_%d.png", 1, 8);
-             for (auto more : {numbered("hero_%d.png", 1, 4), numbered("heroShadow_%d.png", 1, 4),
-                               numbered("decoration_%d.png", 0, 9)})
-                 out.insert(out.end(), more.begin(), more.end());
-             return out;
+        {{"game/shop/TableViewLayer.cpp", ".png"},
+         [] {
+        std::vector<std::string> out = numbered("weapon_%d.png", 1, 8);
+        for (auto more :
+             {numbered("hero_%d.png", 1, 4), numbered("heroShadow_%d.png", 1, 4), numbered("decoration_%d.png", 0, 9)})
+            out.insert(out.end(), more.begin(), more.end());
+        return out;
          }},
         // the house's decorations and trophies (colour and grey icons); its share screenshot is written
         {{"game/house/HouseLayer.cpp", ".png"}, [] { return numbered("decoration_%d.png", 1, 9); }},
         {{"game/house/HouseLayer.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
-        {{"game/house/MyAchievement.cpp", ".png"}, [] {
-             std::vector<std::string> out = numbered("CJ%d.png", 1, 19), grey = numbered("CJ%d_gray.png", 1, 19);
-             out.insert(out.end(), grey.begin(), grey.end());
-             return out;
+        {{"game/house/MyAchievement.cpp", ".png"},
+         [] {
+        std::vector<std::string> out = numbered("CJ%d.png", 1, 19), grey = numbered("CJ%d_gray.png", 1, 19);
+        out.insert(out.end(), grey.begin(), grey.end());
+        return out;
          }},
         // the runner's check of the --screenshot file name: no resource
         {{"desktop/main.cpp", ".png"}, [] { return std::vector<std::string>(); }},
         {{"desktop/main.cpp", ".jpg"}, [] { return std::vector<std::string>(); }},
-    };
+        };
     return table;
 }
 
@@ -391,7 +398,7 @@ struct SkeletonNeeds {
     std::set<std::string> slots;  // each must show a region attachment in the setup pose
     std::set<std::string> anims;
     std::set<std::pair<std::string, std::string>> events;  // (animation, event it must fire)
-    std::set<std::string> regionSkins;                       // skins under which every slot shows a region
+    std::set<std::string> regionSkins;                     // skins under which every slot shows a region
 };
 
 // Enemy kind name -> skeleton base, from the table of kinds.
@@ -414,7 +421,8 @@ std::map<std::string, SkeletonNeeds> fixedNeeds() {
         h.slots = {"Body_Box", "weapon", "money"};
         h.anims = {"idle", "walk", "attack", "jump", "fall", "idle2"};
         h.events = {{"attack", "event_attack"}, {"attack", "event_speed"}, {"attack", "event_sound"}};
-        h.regionSkins = {"weapon", "skin01", "skin02", "skin03", "skin04", "skin05", "skin06", "skin07", "skin08", "skin09"};
+        h.regionSkins = {"weapon", "skin01", "skin02", "skin03", "skin04",
+                         "skin05", "skin06", "skin07", "skin08", "skin09"};
     }
     for (auto& [type, path] : enemySkeletons()) {
         n[path].slots.insert("Body_Box");
@@ -451,7 +459,7 @@ void addBehaviourNeeds(const std::string& type, const std::string& ai, SkeletonN
         s.events.insert({"attack", "event_attack"});
     }
     if (ai == "Enemy_Ai_Idle_Near_Attack" && (type == "Sneak_Attack" || type == "Cirrus"))
-        s.events.insert({"walk", "event_exist"});  // a hidden one shows itself on this event
+        s.events.insert({"walk", "event_exist"});         // a hidden one shows itself on this event
     if (ai == "Enemy_Ai_Boss1") s.anims.insert("skill");  // any event of "skill" fires the laser
     if (ai == "Enemy_Ai_Boss_Orc" || ai == "Enemy_Ai_Boss_Spider") s.events.insert({"skill", "event_skill"});
     if (ai == "Enemy_Ai_Boss_Spider" || ai == "Enemy_Ai_Boss_Computer") s.slots.insert("Body_Skill");
@@ -483,7 +491,8 @@ void firedEvents(const engine::skel::Animation& a, std::set<std::string>& names,
         for (auto& e : static_cast<const engine::skel::EventTimeline&>(*t).getEvents()) {
             if (!e.data) continue;
             names.insert(e.data->name);
-            if (e.data->name == "event_sound") sounds.insert(e.stringValue.empty() ? e.data->stringValue : e.stringValue);
+            if (e.data->name == "event_sound")
+                sounds.insert(e.stringValue.empty() ? e.data->stringValue : e.stringValue);
         }
     }
 }
@@ -524,7 +533,8 @@ TEST_F(ResourceAudit, EverySkeletonHasTheSlotsAnimationsAndEventsItsActorUses) {
             sk.setSlotsToSetupPose();
             for (auto& slot : need.slots)
                 if (!showsRegion(sk, slot))
-                    ADD_FAILURE() << path << ".json: slot \"" << slot << "\" shows no region attachment with skin \"" << skin << "\"";
+                    ADD_FAILURE() << path << ".json: slot \"" << slot << "\" shows no region attachment with skin \""
+                                  << skin << "\"";
         }
         for (auto& a : need.anims)
             if (!data->findAnimation(a)) ADD_FAILURE() << path << ".json: no animation \"" << a << "\"";
@@ -536,7 +546,8 @@ TEST_F(ResourceAudit, EverySkeletonHasTheSlotsAnimationsAndEventsItsActorUses) {
             }
             std::set<std::string> names, sounds;
             firedEvents(*a, names, sounds);
-            if (!names.count(ev)) ADD_FAILURE() << path << ".json: animation \"" << anim << "\" never fires \"" << ev << "\"";
+            if (!names.count(ev))
+                ADD_FAILURE() << path << ".json: animation \"" << anim << "\" never fires \"" << ev << "\"";
         }
         // Whatever an "event_sound" names is played from audio/.
         for (auto& a : data->animations) {
@@ -593,8 +604,9 @@ TEST_F(ResourceAudit, EveryMapHasItsLayersGroupsKnownTypeNamesAndEnemyRows) {
         for (auto& g : info.getObjectGroups()) groups.insert(g.getGroupName());
         for (const char* l : {"map", "midView", "forward"})
             if (!layers.count(l)) ADD_FAILURE() << map << ": no tile layer \"" << l << "\"";
-        std::vector<std::string> wanted = house ? std::vector<std::string>{"objectsGroupInHomeMap"}
-                                                : std::vector<std::string>{"enemyGroup", "platformGroup", "coinGroup", "objectsGroup"};
+        std::vector<std::string> wanted =
+            house ? std::vector<std::string>{"objectsGroupInHomeMap"}
+                  : std::vector<std::string>{"enemyGroup", "platformGroup", "coinGroup", "objectsGroup"};
         for (auto& g : wanted)
             if (!groups.count(g)) ADD_FAILURE() << map << ": no object group \"" << g << "\"";
         if (info.getTileSize().width != 32 || info.getTileSize().height != 32)
@@ -604,7 +616,8 @@ TEST_F(ResourceAudit, EveryMapHasItsLayersGroupsKnownTypeNamesAndEnemyRows) {
         if (!house) {
             int chapter = map[6] - '0';
             std::string csv = "tables/enemy_config" + std::to_string(chapter) + ".csv";
-            enemies.reset(CSVReader::Instance()->GenerateTable("audit_enemies", FileUtils::getInstance()->getStringFromFile(csv)));
+            enemies.reset(CSVReader::Instance()->GenerateTable("audit_enemies",
+                                                               FileUtils::getInstance()->getStringFromFile(csv)));
         }
         for (auto& g : info.getObjectGroups()) {
             auto cat = catalogues.find(g.getGroupName());
@@ -615,7 +628,8 @@ TEST_F(ResourceAudit, EveryMapHasItsLayersGroupsKnownTypeNamesAndEnemyRows) {
                 std::string what = map + ": " + g.getGroupName() + " object " + get("id") + " (" + get("ID") + ")";
                 if (g.getGroupName() == "objectsGroupInHomeMap") {
                     std::string id = get("ID");
-                    if (id != "Born" && id.find("CJ") == std::string::npos && id.find("decoration") == std::string::npos)
+                    if (id != "Born" && id.find("CJ") == std::string::npos &&
+                        id.find("decoration") == std::string::npos)
                         ADD_FAILURE() << what << ": the house reads only \"Born\", \"CJ…\" and \"…decoration…\"";
                     continue;
                 }
@@ -623,10 +637,12 @@ TEST_F(ResourceAudit, EveryMapHasItsLayersGroupsKnownTypeNamesAndEnemyRows) {
                 if (!known(cat->second.first, get("ID")))
                     ADD_FAILURE() << what << ": \"ID\" is not a " << cat->second.first << " in names.plist";
                 if (cat->second.second && !known(cat->second.second, get("AI")))
-                    ADD_FAILURE() << what << ": \"AI\" " << get("AI") << " is not a " << cat->second.second << " in names.plist";
+                    ADD_FAILURE() << what << ": \"AI\" " << get("AI") << " is not a " << cat->second.second
+                                  << " in names.plist";
                 for (const char* k : vectorKeys)
                     if (m.count(k) && !std::regex_match(get(k), vec))
-                        ADD_FAILURE() << what << ": \"" << k << "\" is \"" << get(k) << "\", not two numbers and a space";
+                        ADD_FAILURE() << what << ": \"" << k << "\" is \"" << get(k)
+                                      << "\", not two numbers and a space";
                 for (const char* k : tileKeys) {
                     float x = 0, y = 0;
                     if (m.count(k) && std::sscanf(get(k).c_str(), "%f %f", &x, &y) == 2 &&

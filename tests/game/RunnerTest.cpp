@@ -16,8 +16,11 @@ namespace fs = std::filesystem;
 using testsupport::TempDir;
 
 TEST(Runner, HeadlessRunLogsTheSceneAndWritesANonBlankScreenshot) {
-    struct Case { std::vector<std::string> extra; const char* scene; } cases[] = {
-        {{}, "scene "},                              // the game itself
+    struct Case {
+        std::vector<std::string> extra;
+        const char* scene;
+    } cases[] = {
+        {{}, "scene "},  // the game itself
         {{"--demo", "engine"}, "scene DemoLayer"},
     };
     for (const Case& c : cases) {
@@ -59,7 +62,10 @@ TEST(Runner, NoRenderRunsAndHelpListsTheFlags) {
 }
 
 TEST(Runner, BadCommandLinesExitWithStatusTwoAndOneLine) {
-    struct Case { std::vector<std::string> args; const char* mentions; } cases[] = {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
         {{"--bogus"}, "--bogus"},
         {{"stray"}, "stray"},
         {{"--frames"}, "--frames"},

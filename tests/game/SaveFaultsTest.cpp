@@ -3,11 +3,12 @@
 // and the tally reaches the file once writes succeed again; a locked store holds up no frame;
 // coins and counters at the int limits stay there instead of wrapping.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <climits>
 #include <map>
 #include <string>
+
+#include <sqlite3.h>
 
 #include "engine/resource/UserDefault.h"
 #include "game/data/UserData.h"
@@ -90,8 +91,8 @@ TEST(SaveFaults, AHeadlessRunOnALockedStorePlaysOnAndSaysSoOnce) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((dir / engine::UserDefault::kFileName).c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    auto locked = testsupport::runIronleap({"--headless", "--no-render", "--save", dir.path(), "--level", "1-1",
-                                            "--frames", "120"});
+    auto locked = testsupport::runIronleap(
+        {"--headless", "--no-render", "--save", dir.path(), "--level", "1-1", "--frames", "120"});
     auto inspected = testsupport::runIronleap({"--save", dir.path(), "--print-save"});
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);

@@ -7,10 +7,6 @@
 // find nothing to complain about.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -21,6 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/resource/UserDefault.h"
 #include "game/data/UserData.h"
 #include "support/TestFiles.h"
@@ -28,10 +28,10 @@
 namespace {
 
 struct ChildRun {
-    bool killed = false;   // ended by SIGKILL
-    bool granted = false;  // reported the first-run grants as made
-    long committed = 0;    // the last tally it reported as committed
-    long writes = -1;      // "writes <n>" of a run that was not killed
+    bool killed = false;                  // ended by SIGKILL
+    bool granted = false;                 // reported the first-run grants as made
+    long committed = 0;                   // the last tally it reported as committed
+    long writes = -1;                     // "writes <n>" of a run that was not killed
     std::vector<std::string> complaints;  // "save: ..." lines
     std::map<std::string, int> targets;   // the achievement targets a level run reported
 };
@@ -135,7 +135,8 @@ long checkStore(const std::string& dir, const ChildRun& run, Tally& tally, const
     // The grants: all four or none.
     int grants = int(values.count("c1_level1") + values.count("sdfsdfsfb_0..uyfdgfdgdfg") +
                      entries.count(UserData::kLifeClockKey) + values.count(UserData::kCoinsKey));
-    if (grants != 0 && grants != 4) tally.fail(&Tally::torn, where + ": first-run grants torn, " + std::to_string(grants) + " of 4");
+    if (grants != 0 && grants != 4)
+        tally.fail(&Tally::torn, where + ": first-run grants torn, " + std::to_string(grants) + " of 4");
     if (run.granted && grants == 0) tally.fail(&Tally::lost, where + ": the grants were reported and are gone");
     int round = 0;
     bool whole = true;
@@ -156,8 +157,8 @@ long checkStore(const std::string& dir, const ChildRun& run, Tally& tally, const
     for (int r = 1; r <= round + 1; ++r) whole = whole && (value("chest_" + std::to_string(r)) == 1) == (r <= round);
     if (!whole) tally.fail(&Tally::torn, where + ": a level's save torn at round " + std::to_string(round));
     if (round < run.committed)
-        tally.fail(&Tally::lost, where + ": round " + std::to_string(run.committed) + " was committed, the store holds " +
-                                     std::to_string(round));
+        tally.fail(&Tally::lost, where + ": round " + std::to_string(run.committed) +
+                                     " was committed, the store holds " + std::to_string(round));
     return round;
 }
 
@@ -168,9 +169,9 @@ void noteComplaints(const ChildRun& run, Tally& tally, const std::string& where)
 }  // namespace
 
 TEST(SaveKill, KilledAtEveryWriteAndAtRandomEverySaveIsWholeAndNoCommitIsLost) {
-    constexpr long kRounds = 3;      // levels won per run killed at a write
-    constexpr int kLanes = 4;        // children at once
-    constexpr int kRandomKills = 50; // per lane, each on the lane's growing store
+    constexpr long kRounds = 3;       // levels won per run killed at a write
+    constexpr int kLanes = 4;         // children at once
+    constexpr int kRandomKills = 50;  // per lane, each on the lane's growing store
 
     // One undisturbed run tells how many writes a first launch and kRounds won levels make, and
     // the achievement targets.
@@ -193,7 +194,10 @@ TEST(SaveKill, KilledAtEveryWriteAndAtRandomEverySaveIsWholeAndNoCommitIsLost) {
                 tally.fail(&Tally::unreadable, where + ": the child was not killed");
                 continue;
             }
-            { std::lock_guard<std::mutex> lock(tally.mutex); ++tally.kills; }
+            {
+                std::lock_guard<std::mutex> lock(tally.mutex);
+                ++tally.kills;
+            }
             noteComplaints(run, tally, where);
             long round = checkStore(dir.path(), run, tally, where, targets);
             // The game's next launch: opens without complaint and carries on from there.
@@ -214,7 +218,10 @@ TEST(SaveKill, KilledAtEveryWriteAndAtRandomEverySaveIsWholeAndNoCommitIsLost) {
             ::usleep(useconds_t(delayUs(random)));
             child.kill();
             ChildRun run = child.wait();
-            if (run.killed) { std::lock_guard<std::mutex> lock(tally.mutex); ++tally.kills; }
+            if (run.killed) {
+                std::lock_guard<std::mutex> lock(tally.mutex);
+                ++tally.kills;
+            }
             noteComplaints(run, tally, where);
             checkStore(dir.path(), run, tally, where, level ? targets : nullptr);
         }

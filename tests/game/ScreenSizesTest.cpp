@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/gles2/GLSurface.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/gles2/GLSurface.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
-#include "engine/scene/Sprite.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "game/app/AppDelegate.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelSession.h"
@@ -32,7 +32,9 @@ using testsupport::GameDriver;
 
 namespace {
 
-struct Screen { int width, height; };
+struct Screen {
+    int width, height;
+};
 constexpr Screen kScreens[] = {{2340, 1080}, {2400, 1080}, {1024, 768}, {1600, 1200}, {600, 600}, {2272, 640}};
 
 GameDriver::Options optionsFor(const Screen& s) {
@@ -73,10 +75,19 @@ bool overlap(const Rect& a, const Rect& b) {
 }
 
 void expectHudControlsApart(HudLayer* hud) {
-    struct Control { const char* name; const engine::Node* node; } controls[] = {
-        {"left", hud->leftArrow}, {"right", hud->rightArrow}, {"attack", hud->attackButton}, {"jump", hud->jumpButton},
-        {"pause", hud->pauseItem}, {"mini-map", hud->miniMapClip}, {"coins", hud->coinsLabel->getParent()},
-        {"lives", hud->lifeLabel->getParent()}, {"hit points", hud->hpLabel->getParent()},
+    struct Control {
+        const char* name;
+        const engine::Node* node;
+    } controls[] = {
+        {"left", hud->leftArrow},
+        {"right", hud->rightArrow},
+        {"attack", hud->attackButton},
+        {"jump", hud->jumpButton},
+        {"pause", hud->pauseItem},
+        {"mini-map", hud->miniMapClip},
+        {"coins", hud->coinsLabel->getParent()},
+        {"lives", hud->lifeLabel->getParent()},
+        {"hit points", hud->hpLabel->getParent()},
         {"chests", hud->chestIcons[0]->getParent()},
     };
     engine::Director* director = engine::Director::getInstance();
@@ -111,10 +122,14 @@ TEST(ScreenSizes, BackdropsCoverTheViewAndHudControlsStayApart) {
             LevelSession::startLevel(chapter, 1);
             d.step();
             expectCovered("loading");
-            ASSERT_TRUE(d.stepUntil([&] {
+            ASSERT_TRUE(d.stepUntil(
+                [&] {
                 return d.director()->getScenesStarted() > started && gameLayer && gameLayer->getParent() == d.scene() &&
                        gameLayer->getMyHero();
-            }, 600)) << (d.scene() ? d.scene()->getSceneName() : "no scene") << " " << d.director()->getScenesStarted() - started;
+                },
+                600))
+                << (d.scene() ? d.scene()->getSceneName() : "no scene") << " "
+                << d.director()->getScenesStarted() - started;
             d.step(2);
             expectCovered("level");
             ASSERT_NE(gameLayer->hud, nullptr);

@@ -3,12 +3,12 @@
 // and into 1-2; and the same session recorded in a window, replayed headless.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+
+#include <stdlib.h>
 
 #include "support/RunBinary.h"
 #include "support/TestFiles.h"
@@ -70,8 +70,8 @@ TEST(ScriptFlow, FromTheLogoThroughOneOneWonByItsReplayIntoOneTwo) {
     // The save holds 1-1 won with three stars and its chests, and 1-2 open.
     auto save = runIronleap({"--print-save", "--save", t / "save"});
     ASSERT_EQ(save.status, 0) << save.err;
-    for (const char* entry : {"\nc1_level2\t1\n", "\nc1_level_1_chest1\t1\n", "\nc1_level_1_chest3\t1\n",
-                              "c1_level1_dfdsgdfgd\t3\n"})
+    for (const char* entry :
+         {"\nc1_level2\t1\n", "\nc1_level_1_chest1\t1\n", "\nc1_level_1_chest3\t1\n", "c1_level1_dfdsgdfgd\t3\n"})
         EXPECT_NE(save.out.find(entry), std::string::npos) << entry << "\n" << save.out;
 }
 

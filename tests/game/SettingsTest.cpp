@@ -15,9 +15,9 @@
 #include "engine/scene/Sprite.h"
 #include "game/actors/Hero.h"
 #include "game/app/AppDelegate.h"
+#include "game/audio/MyAudioManager.h"
 #include "game/core/SceneTable.h"
 #include "game/core/VisibleRect.h"
-#include "game/audio/MyAudioManager.h"
 #include "game/data/GameSettings.h"
 #include "game/data/KeyBindings.h"
 #include "game/data/UserData.h"
@@ -88,7 +88,8 @@ TEST(Settings, PanelChangesAreAppliedAtOnceAndKeptAcrossARestart) {
     ASSERT_EQ(printed.status, 0) << printed.err;
     for (const std::string& line : std::vector<std::string>{
              "settings_music_volume\t80", "settings_effects_volume\t90", "settings_assist_coyote\t1",
-             "settings_assist_game_speed\t90", "settings_screen_shake\t0", "settings_key_jump\t" + std::to_string(int(KeyCode::KEY_L))})
+             "settings_assist_game_speed\t90", "settings_screen_shake\t0",
+             "settings_key_jump\t" + std::to_string(int(KeyCode::KEY_L))})
         EXPECT_NE(printed.out.find(line + "\n"), std::string::npos) << line << "\n" << printed.out;
 
     GameDriver::Options o;

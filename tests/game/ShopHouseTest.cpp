@@ -4,37 +4,37 @@
 // probed grey until bought, and each tutorial shown once.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "engine/render/gles2/GLSurface.h"
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/render/Renderer.h"
-#include "engine/scene/SpriteFrameCache.h"
+#include "engine/render/gles2/GLSurface.h"
 #include "engine/resource/UserDefault.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/actors/Hero.h"
+#include "game/audio/EffectGrey.h"
+#include "game/audio/EffectSprite.h"
 #include "game/core/NodeFinder.h"
 #include "game/core/SceneTable.h"
 #include "game/core/VisibleRect.h"
-#include "game/audio/EffectGrey.h"
-#include "game/audio/EffectSprite.h"
 #include "game/data/TextFactory.h"
 #include "game/data/UserData.h"
+#include "game/house/HouseLayer.h"
+#include "game/house/MyAchievement.h"
 #include "game/level/GameLayer.h"
 #include "game/level/LevelSession.h"
 #include "game/menus/GameWorldMenu.h"
 #include "game/shop/CustomTableViewCell.h"
-#include "game/house/HouseLayer.h"
-#include "game/house/MyAchievement.h"
 #include "game/shop/ShopLayer.h"
 #include "game/shop/TableViewLayer.h"
 #include "game/ui/EnsureDialog.h"
@@ -116,7 +116,7 @@ TEST(Shop, BuysEachKindOnceThroughTheConfirmationAndRefusesWhatItMust) {
     ShopLayer* shop = f.open();
     ASSERT_TRUE(shop);
     f.data->addCurrentLife(4 - f.data->getCurrentLife());  // after the menu's own life check
-    EXPECT_TRUE(f.data->isBoughtWeaponIndex(0));  // the first weapon always comes free
+    EXPECT_TRUE(f.data->isBoughtWeaponIndex(0));           // the first weapon always comes free
 
     // A player's taps: the second weapon's buy button, then Yes.
     CustomTableViewCell* card = shop->list(1)->cardAt(1);
@@ -370,10 +370,12 @@ TEST(Tutorials, TheLevelTutorialRunsTwelveSecondsOnceAndNeverAgain) {
     // Each caption names the control the spotlight is on, and that control is on screen.
     HudLayer* hud = level->hud;
     const Vec2 pause = hud->pauseItem->convertToWorldSpace(hud->pauseItem->getAnchorPointInPoints());
-    const std::map<std::string, Vec2> lit = {
-        {TextFactory::getInstance()->getText("h1"), hud->leftPos},   {TextFactory::getInstance()->getText("h2"), hud->rightPos},
-        {TextFactory::getInstance()->getText("h3"), hud->jumpPos},   {TextFactory::getInstance()->getText("h4"), hud->attackPos},
-        {TextFactory::getInstance()->getText("h5"), hud->chestPos},  {TextFactory::getInstance()->getText("h6"), pause}};
+    const std::map<std::string, Vec2> lit = {{TextFactory::getInstance()->getText("h1"), hud->leftPos},
+                                             {TextFactory::getInstance()->getText("h2"), hud->rightPos},
+                                             {TextFactory::getInstance()->getText("h3"), hud->jumpPos},
+                                             {TextFactory::getInstance()->getText("h4"), hud->attackPos},
+                                             {TextFactory::getInstance()->getText("h5"), hud->chestPos},
+                                             {TextFactory::getInstance()->getText("h6"), pause}};
     const engine::Rect visible = VisibleRect::getVisibleRect();
     std::vector<std::string> captions;
     for (int i = 0; i < 60 * 13 && level->getChildByTag(GuideLayer::kTag); ++i) {
@@ -460,7 +462,9 @@ namespace {
 // With IRONLEAP_SCREENSHOTS=DIR, the frame drawn next is also written to DIR/name.png.
 void shoot(GameDriver& d, const std::string& name) {
     const char* dir = std::getenv("IRONLEAP_SCREENSHOTS");
-    if (dir && *dir) d.director()->getRenderer()->captureScreen([](bool, const std::string&) {}, std::string(dir) + "/" + name + ".png");
+    if (dir && *dir)
+        d.director()->getRenderer()->captureScreen([](bool, const std::string&) {},
+                                                   std::string(dir) + "/" + name + ".png");
     d.step();
 }
 int brightness(const Px& p) { return p.r + p.g + p.b; }

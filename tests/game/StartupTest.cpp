@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/resource/FileUtils.h"
@@ -19,8 +21,6 @@
 #include "support/GameDriver.h"
 #include "support/RunBinary.h"
 #include "support/TestFiles.h"
-
-#include <unistd.h>
 
 using engine::Size;
 using testsupport::GameDriver;
@@ -39,12 +39,13 @@ std::string sceneName(GameDriver& d) { return d.scene() ? d.scene()->getSceneNam
 }  // namespace
 
 TEST(Startup, DesignResolutionFollowsTheFrame) {
-    struct Case { Size frame; Size design; const char* branch; } cases[] = {
-        {{2048, 1536}, {1024, 768}, "ipad"},
-        {{1024, 600}, {1024, 768}, "ipad"},
-        {{1334, 750}, {1334, 750}, "iphone6"},
-        {{1280, 720}, {1136, 640}, ""},
-        {{568, 320}, {1136, 640}, ""},
+    struct Case {
+        Size frame;
+        Size design;
+        const char* branch;
+    } cases[] = {
+        {{2048, 1536}, {1024, 768}, "ipad"}, {{1024, 600}, {1024, 768}, "ipad"}, {{1334, 750}, {1334, 750}, "iphone6"},
+        {{1280, 720}, {1136, 640}, ""},      {{568, 320}, {1136, 640}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame.width);
@@ -131,8 +132,9 @@ TEST(Startup, HostExitEndsTheRunAfterTheEndHandler) {
     EXPECT_FALSE(d.director()->isEnded());
     EXPECT_TRUE(host::HostActivity::call("exit"));
     EXPECT_TRUE(d.director()->isEnded());
-    for (const std::string& line : std::vector<std::string>{"host share", "host share: " + d.saveDir() + "screenshoot.jpg", "host gamegift",
-                                   "host noSuchMethod", "host exit", "over end"})
+    for (const std::string& line :
+         std::vector<std::string>{"host share", "host share: " + d.saveDir() + "screenshoot.jpg", "host gamegift",
+                                  "host noSuchMethod", "host exit", "over end"})
         EXPECT_TRUE(d.logContains(line)) << line;
     EXPECT_EQ(readLines(d.saveDir() + "analytics.jsonl").back(), R"({"call":"end"})");
 }
@@ -155,8 +157,8 @@ TEST(Startup, HeadlessRunsOfTheProgramGrantOnceAndShowTheSave) {
 
         auto save = testsupport::runIronleap({"--save", dir, "--print-save"});
         ASSERT_EQ(save.status, 0) << save.err;
-        for (const char* line : {"abcdefg\t1000\n", "c1_level1\t1\n", "sdfsdfsfb_0..uyfdgfdgdfg\t1\n",
-                                 "wigerjw3435egdrfsgsd\t1\n"})
+        for (const char* line :
+             {"abcdefg\t1000\n", "c1_level1\t1\n", "sdfsdfsfb_0..uyfdgfdgdfg\t1\n", "wigerjw3435egdrfsgsd\t1\n"})
             EXPECT_NE(save.out.find(line), std::string::npos) << line << save.out;
         EXPECT_NE(save.out.find("%ld\t"), std::string::npos) << save.out;
     }

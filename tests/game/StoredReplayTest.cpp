@@ -102,8 +102,8 @@ TEST_P(StoredReplay, WinsItsLevelWithAllThreeChestsOnItsShape) {
         at = end == std::string::npos ? run.out.size() : end + 1;
     }
     ASSERT_TRUE(got.won && got.chests >= 3 && got.stars == want.stars)
-        << level << ": the replay no longer wins with three chests and " << want.stars << " stars: "
-        << (got.resultLine.empty() ? "no result line" : got.resultLine) << whatWentWrong(trace, got)
+        << level << ": the replay no longer wins with three chests and " << want.stars
+        << " stars: " << (got.resultLine.empty() ? "no result line" : got.resultLine) << whatWentWrong(trace, got)
         << "; make it again with " << again;
 }
 

@@ -53,12 +53,16 @@ std::vector<SceneTextures> scenesOf(const std::string& log) {
 }  // namespace
 
 TEST(TextureBudget, EveryChaptersLevelSceneStartsWithinAPhonesTextureMemory) {
-    struct Case { const char* level; bool sixteenBit; } cases[] = {{"1-1", false}, {"2-9", false}, {"3-16", true}};
+    struct Case {
+        const char* level;
+        bool sixteenBit;
+    } cases[] = {{"1-1", false}, {"2-9", false}, {"3-16", true}};
     const size_t kBudget = 48'000'000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         fs::path save = fs::temp_directory_path() / ("ironleap-texbudget-" + std::to_string(::getpid()));
-        auto r = testsupport::runIronleap({"--no-render", "--save", save.string(), "--level", c.level, "--frames", "90"});
+        auto r =
+            testsupport::runIronleap({"--no-render", "--save", save.string(), "--level", c.level, "--frames", "90"});
         fs::remove_all(save);
         ASSERT_EQ(r.status, 0) << r.err;
         std::vector<SceneTextures> scenes = scenesOf(r.err);
@@ -68,9 +72,7 @@ TEST(TextureBudget, EveryChaptersLevelSceneStartsWithinAPhonesTextureMemory) {
         ASSERT_TRUE(level) << r.err;
         EXPECT_GT(level->count, 5u);  // the HUD, backdrop and projectile sheets, the tiles, the actors
         EXPECT_LE(level->rgba8888, kBudget);
-        if (c.sixteenBit)
-            EXPECT_LT(level->bytes, level->rgba8888);
-        else
-            EXPECT_EQ(level->bytes, level->rgba8888);
+        if (c.sixteenBit) EXPECT_LT(level->bytes, level->rgba8888);
+        else EXPECT_EQ(level->bytes, level->rgba8888);
     }
 }

@@ -30,7 +30,9 @@ TEST(TileSeams, AMapAtFractionalScalesAndOffsetsShowsNoLineOfItsNeighbourTiles) 
     ASSERT_TRUE(sheet.initWithRawData(px.data(), 64, 64, false));
     ASSERT_TRUE(sheet.saveToFile(dir / "seams.png"));
     std::string rows;
-    for (int r = 0; r < 12; ++r) rows += std::string("1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1") + (r < 11 ? ",\n" : "\n");
+    for (int r = 0; r < 12; ++r)
+        rows += std::string("1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1") +
+                (r < 11 ? ",\n" : "\n");
     const std::string tmx =
         "<?xml version=\"1.0\"?>\n<map version=\"1.0\" orientation=\"orthogonal\" width=\"40\" height=\"12\" "
         "tilewidth=\"32\" tileheight=\"32\">\n <tileset firstgid=\"1\" name=\"s\" tilewidth=\"32\" tileheight=\"32\" "

@@ -3,16 +3,16 @@
 // on, and replayed headless it goes through the same scenes to the same save.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <string>
 #include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/RunBinary.h"
 #include "support/TestFiles.h"
@@ -22,7 +22,9 @@ using testsupport::runIronleap;
 using testsupport::TempDir;
 
 namespace {
-bool onPath(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+bool onPath(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // An X server of its own for the test: started on a display it picks itself, ended (its socket
 // and lock file gone with it) when the test ends.
@@ -30,8 +32,8 @@ class XServer {
 public:
     explicit XServer(const TempDir& dir) {
         const std::string displayFile = dir / "display";
-        const std::string cmd = "Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>" + displayFile +
-                                " >/dev/null 2>&1 & echo $!";
+        const std::string cmd =
+            "Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>" + displayFile + " >/dev/null 2>&1 & echo $!";
         if (FILE* p = ::popen(cmd.c_str(), "r")) {
             if (std::fscanf(p, "%d", &pid_) != 1) pid_ = -1;
             ::pclose(p);
@@ -48,7 +50,8 @@ public:
     ~XServer() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGTERM);
-        for (int i = 0; i < 100 && ::kill(pid_, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (int i = 0; i < 100 && ::kill(pid_, 0) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     const std::string& display() const { return display_; }
 

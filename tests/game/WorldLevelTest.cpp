@@ -10,8 +10,8 @@
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/actors/Hero.h"
 #include "game/actors/Propers.h"
-#include "game/core/VisibleRect.h"
 #include "game/core/Pitfall.h"
+#include "game/core/VisibleRect.h"
 #include "game/level/GameLayer.h"
 #include "game/world/FarBackground.h"
 #include "game/world/GameMap.h"
@@ -20,8 +20,8 @@
 #include "support/LevelEntry.h"
 
 using engine::Vec2;
-using testsupport::GameDriver;
 using testsupport::enterLevel;
+using testsupport::GameDriver;
 
 namespace {
 

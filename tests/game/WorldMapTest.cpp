@@ -45,8 +45,8 @@ TEST(WorldMap, ObjectsOfARealLevelReachTheirSpawningCalls) {
     // 10 spikes, 3 boxes, the record point, the exit and the start marker as common traps, one
     // hidden passage and 2 death zones, 3 gold chests, 2 signs and a death sign.
     const std::map<std::string, int> expected = {
-        {"addEnemy", 5},          {"addPropers", 53},       {"addCommonPitfall", 16}, {"addBornPos", 1},
-        {"addHiddenPitfall", 3},  {"addGoldChestPitfall", 3}, {"addIndicator", 3},
+        {"addEnemy", 5},         {"addPropers", 53},         {"addCommonPitfall", 16}, {"addBornPos", 1},
+        {"addHiddenPitfall", 3}, {"addGoldChestPitfall", 3}, {"addIndicator", 3},
     };
     EXPECT_EQ(l.counts, expected);
 

@@ -1,9 +1,9 @@
 // Native side of the JVM bridge tests: the calls the game makes to its host, reachable from the
 // Java test drivers.
-#include <jni.h>
-
 #include <string>
 #include <thread>
+
+#include <jni.h>
 
 #include "engine/resource/FileUtils.h"
 #include "host/HostActivity.h"

@@ -1,12 +1,11 @@
 // A clipping node hides its content outside its stencil (or inside it, inverted), with the
 // stencil placed in the clipping node's space; a sprite stencil's transparent texels clip nothing
 // under an alpha threshold. Drawn offscreen and probed.
-#include "render/OffscreenFixture.h"
-
 #include "engine/render/Texture2D.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Sprite.h"
+#include "render/OffscreenFixture.h"
 
 using namespace rendertest;
 

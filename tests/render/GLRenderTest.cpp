@@ -10,11 +10,11 @@
 
 #include "OffscreenFixture.h"
 #include "engine/core/Director.h"
-#include "engine/scene/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramState.h"
+#include "engine/scene/EventDispatcher.h"
 #include "support/TestFiles.h"
 
 using namespace engine;
@@ -96,10 +96,8 @@ TEST_F(GLRender, StencilClipsContentToTheShapeOrItsOutside) {
     };
     for (const Case& c : cases) {
         renderer->addStencilState(StencilState::beginWrite(c.threshold, c.inverted));
-        if (c.textured)
-            quad(0, 0, 64, 64, Color4B::WHITE, shape);
-        else
-            quad(0, 0, 32, 64, Color4B::WHITE);
+        if (c.textured) quad(0, 0, 64, 64, Color4B::WHITE, shape);
+        else quad(0, 0, 32, 64, Color4B::WHITE);
         renderer->addStencilState(StencilState::beginTest());
         quad(0, 0, 64, 64, Color4B(255, 0, 0, 255));
         renderer->addStencilState(StencilState::end());
@@ -190,7 +188,9 @@ TEST_F(GLRender, RecreatedContextRaisesTheEventAndProgramsStillDraw) {
 
 TEST_F(GLRender, CaptureSavesTheFrameAndReportsOnce) {
     testsupport::TempDir tmp;
-    struct Case { std::string path; bool ok;
+    struct Case {
+        std::string path;
+        bool ok;
     } cases[] = {
         {tmp / "capture.png", true},
         {tmp / "capture.jpg", true},
@@ -199,8 +199,13 @@ TEST_F(GLRender, CaptureSavesTheFrameAndReportsOnce) {
     for (const Case& c : cases) {
         int calls = 0;
         bool ok = !c.ok;
-        renderer->captureScreen([&](bool success, const std::string& path) { ++calls; ok = success; EXPECT_EQ(path, c.path); },
-                                c.path);
+        renderer->captureScreen(
+            [&](bool success, const std::string& path) {
+            ++calls;
+            ok = success;
+            EXPECT_EQ(path, c.path);
+            },
+            c.path);
         quad(0, 0, 32, 64, Color4B(255, 0, 0, 255));
         renderer->render();
         renderer->render();  // a later frame does not call again
@@ -225,7 +230,12 @@ TEST(NullCapture, FailsWithoutAFrame) {
     Renderer renderer;
     int calls = 0;
     bool ok = true;
-    renderer.captureScreen([&](bool success, const std::string&) { ++calls; ok = success; }, "/tmp/none.png");
+    renderer.captureScreen(
+        [&](bool success, const std::string&) {
+        ++calls;
+        ok = success;
+        },
+        "/tmp/none.png");
     renderer.render();
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(ok);

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "OffscreenFixture.h"
-#include "support/TestFiles.h"
 #include "engine/base/Log.h"
 #include "engine/render/BMFontConfiguration.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -22,7 +22,8 @@ namespace {
 
 // The two-digit font of our .fnt notes: '0' and '1', kerning 1 -> 0 of -1. The page is white.
 const char* kDigits =
-    "info face=\"Digits Bold\" size=24 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=1,1 outline=0\r\n"
+    "info face=\"Digits Bold\" size=24 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
+    "padding=0,0,0,0 spacing=1,1 outline=0\r\n"
     "common lineHeight=28 base=22 scaleW=128 scaleH=64 pages=1 packed=0\r\n"
     "page id=0 file=\"digits_0.png\"\r\n"
     "chars count=3\r\n"
@@ -51,7 +52,10 @@ const char* kTTF = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 }  // namespace
 
 TEST(BMFont, RejectsBrokenFilesWithTheLine) {
-    struct Case { const char* text; const char* why; } cases[] = {
+    struct Case {
+        const char* text;
+        const char* why;
+    } cases[] = {
         {"info face=\"x\"\ncommon lineHeight=abc base=1\npage id=0 file=\"a.png\"\n", "line 2"},
         {"common lineHeight=10 base=8\n", "no page"},
         {"common lineHeight=10 base=8\npage id=0 file=\"a.png\"\nchar id=65 x=0 y=0 width=5 height=5 page=3\n", "page"},
@@ -84,8 +88,13 @@ TEST_F(LabelRender, BMFontGlyphsFollowOffsetsKerningLinesAndAlignment) {
     EXPECT_EQ(l->getContentSize(), Size(29, 28));
     EXPECT_FLOAT_EQ(l->getGlyphQuads()[0].vertices.y, 28 - (4 + 18));  // y up from the block's bottom
 
-    struct Case { TextHAlignment align; float secondLineX; } cases[] = {
-        {TextHAlignment::LEFT, 3}, {TextHAlignment::CENTER, 7 + 3}, {TextHAlignment::RIGHT, 14 + 3},
+    struct Case {
+        TextHAlignment align;
+        float secondLineX;
+    } cases[] = {
+        {TextHAlignment::LEFT, 3},
+        {TextHAlignment::CENTER, 7 + 3},
+        {TextHAlignment::RIGHT, 14 + 3},
     };
     for (const Case& c : cases) {
         l->setAlignment(c.align);

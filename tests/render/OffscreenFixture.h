@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "engine/render/gles2/GLSurface.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gles2/GLES2Backend.h"
+#include "engine/render/gles2/GLSurface.h"
 
 namespace rendertest {
 

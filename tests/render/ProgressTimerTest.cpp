@@ -1,12 +1,11 @@
 // A progress timer shows the part of its sprite its percentage asks for: a bar filling from the
 // bottom up, a pie swept clockwise from twelve o'clock. Drawn offscreen and probed.
-#include "render/OffscreenFixture.h"
-
 #include <vector>
 
 #include "engine/render/Texture2D.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
+#include "render/OffscreenFixture.h"
 
 using namespace rendertest;
 
@@ -30,7 +29,16 @@ TEST_F(ProgressTimerRender, ShowsTheRequestedPart) {
         {"bar from the bottom up", ProgressTimer::Type::BAR, {0, 0}, {0, 1}, 50, false, kRed, kRed, kBlue, kBlue},
         {"bar from the left", ProgressTimer::Type::BAR, {0, 0}, {1, 0}, 50, false, kRed, kBlue, kRed, kBlue},
         {"radial quarter", ProgressTimer::Type::RADIAL, {0.5f, 0.5f}, {1, 1}, 25, false, kBlue, kBlue, kBlue, kRed},
-        {"radial three quarters reversed", ProgressTimer::Type::RADIAL, {0.5f, 0.5f}, {1, 1}, 75, true, kRed, kRed, kRed, kBlue},
+        {"radial three quarters reversed",
+         ProgressTimer::Type::RADIAL,
+         {0.5f, 0.5f},
+         {1, 1},
+         75,
+         true,
+         kRed,
+         kRed,
+         kRed,
+         kBlue},
         {"empty", ProgressTimer::Type::BAR, {0, 0}, {0, 1}, 0, false, kBlue, kBlue, kBlue, kBlue},
     };
     for (const Case& c : cases) {

@@ -4,8 +4,9 @@
 //   the system's GL, font and SDL libraries (they keep process-wide caches; our own objects are
 //   still checked). When the driver is unloaded at exit its allocations lose their module names
 //   and could not be told apart from ours.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 #include "engine/base/Ref.h"
 
@@ -30,8 +31,8 @@ struct DrainPool : ::testing::EmptyTestEventListener {
 };
 
 const bool kRegistered = [] {
-    for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                            "libLLVM-15.so.1"})
+    for (const char* lib :
+         {"libEGL.so.1", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libLLVM-15.so.1"})
         dlopen(lib, RTLD_NOW | RTLD_NODELETE);
     ::testing::UnitTest::GetInstance()->listeners().Append(new DrainPool);
     return true;

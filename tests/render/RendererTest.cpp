@@ -80,8 +80,8 @@ TEST_F(RendererQueue, SortsByGlobalZKeepingSubmissionOrderAndGroupsTogether) {
     addTagged(renderer, 1, a, 1);
     addTagged(renderer, 0, a, 2);
     addTagged(renderer, 1, a, 3);
-    renderer.pushGroup(0.5f);         // sorts as one command of z 0.5
-    addTagged(renderer, 9, a, 4);     // z inside a group orders only within it
+    renderer.pushGroup(0.5f);      // sorts as one command of z 0.5
+    addTagged(renderer, 9, a, 4);  // z inside a group orders only within it
     addTagged(renderer, -9, a, 5);
     renderer.popGroup();
     addTagged(renderer, -1, a, 6);
@@ -93,8 +93,16 @@ TEST_F(RendererQueue, SortsByGlobalZKeepingSubmissionOrderAndGroupsTogether) {
 }
 
 TEST_F(RendererQueue, BatchesBreakOnTextureBlendAndStencilOnly) {
-    struct Step { int texture; bool additive; bool stencilBefore; };
-    struct Case { const char* name; std::vector<Step> steps; size_t drawCalls; } cases[] = {
+    struct Step {
+        int texture;
+        bool additive;
+        bool stencilBefore;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        size_t drawCalls;
+    } cases[] = {
         {"one texture", {{0, false, false}, {0, false, false}, {0, false, false}}, 1},
         {"texture change", {{0, false, false}, {1, false, false}, {0, false, false}}, 3},
         {"blend change", {{0, false, false}, {0, true, false}, {0, true, false}}, 2},
@@ -108,7 +116,8 @@ TEST_F(RendererQueue, BatchesBreakOnTextureBlendAndStencilOnly) {
                 renderer.addStencilState(StencilState::beginWrite());
                 open = true;
             }
-            addTagged(renderer, 0, s.texture ? b : a, 0, s.additive ? BlendFunc::ADDITIVE : BlendFunc::ALPHA_PREMULTIPLIED);
+            addTagged(renderer, 0, s.texture ? b : a, 0,
+                      s.additive ? BlendFunc::ADDITIVE : BlendFunc::ALPHA_PREMULTIPLIED);
         }
         if (open) renderer.addStencilState(StencilState::end());
         renderer.render();

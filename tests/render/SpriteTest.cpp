@@ -6,15 +6,15 @@
 
 #include "OffscreenFixture.h"
 #include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/null/NullBackend.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/Image.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/resource/SpriteSheetParser.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -40,7 +40,13 @@ protected:
 };
 
 TEST_F(SpriteRender, ColourAndOpacityShowWhereTheSpriteIs) {
-    struct Case { const char* name; Color3B tex; Color3B color; uint8_t opacity; Px expect; } cases[] = {
+    struct Case {
+        const char* name;
+        Color3B tex;
+        Color3B color;
+        uint8_t opacity;
+        Px expect;
+    } cases[] = {
         {"texture colour", {255, 0, 0}, Color3B::WHITE, 255, kRed},
         {"tinted", {255, 255, 255}, Color3B::GREEN, 255, kGreen},
         {"half opacity over blue", {255, 0, 0}, Color3B::WHITE, 128, {128, 0, 127, 255}},
@@ -76,9 +82,13 @@ TEST_F(SpriteRender, TrimmedRotatedFrameLandsAtItsOffsetAndFlipsMirrorIt) {
     tex->setAliasTexParameters();
     // Untrimmed 8 x 6; the trimmed picture's centre sits 1 right and 1 down from the original's.
     SpriteFrame* f = SpriteFrame::create(tex, Rect(0, 0, 4, 2), true, Vec2(1, -1), Size(8, 6));
-    struct Case { bool flipX; float quadX; Px left, right; } cases[] = {
-        {false, 3, kRed, kGreen},   // (8 - 4) / 2 + 1
-        {true, 1, kGreen, kRed},    // the offset mirrors too
+    struct Case {
+        bool flipX;
+        float quadX;
+        Px left, right;
+    } cases[] = {
+        {false, 3, kRed, kGreen},  // (8 - 4) / 2 + 1
+        {true, 1, kGreen, kRed},   // the offset mirrors too
     };
     for (const Case& c : cases) {
         RefPtr<Node> root = Node::create();
@@ -86,7 +96,7 @@ TEST_F(SpriteRender, TrimmedRotatedFrameLandsAtItsOffsetAndFlipsMirrorIt) {
         ASSERT_TRUE(s);
         EXPECT_EQ(s->getContentSize(), Size(8, 6));
         s->setFlippedX(c.flipX);
-        EXPECT_EQ(s->getQuad()[0].vertices, Vec2(c.quadX, 1));      // (6 - 2) / 2 - 1
+        EXPECT_EQ(s->getQuad()[0].vertices, Vec2(c.quadX, 1));  // (6 - 2) / 2 - 1
         EXPECT_EQ(s->getQuad()[3].vertices, Vec2(c.quadX + 4, 3));
         s->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
         s->setPosition(10, 10);
@@ -108,7 +118,11 @@ TEST_F(SpriteRender, TrimmedRotatedFrameLandsAtItsOffsetAndFlipsMirrorIt) {
 TEST_F(SpriteRender, TurnedFramesOfTheBakedSheetsDrawUpright) {
     // The UI sheet's turned frame is whichever the packer turned (it changes with the art): the
     // first turned frame large enough for the window.
-    struct Case { const char* plist; const char* frame; PixelFormat format; } cases[] = {
+    struct Case {
+        const char* plist;
+        const char* frame;
+        PixelFormat format;
+    } cases[] = {
         {"backgrounds/level3_res.plist", "l3_bg.jpg", PixelFormat::RGB565},
         {"game_ui/game_ui.plist", nullptr, PixelFormat::RGBA8888},
     };
@@ -124,7 +138,8 @@ TEST_F(SpriteRender, TurnedFramesOfTheBakedSheetsDrawUpright) {
             ASSERT_TRUE(FileUtils::readFile(FileUtils::getInstance()->fullPathForFilename(c.plist), bytes));
             SpriteSheetData sheet;
             std::string error;
-            ASSERT_TRUE(SpriteSheetParser::parseData(reinterpret_cast<const char*>(bytes.data()), bytes.size(), sheet, error));
+            ASSERT_TRUE(
+                SpriteSheetParser::parseData(reinterpret_cast<const char*>(bytes.data()), bytes.size(), sheet, error));
             for (const SpriteSheetFrame& sf : sheet.frames) {
                 SpriteFrame* candidate = frames->getSpriteFrameByName(sf.name);
                 if (candidate && candidate->isRotated() && candidate->getRectInPixels().size.width >= W &&
@@ -142,7 +157,8 @@ TEST_F(SpriteRender, TurnedFramesOfTheBakedSheetsDrawUpright) {
         // a 16-bit sheet stays 16-bit in texture memory
         EXPECT_EQ(f->getTexture()->getPixelFormat(), c.format);
         EXPECT_EQ(f->getTexture()->getBytes(), size_t(f->getTexture()->getPixelsWide()) *
-                                                   size_t(f->getTexture()->getPixelsHigh()) * size_t(bytesPerPixel(c.format)));
+                                                   size_t(f->getTexture()->getPixelsHigh()) *
+                                                   size_t(bytesPerPixel(c.format)));
         // the texture as the file holds it (premultiplied RGBA, top row first)
         Image tex;
         std::vector<uint8_t> plistBytes;
@@ -150,7 +166,8 @@ TEST_F(SpriteRender, TurnedFramesOfTheBakedSheetsDrawUpright) {
         SpriteSheetData sheet;
         std::string error;
         ASSERT_TRUE(SpriteSheetParser::parseData(reinterpret_cast<const char*>(plistBytes.data()), plistBytes.size(),
-                                                 sheet, error)) << error;
+                                                 sheet, error))
+            << error;
         ASSERT_TRUE(tex.initWithImageFile(FileUtils::dirname(c.plist) + sheet.textureFileName));
         const Rect r = f->getRectInPixels();
         const int w = int(r.size.width), h = int(r.size.height), rx = int(r.origin.x), ry = int(r.origin.y);
@@ -212,8 +229,11 @@ TEST(SpriteCulling, SpritesOutsideTheVisibleRectSubmitNothing) {
     Renderer r;
     r.setViewport(Size(100, 100), Rect(0, 0, 100, 100), Rect(0, 0, 100, 100));
     RefPtr<Node> root = Node::create();
-    struct Case { Vec2 pos; bool drawn; } cases[] = {
-        {{50, 50}, true}, {{103, 50}, true},  // overlaps the right edge
+    struct Case {
+        Vec2 pos;
+        bool drawn;
+    } cases[] = {
+        {{50, 50}, true},   {{103, 50}, true},  // overlaps the right edge
         {{105, 50}, false}, {{50, -5}, false}, {{-20, 120}, false},
     };
     for (const Case& c : cases) {

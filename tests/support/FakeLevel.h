@@ -9,13 +9,13 @@
 #include "engine/base/Ref.h"
 #include "game/actors/BaseArmature.h"
 #include "game/actors/Hero.h"
-#include "game/actors/projectiles/ProjectileBase.h"
 #include "game/actors/Propers.h"
-#include "game/data/FrameAnimation.h"
+#include "game/actors/projectiles/ProjectileBase.h"
+#include "game/core/LevelServices.h"
 #include "game/core/Pitfall.h"
 #include "game/core/PlatformBase.h"
+#include "game/data/FrameAnimation.h"
 #include "game/hazards/TwoKeyPitfall.h"
-#include "game/core/LevelServices.h"
 
 namespace testsupport {
 

@@ -1,9 +1,9 @@
 #include "support/FaultyStorage.h"
 
-#include <sqlite3.h>
-
 #include <csignal>
 #include <cstring>
+
+#include <sqlite3.h>
 
 namespace testsupport {
 
@@ -69,9 +69,25 @@ int xFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return real(f)->
 int xUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f)->pMethods->xUnfetch(real(f), o, p); }
 
 const sqlite3_io_methods kMethods = {
-    3,       xClose,      xRead,     xWrite,         xTruncate,  xSync,     xFileSize,
-    xLock,   xUnlock,     xCheckReservedLock,        xFileControl, xSectorSize, xDeviceCharacteristics,
-    xShmMap, xShmLock,    xShmBarrier, xShmUnmap,    xFetch,     xUnfetch,
+    3,
+    xClose,
+    xRead,
+    xWrite,
+    xTruncate,
+    xSync,
+    xFileSize,
+    xLock,
+    xUnlock,
+    xCheckReservedLock,
+    xFileControl,
+    xSectorSize,
+    xDeviceCharacteristics,
+    xShmMap,
+    xShmLock,
+    xShmBarrier,
+    xShmUnmap,
+    xFetch,
+    xUnfetch,
 };
 
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {

@@ -1,21 +1,20 @@
 #include "support/GameDriver.h"
 
-#include "game/ui/GuideLayer.h"
-
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/base/Log.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/EngineRuntime.h"
-#include "engine/render/gles2/GLSurface.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/gles2/GLSurface.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/audio/MyAudioManager.h"
 #include "game/data/GameSettings.h"
+#include "game/ui/GuideLayer.h"
 
 namespace testsupport {
 

@@ -28,12 +28,12 @@ public:
         engine::Size frame{568, 320};   // window pixels
         engine::Size design{568, 320};  // design resolution
         engine::ResolutionPolicy policy = engine::ResolutionPolicy::SHOW_ALL;
-        bool offscreenGL = false;       // a real GLES2 context (SDL offscreen driver) instead of null
-        bool noRender = false;          // as --no-render: frames skip the visit, textures are sizes only
-        bool quietLog = true;           // keep engine lines off stderr (they are still captured)
+        bool offscreenGL = false;  // a real GLES2 context (SDL offscreen driver) instead of null
+        bool noRender = false;     // as --no-render: frames skip the visit, textures are sizes only
+        bool quietLog = true;      // keep engine lines off stderr (they are still captured)
         uint64_t seed = 1;
-        std::string saveDir;            // the caller's, kept; empty: a fresh temporary one, removed
-        bool tutorials = false;         // show the one-time tutorials (off: play starts at once)
+        std::string saveDir;     // the caller's, kept; empty: a fresh temporary one, removed
+        bool tutorials = false;  // show the one-time tutorials (off: play starts at once)
     };
 
     GameDriver();
@@ -80,8 +80,8 @@ public:
 
 private:
     void boot(const Options& options);
-    TempDir ownSave_;       // the save store when the caller gives none, removed with the driver
-    std::string saveDir_;   // the store in use, with a trailing '/'
+    TempDir ownSave_;      // the save store when the caller gives none, removed with the driver
+    std::string saveDir_;  // the store in use, with a trailing '/'
     std::unique_ptr<engine::GLSurface> surface_;
     std::vector<std::string> log_;
 };

@@ -25,9 +25,9 @@ GameLayer* enterNextLevel(GameDriver& d, int chapter, int level) {
     const uint64_t started = d.director()->getScenesStarted();
     LevelSession::reset();
     LevelSession::startLevel(chapter, level);
-    bool in = d.stepUntil([&] {
-        return d.director()->getScenesStarted() > started && gameLayer && gameLayer->getParent() == d.scene();
-    }, 600);
+    bool in = d.stepUntil(
+        [&] { return d.director()->getScenesStarted() > started && gameLayer && gameLayer->getParent() == d.scene(); },
+        600);
     return in ? gameLayer : nullptr;
 }
 

@@ -1,9 +1,4 @@
 #include "support/RunBinary.h"
-#include "support/TestFiles.h"
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -12,6 +7,12 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/TestFiles.h"
 
 namespace testsupport {
 
@@ -57,7 +58,10 @@ RunResult runIronleap(const std::vector<std::string>& args, const RunControl& co
         bool sent = false;
         while (!done) {
             pid_t w = wait4(pid, &status, WNOHANG, &usage);
-            if (w == pid) { done = true; break; }
+            if (w == pid) {
+                done = true;
+                break;
+            }
             if (w < 0) break;
             if (!sent && slurp(errPath).find(control.signalWhen) != std::string::npos) {
                 kill(pid, control.signal);

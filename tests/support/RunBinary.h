@@ -7,10 +7,10 @@
 namespace testsupport {
 
 struct RunResult {
-    int status = -1;     // exit status; -1 when it did not exit normally
-    std::string out;     // standard output
-    std::string err;     // standard error (the engine log goes here)
-    long maxRssKb = 0;   // the program's peak resident memory
+    int status = -1;    // exit status; -1 when it did not exit normally
+    std::string out;    // standard output
+    std::string err;    // standard error (the engine log goes here)
+    long maxRssKb = 0;  // the program's peak resident memory
 };
 
 // What else a run may need: more environment, and a signal sent to the program once its log

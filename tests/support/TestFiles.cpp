@@ -1,12 +1,12 @@
 #include "support/TestFiles.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -23,25 +23,27 @@ void removeAtExit() {
 }  // namespace
 
 const std::string& processTempRoot() {
-    static const std::string& root = *(gRoot = new std::string([]() -> std::string {
-        // A program a test started (a driver, a helper) works in its parent's root, which the
-        // parent removes: the child may well be killed before it could clean up.
-        const std::string suite = IRONLEAP_TEST_TMP;
-        if (const char* inherited = std::getenv("TMPDIR"); inherited && std::string(inherited).rfind(suite + "/", 0) == 0)
-            return inherited;
-        std::error_code ec;
-        std::filesystem::create_directories(IRONLEAP_TEST_TMP, ec);
-        std::string tmpl = std::string(IRONLEAP_TEST_TMP) + "/p" + std::to_string(getpid()) + "-XXXXXX";
-        if (!mkdtemp(tmpl.data())) return std::filesystem::temp_directory_path().string();
-        // Others may pass through, as through /tmp: some tests run a child as another user.
-        chmod(tmpl.c_str(), 0755);
-        gRootOwner = getpid();
-        // Programs without the test environment's tear-down (the benchmarks) remove it at exit.
-        std::atexit(removeAtExit);
-        setenv("TMPDIR", tmpl.c_str(), 1);
-        setenv("TEST_TMPDIR", tmpl.c_str(), 1);
-        return tmpl;
-    }()));
+    static const std::string& root =
+        *(gRoot = new std::string([]() -> std::string {
+              // A program a test started (a driver, a helper) works in its parent's root, which the
+              // parent removes: the child may well be killed before it could clean up.
+              const std::string suite = IRONLEAP_TEST_TMP;
+              if (const char* inherited = std::getenv("TMPDIR");
+                  inherited && std::string(inherited).rfind(suite + "/", 0) == 0)
+                  return inherited;
+              std::error_code ec;
+              std::filesystem::create_directories(IRONLEAP_TEST_TMP, ec);
+              std::string tmpl = std::string(IRONLEAP_TEST_TMP) + "/p" + std::to_string(getpid()) + "-XXXXXX";
+              if (!mkdtemp(tmpl.data())) return std::filesystem::temp_directory_path().string();
+              // Others may pass through, as through /tmp: some tests run a child as another user.
+              chmod(tmpl.c_str(), 0755);
+              gRootOwner = getpid();
+              // Programs without the test environment's tear-down (the benchmarks) remove it at exit.
+              std::atexit(removeAtExit);
+              setenv("TMPDIR", tmpl.c_str(), 1);
+              setenv("TEST_TMPDIR", tmpl.c_str(), 1);
+              return tmpl;
+          }()));
     return root;
 }
 

@@ -33,7 +33,8 @@ struct Obj {
     std::string str() {
         std::sort(members.begin(), members.end());
         std::string s = "{";
-        for (size_t i = 0; i < members.size(); ++i) s += (i ? ",\n" : "\n") + quoted(members[i].first) + ":" + members[i].second;
+        for (size_t i = 0; i < members.size(); ++i)
+            s += (i ? ",\n" : "\n") + quoted(members[i].first) + ":" + members[i].second;
         return s + "\n}";
     }
 };
@@ -52,7 +53,9 @@ void properties(Obj& o, const pugi::xml_node& n) {
         Obj e;
         e.add("name", quoted(p.attribute("name").value()));
         e.add("type", quoted(type));
-        e.add("value", type == "int" || type == "float" || type == "object" ? value : type == "bool" ? (value == "true" || value == "1" ? "true" : "false") : quoted(value));
+        e.add("value", type == "int" || type == "float" || type == "object" ? value
+                       : type == "bool" ? (value == "true" || value == "1" ? "true" : "false")
+                                        : quoted(value));
         props.emplace_back(p.attribute("name").value(), e.str());
     }
     if (props.empty()) return;
@@ -116,7 +119,9 @@ std::string layer(const pugi::xml_node& l) {
         bool first = true;
         std::istringstream in(csv);
         for (std::string cell; std::getline(in, cell, ',');) {
-            cell.erase(std::remove_if(cell.begin(), cell.end(), [](char c) { return c == '\n' || c == '\r' || c == ' '; }), cell.end());
+            cell.erase(
+                std::remove_if(cell.begin(), cell.end(), [](char c) { return c == '\n' || c == '\r' || c == ' '; }),
+                cell.end());
             if (cell.empty()) continue;
             data += (first ? "" : ", ") + cell;
             first = false;
@@ -158,7 +163,8 @@ std::string tileset(const pugi::xml_node& t) {
         o.add("image", quoted(img.attribute("source").value()));
         o.add("imagewidth", num(img.attribute("width")));
         o.add("imageheight", num(img.attribute("height")));
-        if (img.attribute("trans")) o.add("transparentcolor", quoted(std::string("#") + img.attribute("trans").value()));
+        if (img.attribute("trans"))
+            o.add("transparentcolor", quoted(std::string("#") + img.attribute("trans").value()));
     }
     std::vector<std::string> tiles;
     for (pugi::xml_node tile : t.children("tile")) {
@@ -188,7 +194,8 @@ std::string tmxToTiledJson(const std::string& tmxText) {
     o.add("renderorder", quoted(m.attribute("renderorder") ? m.attribute("renderorder").value() : "right-down"));
     o.add("compressionlevel", "-1");
     o.add("infinite", std::string(m.attribute("infinite").value()) == "1" ? "true" : "false");
-    for (const char* k : {"width", "height", "tilewidth", "tileheight", "nextlayerid", "nextobjectid"}) o.add(k, num(m.attribute(k)));
+    for (const char* k : {"width", "height", "tilewidth", "tileheight", "nextlayerid", "nextobjectid"})
+        o.add(k, num(m.attribute(k)));
     if (m.attribute("backgroundcolor")) o.add("backgroundcolor", quoted(m.attribute("backgroundcolor").value()));
     properties(o, m);
     std::vector<std::string> tilesets, layers;

@@ -1,13 +1,14 @@
 // The desktop analytics journal: one JSON line per call in the writable directory, the key from
 // the environment or the key file.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/resource/FileUtils.h"
 #include "host/Analytics.h"

@@ -14,8 +14,15 @@
 #include "host/Analytics.h"
 
 TEST(GameUtil, SplitAndNumberReads) {
-    struct Split { const char* text; const char* first; const char* second; } splits[] = {
-        {"120 300", "120", "300"}, {"120", "120", "120"}, {"1 2 3", "1", "2 3"}, {"", "", ""},
+    struct Split {
+        const char* text;
+        const char* first;
+        const char* second;
+    } splits[] = {
+        {"120 300", "120", "300"},
+        {"120", "120", "120"},
+        {"1 2 3", "1", "2 3"},
+        {"", "", ""},
     };
     GameUtil* u = GameUtil::getInstance();
     for (const Split& s : splits) {
@@ -24,7 +31,10 @@ TEST(GameUtil, SplitAndNumberReads) {
         EXPECT_EQ(a, s.first) << s.text;
         EXPECT_EQ(b, s.second) << s.text;
     }
-    struct Num { const char* text; int value; } nums[] = {{"1800", 1800}, {"", 0}, {" 12abc", 12}, {"-3", -3}, {"x1", 0}};
+    struct Num {
+        const char* text;
+        int value;
+    } nums[] = {{"1800", 1800}, {"", 0}, {" 12abc", 12}, {"-3", -3}, {"x1", 0}};
     for (const Num& n : nums) EXPECT_EQ(u->stringToInt(n.text), n.value) << n.text;
     EXPECT_EQ(u->stringCat("weapon", 3), "weapon_3");
     EXPECT_EQ(u->intToString(-42), "-42");
@@ -40,8 +50,10 @@ TEST(DbManager, ReadsShopRowsAndTheChaptersEnemyTable) {
     DbManager::getInstance()->loadDataFromCsvFile("NoSuchTable", "PRICE", 4, untouched);
     EXPECT_EQ(untouched, std::vector<std::string>{"keep"});
 
-    struct Case { int chapter; const char* table; } cases[] = {{1, "enemy_config1"}, {2, "enemy_config2"},
-                                                               {3, "enemy_config3"}, {5, "enemy_config1"}};
+    struct Case {
+        int chapter;
+        const char* table;
+    } cases[] = {{1, "enemy_config1"}, {2, "enemy_config2"}, {3, "enemy_config3"}, {5, "enemy_config1"}};
     int saved = BigLevel;
     for (const Case& c : cases) {
         BigLevel = c.chapter;

@@ -9,18 +9,19 @@ using Control = LevelScript::Control;
 TEST(LevelScript, ParsesEveryCommandKind) {
     LevelScript s;
     std::string error;
-    ASSERT_TRUE(s.parse("# a comment line\n"
-                        "\n"
-                        "0 press right   # trailing comment\n"
-                        "0 press pause\n"
-                        "12 release right\n"
-                        "30 touch down 100.5 40 2\n"
-                        "31 touch move 120 40 2\n"
-                        "32 touch up 120 40\n"
-                        "40 key down space\n"
-                        "41 key up pad_a\n"
-                        "42 touch up 1e-45 0\n",  // the smallest float: a point, not an error
-                        "t.script", error))
+    ASSERT_TRUE(
+        s.parse("# a comment line\n"
+                "\n"
+                "0 press right   # trailing comment\n"
+                "0 press pause\n"
+                "12 release right\n"
+                "30 touch down 100.5 40 2\n"
+                "31 touch move 120 40 2\n"
+                "32 touch up 120 40\n"
+                "40 key down space\n"
+                "41 key up pad_a\n"
+                "42 touch up 1e-45 0\n",  // the smallest float: a point, not an error
+                "t.script", error))
         << error;
     const auto& c = s.commands();
     ASSERT_EQ(c.size(), 9u);
@@ -42,7 +43,10 @@ TEST(LevelScript, ParsesEveryCommandKind) {
 }
 
 TEST(LevelScript, MalformedLineNamesFileAndLine) {
-    struct Case { const char* text; const char* error; } cases[] = {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
         {"0 press right\nx press left\n", "s:2: \"x\" is not a frame number"},
         {"-1 press left\n", "s:1: \"-1\" is not a frame number"},
         {"5\n", "s:1: a command is missing"},
@@ -96,7 +100,8 @@ TEST(LevelScript, RecordedLinesParseBackToTheSameCommands) {
 TEST(LevelScript, ViewHeaderGivesTheViewItWasMadeIn) {
     LevelScript s;
     std::string error;
-    ASSERT_TRUE(s.parse("# Level 1-1\n" + LevelScript::formatView(1404, 648) + "\n0 press right\n", "v", error)) << error;
+    ASSERT_TRUE(s.parse("# Level 1-1\n" + LevelScript::formatView(1404, 648) + "\n0 press right\n", "v", error))
+        << error;
     EXPECT_TRUE(s.hasView());
     EXPECT_EQ(s.viewWidth(), 1404);
     EXPECT_EQ(s.viewHeight(), 648);

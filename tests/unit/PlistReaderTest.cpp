@@ -19,7 +19,8 @@ std::string plist(const std::string& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\">\n" + body + "\n</plist>\n";
+           "<plist version=\"1.0\">\n" +
+           body + "\n</plist>\n";
 }
 
 }  // namespace
@@ -70,7 +71,10 @@ TEST(PlistReader, AcceptsOldDoctypeNoDoctypeAndBareRoot) {
 }
 
 TEST(PlistReader, MalformedInputNamesTheLineAndWhat) {
-    struct Case { std::string xml; std::string expect; } cases[] = {
+    struct Case {
+        std::string xml;
+        std::string expect;
+    } cases[] = {
         {"<plist>\n<dict>\n<key>a</key>\n</dict></plist>", "line 3: <key>a</key> without a value"},
         {"<plist>\n<dict><string>x</string></dict></plist>", "line 2: <string> where a <key> was expected"},
         {"<plist><dict>\n<key>a</key><integer>12x</integer></dict></plist>", "line 2: bad <integer> \"12x\""},

@@ -8,20 +8,28 @@ using namespace fixtures;
 
 namespace {
 
-struct Rgba { uint8_t r, g, b, a; };
+struct Rgba {
+    uint8_t r, g, b, a;
+};
 
 Rgba firstPixel(const PvrDecoder::Pixels& p) { return {p.rgba[0], p.rgba[1], p.rgba[2], p.rgba[3]}; }
 
 }  // namespace
 
 TEST(PvrDecoder, ConvertsEachPixelFormatToRgba8888) {
-    struct Case { const char* name; bool v3; uint64_t format; Bytes pixel; Rgba want; } cases[] = {
+    struct Case {
+        const char* name;
+        bool v3;
+        uint64_t format;
+        Bytes pixel;
+        Rgba want;
+    } cases[] = {
         {"RGBA8888", true, 0x0808080861626772ull, {10, 20, 30, 40}, {10, 20, 30, 40}},
         {"BGRA8888", true, 0x0808080861726762ull, {30, 20, 10, 40}, {10, 20, 30, 40}},
         {"RGB888", true, 0x0008080800626772ull, {10, 20, 30}, {10, 20, 30, 255}},
-        {"RGBA4444", true, 0x0404040461626772ull, {0x4C, 0xF8}, {255, 136, 68, 204}},   // word 0xF84C
-        {"RGBA5551", true, 0x0105050561626772ull, {0x3F, 0xF8}, {255, 0, 255, 255}},    // 11111 00000 11111 1
-        {"RGB565", true, 0x0005060500626772ull, {0xE0, 0x07}, {0, 255, 0, 255}},        // pure green
+        {"RGBA4444", true, 0x0404040461626772ull, {0x4C, 0xF8}, {255, 136, 68, 204}},  // word 0xF84C
+        {"RGBA5551", true, 0x0105050561626772ull, {0x3F, 0xF8}, {255, 0, 255, 255}},   // 11111 00000 11111 1
+        {"RGB565", true, 0x0005060500626772ull, {0xE0, 0x07}, {0, 255, 0, 255}},       // pure green
         {"A8", true, 0x0000000800000061ull, {77}, {255, 255, 255, 77}},
         {"L8", true, 0x000000080000006cull, {90}, {90, 90, 90, 255}},
         {"LA88", true, 0x000008080000616cull, {90, 7}, {90, 90, 90, 7}},
@@ -38,19 +46,24 @@ TEST(PvrDecoder, ConvertsEachPixelFormatToRgba8888) {
         ASSERT_TRUE(PvrDecoder::decodePvr(file.data(), file.size(), px, error)) << c.name << ": " << error;
         ASSERT_EQ(px.width, 1);
         Rgba got = firstPixel(px);
-        EXPECT_EQ((std::vector<int>{got.r, got.g, got.b, got.a}), (std::vector<int>{c.want.r, c.want.g, c.want.b, c.want.a}))
+        EXPECT_EQ((std::vector<int>{got.r, got.g, got.b, got.a}),
+                  (std::vector<int>{c.want.r, c.want.g, c.want.b, c.want.a}))
             << c.name;
     }
 }
 
 TEST(PvrDecoder, RowsComeTopFirstAndFlipFlagsAreHonoured) {
     const Bytes rows = {1, 1, 1, 1, 2, 2, 2, 2};  // 1x2: top row 1, bottom row 2
-    Bytes orientYUp;                               // PVR3 orientation block: x=0, y=1, z=0
+    Bytes orientYUp;                              // PVR3 orientation block: x=0, y=1, z=0
     orientYUp.insert(orientYUp.end(), {'P', 'V', 'R', 3});
     putLE32(orientYUp, 3);
     putLE32(orientYUp, 3);
     orientYUp.insert(orientYUp.end(), {0, 1, 0});
-    struct Case { const char* name; Bytes file; uint8_t top; } cases[] = {
+    struct Case {
+        const char* name;
+        Bytes file;
+        uint8_t top;
+    } cases[] = {
         {"v3 plain", pvr3(1, 2, rows), 1},
         {"v3 y-up orientation", pvr3(1, 2, rows, kRGBA8888, 0, orientYUp), 2},
         {"v2 plain", pvr2(1, 2, 0x12, rows), 1},
@@ -85,7 +98,11 @@ TEST(PvrDecoder, CczInflatesToTheDeclaredLengthOnly) {
     Bytes v1 = ccz(payload, -1, 0, "CCZ!", 0, 1);
     EXPECT_TRUE(PvrDecoder::inflateCcz(v1.data(), v1.size(), out, error)) << error;
 
-    struct Case { const char* name; Bytes file; const char* expect; } cases[] = {
+    struct Case {
+        const char* name;
+        Bytes file;
+        const char* expect;
+    } cases[] = {
         {"declared too long", ccz(payload, int64_t(payload.size()) + 1), "inflated 116 bytes, the header declares 117"},
         {"declared too short", ccz(payload, int64_t(payload.size()) - 1), "longer than the 115 bytes"},
         {"truncated zlib", ccz(payload, -1, 6), "truncated zlib data"},
@@ -116,7 +133,11 @@ TEST(PvrDecoder, HeaderSizesAreCheckedAgainstTheData) {
     Bytes hugeMetaSize = pvr3(1, 1, {1, 2, 3, 4});
     hugeMetaSize[48] = 0xFF;
     hugeMetaSize[49] = 0xFF;
-    struct Case { const char* name; Bytes file; const char* expect; } cases[] = {
+    struct Case {
+        const char* name;
+        Bytes file;
+        const char* expect;
+    } cases[] = {
         {"short pixel data", pvr3(4, 4, Bytes(63)), "pixel data is 63 bytes, 4x4 needs 64"},
         {"side too large", pvr3(8193, 1, Bytes(8193 * 4)), "outside 1..8192"},
         {"zero side", pvr3(0, 4, {}), "outside 1..8192"},
@@ -148,7 +169,10 @@ TEST(PvrDecoder, ReadSizeAgreesWithTheFullDecodeWithoutPixels) {
     putLE32(orientation, 3);
     putLE32(orientation, 3);
     orientation.insert(orientation.end(), {0, 1, 0});
-    struct Case { const char* name; Bytes file; } cases[] = {
+    struct Case {
+        const char* name;
+        Bytes file;
+    } cases[] = {
         {"pvr3", pvr3(8, 4, Bytes(128, 7))},
         {"ccz pvr3 16-bit", ccz(pvr3(6, 3, Bytes(36, 7), kRGB565))},
         {"ccz pvr3 with metadata", ccz(pvr3(2, 5, Bytes(40, 1), kRGBA8888, 0, orientation))},
@@ -162,7 +186,8 @@ TEST(PvrDecoder, ReadSizeAgreesWithTheFullDecodeWithoutPixels) {
         Bytes inflated;
         if (PvrDecoder::isCcz(data, len)) {
             ASSERT_TRUE(PvrDecoder::inflateCcz(data, len, inflated, error)) << c.name << ": " << error;
-            ASSERT_TRUE(PvrDecoder::decodePvr(inflated.data(), inflated.size(), full, error)) << c.name << ": " << error;
+            ASSERT_TRUE(PvrDecoder::decodePvr(inflated.data(), inflated.size(), full, error))
+                << c.name << ": " << error;
         } else {
             ASSERT_TRUE(PvrDecoder::decodePvr(data, len, full, error)) << c.name << ": " << error;
         }
@@ -173,15 +198,22 @@ TEST(PvrDecoder, ReadSizeAgreesWithTheFullDecodeWithoutPixels) {
         EXPECT_TRUE(size.rgba.empty()) << c.name;
     }
     // What the header says is still checked; a stream that ends inside the header is refused.
-    struct Bad { const char* name; Bytes file; const char* expect; } bad[] = {
-        {"header cut short", ccz(pvr3(4, 4, Bytes(64)), 40), "too short"},
-        {"stream cut in the header", [] {
-             Bytes b = ccz(pvr3(4, 4, Bytes(64)));
-             b.resize(20);
-             return b;
-         }(), "zlib"},
-        {"pixels missing", pvr3(4, 4, Bytes(10)), "needs 64"},
-        {"unknown layout", ccz(pvr3(4, 4, Bytes(64), 0x0102030400000000ull)), "not supported"},
+    struct Bad {
+        const char* name;
+        Bytes file;
+        const char* expect;
+    } bad[] =
+        {
+            {"header cut short", ccz(pvr3(4, 4, Bytes(64)), 40), "too short"},
+            {"stream cut in the header",
+             [] {
+        Bytes b = ccz(pvr3(4, 4, Bytes(64)));
+        b.resize(20);
+        return b;
+             }(),
+             "zlib"},
+            {"pixels missing", pvr3(4, 4, Bytes(10)), "needs 64"},
+            {"unknown layout", ccz(pvr3(4, 4, Bytes(64), 0x0102030400000000ull)), "not supported"},
     };
     for (auto& c : bad) {
         PvrDecoder::Pixels px;

@@ -1,10 +1,10 @@
 // Builders for small PVR v3 / v2 textures and CCZ containers, so tests state their bytes in a line.
 #pragma once
-#include <zlib.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 namespace fixtures {
 

@@ -260,8 +260,10 @@ TEST(SkeletonFeatureFiles, BadMeshesAndConstraintsNameTheFault) {
         {R"("path":[{"name":"p","bones":["a"],"target":"nowhere"}])", "unknown target slot \"nowhere\""},
     };
     for (const Case& c : cases) {
-        std::string json = std::string(R"({"skeleton":{"spine":"4.1.24"},"bones":[{"name":"root"},{"name":"b","parent":"root"},{"name":"a","parent":"b"}],)") +
-                           c.body + "}";
+        std::string json =
+            std::string(
+                R"({"skeleton":{"spine":"4.1.24"},"bones":[{"name":"root"},{"name":"b","parent":"root"},{"name":"a","parent":"b"}],)") +
+            c.body + "}";
         SkeletonJson reader(nullptr);
         EXPECT_FALSE(reader.readSkeletonData(json, "bad.json")) << c.message;
         EXPECT_NE(reader.getError().find(c.message), std::string::npos) << reader.getError();

@@ -61,8 +61,8 @@ struct Switch {
 };
 
 // Plays the switches (the first at frame 0) and returns the bone tips of every frame.
-std::vector<std::vector<Vec2>> play(const std::shared_ptr<SkeletonData>& data, float mix, const std::vector<Switch>& script,
-                                    int frames, Skeleton* keep = nullptr) {
+std::vector<std::vector<Vec2>> play(const std::shared_ptr<SkeletonData>& data, float mix,
+                                    const std::vector<Switch>& script, int frames, Skeleton* keep = nullptr) {
     auto stateData = std::make_shared<AnimationStateData>(data);
     stateData->setDefaultMix(mix);
     AnimationState state(stateData);

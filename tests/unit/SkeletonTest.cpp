@@ -62,7 +62,9 @@ void expectCorners(const Corners& c, std::initializer_list<Vec2> want) {
 
 // Value of a Bézier from (0, 0) to (1, 1) with control points (x1, y1), (x2, y2) at x = t.
 float bezierAt(float x1, float y1, float x2, float y2, float t) {
-    auto b = [](float p1, float p2, float s) { return 3 * (1 - s) * (1 - s) * s * p1 + 3 * (1 - s) * s * s * p2 + s * s * s; };
+    auto b = [](float p1, float p2, float s) {
+        return 3 * (1 - s) * (1 - s) * s * p1 + 3 * (1 - s) * s * s * p2 + s * s * s;
+    };
     float lo = 0, hi = 1;
     for (int i = 0; i < 60; ++i) {
         float mid = (lo + hi) / 2;
@@ -84,7 +86,10 @@ TEST(Json, ParsesValuesAndRejectsHostileText) {
     EXPECT_EQ(r["missing"]["deeper"].asInt(7), 7);
 
     std::string deep(200, '[');
-    struct Case { std::string text; const char* error; } bad[] = {
+    struct Case {
+        std::string text;
+        const char* error;
+    } bad[] = {
         {deep, "nesting too deep"},
         {"{\"a\": }", "line 1, column 7"},
         {"{\"a\": 1,\n \"b\" 2}", "line 2, column 6: expected ':'"},
@@ -105,8 +110,9 @@ TEST(Atlas, ReadsBothLayouts) {
     const char* older =
         "\nhero.png\nsize: 64,32\nformat: RGBA8888\nfilter: Nearest,Nearest\nrepeat: none\nhead\n  rotate: true\n"
         "  xy: 2, 4\n  size: 10, 6\n  orig: 12, 8\n  offset: 1, 2\n  index: -1\n";
-    const char* newer = "hero.png\n\tsize: 64, 32\n\tfilter: Nearest, Nearest\nhead\n\trotate: 90\n\tbounds: 2, 4, 10, 6\n"
-                        "\toffsets: 1, 2, 12, 8\n";
+    const char* newer =
+        "hero.png\n\tsize: 64, 32\n\tfilter: Nearest, Nearest\nhead\n\trotate: 90\n\tbounds: 2, 4, 10, 6\n"
+        "\toffsets: 1, 2, 12, 8\n";
     for (const char* text : {older, newer}) {
         Atlas a;
         ASSERT_TRUE(a.parse(text, "dir", "hero.atlas")) << a.getError();
@@ -145,13 +151,18 @@ TEST(SkeletonJson, ReadsTheFixture) {
 }
 
 TEST(SkeletonJson, BadFilesNameTheFault) {
-    struct Case { const char* json; const char* error; } cases[] = {
+    struct Case {
+        const char* json;
+        const char* error;
+    } cases[] = {
         {"{}", "no \"bones\" array"},
-        {R"({"bones":[{"name":"a"},{"name":"b","parent":"zz"}]})", "bone 1 \"b\": parent \"zz\" is not an earlier bone"},
+        {R"({"bones":[{"name":"a"},{"name":"b","parent":"zz"}]})",
+         "bone 1 \"b\": parent \"zz\" is not an earlier bone"},
         {R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"q"}]})", "slot 0 \"s\": unknown bone"},
         {R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a"}],"skins":[{"name":"default","attachments":{"s":{"x":{"path":"nope"}}}}]})",
          "region \"nope\" is not in the atlas"},
-        {R"({"bones":[{"name":"a"}],"animations":{"run":{"bones":{"ghost":{}}}}})", "animation \"run\": unknown bone \"ghost\""},
+        {R"({"bones":[{"name":"a"}],"animations":{"run":{"bones":{"ghost":{}}}}})",
+         "animation \"run\": unknown bone \"ghost\""},
         {R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a"}],"animations":{"x":{"drawOrder":[{"offsets":[{"slot":"s","offset":5}]}]}}})",
          "out of range"},
         {R"({"bones":[{"name":"a"}],"animations":{"x":{"events":[{"name":"nope"}]}}})", "unknown event \"nope\""},
@@ -193,7 +204,8 @@ TEST(Skeleton, SlotCornersFollowTheBonesAndTheTrim) {
     // A weighted-free bounding box is in the same space.
     ASSERT_TRUE(sk.setAttachment("weapon", "hitbox"));
     float v[6];
-    static_cast<BoundingBoxAttachment*>(sk.findSlot("weapon")->attachment)->computeWorldVertices(sk, *sk.findSlot("weapon"), v);
+    static_cast<BoundingBoxAttachment*>(sk.findSlot("weapon")->attachment)
+        ->computeWorldVertices(sk, *sk.findSlot("weapon"), v);
     EXPECT_NEAR(v[2], at(10, 0).x, 1e-4);
     EXPECT_NEAR(v[3], at(10, 0).y, 1e-4);
 }
@@ -221,7 +233,10 @@ TEST(Timelines, CurvesLinearSteppedAndBezier) {
     auto legacy = json.readSkeletonData(older, "older.json");
     ASSERT_TRUE(legacy) << json.getError();
 
-    struct Case { float t; float translateX, scaleY; } cases[] = {{0, 0, 1}, {0.25f, 0, 1.25f}, {0.5f, 0, 1.5f}, {0.9f, 0, 1.9f}, {1, 10, 2}};
+    struct Case {
+        float t;
+        float translateX, scaleY;
+    } cases[] = {{0, 0, 1}, {0.25f, 0, 1.25f}, {0.5f, 0, 1.5f}, {0.9f, 0, 1.9f}, {1, 10, 2}};
     for (const auto& c : cases) {
         Skeleton sk(data);
         data->findAnimation("curves")->apply(sk, -1, c.t, false, nullptr, 1, MixBlend::Setup, MixDirection::In);
@@ -246,8 +261,11 @@ TEST(Timelines, BezierIsTheCurvesValueAtItsTime) {
     SkeletonJson json(nullptr);
     auto data = json.readSkeletonData(rig, "ease.json");
     ASSERT_TRUE(data) << json.getError();
-    struct Case { float t, want; } cases[] = {{0, 0}, {0.1f, 21.961634f}, {0.5f, 56.804561f}, {1, 78.762434f},
-                                             {1.5f, 92.248696f}, {1.99f, 99.964448f}, {2, 100}};
+    struct Case {
+        float t, want;
+    } cases[] = {{0, 0},          {0.1f, 21.961634f}, {0.5f, 56.804561f},
+                 {1, 78.762434f}, {1.5f, 92.248696f}, {1.99f, 99.964448f},
+                 {2, 100}};
     for (const auto& c : cases) {
         Skeleton sk(data);
         data->findAnimation("ease")->apply(sk, -1, c.t, false, nullptr, 1, MixBlend::Setup, MixDirection::In);
@@ -306,8 +324,9 @@ TEST(AnimationState, EventsOncePerLoopAndListenerOrder) {
     state.setListener([&](AnimationState&, EventType type, TrackEntry* e, const Event* ev) {
         const char* names[] = {"start", "interrupt", "end", "complete", "dispose", "event"};
         std::string line = names[static_cast<int>(type)];
-        if (ev) line += " " + ev->data->name + " " + std::to_string(ev->intValue) + " " + ev->stringValue + " @" +
-                        std::to_string(e->getTrackTime());
+        if (ev)
+            line += " " + ev->data->name + " " + std::to_string(ev->intValue) + " " + ev->stringValue + " @" +
+                    std::to_string(e->getTrackTime());
         log.push_back(line);
     });
     state.setAnimation(0, "swing", true);
@@ -315,10 +334,8 @@ TEST(AnimationState, EventsOncePerLoopAndListenerOrder) {
         state.update(0.125f);
         state.apply(sk);
     }
-    std::vector<std::string> want = {"start",
-                                     "event hit 7 pow @0.500000", "complete",
-                                     "event hit 7 pow @1.500000", "complete",
-                                     "event hit 7 pow @2.500000", "complete"};
+    std::vector<std::string> want = {"start",    "event hit 7 pow @0.500000", "complete", "event hit 7 pow @1.500000",
+                                     "complete", "event hit 7 pow @2.500000", "complete"};
     EXPECT_EQ(log, want);
     log.clear();
     state.setAnimation(0, "low", false);
@@ -360,7 +377,8 @@ TEST(Skeleton, AngleWrapIsTheLibrarysRemainder) {
         else x = static_cast<float>(static_cast<int32_t>(next() % 20001) - 10000) * 180.0f;
         for (float period : {360.0f, 2 * 3.14159265358979323846f}) {
             const float got = wrapAngle(x, period), want = std::remainder(x, period);
-            ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << x << " in turns of " << period << ": " << got << " vs " << want;
+            ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                << x << " in turns of " << period << ": " << got << " vs " << want;
         }
     }
 }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,8 +12,8 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/resource/FileUtils.h"
-#include "game/core/SceneFlow.h"
 #include "game/audio/MyAudioManager.h"
+#include "game/core/SceneFlow.h"
 #include "game/data/TextFactory.h"
 #include "support/TestFiles.h"
 
@@ -53,7 +52,10 @@ TEST_F(MyAudioManagerTest, PreloadListsInOrder) {
 }
 
 TEST_F(MyAudioManagerTest, ChapterMusicAndEffects) {
-    struct Case { int chapter; std::vector<std::string> calls; } cases[] = {
+    struct Case {
+        int chapter;
+        std::vector<std::string> calls;
+    } cases[] = {
         {1, {"preloadBackgroundMusic audio/sence_m_1.mp3"}},
         {3, {"preloadBackgroundMusic audio/sence_m_3.mp3"}},
         {0, {}},

@@ -44,7 +44,12 @@ TEST(SpriteSheetParser, ReadsFormatsZeroToThree) {
       <key>width</key><integer>28</integer><key>height</key><integer>30</integer>
       <key>offsetX</key><real>1</real><key>offsetY</key><real>-1</real>
       <key>originalWidth</key><integer>-32</integer><key>originalHeight</key><integer>32</integer></dict>)";
-    struct Case { const char* name; std::string xml; bool rotated; size_t aliases; } cases[] = {
+    struct Case {
+        const char* name;
+        std::string xml;
+        bool rotated;
+        size_t aliases;
+    } cases[] = {
         {"format 2", sheet(f2, meta(2)), true, 0},
         {"format 3", sheet(f3, meta(3)), true, 1},
         {"format 0", sheet(f0, meta(0)), false, 0},
@@ -79,19 +84,25 @@ TEST(SpriteSheetParser, StringFormsAllowSpacesSignsAndFractions) {
 }
 
 TEST(SpriteSheetParser, BadSheetsSayWhichFrameAndWhat) {
-    const std::string good = "<key>a.png</key><dict><key>frame</key><string>{{0,0},{1,1}}</string>"
-                             "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{1,1}</string></dict>";
-    struct Case { std::string xml; const char* expect; } cases[] = {
+    const std::string good =
+        "<key>a.png</key><dict><key>frame</key><string>{{0,0},{1,1}}</string>"
+        "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{1,1}</string></dict>";
+    struct Case {
+        std::string xml;
+        const char* expect;
+    } cases[] = {
         {sheet(good, meta(4)), "unsupported format 4"},
         {"<plist><dict><key>metadata</key><dict/></dict></plist>", "no <dict> of frames"},
         {sheet("<key>b.png</key><string>x</string>", meta(2)), "frame \"b.png\" is not a <dict>"},
         {sheet("<key>c.png</key><dict><key>frame</key><string>{{0,0},{1}}</string>"
-               "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{1,1}</string></dict>", meta(2)),
+               "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{1,1}</string></dict>",
+               meta(2)),
          "frame \"c.png\": bad frame \"{{0,0},{1}}\""},
         {sheet("<key>d.png</key><dict><key>frame</key><string>{{0,0},{1,1}}</string></dict>", meta(2)),
          "frame \"d.png\": no offset"},
         {sheet("<key>e.png</key><dict><key>frame</key><string>{{0,0},{-4,1}}</string>"
-               "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{1,1}</string></dict>", meta(2)),
+               "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{1,1}</string></dict>",
+               meta(2)),
          "frame \"e.png\": negative rect"},
         {"<plist><array/></plist>", "the root is not a <dict>"},
         {"<plist><dict>", "line 1:"},

@@ -28,7 +28,8 @@ uint32_t gidAt(const TMXLayerInfo& l, int col, int row) { return l.tiles[static_
 std::string mapWith(const std::string& data, const std::string& extra = "") {
     return "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"32\" tileheight=\"32\">" + extra +
            "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"32\" tileheight=\"32\" columns=\"2\"/>"
-           "<layer name=\"l\" width=\"2\" height=\"1\">" + data + "</layer></map>";
+           "<layer name=\"l\" width=\"2\" height=\"1\">" +
+           data + "</layer></map>";
 }
 
 }  // namespace
@@ -74,7 +75,7 @@ TEST(TMXMapInfo, CompressedLayersAndLayerAttributes) {
     ASSERT_NE(deco, nullptr);
     EXPECT_EQ(deco->tiles, (std::vector<uint32_t>{1, 0, 0, 2, 0, 18, 0, 0}));
     EXPECT_EQ(deco->opacity, 128);
-    EXPECT_EQ(deco->offset, Vec2(4, 2));  // written y down
+    EXPECT_EQ(deco->offset, Vec2(4, 2));              // written y down
     const TMXLayerInfo* hidden = layer(m, "hidden");  // base64 + zlib
     ASSERT_NE(hidden, nullptr);
     EXPECT_EQ(hidden->tiles, (std::vector<uint32_t>{0, 5, 5, 0, 0, 0, 0, 0}));
@@ -109,7 +110,10 @@ TEST(TMXMapInfo, ObjectsAreInMapSpaceWithTheirProperties) {
 
 TEST(TMXMapInfo, EncodingsAgree) {
     // The same two cells, 7 and (vertical flip | 2), in every encoding.
-    struct Case { const char* name; std::string data; } cases[] = {
+    struct Case {
+        const char* name;
+        std::string data;
+    } cases[] = {
         {"csv", "<data encoding=\"csv\">\n7,\n1073741826\n</data>"},
         {"xml", "<data><tile gid=\"7\"/><tile gid=\"1073741826\"/></data>"},
         {"base64", "<data encoding=\"base64\">\n   BwAAAAIAAEA=\n  </data>"},
@@ -128,7 +132,10 @@ TEST(TMXMapInfo, BadInputFailsWithAMessageNamingThePlace) {
     std::string deep;
     for (int i = 0; i < 40; ++i) deep += "<x>";
     for (int i = 0; i < 40; ++i) deep += "</x>";
-    struct Case { std::string xml; const char* expect; } cases[] = {
+    struct Case {
+        std::string xml;
+        const char* expect;
+    } cases[] = {
         {mapWith("<data encoding=\"csv\">1,2,3</data>"), "more csv values than width x height"},
         {mapWith("<data encoding=\"csv\">1</data>"), "1 csv values, expected 2"},
         {mapWith("<data encoding=\"csv\">1,x</data>"), "bad csv value"},
@@ -144,8 +151,10 @@ TEST(TMXMapInfo, BadInputFailsWithAMessageNamingThePlace) {
         {"<map orientation=\"isometric\" width=\"2\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"/>", "isometric"},
         {"<map width=\"-2\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"/>", "bad width/height"},
         {"<map width=\"100000\" height=\"100000\" tilewidth=\"32\" tileheight=\"32\"/>", "bad width/height"},
-        {"<map width=\"2\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"><layer name=\"l\"/></map>", "<layer name=\"l\">: no <data>"},
-        {"<map width=\"2\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"><tileset firstgid=\"1\" source=\"nope.tsx\"/></map>",
+        {"<map width=\"2\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"><layer name=\"l\"/></map>",
+         "<layer name=\"l\">: no <data>"},
+        {"<map width=\"2\" height=\"1\" tilewidth=\"32\" tileheight=\"32\"><tileset firstgid=\"1\" "
+         "source=\"nope.tsx\"/></map>",
          "cannot read tileset \"nope.tsx\""},
         {"<map><layer>", "line 1"},
         {"<nomap/>", "no <map>"},
@@ -223,10 +232,12 @@ TEST(TMXMapInfo, UnsupportedAndMissingPartsWarnOnce) {
         "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"32\" tileheight=\"32\">"
         "<tileset firstgid=\"1\" name=\"gone\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"2\" columns=\"2\">"
         "<image source=\"nowhere.png\" width=\"64\" height=\"32\"/>"
-        "<tile id=\"0\"><animation><frame tileid=\"0\" duration=\"100\"/><frame tileid=\"1\" duration=\"100\"/></animation></tile>"
+        "<tile id=\"0\"><animation><frame tileid=\"0\" duration=\"100\"/><frame tileid=\"1\" "
+        "duration=\"100\"/></animation></tile>"
         "<tile id=\"1\"><animation><frame tileid=\"1\" duration=\"100\"/></animation></tile></tileset>"
         "<layer name=\"a\" width=\"2\" height=\"1\" tintcolor=\"#ff0000\"><data encoding=\"csv\">1,2</data></layer>"
-        "<layer name=\"b\" width=\"2\" height=\"1\" tintcolor=\"#00ff00\" parallaxx=\"0.5\"><data encoding=\"csv\">1,2</data></layer>"
+        "<layer name=\"b\" width=\"2\" height=\"1\" tintcolor=\"#00ff00\" parallaxx=\"0.5\"><data "
+        "encoding=\"csv\">1,2</data></layer>"
         "<objectgroup name=\"o\"><object id=\"7\" template=\"missing.tx\" x=\"1\" y=\"2\"/></objectgroup></map>";
     TMXMapInfo m;
     ASSERT_TRUE(m.initWithXML(map, kDir, "w.tmx")) << m.getError();
@@ -238,7 +249,8 @@ TEST(TMXMapInfo, UnsupportedAndMissingPartsWarnOnce) {
         "<object id=\"7\">: template \"missing.tx\" cannot be read",
     };
     ASSERT_EQ(m.getWarnings().size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) EXPECT_NE(m.getWarnings()[i].find(want[i]), std::string::npos) << m.getWarnings()[i];
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_NE(m.getWarnings()[i].find(want[i]), std::string::npos) << m.getWarnings()[i];
     EXPECT_EQ(m.getObjectGroups()[0].getObjects()[0].asValueMap().at("x").asFloat(), 1);
 }
 
@@ -249,8 +261,10 @@ TEST(TMXMapInfo, TiledExampleMapsLoadWithTemplatesAndImageCollections) {
     // package unpacked with dpkg-deb -x, say).
     const char* given = std::getenv("IRONLEAP_TILED_EXAMPLES");
     const std::filesystem::path examples = given && *given ? given : "/usr/share/doc/tiled/examples";
-    if (!std::filesystem::exists(examples)) GTEST_SKIP() << "the tiled package is not installed (no " << examples << ")";
-    const auto copy = std::filesystem::temp_directory_path() / ("ironleap_tiled_examples_" + std::to_string(::getpid()));
+    if (!std::filesystem::exists(examples))
+        GTEST_SKIP() << "the tiled package is not installed (no " << examples << ")";
+    const auto copy =
+        std::filesystem::temp_directory_path() / ("ironleap_tiled_examples_" + std::to_string(::getpid()));
     std::filesystem::remove_all(copy);
     std::filesystem::copy(examples, copy, std::filesystem::copy_options::recursive);
     ASSERT_EQ(std::system(("find '" + copy.string() + "' -name '*.gz' -exec gzip -dfq {} +").c_str()), 0);

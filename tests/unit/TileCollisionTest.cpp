@@ -76,8 +76,9 @@ TEST_F(Room, SurroundingTilesListEdgesThenCorners) {
     EXPECT_EQ((std::vector<int>{b, t, l, r}), (std::vector<int>{2, 2, 2, 2}));
     std::vector<std::pair<float, float>> order;
     for (const TileRecord& rec : tiles) order.emplace_back(rec.tilePos_x, rec.tilePos_y);
-    EXPECT_EQ(order, (std::vector<std::pair<float, float>>{{4, 6}, {5, 6}, {4, 3}, {5, 3}, {3, 4}, {3, 5}, {6, 4},
-                                                           {6, 5}, {3, 3}, {6, 3}, {3, 6}, {6, 6}}));
+    EXPECT_EQ(order,
+              (std::vector<std::pair<float, float>>{
+                  {4, 6}, {5, 6}, {4, 3}, {5, 3}, {3, 4}, {3, 5}, {6, 4}, {6, 5}, {3, 3}, {6, 3}, {3, 6}, {6, 6}}));
     EXPECT_EQ(tiles[4].gid, 2);  // the block's left tile, on the left edge
     EXPECT_EQ(Vec2(tiles[4].x, tiles[4].y), Vec2(96, 160));
 
@@ -101,12 +102,23 @@ TEST_F(Room, PlayerPass) {
         // Box bottom exactly on the floor inside one column: the bottom corners hold it, overlap 0.
         {"standing on ground", body({48, 64}, {0, -33}), false, false, {48, 64}, {0, 0}, true},
         {"sunk into the ground", body({48, 58}, {0, -500}), false, false, {48, 64}, {0, 0}, true},
-        {"wide body on the bottom edge", body({150, 60}, {0, -500}, Size(100, 60)), false, false, {150, 64}, {0, 0}, true},
+        {"wide body on the bottom edge",
+         body({150, 60}, {0, -500}, Size(100, 60)),
+         false,
+         false,
+         {150, 64},
+         {0, 0},
+         true},
         // Rising into the block: pushed down out of it, the rise stops.
         {"head bump", body({128, 105}, {0, 950}), false, false, {128, 100}, {0, 0}, false},
         // The box's top-right corner clips the block's bottom-left corner by 4 x 3 points.
-        {"corner while jumping and steering keeps the rise", body({85, 103}, {340, 950}), true, true, {85, 100},
-         {340, 950}, false},
+        {"corner while jumping and steering keeps the rise",
+         body({85, 103}, {340, 950}),
+         true,
+         true,
+         {85, 100},
+         {340, 950},
+         false},
         {"corner while standing still stops", body({85, 103}, {0, 950}), false, false, {85, 100}, {0, 0}, false},
         // Walking right into the wall: pushed back 3 points, standing on the floor.
         {"wall", body({244, 64}, {340, -33}), false, true, {241, 64}, {0, 0}, true},
@@ -139,7 +151,7 @@ TEST_F(Room, KeepingInsideTheMap) {
         bool stopsFall;
     };
     const Case cases[] = {
-        {{10, 100}, {40, 60}, {52, 100}, false},   // left: half the box and one tile in
+        {{10, 100}, {40, 60}, {52, 100}, false},    // left: half the box and one tile in
         {{500, 100}, {30, 60}, {353, 100}, false},  // right: within one point of the edge beyond the box
         {{100, 400}, {30, 60}, {100, 228}, true},   // top: out of the top row
         {{100, 5}, {30, 60}, {100, 32}, true},      // bottom: on the bottom row's top
@@ -172,9 +184,9 @@ TEST_F(Room, RushingEnemyPushedBackStops) {
 }
 
 TEST_F(Room, BulletsHitTilesAndTheMapEdge) {
-    EXPECT_TRUE(map->hitsTiles(Rect(250, 100, 10, 10), Vec2(255, 105)));    // in the wall
-    EXPECT_FALSE(map->hitsTiles(Rect(150, 100, 10, 10), Vec2(155, 105)));   // open air
-    EXPECT_TRUE(map->hitsTiles(Rect(24, 220, 32, 32), Vec2(40, 236)));      // < 48 from the left edge
+    EXPECT_TRUE(map->hitsTiles(Rect(250, 100, 10, 10), Vec2(255, 105)));   // in the wall
+    EXPECT_FALSE(map->hitsTiles(Rect(150, 100, 10, 10), Vec2(155, 105)));  // open air
+    EXPECT_TRUE(map->hitsTiles(Rect(24, 220, 32, 32), Vec2(40, 236)));     // < 48 from the left edge
 }
 
 TEST_F(Room, HiddenLayerHeldAsideAndItsOpacity) {
@@ -207,8 +219,8 @@ TEST_F(Room, ShakeAfterALongFall) {
         bool shakes, resets;
     };
     const Case cases[] = {
-        {true, true, false, 500, 100, false, true},   // exactly 400 below the peak
-        {true, true, false, 501, 100, true, true},    // 401
+        {true, true, false, 500, 100, false, true},    // exactly 400 below the peak
+        {true, true, false, 501, 100, true, true},     // 401
         {false, true, false, 900, 100, false, false},  // fell off a ledge without jumping
         {true, false, false, 900, 100, false, false},  // still in the air
         {true, true, true, 900, 100, false, false},    // jump still held
@@ -262,10 +274,10 @@ TEST(Camera, MapFollowIsClampedToTheMapEdges) {
         float mapX;
     };
     const Case cases[] = {
-        {100, {100, 10}, 0},        // near the left edge: no scrolling left of the start
-        {2000, {100, 10}, -1760},   // centred
-        {3150, {100, 10}, -2720},   // near the right edge: the map's right edge on the screen's
-        {100, {10, 10}, 160},       // narrower than the screen: the upper bound wins
+        {100, {100, 10}, 0},       // near the left edge: no scrolling left of the start
+        {2000, {100, 10}, -1760},  // centred
+        {3150, {100, 10}, -2720},  // near the right edge: the map's right edge on the screen's
+        {100, {10, 10}, 160},      // narrower than the screen: the upper bound wins
     };
     for (const Case& c : cases) {
         engine::RefPtr<engine::Node> m(engine::Node::create());

@@ -43,7 +43,8 @@ TEST(TiledProject, CoversEveryTypeTheShippedMapsUse) {
         s << in.rdbuf();
         const std::string text = s.str();
         for (std::sregex_iterator m(text.begin(), text.end(), typeAttr), end; m != end; ++m)
-            if (types.find("<objecttype name=\"" + (*m)[1].str() + "\"") == std::string::npos) missing.insert((*m)[1].str());
+            if (types.find("<objecttype name=\"" + (*m)[1].str() + "\"") == std::string::npos)
+                missing.insert((*m)[1].str());
     }
     EXPECT_GT(maps, 50);
     std::string list;

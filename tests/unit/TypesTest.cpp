@@ -7,11 +7,13 @@
 using namespace engine;
 
 TEST(Rect, TouchingEdgesAndCornersIntersect) {
-    struct Case { Rect a, b; bool hit; } cases[] = {
-        {{0, 0, 10, 10}, {10, 0, 5, 5}, true},     // shared edge
-        {{0, 0, 10, 10}, {10, 10, 5, 5}, true},    // shared corner
-        {{0, 0, 10, 10}, {10.01f, 0, 5, 5}, false},
-        {{0, 0, 10, 10}, {2, 2, 1, 1}, true},      // contained
+    struct Case {
+        Rect a, b;
+        bool hit;
+    } cases[] = {
+        {{0, 0, 10, 10}, {10, 0, 5, 5}, true},                                             // shared edge
+        {{0, 0, 10, 10}, {10, 10, 5, 5}, true},                                            // shared corner
+        {{0, 0, 10, 10}, {10.01f, 0, 5, 5}, false}, {{0, 0, 10, 10}, {2, 2, 1, 1}, true},  // contained
         {{0, 0, 10, 10}, {0, -5.5f, 10, 5}, false},
     };
     for (auto& c : cases) {
@@ -21,8 +23,8 @@ TEST(Rect, TouchingEdgesAndCornersIntersect) {
 }
 
 TEST(AffineTransform, InverseUndoesRotateScaleTranslate) {
-    AffineTransform t = AffineTransform::translation(5, -3) * AffineTransform::rotation(0.7f) *
-                        AffineTransform::scaling(2, 0.5f);
+    AffineTransform t =
+        AffineTransform::translation(5, -3) * AffineTransform::rotation(0.7f) * AffineTransform::scaling(2, 0.5f);
     Vec2 p(3, 4);
     Vec2 back = t.inverse().apply(t.apply(p));
     EXPECT_NEAR(back.x, 3, 1e-4);

@@ -42,7 +42,10 @@ protected:
 }  // namespace
 
 TEST_F(UserDataTest, IntegersAreStoredAs44CharacterBase64OfA32ByteBuffer) {
-    struct Case { int value; const char* stored; } cases[] = {
+    struct Case {
+        int value;
+        const char* stored;
+    } cases[] = {
         {0, "MAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA="},
         {1000, "MTAwMAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA="},
         {-7, "LTcAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA="},
@@ -138,13 +141,18 @@ TEST_F(UserDataTest, ReadsClampToEachKeysRangeAndSumsSaturate) {
         std::memcpy(buf, digits, std::strlen(digits));
         engine::UserDefault::getInstance()->setStringForKey(key.c_str(), engine::Base64::encode(buf, sizeof buf));
     };
-    struct Case { const char* key; const char* stored; std::function<int()> read; int expected; } cases[] = {
+    struct Case {
+        const char* key;
+        const char* stored;
+        std::function<int()> read;
+        int expected;
+    } cases[] = {
         {UserData::kLifeKey, "99999999999", [&] { return data.getCurrentLife(); }, 5},
         {UserData::kLifeKey, "-4", [&] { return data.getCurrentLife(); }, 0},
         {UserData::kCoinsKey, "99999999999", [&] { return data.getCurrentCoins(); }, INT_MAX},
         {UserData::kCoinsKey, "-99999999999", [&] { return data.getCurrentCoins(); }, INT_MIN},
         {UserData::kCoinsKey, "-1500", [&] { return data.getCurrentCoins(); }, -1500},  // negative balances stay
-        {"ewfiwejfiewjfiwe", "12", [&] { return data.getEquipedWeaponIndex(); }, 0},  // unknown: the first
+        {"ewfiwejfiewjfiwe", "12", [&] { return data.getEquipedWeaponIndex(); }, 0},    // unknown: the first
         {"1223HSDIHFEJN", "-1", [&] { return data.getUsedRoleIndex(); }, 0},
         {"asfasfasc1_level2_dfdsgdfgd", "9", [&] { return data.getLevelStars("c1_level2"); }, 3},
         {"CJ4", "-7", [&] { return data.getAchievementCount("CJ4"); }, 0},
@@ -156,10 +164,15 @@ TEST_F(UserDataTest, ReadsClampToEachKeysRangeAndSumsSaturate) {
         EXPECT_EQ(c.read(), c.expected);
     }
 
-    struct Sum { int stored, delta, expected; } sums[] = {
-        // A negative balance (edited, damaged) counts as none when coins are gained; spending from
-        // it saturates like any sum.
-        {INT_MAX, 29, INT_MAX}, {INT_MIN, -5, INT_MIN}, {INT_MIN, 5, 5}, {INT_MAX - 1, 1, INT_MAX}, {100, -150, -50}};
+    struct Sum {
+        int stored, delta, expected;
+    } sums[] = {// A negative balance (edited, damaged) counts as none when coins are gained; spending from
+                // it saturates like any sum.
+                {INT_MAX, 29, INT_MAX},
+                {INT_MIN, -5, INT_MIN},
+                {INT_MIN, 5, 5},
+                {INT_MAX - 1, 1, INT_MAX},
+                {100, -150, -50}};
     for (const Sum& s : sums) {
         SCOPED_TRACE(s.stored);
         data.saveInterKey(UserData::kCoinsKey, s.stored);

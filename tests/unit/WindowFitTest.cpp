@@ -13,15 +13,14 @@ TEST(WindowFit, TheLargestWholeMultipleOfTheDesignWithinFourFifthsOfTheDisplay) 
         int displayWidth, displayHeight;
         int width, height;
     } cases[] = {
-        {1920, 1080, 1136, 640},  // 1536 x 864 of room: once
-        {3840, 2160, 2272, 1280}, // 4K: twice
-        {2560, 1440, 1136, 640},  // 2048 x 1152: 2272 is too wide
-        {5120, 2880, 3408, 1920}, // 5K: three times
-        {1366, 768, 568, 320},    // 1092 x 614: not once, but one half
-        {1024, 768, 568, 320},
-        {800, 600, 568, 320},     // smaller than even half: never below it
-        {3440, 1440, 1136, 640},  // ultra-wide: the height decides
-        {0, 0, 568, 320},         // no display reported
+        {1920, 1080, 1136, 640},                         // 1536 x 864 of room: once
+        {3840, 2160, 2272, 1280},                        // 4K: twice
+        {2560, 1440, 1136, 640},                         // 2048 x 1152: 2272 is too wide
+        {5120, 2880, 3408, 1920},                        // 5K: three times
+        {1366, 768, 568, 320},                           // 1092 x 614: not once, but one half
+        {1024, 768, 568, 320},    {800, 600, 568, 320},  // smaller than even half: never below it
+        {3440, 1440, 1136, 640},                         // ultra-wide: the height decides
+        {0, 0, 568, 320},                                // no display reported
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.displayWidth) + "x" + std::to_string(c.displayHeight));

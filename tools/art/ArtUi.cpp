@@ -31,7 +31,10 @@ void button(cairo_t* cr, const Line& p, double w, double h) {
   c.a = alpha;
   PathFn path;
   if (shape == "circle") path = [&](cairo_t* k) { pathEllipse(k, w / 2, h / 2, w / 2 - m, h / 2 - m); };
-  else path = [&](cairo_t* k) { pathRoundRect(k, m, m, w - 2 * m, h - 2 * m, shape == "pill" ? h / 2 : std::min(w, h) * 0.22); };
+  else
+    path = [&](cairo_t* k) {
+      pathRoundRect(k, m, m, w - 2 * m, h - 2 * m, shape == "pill" ? h / 2 : std::min(w, h) * 0.22);
+    };
   // a darker base under the face gives the button its thickness
   cairo_save(cr);
   cairo_translate(cr, 0, 3);
@@ -54,7 +57,8 @@ void button(cairo_t* cr, const Line& p, double w, double h) {
   for (char& ch : label)
     if (ch == '_') ch = ' ';
   double isz = p.num("iconsize", std::min(w, h) * 0.5);
-  if (!icon.empty()) glyph(cr, icon, w / 2 + p.num("ix", 0), h / 2 + p.num("iy", 0), isz, p.color("iconcolor", "#ffffff"));
+  if (!icon.empty())
+    glyph(cr, icon, w / 2 + p.num("ix", 0), h / 2 + p.num("iy", 0), isz, p.color("iconcolor", "#ffffff"));
   if (!label.empty()) text(cr, label, w / 2, h / 2 + p.num("ly", 0), p.num("textsize", h * 0.38));
 }
 
@@ -75,10 +79,14 @@ void panel(cairo_t* cr, const Line& p, double w, double h) {
   if (style == "board" || style == "paper") {
     double in = p.num("inset", 18);
     Rgb inner = style == "paper" ? palette("ui.paper") : dark(c, 0.25);
-    flat(cr, [&](cairo_t* k) { pathRoundRect(k, m + in, m + in, w - 2 * (m + in), h - 2 * (m + in), r * 0.6); }, inner, 2.5);
+    flat(
+        cr, [&](cairo_t* k) { pathRoundRect(k, m + in, m + in, w - 2 * (m + in), h - 2 * (m + in), r * 0.6); }, inner,
+        2.5);
     // bolts in the corners
     for (double x : {m + in * 0.5, w - m - in * 0.5})
-      for (double y : {m + in * 0.5, h - m - in * 0.5}) toon(cr, [&](cairo_t* k) { pathEllipse(k, x, y, 4, 4); }, kGold, 1.5, 0.4);
+      for (double y : {m + in * 0.5, h - m - in * 0.5})
+        toon(
+            cr, [&](cairo_t* k) { pathEllipse(k, x, y, 4, 4); }, kGold, 1.5, 0.4);
   }
   std::string title = p.str("title", "");
   if (!title.empty()) {
@@ -103,7 +111,8 @@ void gear(cairo_t* cr, const Line& p, double w, double h) {
     cairo_close_path(k);
   };
   toon(cr, path, c, 3, 0.5);
-  flat(cr, [&](cairo_t* k) { pathEllipse(k, w / 2, h / 2, R * 0.45, R * 0.45); }, dark(c, 0.3), 2.5);
+  flat(
+      cr, [&](cairo_t* k) { pathEllipse(k, w / 2, h / 2, R * 0.45, R * 0.45); }, dark(c, 0.3), 2.5);
 }
 
 void icon(cairo_t* cr, const Line& p, double w, double h) {
@@ -114,8 +123,9 @@ void icon(cairo_t* cr, const Line& p, double w, double h) {
 // at about 0.6 of the picture's width, so the plate gives the number its own place beside the icon.
 void hudplate(cairo_t* cr, const Line& p, double w, double h) {
   double is = p.num("iconsize", h);
-  toon(cr, [&](cairo_t* k) { pathRoundRect(k, is * 0.5, h * 0.16, w - is * 0.5 - 3, h * 0.68, h * 0.34); },
-       withAlpha(palette("ui.paneldeep"), 0.78), 2.5, 0.5);
+  toon(
+      cr, [&](cairo_t* k) { pathRoundRect(k, is * 0.5, h * 0.16, w - is * 0.5 - 3, h * 0.68, h * 0.34); },
+      withAlpha(palette("ui.paneldeep"), 0.78), 2.5, 0.5);
   glyph(cr, p.str("icon"), is / 2, h / 2, is - 8, p.color("color", "#ffffff"));
 }
 
@@ -142,9 +152,24 @@ void ribbon(cairo_t* cr, const Line& p, double w, double h) {
   // tails, then the band, then the text
   for (int side : {0, 1}) {
     double x0 = side ? w - m : m, x1 = side ? w - w * 0.16 : w * 0.16;
-    toon(cr, [&](cairo_t* k) { pathPolygon(k, {x0, h * 0.38, x1, h * 0.38, x1, h - m, x0, h - m, side ? x0 - w * 0.05 : x0 + w * 0.05, h * 0.68}); }, dark(c, 0.25), 3, 0.5);
+    toon(
+        cr,
+        [&](cairo_t* k) {
+      pathPolygon(k,
+                  {x0, h * 0.38, x1, h * 0.38, x1, h - m, x0, h - m, side ? x0 - w * 0.05 : x0 + w * 0.05, h * 0.68});
+        },
+        dark(c, 0.25), 3, 0.5);
   }
-  toon(cr, [&](cairo_t* k) { cairo_move_to(k, w * 0.1, h * 0.2); cairo_curve_to(k, w * 0.35, h * 0.05, w * 0.65, h * 0.05, w * 0.9, h * 0.2); cairo_line_to(k, w * 0.9, h * 0.8); cairo_curve_to(k, w * 0.65, h * 0.65, w * 0.35, h * 0.65, w * 0.1, h * 0.8); cairo_close_path(k); }, c, 3, 0.6);
+  toon(
+      cr,
+      [&](cairo_t* k) {
+    cairo_move_to(k, w * 0.1, h * 0.2);
+    cairo_curve_to(k, w * 0.35, h * 0.05, w * 0.65, h * 0.05, w * 0.9, h * 0.2);
+    cairo_line_to(k, w * 0.9, h * 0.8);
+    cairo_curve_to(k, w * 0.65, h * 0.65, w * 0.35, h * 0.65, w * 0.1, h * 0.8);
+    cairo_close_path(k);
+      },
+      c, 3, 0.6);
   std::string t = p.str("text", "");
   for (char& ch : t)
     if (ch == '_') ch = ' ';
@@ -161,11 +186,14 @@ void label(cairo_t* cr, const Line& p, double w, double h) {
 // The slot bar behind the three chest icons of the HUD.
 void slotbar(cairo_t* cr, const Line& p, double w, double h) {
   Rgb c = p.color("color", "ui.blue");
-  toon(cr, [&](cairo_t* k) { pathRoundRect(k, 3, 3, w - 6, h - 6, h / 2 - 3); }, withAlpha(c, 0.85), 3, 0.5);
+  toon(
+      cr, [&](cairo_t* k) { pathRoundRect(k, 3, 3, w - 6, h - 6, h / 2 - 3); }, withAlpha(c, 0.85), 3, 0.5);
   int slots = p.integer("slots", 3);
   double sw = (w - 10) / slots;
   for (int i = 0; i < slots; ++i)
-    flat(cr, [&](cairo_t* k) { pathEllipse(k, 5 + sw * (i + 0.5), h / 2, sw * 0.36, h * 0.3); }, withAlpha(dark(c, 0.35), 0.9), 0);
+    flat(
+        cr, [&](cairo_t* k) { pathEllipse(k, 5 + sw * (i + 0.5), h / 2, sw * 0.36, h * 0.3); },
+        withAlpha(dark(c, 0.35), 0.9), 0);
 }
 
 // A star popping into its holder: grows with overshoot, then a flash ring, then settles.
@@ -176,14 +204,24 @@ void starpop(cairo_t* cr, const Line& p, double w, double h) {
   double R = std::min(w, h) * 0.4 * grow;
   if (t > 0.35 && t < 0.9) {
     double ring = (t - 0.35) / 0.55;
-    stroke(cr, [&](cairo_t* k) { pathEllipse(k, w / 2, h / 2, std::min(w, h) * 0.3 + ring * std::min(w, h) * 0.18, std::min(w, h) * 0.3 + ring * std::min(w, h) * 0.18); }, withAlpha(kDangerHot, 1 - ring), 4);
+    stroke(
+        cr,
+        [&](cairo_t* k) {
+      pathEllipse(k, w / 2, h / 2, std::min(w, h) * 0.3 + ring * std::min(w, h) * 0.18,
+                  std::min(w, h) * 0.3 + ring * std::min(w, h) * 0.18);
+        },
+        withAlpha(kDangerHot, 1 - ring), 4);
   }
-  if (R > 1) toon(cr, [&](cairo_t* k) { pathStar(k, w / 2, h / 2, R, R * 0.5, 5); }, kGold, 3);
+  if (R > 1)
+    toon(
+        cr, [&](cairo_t* k) { pathStar(k, w / 2, h / 2, R, R * 0.5, 5); }, kGold, 3);
 }
 
 void starholder(cairo_t* cr, const Line& p, double w, double h) {
   double R = std::min(w, h) * 0.44;
-  flat(cr, [&](cairo_t* k) { pathStar(k, w / 2, h / 2 + 2, R, R * 0.5, 5); }, withAlpha(dark(palette("ui.panel"), 0.3), 0.9), 3);
+  flat(
+      cr, [&](cairo_t* k) { pathStar(k, w / 2, h / 2 + 2, R, R * 0.5, 5); },
+      withAlpha(dark(palette("ui.panel"), 0.3), 0.9), 3);
   (void)p;
 }
 
@@ -202,20 +240,55 @@ void redwarning(cairo_t* cr, const Line& p, double w, double h) {
 void hand(cairo_t* cr, const Line&, double w, double h) {
   // a pointing glove, fingertip at the top-left corner
   cairo_scale(cr, w / 100, h / 100);
-  toon(cr, [](cairo_t* k) {
+  toon(
+      cr,
+      [](cairo_t* k) {
     pathBlob(k, {6, 4, 20, 10, 30, 34, 50, 30, 70, 36, 90, 50, 92, 80, 70, 96, 40, 92, 26, 70, 12, 44, 4, 16});
-  }, palette("#ffffff"), 3.5);
-  stroke(cr, [](cairo_t* k) { cairo_move_to(k, 50, 31); cairo_curve_to(k, 52, 42, 50, 50, 48, 54); cairo_move_to(k, 70, 37); cairo_curve_to(k, 72, 48, 70, 54, 68, 58); }, kOutline, 2.5);
-  toon(cr, [](cairo_t* k) { pathRoundRect(k, 62, 80, 34, 18, 6); }, palette("ui.red"), 3);
+      },
+      palette("#ffffff"), 3.5);
+  stroke(
+      cr,
+      [](cairo_t* k) {
+    cairo_move_to(k, 50, 31);
+    cairo_curve_to(k, 52, 42, 50, 50, 48, 54);
+    cairo_move_to(k, 70, 37);
+    cairo_curve_to(k, 72, 48, 70, 54, 68, 58);
+      },
+      kOutline, 2.5);
+  toon(
+      cr, [](cairo_t* k) { pathRoundRect(k, 62, 80, 34, 18, 6); }, palette("ui.red"), 3);
 }
 
 void lock(cairo_t* cr, const Line& p, double w, double h) {
   Rgb c = p.color("color", "#ffc828");
   double bw = w * 0.7, bh = h * 0.5;
-  stroke(cr, [&](cairo_t* k) { cairo_arc(k, w / 2, h * 0.45, w * 0.22, M_PI, 2 * M_PI); cairo_line_to(k, w / 2 + w * 0.22, h * 0.5); cairo_move_to(k, w / 2 - w * 0.22, h * 0.45); cairo_line_to(k, w / 2 - w * 0.22, h * 0.5); }, kOutline, w * 0.12 + 4);
-  stroke(cr, [&](cairo_t* k) { cairo_arc(k, w / 2, h * 0.45, w * 0.22, M_PI, 2 * M_PI); cairo_line_to(k, w / 2 + w * 0.22, h * 0.5); cairo_move_to(k, w / 2 - w * 0.22, h * 0.45); cairo_line_to(k, w / 2 - w * 0.22, h * 0.5); }, palette("c1.stone"), w * 0.12);
-  toon(cr, [&](cairo_t* k) { pathRoundRect(k, (w - bw) / 2, h * 0.42, bw, bh, 8); }, c, 3);
-  flat(cr, [&](cairo_t* k) { pathEllipse(k, w / 2, h * 0.62, w * 0.06, w * 0.06); pathRoundRect(k, w / 2 - w * 0.03, h * 0.62, w * 0.06, h * 0.14, 2); }, kOutline, 0);
+  stroke(
+      cr,
+      [&](cairo_t* k) {
+    cairo_arc(k, w / 2, h * 0.45, w * 0.22, M_PI, 2 * M_PI);
+    cairo_line_to(k, w / 2 + w * 0.22, h * 0.5);
+    cairo_move_to(k, w / 2 - w * 0.22, h * 0.45);
+    cairo_line_to(k, w / 2 - w * 0.22, h * 0.5);
+      },
+      kOutline, w * 0.12 + 4);
+  stroke(
+      cr,
+      [&](cairo_t* k) {
+    cairo_arc(k, w / 2, h * 0.45, w * 0.22, M_PI, 2 * M_PI);
+    cairo_line_to(k, w / 2 + w * 0.22, h * 0.5);
+    cairo_move_to(k, w / 2 - w * 0.22, h * 0.45);
+    cairo_line_to(k, w / 2 - w * 0.22, h * 0.5);
+      },
+      palette("c1.stone"), w * 0.12);
+  toon(
+      cr, [&](cairo_t* k) { pathRoundRect(k, (w - bw) / 2, h * 0.42, bw, bh, 8); }, c, 3);
+  flat(
+      cr,
+      [&](cairo_t* k) {
+    pathEllipse(k, w / 2, h * 0.62, w * 0.06, w * 0.06);
+    pathRoundRect(k, w / 2 - w * 0.03, h * 0.62, w * 0.06, h * 0.14, 2);
+      },
+      kOutline, 0);
 }
 
 // The mini-map frame and window.
@@ -223,13 +296,22 @@ void mapframe(cairo_t* cr, const Line& p, double w, double h) {
   Rgb c = p.color("color", "ui.panel");
   double b = p.num("border", 10);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  toon(cr, [&](cairo_t* k) { pathRoundRect(k, 3, 3, w - 6, h - 6, 18); pathRoundRect(k, 3 + b, 3 + b, w - 6 - 2 * b, h - 6 - 2 * b, 10); }, c, 3, 0.6);
+  toon(
+      cr,
+      [&](cairo_t* k) {
+    pathRoundRect(k, 3, 3, w - 6, h - 6, 18);
+    pathRoundRect(k, 3 + b, 3 + b, w - 6 - 2 * b, h - 6 - 2 * b, 10);
+      },
+      c, 3, 0.6);
   for (double x : {12.0, w - 12})
-    for (double y : {12.0, h - 12}) toon(cr, [&](cairo_t* k) { pathEllipse(k, x, y, 4, 4); }, kGold, 1.5, 0.4);
+    for (double y : {12.0, h - 12})
+      toon(
+          cr, [&](cairo_t* k) { pathEllipse(k, x, y, 4, 4); }, kGold, 1.5, 0.4);
 }
 
 void roundwindow(cairo_t* cr, const Line& p, double w, double h) {
-  flat(cr, [&](cairo_t* k) { pathRoundRect(k, 0, 0, w, h, p.num("radius", 10)); }, p.color("color", "#20283c"), 0);
+  flat(
+      cr, [&](cairo_t* k) { pathRoundRect(k, 0, 0, w, h, p.num("radius", 10)); }, p.color("color", "#20283c"), 0);
 }
 
 // The world map of the chapter selection: an island, a desert and a space station on cards.
@@ -241,26 +323,62 @@ void chaptercard(cairo_t* cr, const Line& p, double w, double h) {
   if (ch == 4) ground = palette("ui.grey"), under = dark(palette("ui.grey"), 0.3);
   if (!open) ground = mix(ground, palette("ui.grey"), 0.7), under = mix(under, palette("ui.grey"), 0.7);
   // floating island: rock underside and a top surface
-  toon(cr, [&](cairo_t* k) { pathBlob(k, {w * 0.08, h * 0.5, w * 0.5, h * 0.44, w * 0.92, h * 0.5, w * 0.7, h * 0.75, w * 0.52, h * 0.95, w * 0.32, h * 0.76}); }, under, 3.5);
-  toon(cr, [&](cairo_t* k) { pathEllipse(k, w / 2, h * 0.5, w * 0.44, h * 0.14); }, ground, 3.5);
+  toon(
+      cr,
+      [&](cairo_t* k) {
+    pathBlob(k, {w * 0.08, h * 0.5, w * 0.5, h * 0.44, w * 0.92, h * 0.5, w * 0.7, h * 0.75, w * 0.52, h * 0.95,
+                 w * 0.32, h * 0.76});
+      },
+      under, 3.5);
+  toon(
+      cr, [&](cairo_t* k) { pathEllipse(k, w / 2, h * 0.5, w * 0.44, h * 0.14); }, ground, 3.5);
   auto treeAt = [&](double x, double y, double s, Rgb leaf) {
-    toon(cr, [&](cairo_t* k) { pathRoundRect(k, x - s * 0.08, y - s * 0.4, s * 0.16, s * 0.4, 3); }, palette("c1.wood"), 2.5);
-    toon(cr, [&](cairo_t* k) { pathEllipse(k, x, y - s * 0.55, s * 0.3, s * 0.3); }, leaf, 2.5);
+    toon(
+        cr, [&](cairo_t* k) { pathRoundRect(k, x - s * 0.08, y - s * 0.4, s * 0.16, s * 0.4, 3); }, palette("c1.wood"),
+        2.5);
+    toon(
+        cr, [&](cairo_t* k) { pathEllipse(k, x, y - s * 0.55, s * 0.3, s * 0.3); }, leaf, 2.5);
   };
   Rgb leaf = open ? palette("c1.leaf") : palette("ui.grey");
   if (ch == 1) {
     treeAt(w * 0.3, h * 0.5, h * 0.35, leaf);
     treeAt(w * 0.68, h * 0.48, h * 0.28, leaf);
-    toon(cr, [&](cairo_t* k) { pathRoundRect(k, w * 0.43, h * 0.3, w * 0.16, h * 0.18, 4); }, open ? palette("ui.paper") : palette("ui.grey"), 2.5);
-    toon(cr, [&](cairo_t* k) { pathPolygon(k, {w * 0.4, h * 0.32, w * 0.51, h * 0.18, w * 0.62, h * 0.32}); }, open ? palette("c1.roof") : palette("ui.grey"), 2.5);
+    toon(
+        cr, [&](cairo_t* k) { pathRoundRect(k, w * 0.43, h * 0.3, w * 0.16, h * 0.18, 4); },
+        open ? palette("ui.paper") : palette("ui.grey"), 2.5);
+    toon(
+        cr,
+        [&](cairo_t* k) {
+      pathPolygon(k, {w * 0.4, h * 0.32, w * 0.51, h * 0.18, w * 0.62, h * 0.32});
+        },
+        open ? palette("c1.roof") : palette("ui.grey"), 2.5);
   } else if (ch == 2) {
-    toon(cr, [&](cairo_t* k) { pathRoundRect(k, w * 0.55, h * 0.16, w * 0.07, h * 0.3, 2); }, open ? palette("c2.rust") : palette("ui.grey"), 2.5);
-    toon(cr, [&](cairo_t* k) { pathPolygon(k, {w * 0.3, h * 0.5, w * 0.3, h * 0.32, w * 0.42, h * 0.26, w * 0.42, h * 0.32, w * 0.54, h * 0.26, w * 0.54, h * 0.32, w * 0.68, h * 0.32, w * 0.68, h * 0.5}); }, open ? palette("c2.steel") : palette("ui.grey"), 2.5);
-    toon(cr, [&](cairo_t* k) { pathRoundRect(k, w * 0.2, h * 0.34, w * 0.05, h * 0.16, 6); }, open ? palette("c2.cactus") : palette("ui.grey"), 2.5);
+    toon(
+        cr, [&](cairo_t* k) { pathRoundRect(k, w * 0.55, h * 0.16, w * 0.07, h * 0.3, 2); },
+        open ? palette("c2.rust") : palette("ui.grey"), 2.5);
+    toon(
+        cr,
+        [&](cairo_t* k) {
+      pathPolygon(k, {w * 0.3, h * 0.5, w * 0.3, h * 0.32, w * 0.42, h * 0.26, w * 0.42, h * 0.32, w * 0.54, h * 0.26,
+                      w * 0.54, h * 0.32, w * 0.68, h * 0.32, w * 0.68, h * 0.5});
+        },
+        open ? palette("c2.steel") : palette("ui.grey"), 2.5);
+    toon(
+        cr, [&](cairo_t* k) { pathRoundRect(k, w * 0.2, h * 0.34, w * 0.05, h * 0.16, 6); },
+        open ? palette("c2.cactus") : palette("ui.grey"), 2.5);
   } else if (ch == 3) {
-    toon(cr, [&](cairo_t* k) { pathPolygon(k, {w * 0.42, h * 0.5, w * 0.45, h * 0.18, w * 0.55, h * 0.18, w * 0.58, h * 0.5}); }, open ? palette("c3.navy") : palette("ui.grey"), 2.5);
-    toon(cr, [&](cairo_t* k) { pathEllipse(k, w * 0.5, h * 0.17, w * 0.12, h * 0.05); }, open ? palette("c3.cyan") : palette("ui.grey"), 2.5);
-    toon(cr, [&](cairo_t* k) { pathEllipse(k, w * 0.27, h * 0.44, w * 0.08, h * 0.08); }, open ? palette("c3.magenta") : palette("ui.grey"), 2.5);
+    toon(
+        cr,
+        [&](cairo_t* k) {
+      pathPolygon(k, {w * 0.42, h * 0.5, w * 0.45, h * 0.18, w * 0.55, h * 0.18, w * 0.58, h * 0.5});
+        },
+        open ? palette("c3.navy") : palette("ui.grey"), 2.5);
+    toon(
+        cr, [&](cairo_t* k) { pathEllipse(k, w * 0.5, h * 0.17, w * 0.12, h * 0.05); },
+        open ? palette("c3.cyan") : palette("ui.grey"), 2.5);
+    toon(
+        cr, [&](cairo_t* k) { pathEllipse(k, w * 0.27, h * 0.44, w * 0.08, h * 0.08); },
+        open ? palette("c3.magenta") : palette("ui.grey"), 2.5);
   } else {
     text(cr, "?", w / 2, h * 0.32, h * 0.3, palette("ui.paper"));
   }
@@ -275,9 +393,13 @@ void chaptercard(cairo_t* cr, const Line& p, double w, double h) {
 // given in points from the board's bottom-left, as the dialog places its labels.
 void infoboard(cairo_t* cr, const Line& p, double w, double h) {
   panel(cr, p, w, h);
-  struct Mark { const char* glyph; double x, y; } marks[] = {
-      {"chest", p.num("chestx", 52), p.num("chesty", 115)}, {"sword", p.num("killx", 44), p.num("killy", 28)},
-      {"star", p.num("scorex", 246), p.num("scorey", 115)}, {"coin", p.num("coinx", 204), p.num("coiny", 27)}};
+  struct Mark {
+    const char* glyph;
+    double x, y;
+  } marks[] = {{"chest", p.num("chestx", 52), p.num("chesty", 115)},
+               {"sword", p.num("killx", 44), p.num("killy", 28)},
+               {"star", p.num("scorex", 246), p.num("scorey", 115)},
+               {"coin", p.num("coinx", 204), p.num("coiny", 27)}};
   const double s = p.num("iconsize", 42);
   for (const Mark& m : marks) glyph(cr, m.glyph, m.x, h - m.y, s, kWhite);
 }

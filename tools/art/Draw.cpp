@@ -41,37 +41,83 @@ Rgb mix(Rgb a, Rgb b, double t) {
 }
 Rgb light(Rgb c, double t) { return withAlpha(mix(c, Rgb{1.0, 0.98, 0.90, 1}, t), c.a); }
 Rgb dark(Rgb c, double t) { return withAlpha(mix(c, Rgb{0.12, 0.07, 0.16, 1}, t), c.a); }
-Rgb withAlpha(Rgb c, double a) { c.a = a; return c; }
+Rgb withAlpha(Rgb c, double a) {
+  c.a = a;
+  return c;
+}
 
 // Palettes: chosen once, reused by tiles, backgrounds, clouds and decorations of a chapter.
 static const std::map<std::string, std::string>& paletteTable() {
   static const std::map<std::string, std::string> t = {
       // chapter 1: meadow greens, warm earth browns, sky blues, white clouds
-      {"c1.sky", "#7cc8f0"}, {"c1.skyhigh", "#4a9fe0"}, {"c1.grass", "#6cc43c"}, {"c1.leaf", "#3f9a3a"},
-      {"c1.earth", "#b0703a"}, {"c1.earthdeep", "#7c4a2a"}, {"c1.stone", "#a8a49c"}, {"c1.cloud", "#ffffff"},
-      {"c1.wood", "#c98a4b"}, {"c1.roof", "#d4583c"}, {"c1.far", "#9fd4b8"},
+      {"c1.sky", "#7cc8f0"},
+      {"c1.skyhigh", "#4a9fe0"},
+      {"c1.grass", "#6cc43c"},
+      {"c1.leaf", "#3f9a3a"},
+      {"c1.earth", "#b0703a"},
+      {"c1.earthdeep", "#7c4a2a"},
+      {"c1.stone", "#a8a49c"},
+      {"c1.cloud", "#ffffff"},
+      {"c1.wood", "#c98a4b"},
+      {"c1.roof", "#d4583c"},
+      {"c1.far", "#9fd4b8"},
       // chapter 2: sand and ochre, rust and steel greys of factories, hazy orange sky
-      {"c2.sky", "#f6b26b"}, {"c2.skyhigh", "#e9894f"}, {"c2.sand", "#e8c27a"}, {"c2.ochre", "#c8893a"},
-      {"c2.rust", "#a24f2e"}, {"c2.steel", "#8c949c"}, {"c2.steeldeep", "#5c6470"}, {"c2.haze", "#f8d9a8"},
+      {"c2.sky", "#f6b26b"},
+      {"c2.skyhigh", "#e9894f"},
+      {"c2.sand", "#e8c27a"},
+      {"c2.ochre", "#c8893a"},
+      {"c2.rust", "#a24f2e"},
+      {"c2.steel", "#8c949c"},
+      {"c2.steeldeep", "#5c6470"},
+      {"c2.haze", "#f8d9a8"},
       {"c2.cactus", "#7fa33c"},
       // chapter 3: deep navy and violet night, cyan and magenta lights, stars
-      {"c3.night", "#141a3c"}, {"c3.violet", "#3c2a6e"}, {"c3.navy", "#243466"}, {"c3.hull", "#5a6a9c"},
-      {"c3.hulldeep", "#343e6a"}, {"c3.cyan", "#3ce6f0"}, {"c3.magenta", "#f04ad2"}, {"c3.star", "#fff6c8"},
+      {"c3.night", "#141a3c"},
+      {"c3.violet", "#3c2a6e"},
+      {"c3.navy", "#243466"},
+      {"c3.hull", "#5a6a9c"},
+      {"c3.hulldeep", "#343e6a"},
+      {"c3.cyan", "#3ce6f0"},
+      {"c3.magenta", "#f04ad2"},
+      {"c3.star", "#fff6c8"},
       // interface chrome: one neutral family for every screen
-      {"ui.panel", "#3a4a6a"}, {"ui.paneldeep", "#26324c"}, {"ui.panellight", "#5c7096"}, {"ui.paper", "#f4e6c4"},
-      {"ui.button", "#4cb4e8"}, {"ui.green", "#58c848"}, {"ui.red", "#e8503c"}, {"ui.grey", "#9aa0aa"},
-      {"ui.blue", "#3c78d8"}, {"ui.purple", "#9a5cd8"},
+      {"ui.panel", "#3a4a6a"},
+      {"ui.paneldeep", "#26324c"},
+      {"ui.panellight", "#5c7096"},
+      {"ui.paper", "#f4e6c4"},
+      {"ui.button", "#4cb4e8"},
+      {"ui.green", "#58c848"},
+      {"ui.red", "#e8503c"},
+      {"ui.grey", "#9aa0aa"},
+      {"ui.blue", "#3c78d8"},
+      {"ui.purple", "#9a5cd8"},
       // heroes: strong colours that appear nowhere in the backgrounds
-      {"hero1.main", "#e83c6c"}, {"hero2.main", "#ff8c1a"}, {"hero3.main", "#2ec4a0"}, {"hero4.main", "#ececf4"},
-      {"skin.light", "#ffd2a8"}, {"skin.tan", "#e0a070"}, {"skin.dark", "#a0663c"},
+      {"hero1.main", "#e83c6c"},
+      {"hero2.main", "#ff8c1a"},
+      {"hero3.main", "#2ec4a0"},
+      {"hero4.main", "#ececf4"},
+      {"skin.light", "#ffd2a8"},
+      {"skin.tan", "#e0a070"},
+      {"skin.dark", "#a0663c"},
       // pickups and gems
-      {"gem.red", "#ff3c5a"}, {"gem.blue", "#3ca0ff"}, {"gem.yellow", "#ffe23c"}, {"gem.diamond", "#bff4ff"},
-      {"gold.main", "#ffc828"}, {"gold.deep", "#cc800f"},
+      {"gem.red", "#ff3c5a"},
+      {"gem.blue", "#3ca0ff"},
+      {"gem.yellow", "#ffe23c"},
+      {"gem.diamond", "#bff4ff"},
+      {"gold.main", "#ffc828"},
+      {"gold.deep", "#cc800f"},
       // danger
-      {"danger.main", "#f2541e"}, {"danger.hot", "#ffc640"}, {"danger.deep", "#b02a10"},
+      {"danger.main", "#f2541e"},
+      {"danger.hot", "#ffc640"},
+      {"danger.deep", "#b02a10"},
       // enemies: robots steel and teal, beasts purple and olive
-      {"foe.steel", "#9aa4b4"}, {"foe.teal", "#3c8c9c"}, {"foe.purple", "#8a4cb4"}, {"foe.olive", "#8a9a3c"},
-      {"foe.eye", "#ff5a3c"}, {"foe.brown", "#8c5a3c"}, {"foe.green", "#5ca04c"},
+      {"foe.steel", "#9aa4b4"},
+      {"foe.teal", "#3c8c9c"},
+      {"foe.purple", "#8a4cb4"},
+      {"foe.olive", "#8a9a3c"},
+      {"foe.eye", "#ff5a3c"},
+      {"foe.brown", "#8c5a3c"},
+      {"foe.green", "#5ca04c"},
   };
   return t;
 }

@@ -2,11 +2,12 @@
 // (flat fill, one shadow and one highlight tone, dark outline). Everything is vector (cairo) and
 // anti-aliased; a picture is drawn at 1 pixel per design point.
 #pragma once
-#include <cairo.h>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <cairo.h>
 
 namespace art {
 

@@ -220,7 +220,8 @@ std::string bakeGroup(const std::string& groupFile, const std::string& resDir) {
       s.path = line.word(1, "sheet path");
       s.format = line.integer("format", 2);
       if (s.format != 2 && s.format != 3) line.fail("format must be 2 or 3");
-      if (!parsePixelFormat(line.str("pixels", "RGBA8888"), s.pixels)) line.fail("pixels must be RGBA8888, RGBA4444 or RGB565");
+      if (!parsePixelFormat(line.str("pixels", "RGBA8888"), s.pixels))
+        line.fail("pixels must be RGBA8888, RGBA4444 or RGB565");
       s.rotation = line.integer("rotate", 1) != 0;
       s.dither = line.integer("dither", 1) != 0;
       sheets.push_back(std::move(s));

@@ -21,7 +21,7 @@ struct SheetFrame {
   std::string name;
   Image full;  // untrimmed picture, sourceSize
   Trim trim;
-  int x = 0, y = 0;  // on the texture
+  int x = 0, y = 0;      // on the texture
   bool rotated = false;  // stored turned 90 degrees clockwise
   std::string aliasOf;
 };

@@ -1,9 +1,5 @@
 #include "Image.h"
 
-#include <jpeglib.h>
-#include <png.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +8,10 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include <jpeglib.h>
+#include <png.h>
+#include <zlib.h>
 
 namespace art {
 
@@ -163,7 +163,8 @@ Image readPng(const std::string& path) {
   if (!png_image_begin_read_from_file(&pi, path.c_str())) throw std::runtime_error("cannot read " + path);
   pi.format = PNG_FORMAT_RGBA;
   Image img(int(pi.width), int(pi.height));
-  if (!png_image_finish_read(&pi, nullptr, img.px.data(), 0, nullptr)) throw std::runtime_error("cannot decode " + path);
+  if (!png_image_finish_read(&pi, nullptr, img.px.data(), 0, nullptr))
+    throw std::runtime_error("cannot decode " + path);
   return img;
 }
 
@@ -214,9 +215,9 @@ struct Layout {
 
 Layout layoutOf(PixelFormat f) {
   switch (f) {
-    case PixelFormat::RGBA4444: return {0x61626772, 0x04040404, 2};
-    case PixelFormat::RGB565: return {0x00626772, 0x00050605, 2};
-    default: return {0x61626772, 0x08080808, 4};
+  case PixelFormat::RGBA4444: return {0x61626772, 0x04040404, 2};
+  case PixelFormat::RGB565: return {0x00626772, 0x00050605, 2};
+  default: return {0x61626772, 0x08080808, 4};
   }
 }
 
@@ -235,9 +236,9 @@ unsigned widen(unsigned v, int bits) { return (v << (8 - bits)) | (v >> (2 * bit
 
 const char* pixelFormatName(PixelFormat f) {
   switch (f) {
-    case PixelFormat::RGBA4444: return "RGBA4444";
-    case PixelFormat::RGB565: return "RGB565";
-    default: return "RGBA8888";
+  case PixelFormat::RGBA4444: return "RGBA4444";
+  case PixelFormat::RGB565: return "RGB565";
+  default: return "RGBA8888";
   }
 }
 
@@ -251,10 +252,10 @@ void quantize(Image& img, PixelFormat f, bool dither) {
   if (f == PixelFormat::RGBA8888) return;
   // Bayer 8 x 8 thresholds (64 levels between two steps, so a slow gradient changes its pattern in
   // steps too fine to see), centred on zero, in units of one output step
-  static const int bayer[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},   {48, 16, 56, 24, 50, 18, 58, 26},
-                                  {12, 44, 4, 36, 14, 46, 6, 38},  {60, 28, 52, 20, 62, 30, 54, 22},
-                                  {3, 35, 11, 43, 1, 33, 9, 41},   {51, 19, 59, 27, 49, 17, 57, 25},
-                                  {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21}};
+  static const int bayer[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+                                  {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
+                                  {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+                                  {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
   int bits[4];
   channelBits(f, bits);
   for (int y = 0; y < img.h; ++y)
@@ -277,19 +278,19 @@ void quantize(Image& img, PixelFormat f, bool dither) {
 void writePvrCcz(const std::string& path, const Image& img, PixelFormat f) {
   Layout l = layoutOf(f);
   std::string pvr;
-  putLE32(pvr, 0x03525650);             // version
-  putLE32(pvr, 0);                      // flags: straight alpha
-  putLE32(pvr, l.order);                // channel names
-  putLE32(pvr, l.bits);                 // bits per channel
-  putLE32(pvr, 0);                      // colour space: linear
+  putLE32(pvr, 0x03525650);                          // version
+  putLE32(pvr, 0);                                   // flags: straight alpha
+  putLE32(pvr, l.order);                             // channel names
+  putLE32(pvr, l.bits);                              // bits per channel
+  putLE32(pvr, 0);                                   // colour space: linear
   putLE32(pvr, f == PixelFormat::RGBA8888 ? 0 : 4);  // unsigned byte / unsigned short, normalised
   putLE32(pvr, uint32_t(img.h));
   putLE32(pvr, uint32_t(img.w));
-  putLE32(pvr, 1);                      // depth
-  putLE32(pvr, 1);                      // surfaces
-  putLE32(pvr, 1);                      // faces
-  putLE32(pvr, 1);                      // MIP levels, top level included
-  putLE32(pvr, 0);                      // metadata size
+  putLE32(pvr, 1);  // depth
+  putLE32(pvr, 1);  // surfaces
+  putLE32(pvr, 1);  // faces
+  putLE32(pvr, 1);  // MIP levels, top level included
+  putLE32(pvr, 0);  // metadata size
   if (f == PixelFormat::RGBA8888) {
     pvr.append(reinterpret_cast<const char*>(img.px.data()), img.px.size());
   } else {
@@ -335,7 +336,8 @@ Image readPvrCcz(const std::string& path, PixelFormat* format) {
   uLongf len = be32(12);
   std::string pvr(len, '\0');
   if (uncompress(reinterpret_cast<Bytef*>(pvr.data()), &len, reinterpret_cast<const Bytef*>(s.data() + 16),
-                 uLong(s.size() - 16)) != Z_OK || len != pvr.size())
+                 uLong(s.size() - 16)) != Z_OK ||
+      len != pvr.size())
     throw std::runtime_error(path + ": bad zlib payload");
   auto le32 = [&](size_t o) {
     return uint32_t(uint8_t(pvr[o])) | uint32_t(uint8_t(pvr[o + 1])) << 8 | uint32_t(uint8_t(pvr[o + 2])) << 16 |
@@ -351,7 +353,8 @@ Image readPvrCcz(const std::string& path, PixelFormat* format) {
   Image img(int(le32(28)), int(le32(24)));
   size_t data = 52 + le32(48);
   size_t texels = size_t(img.w) * img.h;
-  if (pvr.size() < data + texels * size_t(layoutOf(pf).bytes)) throw std::runtime_error(path + ": texture data too short");
+  if (pvr.size() < data + texels * size_t(layoutOf(pf).bytes))
+    throw std::runtime_error(path + ": texture data too short");
   if (pf == PixelFormat::RGBA8888) {
     std::memcpy(img.px.data(), pvr.data() + data, img.px.size());
     return img;

@@ -1,10 +1,11 @@
 // Straight-alpha RGBA pictures and the file writers of the resource tree: PNG, JPEG and the
 // zlib-wrapped PVR texture (".pvr.ccz") the sprite sheets use.
 #pragma once
-#include <cairo.h>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <cairo.h>
 
 namespace art {
 

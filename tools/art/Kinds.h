@@ -1,10 +1,11 @@
 // The table of drawing kinds: a content line names a kind ("button", "cloud", "tile", ...) and
 // its key=value parameters; the kind draws the picture into a w x h canvas (y down, 1 px/point).
 #pragma once
-#include <cairo.h>
 #include <functional>
 #include <map>
 #include <string>
+
+#include <cairo.h>
 
 #include "Source.h"
 

@@ -83,7 +83,8 @@ PackResult pack(std::vector<PackItem>& items, int padding, int maxSize) {
   });
   long area = 0;
   int maxW = 1, maxH = 1;
-  for (auto& it : items) area += long(it.w + padding) * (it.h + padding), maxW = std::max(maxW, it.w), maxH = std::max(maxH, it.h);
+  for (auto& it : items)
+    area += long(it.w + padding) * (it.h + padding), maxW = std::max(maxW, it.w), maxH = std::max(maxH, it.h);
   // candidate pages from small to large area; squarish first at equal area
   std::vector<std::pair<int, int>> sizes;
   for (int w = 32; w <= maxSize; w *= 2)
@@ -218,8 +219,7 @@ PackResult packSheet(std::vector<PackItem>& items, int padding, int maxSide, boo
       bool better = bestArea < 0 || a < bestArea ||
                     (a == bestArea && (std::max(W, hi) < std::max(bestW, bestH) ||
                                        (std::max(W, hi) == std::max(bestW, bestH) && W > bestW)));
-      if (better)
-        bestArea = a, bestW = W, bestH = hi, bestOrder = o;
+      if (better) bestArea = a, bestW = W, bestH = hi, bestOrder = o;
     }
   }
   if (bestArea < 0) return {0, 0, false};

@@ -33,8 +33,8 @@ namespace {
 struct Mat {
   double a = 1, b = 0, c = 0, d = 1, x = 0, y = 0;  // [a b; c d] + (x, y), y up
   Mat operator*(const Mat& o) const {
-    return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d, a * o.x + b * o.y + x,
-            c * o.x + d * o.y + y};
+    return {a * o.a + b * o.c, a * o.b + b * o.d,     c * o.a + d * o.c,
+            c * o.b + d * o.d, a * o.x + b * o.y + x, c * o.x + d * o.y + y};
   }
   Mat inverse() const {
     double det = a * d - b * c;
@@ -247,7 +247,8 @@ Rig readRig(const std::string& path) {
     } else if (w == "skin") {
       rig.skins.push_back(line.word(1, "skin name"));
     } else if (w == "event") {
-      rig.events.push_back({line.word(1, "event name"), line.str("string", ""), line.integer("int", 0), line.num("float", 0)});
+      rig.events.push_back(
+          {line.word(1, "event name"), line.str("string", ""), line.integer("int", 0), line.num("float", 0)});
     } else if (w == "anim") {
       // naming an animation again goes on adding to it (a rig can add events to a template's)
       const std::string& name = line.word(1, "animation name");
@@ -275,7 +276,8 @@ Rig readRig(const std::string& path) {
         if (w == "show" || w == "color") k.s = rest;
         else {
           k.v = parseNumbers(line, rest, "key value");
-          if (k.v.size() != (w == "rot" ? 1u : 2u)) line.fail(w == "rot" ? "rot keys want t:deg" : w + " keys want t:x,y");
+          if (k.v.size() != (w == "rot" ? 1u : 2u))
+            line.fail(w == "rot" ? "rot keys want t:deg" : w + " keys want t:x,y");
         }
         cur->length = std::max(cur->length, k.t);
         tl.keys.push_back(k);
@@ -365,10 +367,11 @@ std::string json(const Rig& rig, const std::string& pageName) {
   std::ostringstream o;
   double x0, y0, x1, y1;
   bounds(rig, x0, y0, x1, y1);
-  size_t hash = std::hash<std::string>{}(rig.out + std::to_string(rig.bones.size()) + std::to_string(rig.attachments.size()));
-  o << "{\n\"skeleton\": { \"hash\": \"" << std::hex << hash << std::dec << "\", \"spine\": \"4.1.24\", \"x\": " << num(x0)
-    << ", \"y\": " << num(y0) << ", \"width\": " << num(x1 - x0) << ", \"height\": " << num(y1 - y0)
-    << ", \"images\": \"./\", \"audio\": \"\" },\n";
+  size_t hash =
+      std::hash<std::string>{}(rig.out + std::to_string(rig.bones.size()) + std::to_string(rig.attachments.size()));
+  o << "{\n\"skeleton\": { \"hash\": \"" << std::hex << hash << std::dec
+    << "\", \"spine\": \"4.1.24\", \"x\": " << num(x0) << ", \"y\": " << num(y0) << ", \"width\": " << num(x1 - x0)
+    << ", \"height\": " << num(y1 - y0) << ", \"images\": \"./\", \"audio\": \"\" },\n";
   o << "\"bones\": [\n";
   for (size_t i = 0; i < rig.bones.size(); ++i) {
     const Bone& b = rig.bones[i];
@@ -407,7 +410,8 @@ std::string json(const Rig& rig, const std::string& pageName) {
         if (a.piece != a.key) o << "\"name\": " << quoted(a.piece) << ", ";
         o << "\"x\": " << num(a.x) << ", \"y\": " << num(a.y);
         if (std::fabs(a.rot) > 1e-4) o << ", \"rotation\": " << num(a.rot);
-        o << ", \"width\": " << num(a.w) << ", \"height\": " << num(a.h) << " }" << (i + 1 < here.size() ? "," : "") << "\n";
+        o << ", \"width\": " << num(a.w) << ", \"height\": " << num(a.h) << " }" << (i + 1 < here.size() ? "," : "")
+          << "\n";
       }
       o << "\t\t\t}";
     }
@@ -468,7 +472,11 @@ std::string json(const Rig& rig, const std::string& pageName) {
         first = false;
         for (size_t i = 0; i < tls.size(); ++i) {
           const Timeline& tl = *tls[i];
-          s << (i ? ", " : " ") << (tl.kind == "rot" ? "\"rotate\"" : tl.kind == "move" ? "\"translate\"" : "\"scale\"") << ": [";
+          s << (i ? ", " : " ")
+            << (tl.kind == "rot"    ? "\"rotate\""
+                : tl.kind == "move" ? "\"translate\""
+                                    : "\"scale\"")
+            << ": [";
           for (size_t k = 0; k < tl.keys.size(); ++k) {
             const Key& key = tl.keys[k];
             s << (k ? ", " : " ") << "{ \"time\": " << num(key.t);
@@ -592,7 +600,8 @@ Image renderRigPose(const std::string& rigFile, const std::string& animName, dou
   std::vector<Draw> draws;
   for (size_t i = 0; i < rig.slots.size(); ++i) {
     const Slot& s = rig.slots[i];
-    if (shown[i].empty() || s.name.find("_Box") != std::string::npos || s.name == "Body_Skill" || s.name == "money") continue;
+    if (shown[i].empty() || s.name.find("_Box") != std::string::npos || s.name == "Body_Skill" || s.name == "money")
+      continue;
     const Attachment* a = find(s, shown[i]);
     if (!a) continue;
     Mat m = world[s.boneIndex] * Mat::local(a->x, a->y, a->rot, a->w / std::max(1, rig.piece(a->piece)->img.w),

@@ -103,7 +103,8 @@ static void readInto(const std::string& path, std::map<std::string, std::string>
     if (!text.empty() && text.back() == '\r') text.pop_back();
     // '#' starts a comment at the start of a line or when a space follows it; "#3c78d8" is a colour
     size_t hash = text.find('#');
-    while (hash != std::string::npos && hash > 0 && hash + 1 < text.size() && !std::isspace(static_cast<unsigned char>(text[hash + 1])))
+    while (hash != std::string::npos && hash > 0 && hash + 1 < text.size() &&
+           !std::isspace(static_cast<unsigned char>(text[hash + 1])))
       hash = text.find('#', hash + 1);
     if (hash != std::string::npos) text.resize(hash);
     Line line;

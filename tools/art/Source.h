@@ -23,7 +23,7 @@ struct SourceError : std::runtime_error {
 struct Line {
   std::string file;
   int number = 0;
-  std::vector<std::string> words;            // the words before the first key=value
+  std::vector<std::string> words;             // the words before the first key=value
   std::map<std::string, std::string> params;  // key=value pairs
 
   [[noreturn]] void fail(const std::string& what) const;
@@ -31,14 +31,14 @@ struct Line {
   const std::string& word(size_t i, const char* what) const;  // fails naming `what` if missing
 
   bool has(const std::string& key) const { return params.count(key) > 0; }
-  double num(const std::string& key) const;                  // required
+  double num(const std::string& key) const;  // required
   double num(const std::string& key, double fallback) const;
   int integer(const std::string& key, int fallback) const;
   std::string str(const std::string& key, const std::string& fallback) const;
-  std::string str(const std::string& key) const;             // required
-  Rgb color(const std::string& key) const;                   // required; palette name or #hex
+  std::string str(const std::string& key) const;  // required
+  Rgb color(const std::string& key) const;        // required; palette name or #hex
   Rgb color(const std::string& key, const std::string& fallback) const;
-  std::vector<double> nums(const std::string& key) const;    // "1,2,3"; required
+  std::vector<double> nums(const std::string& key) const;  // "1,2,3"; required
   std::vector<double> nums(const std::string& key, std::vector<double> fallback) const;
 };
 

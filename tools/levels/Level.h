@@ -23,13 +23,13 @@ constexpr char kHidden = 'H';
 constexpr char kWater = '~';
 
 inline bool isSolid(char c) {
-  return c == kGround || c == kBrick || c == kWood || c == kMetal || c == kLedge || c == kCracked ||
-         c == kBars || c == kPlank;
+  return c == kGround || c == kBrick || c == kWood || c == kMetal || c == kLedge || c == kCracked || c == kBars ||
+         c == kPlank;
 }
 
 struct MapObject {
-  std::string group;  // "enemyGroup", "platformGroup", "coinGroup", "objectsGroup", "objectsGroupInHomeMap"
-  std::string id;     // the "ID" property: a type name
+  std::string group;     // "enemyGroup", "platformGroup", "coinGroup", "objectsGroup", "objectsGroupInHomeMap"
+  std::string id;        // the "ID" property: a type name
   int col = 0, row = 0;  // top-left cell of the rectangle
   int w = 1, h = 1;      // size in tiles
   int line = 0;          // sketch line that placed it, for messages
@@ -42,7 +42,7 @@ struct MapObject {
   }
 };
 
-struct Decoration {  // one tile of a decoration layer, by tile name
+struct Decoration {   // one tile of a decoration layer, by tile name
   std::string layer;  // "midView" or "forward"
   int col, row;
   std::string tile;

@@ -18,7 +18,7 @@ namespace {
 constexpr int kMaxPlainGap = HeroTuning::maxPlainGap();
 constexpr int kMaxDoubleGap = HeroTuning::maxDoubleGap();
 constexpr int kMaxStep = HeroTuning::maxStep();
-constexpr int kHeadroom = 4;        // the hero's body needs 4 free tiles over any path
+constexpr int kHeadroom = 4;  // the hero's body needs 4 free tiles over any path
 
 // The sketch's behaviour words and the behaviours they name, from the game's table of kinds.
 #define SKETCH_WORD(value, name, word, Class, traits) \
@@ -83,14 +83,12 @@ bool oneOf(const std::string& s, const std::vector<std::string>& list) {
 
 std::string num(double v) {
   char buf[32];
-  if (v == std::floor(v))
-    std::snprintf(buf, sizeof buf, "%d", int(v));
-  else
-    std::snprintf(buf, sizeof buf, "%g", v);
+  if (v == std::floor(v)) std::snprintf(buf, sizeof buf, "%d", int(v));
+  else std::snprintf(buf, sizeof buf, "%g", v);
   return buf;
 }
 
-struct Gap {  // a pit that kills: crossing it needs a jump or a platform
+struct Gap {           // a pit that kills: crossing it needs a jump or a platform
   int line, from, to;  // columns, inclusive
 };
 
@@ -163,8 +161,8 @@ class Builder {
     if (a < 0 || a >= segWidth_ + 16) w.fail("offset " + std::to_string(a) + " lies outside its segment");
     return segStart_ + a;
   }
-  MapObject& add(const Words& w, const std::string& group, const std::string& id, int col, int row,
-                 int wTiles = 1, int hTiles = 1);
+  MapObject& add(const Words& w, const std::string& group, const std::string& id, int col, int row, int wTiles = 1,
+                 int hTiles = 1);
   std::string tilePoint(int col, int row) const { return std::to_string(col) + " " + std::to_string(row); }
   void computerArena(Words& w);
   void finish(int line);
@@ -172,9 +170,9 @@ class Builder {
 
   Level level_;
   bool started_ = false;
-  int col_ = 1;           // next column the course writes (column 0 is the frame)
-  int ground_ = 4;        // solid rows at the current column, the bottom frame included
-  int ceiling_ = 0;       // free rows under a ceiling, 0 = open sky
+  int col_ = 1;      // next column the course writes (column 0 is the frame)
+  int ground_ = 4;   // solid rows at the current column, the bottom frame included
+  int ceiling_ = 0;  // free rows under a ceiling, 0 = open sky
   int segStart_ = 1, segWidth_ = 0, segGround_ = 4;
   int chests_ = 0;
   int maxHeight_ = 40;
@@ -197,10 +195,9 @@ void Builder::column(int c, int groundHeight) {
     for (int r = 0; r < surfaceRow(groundHeight) - ceiling_; ++r) level_.grid[r][c] = kGround;
 }
 
-MapObject& Builder::add(const Words& w, const std::string& group, const std::string& id, int col,
-                        int row, int wTiles, int hTiles) {
-  if (col < 1 || row < 1 || row + hTiles > level_.height - 1)
-    w.fail(id + " would sit in the frame or outside the map");
+MapObject& Builder::add(const Words& w, const std::string& group, const std::string& id, int col, int row, int wTiles,
+                        int hTiles) {
+  if (col < 1 || row < 1 || row + hTiles > level_.height - 1) w.fail(id + " would sit in the frame or outside the map");
   ensureWidth(col + wTiles);
   MapObject o;
   o.group = group;
@@ -244,8 +241,8 @@ void Builder::segment(Words& w, std::vector<std::pair<int, std::string>>& blockL
     ensureWidth(1);
   }
   if (ground_ < 2 || surfaceRow(ground_) - kHeadroom < 1)
-    w.fail("ground height " + std::to_string(ground_) + " leaves no room in a map " +
-           std::to_string(level_.height) + " high");
+    w.fail("ground height " + std::to_string(ground_) + " leaves no room in a map " + std::to_string(level_.height) +
+           " high");
   segStart_ = col_;
   segGround_ = ground_;
   segWidth_ = 0;
@@ -406,7 +403,10 @@ void Builder::item(Words& w) {
     if (b < a) w.fail("coins run from a lower to a higher offset");
     int y = 0, peak = 3, step = 1;
     if (kind == "coins") y = at(0);
-    if (kind == "arc") { y = at(0); if (w.take("peak")) peak = w.integer("peak"); }
+    if (kind == "arc") {
+      y = at(0);
+      if (w.take("peak")) peak = w.integer("peak");
+    }
     if (w.take("step")) step = std::max(1, w.integer("step"));
     for (int i = a; i <= b; i += step) {
       int h = y;
@@ -503,10 +503,8 @@ void Builder::item(Words& w) {
     }
     if (dir != "L" && dir != "R" && dir != "U" && dir != "D") w.fail("dir is L, R, U or D");
     MapObject& o = add(w, "objectsGroup", kind == "fire" ? "Fire" : "New_Fire", c, rowAt(y));
-    if (kind == "fire")
-      o.props = {{"RT", dir}, {"IDLE_TIME", num(idle)}, {"AT_TIME", num(attack)}};
-    else
-      o.props = {{"RT", dir}, {"AT_POINT", num(point)}, {"AT_TIME", num(attack)}, {"LOOP_TIME", num(loop)}};
+    if (kind == "fire") o.props = {{"RT", dir}, {"IDLE_TIME", num(idle)}, {"AT_TIME", num(attack)}};
+    else o.props = {{"RT", dir}, {"AT_POINT", num(point)}, {"AT_TIME", num(attack)}, {"LOOP_TIME", num(loop)}};
   } else if (kind == "laser") {
     int c = colAt(w.integer("offset"), w);
     int y = w.integer("height");
@@ -515,9 +513,15 @@ void Builder::item(Words& w) {
     double idle = 2;
     bool haveEnd = false, haveBeam = false;
     for (;;) {
-      if (w.take("to")) { dx = w.integer("dx"); dy = w.integer("dy"); haveEnd = true; }
-      else if (w.take("beam")) { bx = w.integer("dx"); by = w.integer("dy"); haveBeam = true; }
-      else if (w.take("idle")) idle = w.real("wait time");
+      if (w.take("to")) {
+        dx = w.integer("dx");
+        dy = w.integer("dy");
+        haveEnd = true;
+      } else if (w.take("beam")) {
+        bx = w.integer("dx");
+        by = w.integer("dy");
+        haveBeam = true;
+      } else if (w.take("idle")) idle = w.real("wait time");
       else break;
     }
     if (!haveEnd || !haveBeam) w.fail("a laser needs \"to DX DY\" (its sweep) and \"beam DX DY\" (its second emitter)");
@@ -589,15 +593,23 @@ void Builder::item(Words& w) {
     double vx = 0, vy = 0;
     bool haveSwitch = false;
     for (;;) {
-      if (w.take("to")) { dx = w.integer("dx"); dy = w.integer("dy"); }
-      else if (w.take("speed")) { vx = w.real("vx"); vy = w.real("vy"); }
-      else if (w.take("type")) type = w.integer("platform type");
-      else if (w.take("switch")) { sa = w.integer("switch offset"); sy = w.integer("switch height"); haveSwitch = true; }
-      else break;
+      if (w.take("to")) {
+        dx = w.integer("dx");
+        dy = w.integer("dy");
+      } else if (w.take("speed")) {
+        vx = w.real("vx");
+        vy = w.real("vy");
+      } else if (w.take("type")) type = w.integer("platform type");
+      else if (w.take("switch")) {
+        sa = w.integer("switch offset");
+        sy = w.integer("switch height");
+        haveSwitch = true;
+      } else break;
     }
     if (type < 0 || type > 2) w.fail("platform type is 0, 1 or 2");
     bool control = ai.rfind("control", 0) == 0;
-    if (control != haveSwitch) w.fail(control ? "a switch-controlled platform needs \"switch A Y\"" : "only control_ platforms have a switch");
+    if (control != haveSwitch)
+      w.fail(control ? "a switch-controlled platform needs \"switch A Y\"" : "only control_ platforms have a switch");
     bool moves = ai != "normal" && ai != "break";
     if (moves && dx == 0 && dy == 0) w.fail("a moving platform needs \"to DX DY\"");
     if (moves && (vx == 0 && vy == 0)) w.fail("a moving platform needs \"speed VX VY\"");
@@ -647,8 +659,7 @@ void Builder::finish(int line) {
     if (!isSolid(level_.grid[r][0])) level_.grid[r][0] = kGround;
   }
   for (const MapObject& o : level_.objects)
-    if (o.col + o.w > level_.width - 1)
-      throw SketchError(o.line, o.id + " lies beyond the end of the course");
+    if (o.col + o.w > level_.width - 1) throw SketchError(o.line, o.id + " lies beyond the end of the course");
 }
 
 void Builder::check(int line) {
@@ -713,8 +724,8 @@ Level Builder::build(const std::string& text) {
       blockLine = lineNo;
       w.word("block");
       w.done();
-    } else if (!started_ && (w.peek() == "map" || w.peek() == "chapter" || w.peek() == "height" ||
-                             w.peek() == "ground")) {
+    } else if (!started_ &&
+               (w.peek() == "map" || w.peek() == "chapter" || w.peek() == "height" || w.peek() == "ground")) {
       header(w);
     } else {
       std::vector<std::pair<int, std::string>> none;

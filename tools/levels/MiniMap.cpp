@@ -1,8 +1,8 @@
 #include "MiniMap.h"
 
-#include <png.h>
-
 #include <cstdio>
+
+#include <png.h>
 
 namespace levels {
 
@@ -47,7 +47,10 @@ std::vector<uint8_t> MiniMap::draw(const Level& l, int& width, int& height) {
     for (int c = 0; c < l.width; ++c) {
       char k = l.grid[r][c];
       // Secret passages look like ground here too: the mini map does not give them away.
-      Rgba col = k == kLedge || k == kPlank ? kLedgeC : isSolid(k) || k == kHidden ? ground : k == kWater ? kWaterC : kSky;
+      Rgba col = k == kLedge || k == kPlank   ? kLedgeC
+                 : isSolid(k) || k == kHidden ? ground
+                 : k == kWater                ? kWaterC
+                                              : kSky;
       fill(c, r, 1, 1, col);
     }
   for (auto& o : l.objects) {
@@ -55,14 +58,10 @@ std::vector<uint8_t> MiniMap::draw(const Level& l, int& width, int& height) {
     if (id == "Ground_Thorns" || id == "Ground_Thorns_2" || id == "H_Thorns" || id == "Fire" || id == "New_Fire" ||
         id == "Laser" || id == "Gas" || id == "Death" || id == "Rotator")
       fill(o.col, o.row + o.h - 1, o.w, 1, kDanger);
-    else if (id == "GoldChest")
-      fill(o.col, o.row, o.w, o.h, kGold);
-    else if (id == "Pass")
-      fill(o.col, o.row, o.w, o.h, kExit);
-    else if (id == "Record_Point")
-      fill(o.col, o.row, o.w, o.h, kRecord);
-    else if (o.group == "platformGroup")
-      fill(o.col, o.row, o.w, 1, kPlatform);
+    else if (id == "GoldChest") fill(o.col, o.row, o.w, o.h, kGold);
+    else if (id == "Pass") fill(o.col, o.row, o.w, o.h, kExit);
+    else if (id == "Record_Point") fill(o.col, o.row, o.w, o.h, kRecord);
+    else if (o.group == "platformGroup") fill(o.col, o.row, o.w, 1, kPlatform);
   }
   return px;
 }

@@ -9,9 +9,7 @@ namespace levels {
 
 namespace {
 
-const char* imageFor(int chapter) {
-  return chapter == 2 ? "sence_2.png" : chapter == 3 ? "sence_3.png" : "sence.png";
-}
+const char* imageFor(int chapter) { return chapter == 2 ? "sence_2.png" : chapter == 3 ? "sence_3.png" : "sence.png"; }
 
 // A small stable hash so that decoration choices depend only on the cell and the level's name.
 uint32_t hash(const std::string& s, int a, int b) {
@@ -47,17 +45,17 @@ std::string TmxWriter::solidTile(const Level& l, int c, int r) const {
   };
   bool up = solid(c, r - 1), down = solid(c, r + 1), left = solid(c - 1, r), right = solid(c + 1, r);
   switch (k) {
-    case kBrick: return up ? "stone_brick" : "stone_brick_top";
-    case kWood: return "wood_block";
-    case kMetal: return "metal_block";
-    case kCracked: return "cracked_block";
-    case kBars: return "gate_bars";
-    case kPlank: return "bridge_plank";
-    case kLedge: {
-      bool l2 = l.at(c - 1, r) == kLedge, r2 = l.at(c + 1, r) == kLedge;
-      return l2 && r2 ? "ledge_mid" : l2 ? "ledge_right" : r2 ? "ledge_left" : "ledge_single";
-    }
-    default: break;
+  case kBrick: return up ? "stone_brick" : "stone_brick_top";
+  case kWood: return "wood_block";
+  case kMetal: return "metal_block";
+  case kCracked: return "cracked_block";
+  case kBars: return "gate_bars";
+  case kPlank: return "bridge_plank";
+  case kLedge: {
+    bool l2 = l.at(c - 1, r) == kLedge, r2 = l.at(c + 1, r) == kLedge;
+    return l2 && r2 ? "ledge_mid" : l2 ? "ledge_right" : r2 ? "ledge_left" : "ledge_single";
+  }
+  default: break;
   }
   if (!up) {
     if (!down && !left && !right) return "ground_block";
@@ -124,8 +122,8 @@ std::string TmxWriter::write(const Level& l) const {
           else if (pick == 1 || pick == 2) mid[r * W + c] = tiles_.gid("flowers");
           else if (pick == 3) mid[r * W + c] = tiles_.gid("rock_small");
           else if (pick == 4) mid[r * W + c] = tiles_.gid("mushroom");
-          else if (pick == 5 && l.grid[r][c + 1] == kEmpty && l.grid[r + 1][c + 1] == kGround &&
-                   !busy[r * W + c + 1] && mid[r * W + c - 1] == 0) {
+          else if (pick == 5 && l.grid[r][c + 1] == kEmpty && l.grid[r + 1][c + 1] == kGround && !busy[r * W + c + 1] &&
+                   mid[r * W + c - 1] == 0) {
             mid[r * W + c] = tiles_.gid("bush_left");
             mid[r * W + c + 1] = tiles_.gid("bush_right");
             ++c;
@@ -148,9 +146,10 @@ std::string TmxWriter::write(const Level& l) const {
   // spacing. Its pictures are the second tile set (house decorations, same grid).
   if (l.house) {
     static const std::map<std::string, int> house = {
-        {"wallpaper", 0}, {"wallpaper_trim", 1}, {"window", 2}, {"curtain_left", 3}, {"curtain_right", 4},
-        {"shelf", 5}, {"picture_frame", 6}, {"lamp", 7}, {"carpet_left", 8}, {"carpet_mid", 9},
-        {"carpet_right", 10}, {"plant", 11}, {"clock", 12}, {"banner", 13}, {"pedestal", 14}, {"door", 15}};
+        {"wallpaper", 0},     {"wallpaper_trim", 1}, {"window", 2},        {"curtain_left", 3},
+        {"curtain_right", 4}, {"shelf", 5},          {"picture_frame", 6}, {"lamp", 7},
+        {"carpet_left", 8},   {"carpet_mid", 9},     {"carpet_right", 10}, {"plant", 11},
+        {"clock", 12},        {"banner", 13},        {"pedestal", 14},     {"door", 15}};
     auto put = [&](int c, int r, const char* name) { mid[r * W + c] = deco + house.at(name); };
     int floor = H - 1;
     while (floor > 0 && isSolid(l.grid[floor - 1][1])) --floor;  // first solid row of the floor
@@ -194,22 +193,25 @@ std::string TmxWriter::write(const Level& l) const {
     x << " </layer>\n";
   };
 
-  std::vector<std::string> groups = l.house ? std::vector<std::string>{"objectsGroupInHomeMap"}
-                                            : std::vector<std::string>{"enemyGroup", "platformGroup", "coinGroup", "objectsGroup"};
+  std::vector<std::string> groups =
+      l.house ? std::vector<std::string>{"objectsGroupInHomeMap"}
+              : std::vector<std::string>{"enemyGroup", "platformGroup", "coinGroup", "objectsGroup"};
   int layers = 3 + (anyHidden ? 1 : 0) + int(groups.size());
   int objects = int(l.objects.size());
 
   x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   x << "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\""
-    << W << "\" height=\"" << H << "\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\" nextlayerid=\""
-    << layers + 1 << "\" nextobjectid=\"" << objects + 1 << "\">\n";
+    << W << "\" height=\"" << H << "\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\" nextlayerid=\"" << layers + 1
+    << "\" nextobjectid=\"" << objects + 1 << "\">\n";
   const char* image = l.house ? "sence_3.png" : imageFor(l.chapter);
   std::string setName = std::string(image).substr(0, std::string(image).size() - 4);
-  x << " <tileset firstgid=\"1\" name=\"" << setName << "\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"64\" columns=\"8\">\n";
+  x << " <tileset firstgid=\"1\" name=\"" << setName
+    << "\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"64\" columns=\"8\">\n";
   x << "  <image source=\"" << imageDir << image << "\" width=\"256\" height=\"256\"/>\n";
   x << " </tileset>\n";
   if (l.house) {
-    x << " <tileset firstgid=\"65\" name=\"zhuangshi\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"64\" columns=\"8\">\n";
+    x << " <tileset firstgid=\"65\" name=\"zhuangshi\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"64\" "
+         "columns=\"8\">\n";
     x << "  <image source=\"" << imageDir << "zhuangshi.png\" width=\"256\" height=\"256\"/>\n";
     x << " </tileset>\n";
   }
@@ -222,9 +224,8 @@ std::string TmxWriter::write(const Level& l) const {
     x << " <objectgroup id=\"" << ++layerId << "\" name=\"" << g << "\">\n";
     for (auto& o : l.objects) {
       if (o.group != g) continue;
-      x << "  <object id=\"" << ++objectId << "\" name=\"" << escape(o.id) << "\" type=\"" << escape(o.id)
-        << "\" x=\"" << o.col * 32 << "\" y=\"" << o.row * 32 << "\" width=\"" << o.w * 32 << "\" height=\""
-        << o.h * 32 << "\">\n";
+      x << "  <object id=\"" << ++objectId << "\" name=\"" << escape(o.id) << "\" type=\"" << escape(o.id) << "\" x=\""
+        << o.col * 32 << "\" y=\"" << o.row * 32 << "\" width=\"" << o.w * 32 << "\" height=\"" << o.h * 32 << "\">\n";
       x << "   <properties>\n";
       x << "    <property name=\"ID\" value=\"" << escape(o.id) << "\"/>\n";
       for (auto& [k, v] : o.props) x << "    <property name=\"" << k << "\" value=\"" << escape(v) << "\"/>\n";

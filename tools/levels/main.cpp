@@ -36,13 +36,22 @@ bool writeIfChanged(const fs::path& path, const std::string& text) {
 void preview(const levels::Level& l) {
   std::vector<std::string> g = l.grid;
   for (auto& o : l.objects) {
-    char c = o.group == "enemyGroup" ? 'e' : o.group == "coinGroup" ? (o.id == "Gold" ? 'o' : 'p')
-           : o.group == "platformGroup" ? 'P' : 0;
+    char c = o.group == "enemyGroup"      ? 'e'
+             : o.group == "coinGroup"     ? (o.id == "Gold" ? 'o' : 'p')
+             : o.group == "platformGroup" ? 'P'
+                                          : 0;
     if (!c) {
       const std::string& id = o.id;
-      c = id == "Born" ? 'S' : id == "Pass" ? 'E' : id == "Record_Point" ? 'R' : id == "GoldChest" ? 'C'
-        : id.find("Thorns") != std::string::npos ? '^' : id == "Water" ? '~' : id.rfind("Break", 0) == 0 ? 'b'
-        : id == "Death" ? 'd' : id == "HiddenArea" ? 0 : '*';
+      c = id == "Born"                             ? 'S'
+          : id == "Pass"                           ? 'E'
+          : id == "Record_Point"                   ? 'R'
+          : id == "GoldChest"                      ? 'C'
+          : id.find("Thorns") != std::string::npos ? '^'
+          : id == "Water"                          ? '~'
+          : id.rfind("Break", 0) == 0              ? 'b'
+          : id == "Death"                          ? 'd'
+          : id == "HiddenArea"                     ? 0
+                                                   : '*';
     }
     if (!c) continue;
     for (int r = o.row; r < o.row + (c == 'P' ? 1 : o.h); ++r)

@@ -42,8 +42,11 @@ class Reader {
 };
 
 Wave waveNamed(const std::string& w, Reader& r) {
-  static const std::map<std::string, Wave> waves = {
-      {"sine", Wave::Sine}, {"square", Wave::Square}, {"saw", Wave::Saw}, {"tri", Wave::Triangle}, {"noise", Wave::Noise}};
+  static const std::map<std::string, Wave> waves = {{"sine", Wave::Sine},
+                                                    {"square", Wave::Square},
+                                                    {"saw", Wave::Saw},
+                                                    {"tri", Wave::Triangle},
+                                                    {"noise", Wave::Noise}};
   auto it = waves.find(w);
   if (it == waves.end()) r.fail("unknown wave \"" + w + "\" (sine, square, saw, tri, noise)");
   return it->second;
@@ -101,9 +104,8 @@ Rendered effect(const std::string& name, const std::vector<Line>& body, int line
 // --- music ---------------------------------------------------------------------------------
 
 const std::map<std::string, std::vector<int>> kScales = {
-    {"major", {0, 2, 4, 5, 7, 9, 11}},   {"minor", {0, 2, 3, 5, 7, 8, 10}},
-    {"dorian", {0, 2, 3, 5, 7, 9, 10}},  {"phrygian", {0, 1, 3, 5, 7, 8, 10}},
-    {"mixolydian", {0, 2, 4, 5, 7, 9, 10}}, {"harmonic", {0, 2, 3, 5, 7, 8, 11}}};
+    {"major", {0, 2, 4, 5, 7, 9, 11}},    {"minor", {0, 2, 3, 5, 7, 8, 10}},      {"dorian", {0, 2, 3, 5, 7, 9, 10}},
+    {"phrygian", {0, 1, 3, 5, 7, 8, 10}}, {"mixolydian", {0, 2, 4, 5, 7, 9, 10}}, {"harmonic", {0, 2, 3, 5, 7, 8, 11}}};
 
 struct Track {
   int line = 0;
@@ -112,12 +114,12 @@ struct Track {
   std::string drumKind;
   Voice voice;
   int octave = 0;
-  std::string pattern;            // one bar of steps
-  int melodySteps = 0;            // > 0: a generated melody with this many steps a bar
+  std::string pattern;  // one bar of steps
+  int melodySteps = 0;  // > 0: a generated melody with this many steps a bar
   double density = 0.5;
   uint32_t seed = 1;
   std::vector<std::pair<int, int>> play;  // bar ranges, 1-based inclusive; empty = all
-  double hold = 0.9;              // share of a step a note sounds
+  double hold = 0.9;                      // share of a step a note sounds
 };
 
 bool plays(const Track& t, int bar) {
@@ -231,7 +233,8 @@ Rendered music(const std::string& name, const std::vector<Line>& body, int line)
           double at = barStart + i * step;
           if (t.drumKind == "kick") {
             Voice v;
-            v.wave = Wave::Sine, v.start = at, v.length = 0.28, v.freqFrom = 150, v.freqTo = 42, v.decay = 0.09, v.gain = g;
+            v.wave = Wave::Sine, v.start = at, v.length = 0.28, v.freqFrom = 150, v.freqTo = 42, v.decay = 0.09,
+            v.gain = g;
             out.synth.add(v);
           } else if (t.drumKind == "snare") {
             Voice n;

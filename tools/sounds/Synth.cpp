@@ -24,16 +24,16 @@ void Synth::add(const Voice& v) {
     phase -= std::floor(phase);
     double s = 0;
     switch (v.wave) {
-      case Wave::Sine: s = std::sin(2 * M_PI * phase); break;
-      case Wave::Square: s = phase < v.duty ? 0.8 : -0.8; break;
-      case Wave::Saw: s = 2 * phase - 1; break;
-      case Wave::Triangle: s = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase; break;
-      case Wave::Noise:
-        noise_ ^= noise_ << 13;
-        noise_ ^= noise_ >> 17;
-        noise_ ^= noise_ << 5;
-        s = double(noise_) / 2147483648.0 - 1;
-        break;
+    case Wave::Sine: s = std::sin(2 * M_PI * phase); break;
+    case Wave::Square: s = phase < v.duty ? 0.8 : -0.8; break;
+    case Wave::Saw: s = 2 * phase - 1; break;
+    case Wave::Triangle: s = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase; break;
+    case Wave::Noise:
+      noise_ ^= noise_ << 13;
+      noise_ ^= noise_ >> 17;
+      noise_ ^= noise_ << 5;
+      s = double(noise_) / 2147483648.0 - 1;
+      break;
     }
     lp += lpA * (s - lp);
     s = lp;
@@ -80,8 +80,7 @@ bool Synth::writeWav(const std::string& path) const {
   std::fwrite("data", 1, 4, f);
   u32(bytes);
   std::vector<int16_t> pcm(buf_.size());
-  for (size_t i = 0; i < buf_.size(); ++i)
-    pcm[i] = int16_t(std::lround(std::clamp(buf_[i], -1.0f, 1.0f) * 32767));
+  for (size_t i = 0; i < buf_.size(); ++i) pcm[i] = int16_t(std::lround(std::clamp(buf_[i], -1.0f, 1.0f) * 32767));
   std::fwrite(pcm.data(), 2, pcm.size(), f);
   return std::fclose(f) == 0;
 }

@@ -21,10 +21,10 @@ struct Voice {
   double decay = 0;       // exponential decay time constant in seconds, 0 = hold until the end
   double release = 0.01;  // linear fade at the end, so nothing clicks
   double gain = 1;
-  double duty = 0.5;      // square waves
-  double lowpass = 0;     // Hz, 0 = off
-  double vibrato = 0;     // semitones of vibrato depth at 6 Hz
-  double pan = 0;         // unused in mono; kept for the recipes' sake
+  double duty = 0.5;   // square waves
+  double lowpass = 0;  // Hz, 0 = off
+  double vibrato = 0;  // semitones of vibrato depth at 6 Hz
+  double pan = 0;      // unused in mono; kept for the recipes' sake
 };
 
 class Synth {

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
       std::vector<float> finished;
       if (mp3) {
         // Mono, constant bit rate; the encoder's own header carries the gapless-playback padding.
-        std::string cmd = "\"" + lame + "\" --quiet --noreplaygain -m m -b 96 \"" + wav.string() + "\" \"" + target.string() + "\"";
+        std::string cmd =
+            "\"" + lame + "\" --quiet --noreplaygain -m m -b 96 \"" + wav.string() + "\" \"" + target.string() + "\"";
         int rc = std::system(cmd.c_str());
         fs::remove(wav);
         std::string decode = "\"" + lame + "\" --quiet --decode \"" + target.string() + "\" \"" + back.string() + "\"";
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::printf("sounds: %s -> %zu files (%.1f s of audio)\n", recipe.filename().string().c_str(), rendered.size(), seconds);
+  std::printf("sounds: %s -> %zu files (%.1f s of audio)\n", recipe.filename().string().c_str(), rendered.size(),
+              seconds);
   if (argc > 4) std::ofstream(argv[4]) << rendered.size() << "\n";
   return 0;
 }

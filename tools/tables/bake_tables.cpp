@@ -23,10 +23,8 @@ namespace {
 int gErrors = 0;
 
 void fail(const std::string& file, int line, const std::string& what) {
-    if (line > 0)
-        std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), line, what.c_str());
-    else
-        std::fprintf(stderr, "%s: %s\n", file.c_str(), what.c_str());
+    if (line > 0) std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), line, what.c_str());
+    else std::fprintf(stderr, "%s: %s\n", file.c_str(), what.c_str());
     ++gErrors;
 }
 
@@ -86,7 +84,6 @@ std::vector<std::string> numbered(int n) {
     return v;
 }
 
-
 // The enemy kinds (armature codes from 0): each keys a drop row and a row of every enemy table.
 std::vector<std::string> enemyNames() {
     std::vector<std::string> v;
@@ -118,14 +115,16 @@ std::map<std::string, Expect> expectations() {
     e["LifeTable"] = shop, e["LifeTable"].rows = numbered(1);
     std::vector<std::string> cj;
     for (int i = 1; i <= 19; ++i) cj.push_back("CJ" + std::to_string(i));
-    e["achievement"] = {cj, {{"MaxCount", Kind::Count}, {"Reward", Kind::Count}, {"Name", Kind::Text}, {"Descript", Kind::Text}}};
+    e["achievement"] = {
+        cj, {{"MaxCount", Kind::Count}, {"Reward", Kind::Count}, {"Name", Kind::Text}, {"Descript", Kind::Text}}};
     std::vector<std::string> dropRows = kEnemies;
     for (const std::string& box : trapDropRows()) dropRows.push_back(box);
     Expect drops{dropRows, {}};
     for (const char* c : {"Gold", "R_Gem", "B_Gem", "Diamond", "Y_Gem", "Hp", "Energy", "Chest", "FullHp"})
         drops.cols[c] = Kind::Number;
     e["drops"] = drops;
-    Expect enemy{kEnemies, {{"HP", Kind::Int}, {"Speed", Kind::Pair}, {"AttackRange", Kind::Number}, {"Interval", Kind::Number}}};
+    Expect enemy{kEnemies,
+                 {{"HP", Kind::Int}, {"Speed", Kind::Pair}, {"AttackRange", Kind::Number}, {"Interval", Kind::Number}}};
     for (int i = 1; i <= 3; ++i) e["enemy_config" + std::to_string(i)] = enemy;
     return e;
 }
@@ -191,8 +190,8 @@ void checkCsv(const fs::path& path, const Expect* expect) {
 bool loadPlistDict(const fs::path& path, pugi::xml_document& doc, pugi::xml_node& dict) {
     pugi::xml_parse_result r = doc.load_file(path.c_str());
     if (!r) {
-        fail(path.string(), 0, std::string("not well-formed XML: ") + r.description() + " at byte " +
-                                   std::to_string(r.offset));
+        fail(path.string(), 0,
+             std::string("not well-formed XML: ") + r.description() + " at byte " + std::to_string(r.offset));
         return false;
     }
     dict = doc.child("plist").child("dict");
@@ -229,11 +228,13 @@ void forEachEntry(const std::string& file, pugi::xml_node dict, Fn fn) {
 void writeNames(const fs::path& to) {
     std::set<std::string> seen;
     for (const KindName& k : kKindNames)
-        if (!seen.insert(k.name).second) fail("game/core/KindList.h", 0, std::string("\"") + k.name + "\" is the name of two kinds");
+        if (!seen.insert(k.name).second)
+            fail("game/core/KindList.h", 0, std::string("\"") + k.name + "\" is the name of two kinds");
     if (gErrors) return;
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
            "<!-- Type names of the level objects and their codes, written by the table baker from the\n"
            "     game's table of kinds. Maps, the drop table and the spawning code name kinds by these\n"
            "     texts; every name is unique across the groups. -->\n"

@@ -31,7 +31,8 @@ std::from_chars_result parse(const char* first, const char* last, T& value, std:
     errno = 0;
     char* end = nullptr;
     // A float is read as a float: through a double it could be rounded twice.
-    const double d = sizeof(T) < sizeof(double) ? double(std::strtof(text.c_str(), &end)) : std::strtod(text.c_str(), &end);
+    const double d =
+        sizeof(T) < sizeof(double) ? double(std::strtof(text.c_str(), &end)) : std::strtod(text.c_str(), &end);
     size_t used = static_cast<size_t>(end - text.c_str());
     if (used == 0) return bad;
     if (hexWanted) used -= 2;

@@ -1,16 +1,16 @@
 #include "engine/render/gles2/GLES2Backend.h"
 
-#include <GLES2/gl2.h>
-
 #include <cstddef>
 
+#include <GLES2/gl2.h>
+
 #include "engine/base/Log.h"
-#include "engine/render/gles2/GLSurface.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gles2/GLSurface.h"
 
 namespace engine {
 
@@ -125,7 +125,8 @@ bool GLES2Backend::prepare(const RenderState& state, bool twoColor) {
 
     bool wantBlend = state.blend != BlendFunc::DISABLE;
     if (wantBlend != blendOn_) {
-        if (wantBlend) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+        if (wantBlend) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
         blendOn_ = wantBlend;
     }
     if (wantBlend && state.blend != blend_) {

@@ -19,11 +19,11 @@ public:
     bool isGL() const override { return true; }
     bool wantsGeometry() const override { return true; }
     void beginFrame(const FrameInfo& frame) override;
-    void drawBatch(const RenderState& state, const V2F_C4B_T2F* verts, size_t vertexCount,
-                   const uint16_t* indices, size_t indexCount) override;
+    void drawBatch(const RenderState& state, const V2F_C4B_T2F* verts, size_t vertexCount, const uint16_t* indices,
+                   size_t indexCount) override;
     // Through the two-colour program (or the state's own), the dark colours in a buffer of their own.
-    void drawTwoColorBatch(const RenderState& state, const V2F_C4B_T2F* verts, const Color4B* darks,
-                           size_t vertexCount, const uint16_t* indices, size_t indexCount) override;
+    void drawTwoColorBatch(const RenderState& state, const V2F_C4B_T2F* verts, const Color4B* darks, size_t vertexCount,
+                           const uint16_t* indices, size_t indexCount) override;
     void setStencilMode(const StencilMode& mode) override;
     void endFrame() override;
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;

@@ -1,9 +1,10 @@
 #include "engine/render/gles2/GLSurface.h"
 
-#include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
 #include <cstring>
+
+#include <GLES2/gl2.h>
 
 #include "engine/base/Log.h"
 #include "engine/render/GLContext.h"
@@ -51,8 +52,8 @@ std::unique_ptr<GLSurface> GLSurface::create(const Options& o) {
     } else {
         flags |= SDL_WINDOW_HIDDEN;
     }
-    s->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                  o.height, flags);
+    s->window_ =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!s->window_) {
         logError("surface", "cannot create a %dx%d window: %s", o.width, o.height, SDL_GetError());
         return nullptr;

@@ -10,8 +10,8 @@ public:
     bool isGL() const override { return false; }
     bool wantsGeometry() const override { return false; }
     void beginFrame(const FrameInfo&) override;
-    void drawBatch(const RenderState& state, const V2F_C4B_T2F* verts, size_t vertexCount,
-                   const uint16_t* indices, size_t indexCount) override;
+    void drawBatch(const RenderState& state, const V2F_C4B_T2F* verts, size_t vertexCount, const uint16_t* indices,
+                   size_t indexCount) override;
     void setStencilMode(const StencilMode& mode) override;
     void endFrame() override;
 

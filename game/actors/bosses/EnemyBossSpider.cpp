@@ -11,8 +11,8 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/actors/EnemyPatrolAndNearAttack.h"
 #include "game/actors/Hero.h"
-#include "game/data/DbManager.h"
 #include "game/core/LevelServices.h"
+#include "game/data/DbManager.h"
 #include "game/world/MapObjectGroupUtil.h"
 
 using engine::Vec2;

@@ -7,9 +7,9 @@
 #include "engine/action/FadeIn.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/actors/Hero.h"
-#include "game/data/FrameAnimation.h"
 #include "game/core/KindTable.h"
 #include "game/core/LevelServices.h"
+#include "game/data/FrameAnimation.h"
 #include "game/world/GameMap.h"
 
 using engine::Rect;

@@ -5,8 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "game/core/HeroContact.h"
-#include "game/hazards/PitfallArt.h"
 #include "game/core/LevelStage.h"
+#include "game/hazards/PitfallArt.h"
 #include "game/world/GameMap.h"
 
 using engine::Rect;
@@ -20,9 +20,12 @@ constexpr float kDefaultTileWidth = 32;
 constexpr int kMaxPieces = 4096;
 
 const char* aiTypeName(PlatformAIType ai) {
-    static const char* const names[] = {"Platform_Ai_Normal",          "Platform_Ai_Left_And_Right",
-                                        "Platform_Ai_Up_And_Down",     "Platform_Ai_Normal_And_Break",
-                                        "Platform_Ai_Round_Move",      "Platform_Ai_Control_Left_And_Right",
+    static const char* const names[] = {"Platform_Ai_Normal",
+                                        "Platform_Ai_Left_And_Right",
+                                        "Platform_Ai_Up_And_Down",
+                                        "Platform_Ai_Normal_And_Break",
+                                        "Platform_Ai_Round_Move",
+                                        "Platform_Ai_Control_Left_And_Right",
                                         "Platform_Ai_Control_Up_And_Down"};
     return ai >= 0 && ai <= 6 ? names[ai] : "platform";
 }
@@ -39,8 +42,7 @@ HeroContact* PlatformBase::hero() const { return gameContent ? gameContent->getH
 
 bool PlatformBase::pressSwitch(engine::Sprite* switchSprite) {
     HeroContact* h = hero();
-    if (!h || !switchSprite || !h->bodyBox().intersectsRect(switchSprite->getBoundingBox()))
-        return false;
+    if (!h || !switchSprite || !h->bodyBox().intersectsRect(switchSprite->getBoundingBox())) return false;
     switchSprite->setSpriteFrame("button_yes.png");
     return true;
 }

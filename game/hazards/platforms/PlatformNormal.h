@@ -5,5 +5,4 @@
 class PlatformNormal : public PlatformBase {
 public:
     static PlatformNormal* create(PlatformType type);
-
 };

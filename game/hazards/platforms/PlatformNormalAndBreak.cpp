@@ -44,6 +44,7 @@ void PlatformNormalAndBreak::ai(float dt) {
     } else {
         // From white to pure red in 51 steps of 5.
         const Color3B c = getColor();
-        if (c.g != 0 && c.b != 0) setAllColor(Color3B(c.r, static_cast<uint8_t>(c.g - 5), static_cast<uint8_t>(c.b - 5)));
+        if (c.g != 0 && c.b != 0)
+            setAllColor(Color3B(c.r, static_cast<uint8_t>(c.g - 5), static_cast<uint8_t>(c.b - 5)));
     }
 }
