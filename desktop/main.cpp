@@ -34,6 +34,13 @@
 
 using engine::CommandLine;
 
+#if defined(__SANITIZE_ADDRESS__)
+// In a real window SDL's X11 video opens the session bus for the screensaver, and the bus library
+// keeps a buffer for the life of the process that the leak check (run before static destructors,
+// see EngineRuntime::checkLeaksNow) would report; our own allocations are still checked.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus\n"; }
+#endif
+
 namespace {
 
 bool hasPictureExtension(const std::string& path) {

@@ -53,14 +53,16 @@ export async function start({ profile: reuse } = {}) {
 }
 
 // Opens the page with the given command line in `context`; returns the page and its console.
-export async function open(context, base, args = [], { viewport = { width: 1136, height: 640 }, before } = {}) {
+// The offline cache stays off unless `offline` asks for it (a test of it).
+export async function open(context, base, args = [], { viewport = { width: 1136, height: 640 }, before, offline } = {}) {
   const page = await context.newPage();
   const lines = [];
   page.on("console", (m) => lines.push(m.text()));
   page.on("pageerror", (e) => lines.push("pageerror: " + e.message));
   await page.setViewport(viewport);
   if (before) await before(page);
-  const q = args.length ? "?nocache&args=" + encodeURIComponent(args.join(" ")) : "?nocache";
+  const flag = offline ? "" : "nocache";
+  const q = "?" + [flag, args.length ? "args=" + encodeURIComponent(args.join(" ")) : ""].filter(Boolean).join("&");
   await page.goto(base + "index.html" + q);
   return { page, lines };
 }

@@ -160,6 +160,19 @@ test("a hidden page pauses the level", async (ctx, env) => {
   expect(await h.nodeAt(page, "continue"), "back on the page, the level is not paused");
 });
 
+test("after one visit the game starts without a network", async (ctx, env) => {
+  const { page } = await h.open(ctx, env.url, [], { offline: true });
+  await h.waitFor("the title", () => titleShown(page), 120000);
+  await h.waitFor("the offline cache", () => page.evaluate(async () => {
+    const keys = await caches.keys();
+    if (!keys.length) return false;
+    return (await (await caches.open(keys[0])).keys()).length >= 10;
+  }), 60000);
+  await page.setOfflineMode(true);
+  await page.reload();
+  await h.waitFor("the title with no network", () => titleShown(page), 120000);
+});
+
 test("a lost WebGL context comes back with the same picture", async (ctx, env) => {
   const { page } = await h.open(ctx, env.url, []);
   await h.waitFor("the title", () => titleShown(page), 120000);
