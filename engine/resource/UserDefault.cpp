@@ -7,7 +7,6 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -120,15 +119,6 @@ std::string setAside(const std::string& path) {
         if (fileExists(j)) std::rename(j.c_str(), (target + suffix).c_str());
     }
     return target;
-}
-
-// The whole of a regular file; false (and `out` empty) when it cannot be read.
-bool readFile(const std::string& path, std::string& out) {
-    out.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
 }
 
 bool copyFile(const std::string& from, const std::string& to) {
@@ -373,10 +363,12 @@ void UserDefault::recover(const std::string& why) {
     // What the table and its index could not reach may still lie intact on the leaf pages (a
     // zeroed root page hides them all): read those straight from the set-aside bytes.
     if (!complete) {
-        std::string file, wal;
-        readFile(aside, file);
-        readFile(aside + "-wal", wal);
-        for (auto& [key, value] : scanStoreRows(file, wal)) rows.try_emplace(key, std::move(value));
+        std::vector<uint8_t> file, wal;
+        FileUtils::readFile(aside, file);
+        FileUtils::readFile(aside + "-wal", wal);
+        for (auto& [key, value] :
+             scanStoreRows(std::string(file.begin(), file.end()), std::string(wal.begin(), wal.end())))
+            rows.try_emplace(key, std::move(value));
     }
 
     std::string error;

@@ -10,6 +10,7 @@
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonDrawList.h"
 #include "engine/skeleton/SkeletonJson.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
 using namespace engine::skel;
@@ -18,21 +19,14 @@ namespace {
 
 const std::string kDir = std::string(IRONLEAP_TEST_DATA) + "/skeleton/";
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::shared_ptr<SkeletonData> readRig(const char* json, const char* atlasFile, std::vector<std::string>* warnings) {
     auto atlas = std::make_shared<Atlas>();
-    if (!atlas->parse(readText(kDir + atlasFile), kDir, atlasFile)) {
+    if (!atlas->parse(testsupport::readFile(kDir + atlasFile), kDir, atlasFile)) {
         ADD_FAILURE() << atlas->getError();
         return nullptr;
     }
     SkeletonJson reader(atlas);
-    auto data = reader.readSkeletonData(readText(kDir + json), json);
+    auto data = reader.readSkeletonData(testsupport::readFile(kDir + json), json);
     if (!data) ADD_FAILURE() << reader.getError();
     if (warnings) *warnings = reader.getWarnings();
     return data;
@@ -134,8 +128,8 @@ TEST(SkeletonTint, DrawListGivesADarkColourPerVertexOnlyToTwoColourSkeletons) {
 
 TEST(SkeletonTint, BadDarkColoursAreNamed) {
     auto atlas = std::make_shared<Atlas>();
-    ASSERT_TRUE(atlas->parse(readText(kDir + "tint.atlas"), kDir, "tint.atlas"));
-    const std::string good = readText(kDir + "tint.json");
+    ASSERT_TRUE(atlas->parse(testsupport::readFile(kDir + "tint.atlas"), kDir, "tint.atlas"));
+    const std::string good = testsupport::readFile(kDir + "tint.json");
     struct Case {
         const char* from;
         const char* to;

@@ -14,6 +14,7 @@
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonDrawList.h"
 #include "engine/skeleton/SkeletonJson.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
 using namespace engine::skel;
@@ -22,20 +23,14 @@ namespace {
 
 const std::string kDir = std::string(IRONLEAP_TEST_DATA) + "/skeleton/";
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 class Features : public ::testing::Test {
 protected:
     void SetUp() override {
         atlas = std::make_shared<Atlas>();
-        ASSERT_TRUE(atlas->parse(readText(kDir + "features.atlas"), kDir, "features.atlas")) << atlas->getError();
+        ASSERT_TRUE(atlas->parse(testsupport::readFile(kDir + "features.atlas"), kDir, "features.atlas"))
+            << atlas->getError();
         SkeletonJson json(atlas);
-        data = json.readSkeletonData(readText(kDir + "features.json"), "features.json");
+        data = json.readSkeletonData(testsupport::readFile(kDir + "features.json"), "features.json");
         ASSERT_TRUE(data) << json.getError();
         EXPECT_TRUE(json.getWarnings().empty()) << json.getWarnings().front();
         sk = std::make_unique<Skeleton>(data);

@@ -15,6 +15,7 @@
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonJson.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
 using namespace engine::skel;
@@ -25,22 +26,15 @@ const std::string kFixtures = std::string(IRONLEAP_TEST_DATA) + "/skeleton/";
 const std::string kRigs = std::string(IRONLEAP_DEFAULT_RES_DIR) + "/animations/";
 constexpr float kDt = 1 / 60.0f;
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // A rig of ours (atlas beside it) or a fixture (no atlas).
 std::shared_ptr<SkeletonData> load(const std::string& base, bool withAtlas) {
     std::shared_ptr<Atlas> atlas;
     if (withAtlas) {
         atlas = std::make_shared<Atlas>();
-        if (!atlas->parse(readText(base + ".atlas"), "", base + ".atlas")) return nullptr;
+        if (!atlas->parse(testsupport::readFile(base + ".atlas"), "", base + ".atlas")) return nullptr;
     }
     SkeletonJson json(atlas);
-    auto data = json.readSkeletonData(readText(base + ".json"), base + ".json");
+    auto data = json.readSkeletonData(testsupport::readFile(base + ".json"), base + ".json");
     EXPECT_TRUE(data) << json.getError();
     return data;
 }

@@ -13,6 +13,7 @@
 #include "engine/skeleton/RegionAttachment.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonJson.h"
+#include "support/TestFiles.h"
 
 using namespace engine;
 using namespace engine::skel;
@@ -21,18 +22,11 @@ namespace {
 
 const std::string kDir = std::string(IRONLEAP_TEST_DATA) + "/skeleton/";
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::shared_ptr<SkeletonData> loadFixture() {
     auto atlas = std::make_shared<Atlas>();
-    EXPECT_TRUE(atlas->parse(readText(kDir + "test.atlas"), kDir, "test.atlas")) << atlas->getError();
+    EXPECT_TRUE(atlas->parse(testsupport::readFile(kDir + "test.atlas"), kDir, "test.atlas")) << atlas->getError();
     SkeletonJson json(atlas);
-    auto data = json.readSkeletonData(readText(kDir + "test.json"), "test.json");
+    auto data = json.readSkeletonData(testsupport::readFile(kDir + "test.json"), "test.json");
     EXPECT_TRUE(data) << json.getError();
     return data;
 }
