@@ -82,6 +82,12 @@ size_t globalsBytes() {
 
 }  // namespace
 
+// A copy in the caller's memory starts with how many bytes of the arena it holds.
+struct CopyHeader {
+    uint64_t arenaBytes;
+    uint64_t globalsBytes;
+};
+
 MemorySnapshot::~MemorySnapshot() { std::free(buffer_); }
 
 MemorySnapshot::MemorySnapshot(MemorySnapshot&& o) noexcept
@@ -110,6 +116,41 @@ bool MemorySnapshot::covers(const void* p) {
     for (int i = 0; i < gRegionCount; ++i)
         if (b >= gRegions[i].begin && b < gRegions[i].begin + gRegions[i].bytes) return true;
     return false;
+}
+
+size_t MemorySnapshot::captureTo(void* buffer, size_t capacity) {
+    if (!available()) return 0;
+    findRegions();
+    const CopyHeader h{LevelArena::used(), globalsBytes()};
+    const size_t need = sizeof h + h.arenaBytes + h.globalsBytes;
+    if (need > capacity) return 0;
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    std::memcpy(out, &h, sizeof h);
+    out += sizeof h;
+    std::memcpy(out, LevelArena::base(), h.arenaBytes);
+    out += h.arenaBytes;
+    for (int i = 0; i < gRegionCount; ++i) {
+        std::memcpy(out, gRegions[i].begin, gRegions[i].bytes);
+        out += gRegions[i].bytes;
+    }
+    return need;
+}
+
+bool MemorySnapshot::restoreFrom(const void* buffer, size_t bytes) {
+    if (!available() || bytes < sizeof(CopyHeader)) return false;
+    findRegions();
+    CopyHeader h;
+    std::memcpy(&h, buffer, sizeof h);
+    if (h.globalsBytes != globalsBytes() || sizeof h + h.arenaBytes + h.globalsBytes != bytes || h.arenaBytes == 0)
+        return false;
+    const uint8_t* in = static_cast<const uint8_t*>(buffer) + sizeof h;
+    std::memcpy(LevelArena::base(), in, h.arenaBytes);
+    in += h.arenaBytes;
+    for (int i = 0; i < gRegionCount; ++i) {
+        std::memcpy(gRegions[i].begin, in, gRegions[i].bytes);
+        in += gRegions[i].bytes;
+    }
+    return true;
 }
 
 bool MemorySnapshot::capture() {
