@@ -72,6 +72,7 @@ size_t classOf(size_t total) {
 IRONLEAP_KEPT uint8_t* gBase = nullptr;
 IRONLEAP_KEPT std::atomic<bool> gLock{false};
 thread_local bool tActive = false;
+thread_local uint64_t tAllocations = 0;
 
 struct Lock {
     Lock() {
@@ -142,6 +143,7 @@ bool inArena(const void* p) {
 }
 
 void* allocate(size_t size, size_t align, bool nothrow) {
+    ++tAllocations;
     if (size == 0) size = 1;
     void* p = nullptr;
     if (tActive) {
@@ -177,6 +179,7 @@ uint8_t* LevelArena::base() { return gBase; }
 size_t LevelArena::used() { return gBase ? static_cast<size_t>(header()->top - gBase) : 0; }
 size_t LevelArena::liveBytes() { return gBase ? header()->live : 0; }
 bool LevelArena::contains(const void* p) { return inArena(p); }
+uint64_t LevelArena::allocationsOnThisThread() { return tAllocations; }
 
 #else  // no arena: the browser build
 
@@ -187,6 +190,7 @@ uint8_t* LevelArena::base() { return nullptr; }
 size_t LevelArena::used() { return 0; }
 size_t LevelArena::liveBytes() { return 0; }
 bool LevelArena::contains(const void*) { return false; }
+uint64_t LevelArena::allocationsOnThisThread() { return 0; }
 
 #endif
 

@@ -32,6 +32,9 @@ public:
     // Bytes handed out and not freed yet.
     static size_t liveBytes();
     static bool contains(const void* p);
+    // Heap allocations (operator new, arena or not) the calling thread has made so far: the
+    // benchmarks' count of allocations per frame.
+    static uint64_t allocationsOnThisThread();
 };
 
 // Switches the arena on (or off) for a scope and back to what it was.

@@ -20,6 +20,7 @@
 #include "game/level/LevelTrace.h"
 #include "game/level/LevelWatch.h"
 #include "game/level/PlayRecorder.h"
+#include "game/level/PracticeRewind.h"
 #include "game/level/ResultReport.h"
 #include "game/level/ScriptPlayer.h"
 #include "game/ui/HudLayer.h"
@@ -270,6 +271,7 @@ void LevelSession::levelStarted(GameLayer* layer) {
     State& s = st();
     s.current = layer;
     applyAssists(layer, assistsOn());
+    PracticeRewind::levelStarted(layer);
     s.report.levelStarted();
     s.player.levelStarted(layer);
     // The first level's view goes into the recording as it starts: what the level shows is what
@@ -362,6 +364,7 @@ void LevelSession::levelDestroyed(GameLayer* layer) {
         if (s.watch) s.watch->stop();
     }
     s.player.levelDestroyed(layer);
+    PracticeRewind::levelDestroyed(layer);
 }
 
 void LevelSession::finishRun() {

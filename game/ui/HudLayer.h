@@ -108,6 +108,11 @@ public:
     void pressControl(Control c);
     void releaseControl(Control c);
     bool isPressed(Control c) const;
+    // Every control up and every held key and finger forgotten (play going on after a rewind,
+    // whatever the brought-back HUD held).
+    void letGoOfEverything();
+    // The practice rewind's button (only while that assist is on), named "rewind".
+    engine::Node* rewindButton = nullptr;
     // A key or gamepad button went down or up (the HUD's keyboard listener calls it; scripts may).
     // True when the key drives a control.
     bool keyEvent(engine::KeyCode key, bool down);
@@ -119,6 +124,8 @@ public:
 
 private:
     Hero* hero() const;
+    bool isRewindFinger(const engine::Touch* t) const;
+    void initRewindButton(float pauseX, float pauseY, float size);
     bool isLit(const engine::Sprite* s) const;
     void light(engine::Sprite* s, bool on) const;
     bool layoutMoved_ = false;
