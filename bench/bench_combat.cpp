@@ -31,7 +31,10 @@
 // ---- allocation counting (this program only) -----------------------------------------------------
 namespace {
 // Heap allocations this thread has made so far (the program's operator new counts them).
-long allocationCount() { return static_cast<long>(engine::LevelArena::allocationsOnThisThread()); }
+long allocationCount() {
+    engine::LevelArena::countAllocations(true);
+    return static_cast<long>(engine::LevelArena::allocationsOnThisThread());
+}
 }  // namespace
 
 using engine::Vec2;

@@ -25,7 +25,10 @@ using testsupport::menuScreen;
 
 namespace {
 // Heap allocations this thread has made so far (the program's operator new counts them).
-long allocationCount() { return static_cast<long>(engine::LevelArena::allocationsOnThisThread()); }
+long allocationCount() {
+    engine::LevelArena::countAllocations(true);
+    return static_cast<long>(engine::LevelArena::allocationsOnThisThread());
+}
 }  // namespace
 
 namespace {

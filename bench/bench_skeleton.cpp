@@ -25,7 +25,10 @@ using namespace engine::skel;
 
 namespace {
 // Heap allocations this thread has made so far (the program's operator new counts them).
-size_t allocationCount() { return static_cast<size_t>(engine::LevelArena::allocationsOnThisThread()); }
+size_t allocationCount() {
+    engine::LevelArena::countAllocations(true);
+    return static_cast<size_t>(engine::LevelArena::allocationsOnThisThread());
+}
 }  // namespace
 
 namespace {

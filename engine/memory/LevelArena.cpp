@@ -73,6 +73,7 @@ IRONLEAP_KEPT uint8_t* gBase = nullptr;
 IRONLEAP_KEPT std::atomic<bool> gLock{false};
 thread_local bool tActive = false;
 thread_local uint64_t tAllocations = 0;
+IRONLEAP_KEPT bool gCounting = false;
 
 struct Lock {
     Lock() {
@@ -143,7 +144,7 @@ bool inArena(const void* p) {
 }
 
 void* allocate(size_t size, size_t align, bool nothrow) {
-    ++tAllocations;
+    if (gCounting) ++tAllocations;
     if (size == 0) size = 1;
     void* p = nullptr;
     if (tActive) {
@@ -179,6 +180,7 @@ uint8_t* LevelArena::base() { return gBase; }
 size_t LevelArena::used() { return gBase ? static_cast<size_t>(header()->top - gBase) : 0; }
 size_t LevelArena::liveBytes() { return gBase ? header()->live : 0; }
 bool LevelArena::contains(const void* p) { return inArena(p); }
+void LevelArena::countAllocations(bool on) { gCounting = on; }
 uint64_t LevelArena::allocationsOnThisThread() { return tAllocations; }
 
 #else  // no arena: the browser build
@@ -190,6 +192,7 @@ uint8_t* LevelArena::base() { return nullptr; }
 size_t LevelArena::used() { return 0; }
 size_t LevelArena::liveBytes() { return 0; }
 bool LevelArena::contains(const void*) { return false; }
+void LevelArena::countAllocations(bool) {}
 uint64_t LevelArena::allocationsOnThisThread() { return 0; }
 
 #endif

@@ -32,8 +32,10 @@ public:
     // Bytes handed out and not freed yet.
     static size_t liveBytes();
     static bool contains(const void* p);
-    // Heap allocations (operator new, arena or not) the calling thread has made so far: the
-    // benchmarks' count of allocations per frame.
+    // Heap allocations (operator new, arena or not) the calling thread has made while counting
+    // was on: the benchmarks' count of allocations per frame. Off, nothing is written (a level
+    // frame then writes no memory outside what a snapshot copies).
+    static void countAllocations(bool on);
     static uint64_t allocationsOnThisThread();
 };
 

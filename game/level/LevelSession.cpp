@@ -302,6 +302,7 @@ void LevelSession::levelStarted(GameLayer* layer) {
 void LevelSession::setWatch(LevelWatch* watch) { st().watch = watch; }
 
 void LevelSession::hudCreated(HudLayer* hud) {
+    if (PracticeRewind::offered()) hud->showRewindButton();
     // Every press and release of a control that no touch or key made is recorded at the the level is about to run.
     // frame the level is about to run; a press a touch or key made is in the recording as that
     // touch or key already.

@@ -22,7 +22,6 @@ struct Ring {
     int touch = -1;  // the finger on the HUD's button
     bool rewinding = false;
     int heldFrames = 0;
-    engine::Rect button;
 
     void forget() {
         count = 0;
@@ -44,7 +43,6 @@ void PracticeRewind::levelStarted(GameLayer*) {
     r.armed = offered();
     r.keyHeld = false;
     r.touch = -1;
-    r.button = engine::Rect();
     engine::Director::setBetweenFramesHook(&PracticeRewind::betweenFrames);
     engine::GLView::setArrivalHook(&PracticeRewind::inputArrived);
 }
@@ -55,7 +53,6 @@ void PracticeRewind::levelDestroyed(GameLayer*) {
     r.armed = false;
     r.keyHeld = false;
     r.touch = -1;
-    r.button = engine::Rect();
     for (engine::MemorySnapshot& s : r.shots) s = engine::MemorySnapshot();  // the memory goes back
 }
 
@@ -67,7 +64,6 @@ bool PracticeRewind::armed() { return gRing.armed; }
 bool PracticeRewind::held() { return gRing.armed && isHeld(); }
 int PracticeRewind::stored() { return gRing.count; }
 long PracticeRewind::newestFrame() { return gRing.count > 0 ? gRing.frames[gRing.newest] : -1; }
-void PracticeRewind::setButtonRect(const engine::Rect& rect) { gRing.button = rect; }
 int PracticeRewind::buttonTouch() { return gRing.touch; }
 
 bool PracticeRewind::isRewindKey(engine::KeyCode key) {
@@ -86,9 +82,10 @@ void PracticeRewind::inputArrived(const engine::GLView::QueuedInput& in) {
         if (isRewindKey(in.key)) r.keyHeld = in.pressed;
         return;
     }
-    if (in.phase == Phase::BEGAN && r.touch < 0 && r.button.size.width > 0 && r.button.containsPoint(in.point))
-        r.touch = in.id;
-    else if ((in.phase == Phase::ENDED || in.phase == Phase::CANCELLED) && in.id == r.touch) r.touch = -1;
+    if (in.phase == Phase::BEGAN && r.touch < 0) {
+        const engine::Rect button = gameLayer && gameLayer->hud ? gameLayer->hud->rewindButtonRect() : engine::Rect();
+        if (button.size.width > 0 && button.containsPoint(in.point)) r.touch = in.id;
+    } else if ((in.phase == Phase::ENDED || in.phase == Phase::CANCELLED) && in.id == r.touch) r.touch = -1;
 }
 
 void PracticeRewind::betweenFrames() {

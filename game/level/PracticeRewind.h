@@ -35,9 +35,7 @@ public:
     static int stored();
     static long newestFrame();
 
-    // Where the HUD's rewind button is, in design points (an empty rect: none), and the finger on
-    // it, which the HUD's own controls leave alone (-1: none).
-    static void setButtonRect(const engine::Rect& rect);
+    // The finger on the HUD's rewind button (-1: none).
     static int buttonTouch();
 
     static bool isRewindKey(engine::KeyCode key);

@@ -26,7 +26,6 @@
 #include "game/core/VisibleRect.h"
 #include "game/data/GameSettings.h"
 #include "game/data/UserData.h"
-#include "game/level/PracticeRewind.h"
 #include "game/ui/TouchLayout.h"
 
 using engine::Sprite;
@@ -122,13 +121,7 @@ bool HudLayer::init() {
 
 void HudLayer::onEnter() {
     Layer::onEnter();
-    // The rewind sees fingers as they arrive, in design points: where the button is on screen.
-    if (rewindButton) {
-        const engine::Rect box = rewindButton->getBoundingBox();
-        const Vec2 low = convertToWorldSpace(box.origin);
-        const Vec2 high = convertToWorldSpace(Vec2(box.getMaxX(), box.getMaxY()));
-        PracticeRewind::setButtonRect(engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y));
-    }
+
     getEventDispatcher()->addEventListenerWithFixedPriority(keyListener_.get(), -1);
 }
 
@@ -267,12 +260,14 @@ void HudLayer::initSpecails() {
     engine::Menu* menu = engine::Menu::create(pauseItem);
     menu->setPosition(vs.width - s.width + 10 * k, vs.height - s.height + 30 * k);
     addChild(menu);
-    initRewindButton(menu->getPositionX() - s.width * 1.4f, menu->getPositionY(), s.width);
+    rewindPlace_ = Vec2(menu->getPositionX() - s.width * 1.4f, menu->getPositionY());
+    rewindSize_ = s.width;
 }
 
 // Drawn, not a picture: two arrows pointing back on a dark square, left of the pause button.
-void HudLayer::initRewindButton(float x, float y, float size) {
-    if (!PracticeRewind::offered()) return;
+void HudLayer::showRewindButton() {
+    if (rewindButton) return;
+    const float x = rewindPlace_.x, y = rewindPlace_.y, size = rewindSize_;
     engine::Node* button = engine::Node::create();
     button->setName("rewind");
     button->setContentSize(engine::Size(size, size));
@@ -288,6 +283,14 @@ void HudLayer::initRewindButton(float x, float y, float size) {
     button->addChild(look);
     addChild(button);
     rewindButton = button;
+}
+
+engine::Rect HudLayer::rewindButtonRect() const {
+    if (!rewindButton) return engine::Rect();
+    const engine::Rect box = rewindButton->getBoundingBox();
+    const Vec2 low = convertToWorldSpace(box.origin);
+    const Vec2 high = convertToWorldSpace(Vec2(box.getMaxX(), box.getMaxY()));
+    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
 }
 
 void HudLayer::initMiniMap() {

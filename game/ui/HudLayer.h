@@ -111,7 +111,10 @@ public:
     // Every control up and every held key and finger forgotten (play going on after a rewind,
     // whatever the brought-back HUD held).
     void letGoOfEverything();
-    // The practice rewind's button (only while that assist is on), named "rewind".
+    // The practice rewind's button, named "rewind": shown (left of pause) when the level says the
+    // assist is on; where it is on screen, in design points (empty while there is none).
+    void showRewindButton();
+    engine::Rect rewindButtonRect() const;
     engine::Node* rewindButton = nullptr;
     // A key or gamepad button went down or up (the HUD's keyboard listener calls it; scripts may).
     // True when the key drives a control.
@@ -125,7 +128,8 @@ public:
 private:
     Hero* hero() const;
     bool isRewindFinger(const engine::Touch* t) const;
-    void initRewindButton(float pauseX, float pauseY, float size);
+    engine::Vec2 rewindPlace_;
+    float rewindSize_ = 0;
     bool isLit(const engine::Sprite* s) const;
     void light(engine::Sprite* s, bool on) const;
     bool layoutMoved_ = false;

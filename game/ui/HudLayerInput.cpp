@@ -11,7 +11,6 @@
 #include "game/core/VisibleRect.h"
 #include "game/data/GameSettings.h"
 #include "game/data/KeyBindings.h"
-#include "game/level/PracticeRewind.h"
 #include "game/ui/HudLayer.h"
 #include "game/ui/TouchLayout.h"
 
@@ -77,8 +76,8 @@ void HudLayer::applyTouchLayout(const GameSettings& settings) {
 
 // ---- touches -----------------------------------------------------------------------------------------
 
-// A finger that came down on the rewind button is the rewind's (see PracticeRewind), wherever it
-// slides: none of the controls take it.
+// A finger that came down on the rewind button is the practice rewind's, wherever it slides:
+// none of the controls take it.
 bool HudLayer::isRewindFinger(const Touch* t) const {
     return rewindButton && rewindButton->isVisible() &&
            rewindButton->getBoundingBox().containsPoint(convertToNodeSpace(t->getStartLocation()));

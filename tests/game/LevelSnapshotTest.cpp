@@ -118,6 +118,8 @@ TEST(LevelSnapshotCompleteness, ALevelFrameWritesNothingOutsideTheSnapshot) {
             name.erase(0, name.find_first_not_of(' '));
             if (perms.size() < 2 || perms[0] != 'r' || perms[1] != 'w' || perms[3] != 'p') continue;
             if (name == "[stack]" || name == "[vvar]" || name == "[vsyscall]") continue;
+            // The dynamic linker counts the calls it binds lazily (a function's first call).
+            if (name.find("/ld-linux") != std::string::npos) continue;
             Mapping m{std::stoull(range.substr(0, range.find('-')), nullptr, 16),
                       std::stoull(range.substr(range.find('-') + 1), nullptr, 16), name};
             if (engine::LevelArena::contains(reinterpret_cast<void*>(m.begin))) continue;

@@ -82,6 +82,28 @@ TEST(PracticeRewind, HoldingTheKeyBringsBackTheFramesPlayedAndPlayGoesOnFromTher
     EXPECT_FALSE(PracticeRewind::held());
 }
 
+// On a touch screen: a finger held on the HUD's rewind button rewinds, and lifting it plays on; the
+// controls under the finger's half of the screen do not take it.
+TEST(PracticeRewind, AFingerOnTheHudButtonRewindsUntilItLifts) {
+    GameDriver d(inArena());
+    GameSettings::current().practiceRewind = true;
+    ASSERT_TRUE(enter(d, 1, 1));
+    ASSERT_NE(gameLayer->hud->rewindButton, nullptr);
+    d.step(100);
+    const long before = gameLayer->framesInLevel;
+    const engine::Vec2 button = GameDriver::centreOf(gameLayer->hud->rewindButton);
+    d.touchDown(button, 3);
+    d.step(6);
+    EXPECT_LE(gameLayer->framesInLevel, before - 15) << "the finger did not take the level back";
+    EXPECT_FALSE(gameLayer->hud->isPressed(HudLayer::Control::Jump));
+    EXPECT_FALSE(gameLayer->hud->isPressed(HudLayer::Control::Attack));
+    d.touchUp(button, 3);
+    d.step();
+    const long resumed = gameLayer->framesInLevel;
+    d.step(10);
+    EXPECT_EQ(gameLayer->framesInLevel, resumed + 10);
+}
+
 // Where the rewind is not: the assist off, and plays that must stay true to the game (a script
 // being played or recorded, the level bot's input).
 TEST(PracticeRewind, IsOffWithoutTheAssistAndInScriptedRecordedAndBotRuns) {
