@@ -335,3 +335,36 @@ TEST_F(Constraints, TransformInWorldAndLocalSpace) {
     // local scale (3 -> 2).
     expectBone("loc", 60, 4, 20, 2);
 }
+
+// The other ways to place the chain along the same path, each worked out by hand: where the first
+// bone sits and how far apart the bones are.
+TEST_F(Constraints, PathPositionAndSpacingModes) {
+    using P = PathConstraintData;
+    struct Case {
+        P::PositionMode position;
+        float at;
+        P::SpacingMode spacing;
+        float gap;
+        float x1, x2, x3, y3;
+    } cases[] = {
+        {P::PositionMode::Fixed, 50, P::SpacingMode::Fixed, 40, 50, 90, 120, 10},      // 40 apart
+        {P::PositionMode::Fixed, 50, P::SpacingMode::Percent, 0.1f, 50, 74, 98, 0},    // 10 % of 240
+        {P::PositionMode::Percent, 0.25f, P::SpacingMode::Length, 0, 60, 90, 120, 0},  // at 60, 30 apart
+        // Proportional: the bones' lengths scaled to fill 50 % of the path: 30 * 120 / 90 = 40 apart.
+        {P::PositionMode::Fixed, 50, P::SpacingMode::Proportional, 0.5f, 50, 90, 120, 10},
+    };
+    for (const Case& c : cases) {
+        P& d = data->pathConstraints[0];
+        d.positionMode = c.position;
+        d.spacingMode = c.spacing;
+        PathConstraint& pc = sk->getPathConstraints()[0];
+        pc.position = c.at;
+        pc.spacing = c.gap;
+        sk->updateWorldTransform();
+        SCOPED_TRACE(testing::Message() << "position " << c.at << ", spacing " << c.gap);
+        EXPECT_NEAR(sk->findBone("t1")->worldX, c.x1, 1e-3);
+        EXPECT_NEAR(sk->findBone("t2")->worldX, c.x2, 1e-3);
+        EXPECT_NEAR(sk->findBone("t3")->worldX, c.x3, 1e-3);
+        EXPECT_NEAR(sk->findBone("t3")->worldY, c.y3, 1e-3);
+    }
+}
