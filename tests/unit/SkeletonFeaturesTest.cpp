@@ -288,7 +288,9 @@ protected:
         EXPECT_NEAR(b.worldY, y, 1e-3) << name;
         EXPECT_NEAR(std::atan2(b.c, b.a) * 180 / 3.14159265f, rotation, 1e-3) << name;
         EXPECT_NEAR(std::hypot(b.a, b.c), scaleX, 1e-3) << name;
-        if (!std::isnan(yAxis)) EXPECT_NEAR(std::atan2(b.d, b.b) * 180 / 3.14159265f, yAxis, 1e-3) << name;
+        if (!std::isnan(yAxis)) {
+            EXPECT_NEAR(std::atan2(b.d, b.b) * 180 / 3.14159265f, yAxis, 1e-3) << name;
+        }
     }
     std::shared_ptr<Atlas> atlas;
     std::shared_ptr<SkeletonData> data;
