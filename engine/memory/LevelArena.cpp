@@ -180,6 +180,20 @@ uint8_t* LevelArena::base() { return gBase; }
 size_t LevelArena::used() { return gBase ? static_cast<size_t>(header()->top - gBase) : 0; }
 size_t LevelArena::liveBytes() { return gBase ? header()->live : 0; }
 bool LevelArena::contains(const void* p) { return inArena(p); }
+
+size_t LevelArena::freeSpans(Span* out, size_t max, size_t minBytes) {
+    if (!gBase) return 0;
+    Lock lock;
+    size_t n = 0;
+    for (size_t c = 0; c < kClasses && n < max; ++c) {
+        const size_t bytes = classSize(c);
+        if (bytes < minBytes) continue;
+        for (void* b = header()->freeLists[c]; b && n < max; b = *static_cast<void**>(b))
+            out[n++] = {static_cast<uint8_t*>(b) + kPrefix, bytes - kPrefix};
+    }
+    return n;
+}
+
 void LevelArena::countAllocations(bool on) { gCounting = on; }
 uint64_t LevelArena::allocationsOnThisThread() { return tAllocations; }
 
@@ -191,6 +205,7 @@ bool LevelArena::active() { return false; }
 uint8_t* LevelArena::base() { return nullptr; }
 size_t LevelArena::used() { return 0; }
 size_t LevelArena::liveBytes() { return 0; }
+size_t LevelArena::freeSpans(Span*, size_t, size_t) { return 0; }
 bool LevelArena::contains(const void*) { return false; }
 void LevelArena::countAllocations(bool) {}
 uint64_t LevelArena::allocationsOnThisThread() { return 0; }

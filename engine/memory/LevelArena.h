@@ -31,6 +31,14 @@ public:
     static size_t used();
     // Bytes handed out and not freed yet.
     static size_t liveBytes();
+    // The free blocks of at least `minBytes` in the used part, less the bytes at the start of
+    // each that hold the allocator's own lists: what is in them matters to nobody, so a snapshot
+    // need not copy them. At most `max` of them, in no order; returns how many.
+    struct Span {
+        uint8_t* begin;
+        size_t bytes;
+    };
+    static size_t freeSpans(Span* out, size_t max, size_t minBytes);
     static bool contains(const void* p);
     // Heap allocations (operator new, arena or not) the calling thread has made while counting
     // was on: the benchmarks' count of allocations per frame. Off, nothing is written (a level

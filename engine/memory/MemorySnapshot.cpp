@@ -1,5 +1,6 @@
 #include "engine/memory/MemorySnapshot.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -82,27 +83,112 @@ size_t globalsBytes() {
 
 }  // namespace
 
-// A copy in the caller's memory starts with how many bytes of the arena it holds.
+namespace {
+
+// A copy is a header, the runs of the arena it holds (offset and length: the used part less its
+// large free blocks, which nobody reads), their bytes, then the program's globals.
 struct CopyHeader {
-    uint64_t arenaBytes;
+    uint64_t arenaUsed;
+    uint64_t runs;
+    uint64_t arenaBytes;  // of the runs together
     uint64_t globalsBytes;
 };
+struct Run {
+    uint64_t offset, bytes;
+};
+
+// Free blocks smaller than this are copied with the rest: skipping them would cost more runs
+// than it saves bytes.
+constexpr size_t kSkipFreeFrom = 4096;
+constexpr size_t kMaxSkipped = 4096;
+IRONLEAP_KEPT LevelArena::Span gSpans[kMaxSkipped];
+IRONLEAP_KEPT Run gRuns[kMaxSkipped + 1];
+
+// The runs of the arena's used part to copy; returns how many, and their bytes in `bytes`.
+size_t arenaRuns(size_t used, size_t& bytes) {
+    size_t holes = LevelArena::freeSpans(gSpans, kMaxSkipped, kSkipFreeFrom);
+    std::sort(gSpans, gSpans + holes,
+              [](const LevelArena::Span& a, const LevelArena::Span& b) { return a.begin < b.begin; });
+    uint8_t* const base = LevelArena::base();
+    size_t runs = 0, at = 0;
+    bytes = 0;
+    for (size_t i = 0; i < holes; ++i) {
+        const size_t begin = static_cast<size_t>(gSpans[i].begin - base);
+        if (begin >= used) break;
+        if (begin > at) {
+            gRuns[runs++] = {at, begin - at};
+            bytes += begin - at;
+        }
+        at = begin + gSpans[i].bytes;
+    }
+    if (at < used) {
+        gRuns[runs++] = {at, used - at};
+        bytes += used - at;
+    }
+    return runs;
+}
+
+size_t imageBytes(size_t& runs, size_t& arenaBytes) {
+    runs = arenaRuns(LevelArena::used(), arenaBytes);
+    return sizeof(CopyHeader) + runs * sizeof(Run) + arenaBytes + globalsBytes();
+}
+
+// Writes the image whose runs arenaRuns just found; `out` has room for it.
+void writeImage(uint8_t* out, size_t runs, size_t arenaBytes) {
+    const CopyHeader h{LevelArena::used(), runs, arenaBytes, globalsBytes()};
+    std::memcpy(out, &h, sizeof h);
+    out += sizeof h;
+    std::memcpy(out, gRuns, runs * sizeof(Run));
+    out += runs * sizeof(Run);
+    const uint8_t* base = LevelArena::base();
+    for (size_t i = 0; i < runs; ++i) {
+        std::memcpy(out, base + gRuns[i].offset, gRuns[i].bytes);
+        out += gRuns[i].bytes;
+    }
+    for (int i = 0; i < gRegionCount; ++i) {
+        std::memcpy(out, gRegions[i].begin, gRegions[i].bytes);
+        out += gRegions[i].bytes;
+    }
+}
+
+bool readImage(const uint8_t* in, size_t bytes) {
+    CopyHeader h;
+    if (bytes < sizeof h) return false;
+    std::memcpy(&h, in, sizeof h);
+    if (h.globalsBytes != globalsBytes() || h.arenaUsed == 0 ||
+        sizeof h + h.runs * sizeof(Run) + h.arenaBytes + h.globalsBytes != bytes)
+        return false;
+    const uint8_t* runs = in + sizeof h;
+    const uint8_t* data = runs + h.runs * sizeof(Run);
+    uint8_t* base = LevelArena::base();
+    for (size_t i = 0; i < h.runs; ++i) {
+        Run r;
+        std::memcpy(&r, runs + i * sizeof(Run), sizeof r);
+        std::memcpy(base + r.offset, data, r.bytes);
+        data += r.bytes;
+    }
+    for (int i = 0; i < gRegionCount; ++i) {
+        std::memcpy(gRegions[i].begin, data, gRegions[i].bytes);
+        data += gRegions[i].bytes;
+    }
+    return true;
+}
+
+}  // namespace
 
 MemorySnapshot::~MemorySnapshot() { std::free(buffer_); }
 
 MemorySnapshot::MemorySnapshot(MemorySnapshot&& o) noexcept
     : buffer_(std::exchange(o.buffer_, nullptr)),
       capacity_(std::exchange(o.capacity_, 0)),
-      arenaBytes_(std::exchange(o.arenaBytes_, 0)),
-      globalsBytes_(std::exchange(o.globalsBytes_, 0)) {}
+      bytes_(std::exchange(o.bytes_, 0)) {}
 
 MemorySnapshot& MemorySnapshot::operator=(MemorySnapshot&& o) noexcept {
     if (this != &o) {
         std::free(buffer_);
         buffer_ = std::exchange(o.buffer_, nullptr);
         capacity_ = std::exchange(o.capacity_, 0);
-        arenaBytes_ = std::exchange(o.arenaBytes_, 0);
-        globalsBytes_ = std::exchange(o.globalsBytes_, 0);
+        bytes_ = std::exchange(o.bytes_, 0);
     }
     return *this;
 }
@@ -121,44 +207,24 @@ bool MemorySnapshot::covers(const void* p) {
 size_t MemorySnapshot::captureTo(void* buffer, size_t capacity) {
     if (!available()) return 0;
     findRegions();
-    const CopyHeader h{LevelArena::used(), globalsBytes()};
-    const size_t need = sizeof h + h.arenaBytes + h.globalsBytes;
+    size_t runs = 0, arenaBytes = 0;
+    const size_t need = imageBytes(runs, arenaBytes);
     if (need > capacity) return 0;
-    uint8_t* out = static_cast<uint8_t*>(buffer);
-    std::memcpy(out, &h, sizeof h);
-    out += sizeof h;
-    std::memcpy(out, LevelArena::base(), h.arenaBytes);
-    out += h.arenaBytes;
-    for (int i = 0; i < gRegionCount; ++i) {
-        std::memcpy(out, gRegions[i].begin, gRegions[i].bytes);
-        out += gRegions[i].bytes;
-    }
+    writeImage(static_cast<uint8_t*>(buffer), runs, arenaBytes);
     return need;
 }
 
 bool MemorySnapshot::restoreFrom(const void* buffer, size_t bytes) {
-    if (!available() || bytes < sizeof(CopyHeader)) return false;
+    if (!available()) return false;
     findRegions();
-    CopyHeader h;
-    std::memcpy(&h, buffer, sizeof h);
-    if (h.globalsBytes != globalsBytes() || sizeof h + h.arenaBytes + h.globalsBytes != bytes || h.arenaBytes == 0)
-        return false;
-    const uint8_t* in = static_cast<const uint8_t*>(buffer) + sizeof h;
-    std::memcpy(LevelArena::base(), in, h.arenaBytes);
-    in += h.arenaBytes;
-    for (int i = 0; i < gRegionCount; ++i) {
-        std::memcpy(gRegions[i].begin, in, gRegions[i].bytes);
-        in += gRegions[i].bytes;
-    }
-    return true;
+    return readImage(static_cast<const uint8_t*>(buffer), bytes);
 }
 
 bool MemorySnapshot::capture() {
     if (!available()) return false;
     findRegions();
-    const size_t arena = LevelArena::used();
-    const size_t globals = globalsBytes();
-    const size_t need = arena + globals;
+    size_t runs = 0, arenaBytes = 0;
+    const size_t need = imageBytes(runs, arenaBytes);
     if (need > capacity_) {
         // Some room to grow, so a ring of snapshots of one level reallocates rarely.
         const size_t want = need + need / 8;
@@ -168,26 +234,11 @@ bool MemorySnapshot::capture() {
         buffer_ = static_cast<uint8_t*>(grown);
         capacity_ = want;
     }
-    std::memcpy(buffer_, LevelArena::base(), arena);
-    uint8_t* out = buffer_ + arena;
-    for (int i = 0; i < gRegionCount; ++i) {
-        std::memcpy(out, gRegions[i].begin, gRegions[i].bytes);
-        out += gRegions[i].bytes;
-    }
-    arenaBytes_ = arena;
-    globalsBytes_ = globals;
+    writeImage(buffer_, runs, arenaBytes);
+    bytes_ = need;
     return true;
 }
 
-bool MemorySnapshot::restore() const {
-    if (arenaBytes_ == 0 || !available()) return false;
-    std::memcpy(LevelArena::base(), buffer_, arenaBytes_);
-    const uint8_t* in = buffer_ + arenaBytes_;
-    for (int i = 0; i < gRegionCount; ++i) {
-        std::memcpy(gRegions[i].begin, in, gRegions[i].bytes);
-        in += gRegions[i].bytes;
-    }
-    return true;
-}
+bool MemorySnapshot::restore() const { return bytes_ > 0 && available() && readImage(buffer_, bytes_); }
 
 }  // namespace engine

@@ -28,21 +28,20 @@ public:
     bool capture();
     // Writes the copy back. False (and nothing written) when nothing was captured.
     bool restore() const;
-    bool empty() const { return arenaBytes_ == 0; }
+    bool empty() const { return bytes_ == 0; }
 
     // The same into memory the caller owns (the level bot's pool shared by its processes, which
     // are copies of one booted process and so have the same addresses): returns the bytes
     // written, 0 when they do not fit. A copy written by one such process restores in another.
     static size_t captureTo(void* buffer, size_t capacity);
     static bool restoreFrom(const void* buffer, size_t bytes);
-    // Bytes the copy holds (the arena's used part and the globals).
-    size_t size() const { return arenaBytes_ + globalsBytes_; }
+    // Bytes the copy holds (the arena's used part less its large free blocks, and the globals).
+    size_t size() const { return bytes_; }
 
 private:
     uint8_t* buffer_ = nullptr;  // from malloc: never in the arena it copies
     size_t capacity_ = 0;
-    size_t arenaBytes_ = 0;
-    size_t globalsBytes_ = 0;
+    size_t bytes_ = 0;
 };
 
 }  // namespace engine
