@@ -358,7 +358,7 @@ SolveResult solveLevel(const SolveOptions& o) {
     Workers level;
     workers = &level;
     constexpr int kSlots = 1024;
-    constexpr size_t kSlotBytes = size_t{64} << 20;
+    constexpr size_t kSlotBytes = size_t{16} << 20;  // a level's snapshot is 1-3 MB
     Node root;
     WorkerReply first;
     LevelLayout layout;

@@ -56,8 +56,11 @@ void PracticeRewind::levelDestroyed(GameLayer*) {
     for (engine::MemorySnapshot& s : r.shots) s = engine::MemorySnapshot();  // the memory goes back
 }
 
+// Not under --watch either: a level rebuilt in place from its map goes through the map reader's
+// scratch buffers, which outlive the level's snapshots.
 bool PracticeRewind::offered() {
-    return GameSettings::current().practiceRewind && LevelSession::assistsOn() && engine::MemorySnapshot::available();
+    return GameSettings::current().practiceRewind && LevelSession::assistsOn() && !LevelSession::options().watch &&
+           engine::MemorySnapshot::available();
 }
 
 bool PracticeRewind::armed() { return gRing.armed; }

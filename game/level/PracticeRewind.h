@@ -3,7 +3,7 @@
 // seconds, and when it is let go play goes on from there. The level is snapshotted every ten
 // frames into a ring (engine::MemorySnapshot), and a held rewind brings back one snapshot after
 // the other, newest first, between frames. Never in a scripted, replayed, recorded or bot run
-// (LevelSession::assistsOn), and only where the game runs in the level arena.
+// (LevelSession::assistsOn), nor under --watch, and only where the game runs in the level arena.
 //
 // What it keeps (the ring, whether the rewind is held, the finger on the button) lives outside the
 // level's memory, so a restored snapshot does not roll it back.
