@@ -42,10 +42,11 @@ constexpr size_t kClasses = kSmallClasses + kLargeClasses;
 constexpr size_t kPrefix = 16;  // before each block handed out: its class and where it starts
 
 struct Prefix {
-    uint32_t sizeClass;
-    uint32_t offset;  // from the block's start to the pointer handed out
-    uint64_t unused;
+    uint32_t sizeClass;  // kFreed once the block is back on its list
+    uint32_t offset;     // from the block's start to the pointer handed out
+    void* next;          // while free: the next block of the list
 };
+constexpr uint32_t kFreed = 0xFFFFFFFFu;
 
 struct Header {
     uint8_t* top;  // the first byte never handed out
@@ -111,7 +112,7 @@ void* arenaAllocate(size_t size, size_t align) {
     Header* h = header();
     uint8_t* block = static_cast<uint8_t*>(h->freeLists[c]);
     if (block) {
-        h->freeLists[c] = *reinterpret_cast<void**>(block);
+        h->freeLists[c] = reinterpret_cast<Prefix*>(block)->next;
     } else {
         const size_t bytes = classSize(c);
         if (h->top + bytes > gBase + kCapacity) return nullptr;
@@ -127,13 +128,19 @@ void* arenaAllocate(size_t size, size_t align) {
     return reinterpret_cast<void*>(user);
 }
 
+// A block freed twice is left alone the second time. That happens at exit to a function-local
+// static first made after a level snapshot that was restored later: the restore rolled back its
+// "made" flag, it was made again, and the C library, whose list of what to destroy at exit no
+// snapshot holds, destroys it twice.
 void arenaFree(void* p) {
     const Prefix* prefix = reinterpret_cast<const Prefix*>(static_cast<uint8_t*>(p) - kPrefix);
-    const size_t c = prefix->sizeClass;
-    uint8_t* block = static_cast<uint8_t*>(p) - prefix->offset;
+    const uint32_t c = prefix->sizeClass;
+    if (c == kFreed) return;
+    auto* block = reinterpret_cast<Prefix*>(static_cast<uint8_t*>(p) - prefix->offset);
     Lock lock;
     Header* h = header();
-    *reinterpret_cast<void**>(block) = h->freeLists[c];
+    block->sizeClass = kFreed;
+    block->next = h->freeLists[c];
     h->freeLists[c] = block;
     h->live -= classSize(c);
 }
@@ -188,7 +195,7 @@ size_t LevelArena::freeSpans(Span* out, size_t max, size_t minBytes) {
     for (size_t c = 0; c < kClasses && n < max; ++c) {
         const size_t bytes = classSize(c);
         if (bytes < minBytes) continue;
-        for (void* b = header()->freeLists[c]; b && n < max; b = *static_cast<void**>(b))
+        for (void* b = header()->freeLists[c]; b && n < max; b = static_cast<Prefix*>(b)->next)
             out[n++] = {static_cast<uint8_t*>(b) + kPrefix, bytes - kPrefix};
     }
     return n;

@@ -21,6 +21,16 @@ namespace engine {
 
 namespace {
 
+// The program's globals are copied whole, the gaps between them included: under
+// AddressSanitizer those gaps are its red zones, which a checked copy would report.
+#if defined(__SANITIZE_ADDRESS__)
+__attribute__((no_sanitize_address)) void copyGlobals(uint8_t* to, const uint8_t* from, size_t n) {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+}
+#else
+void copyGlobals(uint8_t* to, const uint8_t* from, size_t n) { std::memcpy(to, from, n); }
+#endif
+
 struct Region {
     uint8_t* begin;
     size_t bytes;
@@ -146,7 +156,7 @@ void writeImage(uint8_t* out, size_t runs, size_t arenaBytes) {
         out += gRuns[i].bytes;
     }
     for (int i = 0; i < gRegionCount; ++i) {
-        std::memcpy(out, gRegions[i].begin, gRegions[i].bytes);
+        copyGlobals(out, gRegions[i].begin, gRegions[i].bytes);
         out += gRegions[i].bytes;
     }
 }
@@ -168,7 +178,7 @@ bool readImage(const uint8_t* in, size_t bytes) {
         data += r.bytes;
     }
     for (int i = 0; i < gRegionCount; ++i) {
-        std::memcpy(gRegions[i].begin, data, gRegions[i].bytes);
+        copyGlobals(gRegions[i].begin, data, gRegions[i].bytes);
         data += gRegions[i].bytes;
     }
     return true;

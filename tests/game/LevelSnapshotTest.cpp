@@ -102,6 +102,9 @@ struct Mapping {
 };
 
 TEST(LevelSnapshotCompleteness, ALevelFrameWritesNothingOutsideTheSnapshot) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer most of the address space is its shadow memory";
+#endif
     ReplayedLevel level(3, 16);
     ASSERT_TRUE(level.ok());
     while (level.frame() < 300) level.step();
