@@ -152,7 +152,7 @@ TEST(FireTraps, TimedJetsWithEqualSettingsBurnTogetherWhereverTheHeroIs) {
 
 TEST(FireTraps, ALaserTurnsAtItsEndsAndGoesDarkAfterEveryThirdTurnGlowingFasterAtTheEnd) {
     GameDriver d;
-    GameLayer* layer = enterLevel(d, 3, 1);  // the first laser sweeps 8 tiles, dark for 3 s
+    GameLayer* layer = enterLevel(d, 3, 1);  // the first laser stays dark for 3 s
     ASSERT_NE(layer, nullptr);
     auto lasers = trapsOf<LaserPitfall>(layer, Laser);
     ASSERT_FALSE(lasers.empty());
@@ -168,7 +168,8 @@ TEST(FireTraps, ALaserTurnsAtItsEndsAndGoesDarkAfterEveryThirdTurnGlowingFasterA
     const Vec2 aside(laser->getEndPos().x + 200, laser->getPositionY());  // clear of the sweep
     const float step = LaserPitfall::kSweepSpeed * GameDriver::kFrame + 1e-3f;
 
-    int turns = 0, darkFrames = 0, darkSpells = 0;
+    // Only spells that end inside the window are measured: one cut off by its end is shorter.
+    int turns = 0, darkFrames = 0, darkSpells = 0, spellFrames = 0, endedSpells = 0;
     bool wasLeft = laser->isMoveLeft, wasDark = false;
     float lastScale = 0;
     for (int frame = 0; frame < 60 * 20; ++frame) {
@@ -184,7 +185,7 @@ TEST(FireTraps, ALaserTurnsAtItsEndsAndGoesDarkAfterEveryThirdTurnGlowingFasterA
         }
         const bool dark = !laser->beamSprite->isVisible();
         if (dark) {
-            ++darkFrames;
+            ++spellFrames;
             const float left = laser->waitTime - laser->waitTimer;
             const float scale = laser->getPrivateScheduler()->getTimeScale();
             EXPECT_EQ(laser->glow1->isVisible(), left < 1) << frame;
@@ -204,8 +205,14 @@ TEST(FireTraps, ALaserTurnsAtItsEndsAndGoesDarkAfterEveryThirdTurnGlowingFasterA
             // Standing on its left end at the start counted as its first turn.
             EXPECT_EQ((turns + 1) % 3, 0) << "dark after every third turn, not after turn " << turns + 1;
         }
+        if (!dark && wasDark) {
+            ++endedSpells;
+            darkFrames += spellFrames;
+            spellFrames = 0;
+        }
         wasDark = dark;
     }
     EXPECT_GE(darkSpells, 2);
-    EXPECT_NEAR(darkFrames, darkSpells * 180, darkSpells * 2 + 2);
+    EXPECT_GE(endedSpells, 2);
+    EXPECT_NEAR(darkFrames, endedSpells * 180, endedSpells * 2 + 2);
 }
