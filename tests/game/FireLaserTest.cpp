@@ -57,8 +57,8 @@ TEST(FireTraps, SpikesFlamesAndLasersHurtOnlyWhileOutAndTheShieldStopsAllButTheL
     } cases[] = {
         {"pop-out spikes", 2, 4, H_Thorns, false},
         {"pop-out spikes, shielded", 2, 4, H_Thorns, true},
-        {"flame jet", 2, 4, Fire, false},
-        {"flame jet, shielded", 2, 4, Fire, true},
+        {"flame jet", 2, 2, Fire, false},  // the first jet stands alone on open ground
+        {"flame jet, shielded", 2, 2, Fire, true},
         {"laser", 3, 1, Laser, false},
         {"laser, shielded", 3, 1, Laser, true},
     };
@@ -121,7 +121,7 @@ TEST(FireTraps, SpikesFlamesAndLasersHurtOnlyWhileOutAndTheShieldStopsAllButTheL
 
 TEST(FireTraps, TimedJetsWithEqualSettingsBurnTogetherWhereverTheHeroIs) {
     GameDriver d;
-    GameLayer* layer = enterLevel(d, 2, 7);
+    GameLayer* layer = enterTestLevel(d, "t_jets", 2);
     ASSERT_NE(layer, nullptr);
     std::map<std::tuple<float, float, float>, std::vector<FireControlPitfall*>> bySettings;
     for (FireControlPitfall* jet : trapsOf<FireControlPitfall>(layer, New_Fire))
