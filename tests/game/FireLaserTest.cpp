@@ -49,6 +49,8 @@ bool hurtAt(GameDriver& d, Hero* hero, const Vec2& p) {
 }  // namespace
 
 TEST(FireTraps, SpikesFlamesAndLasersHurtOnlyWhileOutAndTheShieldStopsAllButTheLaser) {
+    // Each trap is the first of its kind in a level where nothing else can reach the hero beside it
+    // (2-2 opens with a lone jet on open ground).
     struct Case {
         const char* name;
         int chapter, level;
@@ -57,7 +59,7 @@ TEST(FireTraps, SpikesFlamesAndLasersHurtOnlyWhileOutAndTheShieldStopsAllButTheL
     } cases[] = {
         {"pop-out spikes", 2, 4, H_Thorns, false},
         {"pop-out spikes, shielded", 2, 4, H_Thorns, true},
-        {"flame jet", 2, 2, Fire, false},  // the first jet stands alone on open ground
+        {"flame jet", 2, 2, Fire, false},
         {"flame jet, shielded", 2, 2, Fire, true},
         {"laser", 3, 1, Laser, false},
         {"laser, shielded", 3, 1, Laser, true},
