@@ -49,6 +49,8 @@ bool hurtAt(GameDriver& d, Hero* hero, const Vec2& p) {
 }  // namespace
 
 TEST(FireTraps, SpikesFlamesAndLasersHurtOnlyWhileOutAndTheShieldStopsAllButTheLaser) {
+    // Each trap is the first of its kind in a level where nothing else can reach the hero beside it
+    // (2-2 opens with a lone jet on open ground).
     struct Case {
         const char* name;
         int chapter, level;
@@ -57,8 +59,8 @@ TEST(FireTraps, SpikesFlamesAndLasersHurtOnlyWhileOutAndTheShieldStopsAllButTheL
     } cases[] = {
         {"pop-out spikes", 2, 4, H_Thorns, false},
         {"pop-out spikes, shielded", 2, 4, H_Thorns, true},
-        {"flame jet", 2, 4, Fire, false},
-        {"flame jet, shielded", 2, 4, Fire, true},
+        {"flame jet", 2, 2, Fire, false},
+        {"flame jet, shielded", 2, 2, Fire, true},
         {"laser", 3, 1, Laser, false},
         {"laser, shielded", 3, 1, Laser, true},
     };
@@ -121,7 +123,7 @@ TEST(FireTraps, SpikesFlamesAndLasersHurtOnlyWhileOutAndTheShieldStopsAllButTheL
 
 TEST(FireTraps, TimedJetsWithEqualSettingsBurnTogetherWhereverTheHeroIs) {
     GameDriver d;
-    GameLayer* layer = enterLevel(d, 2, 7);
+    GameLayer* layer = enterTestLevel(d, "t_jets", 2);
     ASSERT_NE(layer, nullptr);
     std::map<std::tuple<float, float, float>, std::vector<FireControlPitfall*>> bySettings;
     for (FireControlPitfall* jet : trapsOf<FireControlPitfall>(layer, New_Fire))

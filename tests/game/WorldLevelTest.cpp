@@ -84,7 +84,9 @@ TEST(WorldLevel, CameraCentresTheHeroWithinTheMapAndLayersSlideSlower) {
         // Centred on where the hero came to rest: a long fall may end a little to the side of the
         // column he was dropped in.
         const float mapX = c.centred ? wv / 2 - level->myHero->getPositionX() : c.mapX;
-        if (c.centred) EXPECT_NEAR(level->myHero->getPositionX(), c.heroX, 32) << "the hero landed far from his fall";
+        if (c.centred) {
+            EXPECT_NEAR(level->myHero->getPositionX(), c.heroX, 32) << "the hero landed far from his fall";
+        }
         // Each step closes 15 % of the gap and cuts to whole points towards zero, so the map comes
         // to rest less than 1 / 0.15 points short of its target.
         EXPECT_NEAR(level->gameMap->getPositionX(), mapX, 6.6) << c.heroX;
