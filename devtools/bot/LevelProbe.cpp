@@ -21,6 +21,10 @@ std::vector<std::string> gChestNames;
 // copy of it) keeps its own count.
 std::unordered_map<const void*, int> gLastHp;
 float gDealt = 0;
+// The hero's hit points after the frame before, and the blows he took so far: how hard a winning
+// line was on him, for the difficulty figures.
+int gHeroHp = -1;
+int gHits = 0;
 
 Goal goalOf(const Pitfall* trap) {
     Goal g;
@@ -56,6 +60,12 @@ LevelState readState(GameLayer* layer) {
         s.dead = 1;
     }
     s.dealt = gDealt;
+    s.hits = gHits;
+    for (const auto& e : layer->enemies)
+        if (e && e->isBossKind() && e->hp > 0) {
+            ++s.bosses;
+            s.bossHp += e->hp;
+        }
     if (s.won) s.stars = layer->getStarCount();
     for (size_t bit = 0; bit < gChestNames.size() && bit < 32; ++bit)
         for (const std::string& opened : layer->goldChestNames)
@@ -75,6 +85,10 @@ void noteBlows(GameLayer* layer) {
         now.emplace(e.get(), hp);
     }
     gLastHp.swap(now);
+    if (Hero* h = layer->myHero) {
+        if (gHeroHp >= 0 && h->hp < gHeroHp) ++gHits;
+        gHeroHp = h->hp;
+    }
 }
 
 LevelLayout readLayout(GameLayer* layer) {
@@ -98,6 +112,8 @@ LevelLayout readLayout(GameLayer* layer) {
     gChestNames.clear();
     gLastHp.clear();
     gDealt = 0;
+    gHeroHp = -1;
+    gHits = 0;
     for (const auto& trap : layer->pitfalls)
         if (trap->getMyPitfallType() == GoldChest) {
             out.chests.push_back(goalOf(trap.get()));

@@ -409,6 +409,7 @@ SolveResult solveLevel(const SolveOptions& o) {
             if (c.s.dead || c.s.over) {
                 ++deathsFrom[c.from];
                 if (c.s.dead) {
+                    ++result.deadMoves;
                     const uint64_t tile = visitKey(c.s, layout) & ~uint64_t(0xff);
                     if (deathTiles.insert(tile).second && result.deaths.size() < 500)
                         result.deaths.push_back({c.s.x, c.s.y});
