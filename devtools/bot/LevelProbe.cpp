@@ -1,10 +1,12 @@
 #include "devtools/bot/LevelProbe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/tilemap/TMXLayer.h"
 #include "game/actors/Hero.h"
+#include "game/core/KindTable.h"
 #include "game/core/Pitfall.h"
 #include "game/level/GameLayer.h"
 #include "game/world/GameMap.h"
@@ -61,10 +63,19 @@ LevelState readState(GameLayer* layer) {
     }
     s.dealt = gDealt;
     s.hits = gHits;
+    // The bosses a gate waits for (the winged monster too, which the achievement does not count).
+    float nearest = -1;
     for (const auto& e : layer->enemies)
-        if (e && e->isBossKind() && e->hp > 0) {
+        if (e && e->hp > 0 && KindTable::behaviourHas(e->getMyGameObjectAIType(), Kind_HoldsGate)) {
             ++s.bosses;
             s.bossHp += e->hp;
+            const engine::Vec2 p = e->getPosition();
+            const float d = std::fabs(p.x - s.x) + std::fabs(p.y - s.y);
+            if (nearest < 0 || d < nearest) {
+                nearest = d;
+                s.bossX = p.x;
+                s.bossY = p.y;
+            }
         }
     if (s.won) s.stars = layer->getStarCount();
     for (size_t bit = 0; bit < gChestNames.size() && bit < 32; ++bit)

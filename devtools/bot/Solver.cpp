@@ -102,7 +102,7 @@ std::string dumpScript(const Node& n, const std::string& path) {
 
 class Scorer {
 public:
-    explicit Scorer(const LevelLayout& l) : layout_(l) {
+    Scorer(const LevelLayout& l, const LevelState& start) : layout_(l), bossHp0_(start.bossHp) {
         for (const Goal& g : l.chests) chestFields_.push_back(std::make_unique<NavigationField>(l, g.x, g.y));
         if (l.hasExit) exitField_ = std::make_unique<NavigationField>(l, l.exit.x, l.exit.y);
         chooseOrder();
@@ -121,16 +121,30 @@ public:
         // Below a chest's worth, so that opening one always counts as going forward.
         return std::min(f->distance(s.x, s.y), 999);
     }
-    // Chests opened outweigh any distance; within that, nearer the next goal is better.
-    double progress(const LevelState& s) const { return 1000.0 * std::popcount(s.chestMask) - distanceToNext(s); }
-    std::string goalName(uint32_t mask) const {
+    // Chests opened outweigh any distance; within that, nearer the next goal is better. In a level
+    // with a boss the exit lies behind its gate: damage done to the boss counts as progress of its
+    // own, and once the chests are open the way to the exit is the way to the boss (however near
+    // the hero stands to the exit, a living boss leaves him further from it than a dead one).
+    double progress(const LevelState& s) const {
+        double p = 1000.0 * std::popcount(s.chestMask);
+        if (bossHp0_ <= 0) return p - distanceToNext(s);
+        const double share = s.bosses > 0 ? 1.0 - static_cast<double>(s.bossHp) / bossHp0_ : 1.0;
+        p += kBossWorth * std::clamp(share, 0.0, 1.0);
+        if (nextGoal(s.chestMask) >= 0) return p - distanceToNext(s);
+        if (s.bosses == 0) return p - distanceToNext(s) / 4.0;  // at most 250 below a chest's worth
+        const double tiles = std::hypot(s.x - s.bossX, s.y - s.bossY) / layout_.tileWidth;
+        return p - 400 - std::min(tiles, 300.0);
+    }
+    std::string goalName(uint32_t mask, int bossesAlive = 0) const {
         const int g = nextGoal(mask);
-        if (g < 0) return "the exit";
+        if (g < 0) return bossesAlive > 0 ? "the boss (the exit lies behind its gate)" : "the exit";
         return "chest " + std::to_string(g + 1) + " \"" + layout_.chests[g].name + "\"";
     }
 
 private:
+    static constexpr double kBossWorth = 350;  // the boss's whole hit points, in progress
     const LevelLayout& layout_;
+    const int bossHp0_;  // the bosses' hit points at the start (0: no boss)
     std::vector<std::unique_ptr<NavigationField>> chestFields_;
     std::unique_ptr<NavigationField> exitField_;
     std::vector<int> order_;
@@ -257,7 +271,7 @@ SolveResult solveLevel(const SolveOptions& o) {
     root.s = first.state;
     if (layout.chests.size() > 30) layout.chests.resize(30);
 
-    Scorer scorer(layout);
+    Scorer scorer(layout, root.s);
     if (o.verbose) {
         for (size_t i = 0; i < layout.chests.size(); ++i)
             std::fprintf(stderr, "  chest %zu \"%s\" at (%.0f, %.0f)\n", i + 1, layout.chests[i].name.c_str(),
@@ -504,7 +518,7 @@ SolveResult solveLevel(const SolveOptions& o) {
                       static_cast<int>(b.x / layout.tileWidth),
                       layout.rows - 1 - static_cast<int>(b.y / layout.tileHeight), b.frame, std::popcount(b.chestMask),
                       layout.chests.size());
-        result.failure += ": could not reach " + scorer.goalName(b.chestMask) + where;
+        result.failure += ": could not reach " + scorer.goalName(b.chestMask, b.bosses) + where;
     }
     for (Node& b : beam) quit(b);
     for (Node& k : checkpoints) quit(k);
