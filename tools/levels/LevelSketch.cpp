@@ -585,13 +585,17 @@ void Builder::item(Words& w) {
     // A boss gate: a column of bars from the ground up, to the roof (or the frame) unless a height
     // is given; the game opens it when the level's boss dies.
     int c = colAt(w.integer("offset"), w);
-    int h = 0;
-    if (w.take("height")) {
-      h = w.integer("height");
-      if (h < 1) w.fail("a gate is at least 1 tile high");
+    int h = 0, y = 0;
+    for (;;) {
+      if (w.take("height")) {
+        h = w.integer("height");
+        if (h < 1) w.fail("a gate is at least 1 tile high");
+      } else if (w.take("at")) {
+        y = w.integer("height above the ground");
+      } else break;
     }
     ensureWidth(c + 1);
-    int bottom = rowAt(0), top = bottom;
+    int bottom = rowAt(y), top = bottom;
     if (isSolid(level_.at(c, bottom))) w.fail("a gate stands on the ground, in a free cell");
     if (h > 0) {
       top = bottom - h + 1;
