@@ -90,7 +90,9 @@ void PathConstraint::apply(Skeleton& sk) {
     if (curveCount <= 0) return;
     curves_.resize(static_cast<size_t>(curveCount) * 8);
     for (int k = 0; k < curveCount; ++k) {
-        const int idx[4] = {3 * k + 1, 3 * k + 2, 3 * k + 3, (3 * k + 4) % points};
+        // A closed path's last curve runs from the last point back to the first, through the first
+        // point's incoming handle (vertex 0): both of its last two indices wrap.
+        const int idx[4] = {3 * k + 1, 3 * k + 2, (3 * k + 3) % points, (3 * k + 4) % points};
         for (int p = 0; p < 4; ++p) {
             curves_[static_cast<size_t>(k) * 8 + p * 2] = world_[static_cast<size_t>(idx[p]) * 2];
             curves_[static_cast<size_t>(k) * 8 + p * 2 + 1] = world_[static_cast<size_t>(idx[p]) * 2 + 1];

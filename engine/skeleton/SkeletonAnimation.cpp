@@ -289,19 +289,32 @@ void SkeletonAnimation::setTrackEventListener(TrackEntry* entry, EventListener l
 
 // --- pose -------------------------------------------------------------------------------------
 
-bool SkeletonAnimation::setSkin(const std::string& name) { return skeleton_ && skeleton_->setSkin(name); }
+bool SkeletonAnimation::setSkin(const std::string& name) {
+    settleWorld();
+    return skeleton_ && skeleton_->setSkin(name);
+}
 bool SkeletonAnimation::setAttachment(const std::string& slot, const std::string& attachment) {
+    settleWorld();
     return skeleton_ && skeleton_->setAttachment(slot, attachment);
 }
-Slot* SkeletonAnimation::findSlot(const std::string& name) { return skeleton_ ? skeleton_->findSlot(name) : nullptr; }
-Bone* SkeletonAnimation::findBone(const std::string& name) { return skeleton_ ? skeleton_->findBone(name) : nullptr; }
+Slot* SkeletonAnimation::findSlot(const std::string& name) {
+    settleWorld();
+    return skeleton_ ? skeleton_->findSlot(name) : nullptr;
+}
+Bone* SkeletonAnimation::findBone(const std::string& name) {
+    settleWorld();
+    return skeleton_ ? skeleton_->findBone(name) : nullptr;
+}
 void SkeletonAnimation::setToSetupPose() {
+    settleWorld();
     if (skeleton_) skeleton_->setToSetupPose();
 }
 void SkeletonAnimation::setBonesToSetupPose() {
+    settleWorld();
     if (skeleton_) skeleton_->setBonesToSetupPose();
 }
 void SkeletonAnimation::setSlotsToSetupPose() {
+    settleWorld();
     if (skeleton_) skeleton_->setSlotsToSetupPose();
 }
 
@@ -317,6 +330,7 @@ const RegionAttachment* SkeletonAnimation::getRegionAttachment(const std::string
 bool SkeletonAnimation::getSlotWorldCorners(const std::string& slot, Vec2 corners[4]) const {
     const RegionAttachment* r = getRegionAttachment(slot);
     if (!r) return false;
+    settleWorld();
     const Slot& s = skeleton_->getSlots()[static_cast<size_t>(skeleton_->findSlotIndex(slot))];
     float v[8];
     r->computeWorldVertices(*s.bone, v, 0, 2, s.sequenceIndex);
@@ -334,11 +348,21 @@ void SkeletonAnimation::update(float dt) {
     if (!state_) return;
     state_->update(dt);
     state_->apply(*skeleton_);
+    // The bones' world transforms are worked out when something first looks at them (drawing,
+    // a slot's corners, the bounds) or before anything changes the pose: a frame nobody looks at
+    // (an undrawn enemy's, under --no-render) costs only its timelines.
+    worldStale_ = true;
+}
+
+void SkeletonAnimation::settleWorld() const {
+    if (!worldStale_) return;
+    worldStale_ = false;
     skeleton_->updateWorldTransform();
 }
 
 Rect SkeletonAnimation::getSkeletonBounds() const {
     if (!skeleton_) return Rect::ZERO;
+    settleWorld();
     bool any = false;
     float minX = 0, minY = 0, maxX = 0, maxY = 0, v[8];
     for (const Slot* s : skeleton_->getDrawOrder()) {
@@ -377,6 +401,7 @@ Rect SkeletonAnimation::getBoundingBox() const { return getNodeToParentTransform
 
 void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& transform, uint32_t) {
     if (!renderer || !skeleton_) return;
+    settleWorld();
     const Color3B& c = getDisplayedColor();
     drawList_.build(*skeleton_, Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, getDisplayedOpacity() / 255.0f));
     const auto& local = drawList_.getVertices();

@@ -95,7 +95,11 @@ public:
     // Slot debug drawing is not drawn by this engine; kept for callers that switch it off.
     void setDebugSlotsEnabled(bool) {}
 
-    skel::Skeleton* getSkeleton() { return skeleton_.get(); }
+    // The skeleton, posed as of the last update (its world transforms worked out).
+    skel::Skeleton* getSkeleton() {
+        settleWorld();
+        return skeleton_.get();
+    }
     skel::AnimationState* getState() { return state_.get(); }
     const skel::SkeletonData* getSkeletonData() const;
 
@@ -117,6 +121,8 @@ private:
     struct TrackListeners;
     void editTrackListeners(skel::TrackEntry* entry, const std::function<void(TrackListeners&)>& edit);
     void onStateEvent(skel::EventType type, skel::TrackEntry* entry, const skel::Event* event);
+    // Works out the bones' world transforms if an update has posed them since (see update).
+    void settleWorld() const;
 
     std::shared_ptr<Loaded> loaded_;
     std::unique_ptr<skel::Skeleton> skeleton_;
@@ -125,6 +131,7 @@ private:
     skel::SkeletonDrawList drawList_;
     std::vector<V2F_C4B_T2F> world_;
     std::vector<V2F_C4B_T2F> flashed_;
+    mutable bool worldStale_ = false;
     float flash_ = 0, flashSeconds_ = 0;  // flash strength 0..1 and how long a full one lasts
     mutable std::vector<float> boundsScratch_;
     EntryListener startListener_, interruptListener_, endListener_, disposeListener_, completeListener_;

@@ -58,15 +58,18 @@ public:
             for (JsonValue p : props) property(out, p);
         } else if (props.isObject() && props.size() > 0) {
             // Before Tiled 1.2: {name: value} with the types beside it in "propertytypes".
-            pugi::xml_node out = parent.append_child("properties");
-            JsonValue types = owner["propertytypes"];
-            for (JsonValue p : props) {
-                pugi::xml_node e = out.append_child("property");
-                e.append_attribute("name").set_value(std::string(p.key()).c_str());
-                const std::string type(types[p.key()].asString());
-                if (!type.empty() && type != "string") e.append_attribute("type").set_value(type.c_str());
-                e.append_attribute("value").set_value(text(p).c_str());
-            }
+            keyedProperties(parent.append_child("properties"), props, owner["propertytypes"]);
+        }
+    }
+
+    // Properties written before Tiled 1.2: an object of name: value, and one of name: type.
+    void keyedProperties(pugi::xml_node out, JsonValue props, JsonValue types) {
+        for (JsonValue p : props) {
+            pugi::xml_node e = out.append_child("property");
+            e.append_attribute("name").set_value(std::string(p.key()).c_str());
+            const std::string type(types[p.key()].asString());
+            if (!type.empty() && type != "string") e.append_attribute("type").set_value(type.c_str());
+            e.append_attribute("value").set_value(text(p).c_str());
         }
     }
 
@@ -154,6 +157,19 @@ public:
                 pugi::xml_node anim = tile.append_child("animation");
                 for (JsonValue f : t["animation"]) copy(anim.append_child("frame"), f, {"tileid", "duration"});
             }
+        }
+        // Before Tiled 1.2 a tile's properties sat apart from "tiles", in "tileproperties" keyed by
+        // the tile's id, their types in "tilepropertytypes" under the same id.
+        for (JsonValue props : ts["tileproperties"]) {
+            const std::string id(props.key());
+            pugi::xml_node tile = out.find_child_by_attribute("tile", "id", id.c_str());
+            if (!tile) {
+                tile = out.append_child("tile");
+                tile.append_attribute("id").set_value(id.c_str());
+            }
+            pugi::xml_node list = tile.child("properties");
+            if (!list) list = tile.prepend_child("properties");
+            keyedProperties(list, props, ts["tilepropertytypes"][props.key()]);
         }
         return true;
     }

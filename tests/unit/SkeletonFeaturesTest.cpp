@@ -264,3 +264,109 @@ TEST(SkeletonFeatureFiles, BadMeshesAndConstraintsNameTheFault) {
         EXPECT_NE(reader.getError().find(c.message), std::string::npos) << reader.getError();
     }
 }
+
+// Path and transform constraints on a rig worked out by hand (tests/data/skeleton/constraints.json).
+// The open path runs straight from (0, 0) to (120, 0) and then up to (120, 120), its handles a third
+// of the way along each side, so a distance along it is a point on it exactly. Three chains of three
+// 30-long bones sit at 50 along it with 10 between them (spacing by length: 40 a bone), at 50, 90
+// and 130, the point after the last at 170: (50, 0), (90, 0), (120, 10) and (120, 50).
+class Constraints : public ::testing::Test {
+protected:
+    void SetUp() override {
+        atlas = std::make_shared<Atlas>();
+        ASSERT_TRUE(atlas->parse(testsupport::readFile(kDir + "features.atlas"), kDir, "features.atlas"));
+        SkeletonJson json(atlas);
+        data = json.readSkeletonData(testsupport::readFile(kDir + "constraints.json"), "constraints.json");
+        ASSERT_TRUE(data) << json.getError();
+        sk = std::make_unique<Skeleton>(data);
+        sk->updateWorldTransform();
+    }
+    // Where the bone is, its x axis's direction in degrees and length, its y axis's direction.
+    void expectBone(const char* name, float x, float y, float rotation, float scaleX = 1, float yAxis = NAN) {
+        const Bone& b = *sk->findBone(name);
+        EXPECT_NEAR(b.worldX, x, 1e-3) << name;
+        EXPECT_NEAR(b.worldY, y, 1e-3) << name;
+        EXPECT_NEAR(std::atan2(b.c, b.a) * 180 / 3.14159265f, rotation, 1e-3) << name;
+        EXPECT_NEAR(std::hypot(b.a, b.c), scaleX, 1e-3) << name;
+        if (!std::isnan(yAxis)) {
+            EXPECT_NEAR(std::atan2(b.d, b.b) * 180 / 3.14159265f, yAxis, 1e-3) << name;
+        }
+    }
+    std::shared_ptr<Atlas> atlas;
+    std::shared_ptr<SkeletonData> data;
+    std::unique_ptr<Skeleton> sk;
+};
+
+TEST_F(Constraints, PathTangentChainAndChainScale) {
+    const float chord = 18.434949f;  // atan(10 / 30): from (90, 0) to (120, 10)
+    // Tangent: along the path where each bone sits.
+    expectBone("t1", 50, 0, 0);
+    expectBone("t2", 90, 0, 0);
+    expectBone("t3", 120, 10, 90);
+    // Chain: each bone aims at the next one's point, keeping its length.
+    expectBone("k1", 50, 0, 0);
+    expectBone("k2", 90, 0, chord);
+    expectBone("k3", 120, 10, 90);
+    // Chain scale: and stretches to reach it; a bone's scale is its own, not its parent's too.
+    expectBone("s1", 50, 0, 0, 40.0f / 30);
+    expectBone("s2", 90, 0, chord, std::sqrt(1000.0f) / 30);
+    expectBone("s3", 120, 10, 90, 40.0f / 30);
+    // A bone below the chain follows where the constraint put its parent: the last bone's tip.
+    expectBone("hook", 120, 50, 90, 40.0f / 30);
+    // A closed path wraps round: 90 % of the 400-long square is 60 down its left side from (0, 100),
+    // heading down (-90 degrees), turned back by the constraint's 90.
+    expectBone("wheel", 0, 40, 0);
+    sk->getPathConstraints()[3].position = 1.15f;  // past the end: 60 along the first side
+    sk->updateWorldTransform();
+    expectBone("wheel", 60, 0, 90);
+}
+
+// The target turned 30 degrees, scaled 2 along x, sheared 20 (its y axis at 140 degrees), at (60, 0).
+TEST_F(Constraints, TransformInWorldAndLocalSpace) {
+    // Everything, with offsets of 15 degrees and 10 along the target's x: the target's turn, scale
+    // and shear, at its local point (10, 0) = (60 + 10 * 2 cos 30, 10 * 2 sin 30).
+    expectBone("world", 77.320508f, 10, 45, 2, 155);
+    // The child follows the constrained bone: 10 along its doubled x axis at 45 degrees.
+    expectBone("hand", 77.320508f + 14.142136f, 10 + 14.142136f, 45, 2, 155);
+    // Half of the turn (10 -> 20) and of the way in x (40 -> 50), none in y, half the scale (1.5).
+    expectBone("half", 50, 20, 20, 1.5f);
+    // Relative: the target's turn, offset and scale added to the bone's own (10 + 30 + 5, scale 2),
+    // and the offset point's distance from the target added to its position.
+    expectBone("rel", 57.320508f, 50, 45, 2);
+    // Local: half of the local turn (10 -> 20), the local position (60, 0) offset by (0, 4), the
+    // local scale (3 -> 2).
+    expectBone("loc", 60, 4, 20, 2);
+}
+
+// The other ways to place the chain along the same path, each worked out by hand: where the first
+// bone sits and how far apart the bones are.
+TEST_F(Constraints, PathPositionAndSpacingModes) {
+    using P = PathConstraintData;
+    struct Case {
+        P::PositionMode position;
+        float at;
+        P::SpacingMode spacing;
+        float gap;
+        float x1, x2, x3, y3;
+    } cases[] = {
+        {P::PositionMode::Fixed, 50, P::SpacingMode::Fixed, 40, 50, 90, 120, 10},      // 40 apart
+        {P::PositionMode::Fixed, 50, P::SpacingMode::Percent, 0.1f, 50, 74, 98, 0},    // 10 % of 240
+        {P::PositionMode::Percent, 0.25f, P::SpacingMode::Length, 0, 60, 90, 120, 0},  // at 60, 30 apart
+        // Proportional: the bones' lengths scaled to fill 50 % of the path: 30 * 120 / 90 = 40 apart.
+        {P::PositionMode::Fixed, 50, P::SpacingMode::Proportional, 0.5f, 50, 90, 120, 10},
+    };
+    for (const Case& c : cases) {
+        P& d = data->pathConstraints[0];
+        d.positionMode = c.position;
+        d.spacingMode = c.spacing;
+        PathConstraint& pc = sk->getPathConstraints()[0];
+        pc.position = c.at;
+        pc.spacing = c.gap;
+        sk->updateWorldTransform();
+        SCOPED_TRACE(testing::Message() << "position " << c.at << ", spacing " << c.gap);
+        EXPECT_NEAR(sk->findBone("t1")->worldX, c.x1, 1e-3);
+        EXPECT_NEAR(sk->findBone("t2")->worldX, c.x2, 1e-3);
+        EXPECT_NEAR(sk->findBone("t3")->worldX, c.x3, 1e-3);
+        EXPECT_NEAR(sk->findBone("t3")->worldY, c.y3, 1e-3);
+    }
+}

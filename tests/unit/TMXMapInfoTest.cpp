@@ -352,6 +352,14 @@ TEST(TMXMapInfo, JsonFormsReadLikeTheirXml) {
     TMXMapInfo tsj, tj;
     ASSERT_TRUE(tsj.initWithTSXFile(kDir + "things.tsj")) << tsj.getError();
     EXPECT_EQ(tsj.getTilesets()[0].tileCount, 2);
+    // A tileset written before Tiled 1.2 keeps its tiles' properties and their types apart.
+    TMXMapInfo old;
+    ASSERT_TRUE(old.initWithTSXFile(kDir + "things-old.json")) << old.getError();
+    const ValueMap* props = old.getTileProperties(old.getTilesets()[0].firstGid + 1);
+    ASSERT_TRUE(props);
+    EXPECT_TRUE(props->at("solid").asBool());
+    EXPECT_EQ(props->at("hp").asInt(), 3);
+    EXPECT_EQ(props->at("kind").asString(), "stone");
     ASSERT_TRUE(tj.initWithTemplateFile(kDir + "crate.tj")) << tj.getError();
     EXPECT_EQ(tj.getObjectGroups()[0].getObjects()[0].asValueMap().at("hp").asInt(), 3);
     // Broken JSON names its line and column; a skeleton is no map.
