@@ -192,10 +192,12 @@ uint64_t visitKey(const LevelState& s, const LevelLayout& l) {
     return (static_cast<uint64_t>(c & 0xfffff) << 32) ^ (static_cast<uint64_t>(r & 0xfffff) << 8) ^ s.chestMask;
 }
 
-// Where dying is likely: the place, the chests open and the enemies killed (a spot is deadly while
-// its enemy lives).
+// Where dying is likely: the place, the chests open, the enemies killed (a spot is deadly while
+// its enemy lives) and how far the boss fight has gone (a spot beside the boss is deadly at one
+// moment of a long fight, not for the whole of it).
 uint64_t dangerKey(const LevelState& s, const LevelLayout& l) {
-    return visitKey(s, l) ^ (static_cast<uint64_t>(s.killed) * 0x9E3779B97F4A7C15ull);
+    return visitKey(s, l) ^ (static_cast<uint64_t>(s.killed) * 0x9E3779B97F4A7C15ull) ^
+           (static_cast<uint64_t>(s.bossHp / 4) * 0xC2B2AE3D27D4EB4Full);
 }
 
 // Forks a fresh level process from this one (which runs no game): it boots the level and, given a
