@@ -12,9 +12,8 @@
 #include "engine/lint/ResourceLinter.h"
 #include "engine/platform/EngineRuntime.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/LoadingLayer.h"
+#include "game/app/GameFlags.h"
 #include "game/app/SaveInspector.h"
-#include "game/core/SceneTable.h"
 #if IRONLEAP_TOOLS
 #include "devtools/demo/ContactSheet.h"
 #include "devtools/demo/DemoApp.h"
@@ -25,8 +24,6 @@
 #include "engine/platform/RunOptions.h"
 #include "engine/resource/FileUtils.h"
 #include "game/level/LevelSession.h"
-#include "game/level/LevelTrace.h"
-#include "game/ui/GuideLayer.h"
 #if IRONLEAP_TOOLS
 #include "devtools/lint/LevelLint.h"
 #include "devtools/watch/MapWatcher.h"
@@ -40,18 +37,6 @@ using engine::CommandLine;
 // see EngineRuntime::checkLeaksNow) would report; our own allocations are still checked.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus\n"; }
 #endif
-
-namespace {
-
-bool hasPictureExtension(const std::string& path) {
-    auto ends = [&](const char* ext) {
-        std::string e = ext;
-        return path.size() > e.size() && path.compare(path.size() - e.size(), e.size(), e) == 0;
-    };
-    return ends(".png") || ends(".jpg") || ends(".jpeg");
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
 #if IRONLEAP_TOOLS
@@ -89,44 +74,13 @@ int main(int argc, char** argv) {
     opt.designHeight = static_cast<int>(AppDelegate::kDesignHeight);
     CommandLine cli("ironleap", "Ironleap, a side-scrolling action platformer.");
     using Error = std::string;
-    cli.add({"--headless", "", "no window and no sound device; fixed 1/60 s steps (deterministic)",
-             [&](const std::string&, Error&) { return opt.headless = true; }});
-    cli.add({"--no-render", "", "draw nothing (null renderer); implies fixed steps",
-             [&](const std::string&, Error&) { return opt.noRender = true; }});
-    cli.add({"--frames", "N", "stop after N frames of the whole run (the result line counts the level's own)",
-             [&](const std::string& v, Error& e) {
-        e = "expects a whole number of at least 1";
-        LevelSession::options().framesGiven = true;
-        return CommandLine::parseInteger(v, 1, INT64_MAX, opt.frames);
-             }});
-    cli.add({"--seed", "N", "seed the random sources (default 1)", [&](const std::string& v, Error& e) {
-                 e = "expects a whole number of 0 or more";
-                 return CommandLine::parseUnsigned(v, opt.seed);
-             }});
-    cli.add({"--save", "DIR", "keep the save store in DIR (default $XDG_DATA_HOME/ironleap or ~/.local/share/ironleap)",
-             [&](const std::string& v, Error& e) {
-        e = "expects a directory";
-        opt.saveDir = v;
-        return !v.empty();
-             }});
-    cli.add({"--screenshot", "FILE", "write the last frame to FILE (.png or .jpg) when the run ends",
-             [&](const std::string& v, Error& e) {
-        e = "expects a file name ending in .png, .jpg or .jpeg";
-        opt.screenshot = v;
-        // Checked now: a run that cannot keep its picture should not play to the end first.
-        return hasPictureExtension(v) && CommandLine::canWriteFile(v, e);
-             }});
-    cli.add({"--window", "WxH",
-             "window size in pixels (default: the largest multiple of 1136x640 within 80% of the display; headless "
-             "568x320)",
-             [&](const std::string& v, Error& e) {
-        e = "expects a size like 1136x640";
-        opt.windowGiven = true;
-        return CommandLine::parseSize(v, 16384, opt.windowWidth, opt.windowHeight);
-             }});
     bool printSave = false;
-    cli.add({"--print-save", "", "print every entry of the save (see --save) as key<TAB>value, sorted, and exit",
-             [&](const std::string&, Error&) { return printSave = true; }});
+    GameFlags::addRunFlags(cli, opt, printSave,
+                           {"no window and no sound device; fixed 1/60 s steps (deterministic)",
+                            "$XDG_DATA_HOME/ironleap or ~/.local/share/ironleap",
+                            "window size in pixels (default: the largest multiple of 1136x640 within 80% of the "
+                            "display; headless 568x320)",
+                            " when the run ends"});
 #if IRONLEAP_TOOLS
     std::string contactSheetDir;
     cli.add({"--contact-sheet", "DIR",
@@ -140,14 +94,8 @@ int main(int argc, char** argv) {
     cli.add({"--fullscreen", "", "start fullscreen (F11 toggles)",
              [&](const std::string&, Error&) { return opt.windowGiven = opt.fullscreen = true; }});
 
+    GameFlags::addPlayFlags(cli);
     LevelSession::Options& level = LevelSession::options();
-    cli.add({"--level", "C-L", "go through the loading scene straight into chapter C, level L (e.g. 1-1)",
-             [&](const std::string& v, Error& e) {
-        int c = 0, l = 0;
-        if (!LevelSession::parseLevel(v, c, l, e)) return false;
-        LevelSession::requestLevel(c, l);
-        return true;
-             }});
     // The level designer's flags: any map file, its chapter, and rebuilding it when it changes.
     cli.add({"--map", "FILE", "play the level map FILE (.tmx, or Tiled's JSON) as --level plays a chapter's level",
              [&](const std::string& v, Error& e) { return LevelSession::requestMap(v, e); }});
@@ -173,12 +121,6 @@ int main(int argc, char** argv) {
     cli.add({"--watch", "", "with --level or --map: rebuild the level in place when its map file changes on disk",
              [&](const std::string&, Error&) { return level.watch = true; }});
 #endif
-    cli.add({"--scene", "NAME", "start at a named scene instead of the logo: " + SceneTable::names(),
-             [&](const std::string& v, Error& e) { return SceneTable::request(v, e); }});
-    cli.add(
-        {"--script", "FILE",
-         std::string("drive the game from FILE: lines '<frame> <command> [args]': ") + LevelScript::commandSummary(),
-         [&](const std::string& v, Error& e) { return LevelSession::loadScript(v, e); }});
     cli.add({"--list-taps", "", "when the run ends, print the names 'tap' reaches on the screen shown",
              [&](const std::string&, Error&) { return level.listTaps = true; }});
     cli.add({"--record", "FILE",
@@ -187,27 +129,6 @@ int main(int argc, char** argv) {
         e = "expects a file name";
         level.recordPath = v;
         return !v.empty() && CommandLine::canWriteFile(v, e);
-             }});
-    cli.add({"--trace", "FILE", "write one tab-separated line per level frame to FILE (columns: see the README)",
-             [&](const std::string& v, Error& e) {
-        LevelSession::options().trace = true;
-        return LevelTrace::open(v, e);
-             }});
-    cli.add({"--hero", "N", "own and choose hero N (0-3) in the save before starting",
-             [&](const std::string& v, Error& e) {
-        e = "expects a hero number from 0 to 3";
-        int64_t n = 0;
-        if (!CommandLine::parseInteger(v, 0, 3, n)) return false;
-        level.hero = static_cast<int>(n);
-        return true;
-             }});
-    cli.add({"--weapon", "N", "own and equip weapon N (0-7) in the save before starting",
-             [&](const std::string& v, Error& e) {
-        e = "expects a weapon number from 0 to 7";
-        int64_t n = 0;
-        if (!CommandLine::parseInteger(v, 0, 7, n)) return false;
-        level.weapon = static_cast<int>(n);
-        return true;
              }});
 #if IRONLEAP_TOOLS
     std::string demo;
@@ -229,27 +150,8 @@ int main(int argc, char** argv) {
              }});
 #endif
 
-    std::string error;
-    switch (cli.parse(argc, argv, error)) {
-    case CommandLine::Result::HELP: std::fputs(cli.helpText().c_str(), stdout); return 0;
-    case CommandLine::Result::BAD:
-        std::fprintf(stderr, "ironleap: %s (see ironleap --help)\n", error.c_str());
-        return 2;
-    case CommandLine::Result::RUN: break;
-    }
-    if (!LevelSession::checkDesignerFlags(error)) {
-        std::fprintf(stderr, "ironleap: %s (see ironleap --help)\n", error.c_str());
-        return 2;
-    }
-    if (opt.noRender && !opt.screenshot.empty()) {
-        std::fprintf(stderr, "ironleap: --screenshot needs a rendered frame; it cannot go with --no-render\n");
-        return 2;
-    }
-    // A save that could not be kept is refused now, not found out after the play.
-    if (!printSave && !opt.saveDir.empty() && !CommandLine::canUseDirectory(opt.saveDir, error)) {
-        std::fprintf(stderr, "ironleap: --save: \"%s\" %s (see ironleap --help)\n", opt.saveDir.c_str(), error.c_str());
-        return 2;
-    }
+    if (int status = GameFlags::parse(cli, argc, argv); status >= 0) return status;
+    if (int status = GameFlags::checkCombinations(opt, printSave); status >= 0) return status;
 #if IRONLEAP_TOOLS
     for (const std::string& file : {demoFile, demoAtlas}) {
         std::error_code ec;
@@ -276,33 +178,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    // A level script on a menu would wait for a level that may never come: say how to reach the menu.
-    if (const std::string scene = SceneTable::requestedName();
-        !scene.empty() && !LevelSession::options().scriptPath.empty() && !LevelSession::script().hasMarkers() &&
-        !LevelSession::script().commands().empty())
-        std::fprintf(stderr, "ironleap: the script's lines wait for a level; begin it with \"@scene %s\" to drive %s\n",
-                     scene == "Settings" ? "SettingsLayer" : scene.c_str(), scene.c_str());
-
-    // A script made in a view is played in that view: the window (or offscreen surface) takes its
-    // size in pixels and the level its design size. A window chosen on the command line wins, and
-    // a view other than the script's may wake traps and enemies at other moments.
-    if (const LevelScript& script = LevelSession::script(); script.hasView()) {
-        if (!opt.windowGiven) {
-            opt.windowWidth = level.viewWidth = script.viewWidth();
-            opt.windowHeight = level.viewHeight = script.viewHeight();
-            opt.windowGiven = true;  // a size of the script's, not one to remember for the next start
-        } else {
-            const engine::Size view = LoadingLayer::levelView(
-                engine::Size(static_cast<float>(opt.windowWidth), static_cast<float>(opt.windowHeight)));
-            const int w = static_cast<int>(view.width), h = static_cast<int>(view.height);
-            const std::string played =
-                opt.fullscreen ? "a fullscreen window" : "a " + std::to_string(w) + "x" + std::to_string(h) + " view";
-            if (opt.fullscreen || w != script.viewWidth() || h != script.viewHeight())
-                std::fprintf(stderr,
-                             "ironleap: warning: %s was made for a %dx%d view; played in %s, its result may differ\n",
-                             level.scriptPath.c_str(), script.viewWidth(), script.viewHeight(), played.c_str());
-        }
-    }
+    GameFlags::takeScriptView(opt);
 
     if (printSave)
         return SaveInspector::print(opt.saveDir.empty() ? engine::EngineRuntime::defaultSaveDirectory() : opt.saveDir);
@@ -319,12 +195,7 @@ int main(int argc, char** argv) {
     if (!contactSheetDir.empty()) return ContactSheet::run(contactSheetDir);
 #endif
 
-    level.headless = opt.fixedStep();
-    // A play started straight into a level, driven by a script or recorded for one starts at once,
-    // so that a recording replays as it was played.
-    if (level.chapter > 0 || !level.scriptPath.empty() || !level.recordPath.empty()) GuideLayer::setEnabled(false);
-    // A recording is replayed with fixed 1/60 s steps, so the window must play it with them too.
-    if (!level.recordPath.empty()) opt.steadyStep = true;
+    GameFlags::prepareRun(opt);
 #if IRONLEAP_TOOLS
     MapWatcher watcher;
     LevelSession::setWatch(&watcher);

@@ -121,6 +121,12 @@ bool CommandLine::canWriteFile(const std::string& path, std::string& why) {
     return true;
 }
 
+bool CommandLine::isPictureName(const std::string& path) {
+    for (const std::string e : {".png", ".jpg", ".jpeg"})
+        if (path.size() > e.size() && path.compare(path.size() - e.size(), e.size(), e) == 0) return true;
+    return false;
+}
+
 bool CommandLine::canUseDirectory(const std::string& path, std::string& why) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {

@@ -38,6 +38,8 @@ public:
     // Whether `path` is a directory the program can write in, or one it can make (the nearest
     // existing directory above it is writable); false + why ("is not a directory", ...).
     static bool canUseDirectory(const std::string& path, std::string& why);
+    // Whether the name ends in .png, .jpg or .jpeg, the pictures a screenshot can be written as.
+    static bool isPictureName(const std::string& path);
 
 private:
     std::string program_, summary_;

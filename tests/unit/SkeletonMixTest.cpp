@@ -200,4 +200,47 @@ TEST(SkeletonMix, NegativeScaleFlipsAtOnce) {
     }
 }
 
+// An interrupted crossfade nests as the format describes its multiple mixing: A mixed with B, and
+// that result mixed with C, each mix going on from where it stood. A property all three key is
+// lerp(lerp(A, B, mB), C, mC); one that A and B key but C does not fades from that blend to the
+// setup pose with C's mix; one only A keys fades out with both. Held, not dipped: a property the
+// next entry keys is never pulled towards the setup pose on the way. (Which entries key a property is
+// decided per timeline: a two-channel translate counts as keyed by a newer entry keying either.)
+TEST(SkeletonMix, AnInterruptedCrossfadeNestsAsTheFormatDescribes) {
+    const char* rig = R"({
+"skeleton": { "spine": "4.1.24" },
+"bones": [ { "name": "root" }, { "name": "b", "parent": "root" } ],
+"animations": {
+  "A": { "bones": { "b": { "translatex": [ { "value": 10 } ], "translatey": [ { "value": 10 } ],
+                           "scalex": [ { "value": 3 } ] } } },
+  "B": { "bones": { "b": { "translatex": [ { "value": 20 } ], "translatey": [ { "value": 20 } ] } } },
+  "C": { "bones": { "b": { "translatex": [ { "value": 40 } ] } } }
+}
+})";
+    SkeletonJson json(nullptr);
+    auto data = json.readSkeletonData(rig, "nest.json");
+    ASSERT_TRUE(data) << json.getError();
+    auto stateData = std::make_shared<AnimationStateData>(data);
+    stateData->setDefaultMix(1);
+    AnimationState state(stateData);
+    Skeleton sk(data);
+    auto pose = [&](float dt) {
+        state.update(dt);
+        state.apply(sk);
+        sk.updateWorldTransform();
+    };
+    state.setAnimation(0, "A", true);
+    pose(0);
+    state.setAnimation(0, "B", true);
+    pose(0.5f);  // B half way in
+    state.setAnimation(0, "C", true);
+    pose(0.25f);  // B's mix at 0.75, C's at 0.25
+    auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+    const Bone& b = *sk.findBone("b");
+    const float mB = 0.75f, mC = 0.25f;
+    EXPECT_NEAR(b.x, lerp(lerp(10, 20, mB), 40, mC), 1e-4);
+    EXPECT_NEAR(b.y, lerp(lerp(10, 20, mB), 0, mC), 1e-4);
+    EXPECT_NEAR(b.scaleX, lerp(lerp(3, 1, mB), 1, mC), 1e-4);
+}
+
 }  // namespace
