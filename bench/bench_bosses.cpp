@@ -7,11 +7,15 @@
 // BM_ComputerWholeFrame: the whole headless frame with the null renderer (the scene still visited,
 // as in the tests that count draw calls).
 // BM_ComputerNoRenderFrame: the whole frame as --no-render and the level bot run it, nothing drawn.
+// BM_ComputerSnapshotCapture / BM_ComputerSnapshotRestore: a snapshot of the hall in that state (the
+// game in the level arena) taken, or brought back after a frame played on; `bytes` is its size.
 #include <algorithm>
 #include <chrono>
 
 #include <benchmark/benchmark.h>
 
+#include "engine/memory/LevelArena.h"
+#include "engine/memory/MemorySnapshot.h"
 #include "game/actors/Hero.h"
 #include "game/actors/bosses/EnemyBossComputer.h"
 #include "game/actors/projectiles/ProjectileBase.h"
@@ -131,5 +135,53 @@ void BM_ComputerNoRenderFrame(benchmark::State& state) {
         true);
 }
 BENCHMARK(BM_ComputerNoRenderFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The hall as the practice rewind and the level bot see it: everything in the level arena, a frame
+// played (untimed) before each timed capture or restore.
+template <class Timed>
+void runSnapshot(benchmark::State& state, Timed&& timed) {
+    GameDriver::Options options;
+    options.noRender = true;
+    options.levelArena = true;
+    GameDriver d(options);
+    Hall h;
+    {
+        engine::LevelArenaScope arena;
+        if (!enterHall(d, h, state)) return;
+    }
+    engine::MemorySnapshot snapshot;
+    snapshot.capture();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        {
+            engine::LevelArenaScope arena;
+            h.refill();
+            h.holdHero();
+        }
+        d.step();
+        state.SetIterationTime(timed(snapshot));
+        bytes = snapshot.size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["arena_live"] = static_cast<double>(engine::LevelArena::liveBytes());
+}
+
+void BM_ComputerSnapshotCapture(benchmark::State& state) {
+    runSnapshot(state, [](engine::MemorySnapshot& s) {
+        const auto t0 = std::chrono::steady_clock::now();
+        s.capture();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    });
+}
+BENCHMARK(BM_ComputerSnapshotCapture)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ComputerSnapshotRestore(benchmark::State& state) {
+    runSnapshot(state, [](engine::MemorySnapshot& s) {
+        const auto t0 = std::chrono::steady_clock::now();
+        s.restore();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    });
+}
+BENCHMARK(BM_ComputerSnapshotRestore)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

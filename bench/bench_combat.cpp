@@ -13,14 +13,13 @@
 //
 // BM_BusiestLevelUpdate: the level's update on the real level with the thickest crowd of enemies
 // around an attacker, played by whole frames with the hero standing in that crowd.
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "engine/memory/LevelArena.h"
 #include "game/actors/BaseArmature.h"
 #include "game/actors/Hero.h"
 #include "game/actors/projectiles/ProjectileBase.h"
@@ -31,23 +30,12 @@
 
 // ---- allocation counting (this program only) -----------------------------------------------------
 namespace {
-std::atomic<long> allocations{0};
+// Heap allocations this thread has made so far (the program's operator new counts them).
+long allocationCount() {
+    engine::LevelArena::countAllocations(true);
+    return static_cast<long>(engine::LevelArena::allocationsOnThisThread());
+}
 }  // namespace
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using engine::Vec2;
 using testsupport::GameDriver;
@@ -106,14 +94,14 @@ void BM_CombatLevelUpdate(benchmark::State& state) {
     GameLayer* layer = enterCombatFixture(d, state);
     if (!layer) return;
     long frames = 0;
-    const long before = allocations.load();
+    const long before = allocationCount();
     for (auto _ : state) {
         // The sky shower every 5 s is the level's decoration (new sprites), not combat: held off.
         layer->meteorTimer = 0;
         layer->update(kDt);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocationCount() - before) / frames;
     int attacking = 0;
     for (auto& e : layer->enemies) attacking += e->getActionState() == State_Attack;
     state.counters["attacking"] = attacking;
@@ -131,11 +119,11 @@ void timeLevelUpdates(benchmark::State& state, GameDriver& d, GameLayer* layer, 
         d.director()->step(kDt);
         layer->isPause = false;
         between();
-        const long a0 = allocations.load();
+        const long a0 = allocationCount();
         const auto t0 = std::chrono::steady_clock::now();
         layer->update(kDt);
         const auto t1 = std::chrono::steady_clock::now();
-        allocs += allocations.load() - a0;
+        allocs += allocationCount() - a0;
         ++frames;
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }

@@ -3,13 +3,12 @@
 // house within 30 ms with its pictures already in the caches (a second visit), the shop within one
 // frame at 60 Hz (16 ms), and no allocation at all while a list scrolls (reported as the counters
 // allocs_per_frame, for the scroll steps, and frame_allocs_per_frame, for whole frames).
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Director.h"
+#include "engine/memory/LevelArena.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TableView.h"
 #include "game/data/UserData.h"
@@ -25,16 +24,12 @@ using testsupport::GameDriver;
 using testsupport::menuScreen;
 
 namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+// Heap allocations this thread has made so far (the program's operator new counts them).
+long allocationCount() {
+    engine::LevelArena::countAllocations(true);
+    return static_cast<long>(engine::LevelArena::allocationsOnThisThread());
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+}  // namespace
 
 namespace {
 
@@ -93,12 +88,12 @@ void BM_ShopListScroll(benchmark::State& state) {
     for (auto _ : state) {
         if (x + dx < minX || x + dx > 0) dx = -dx;
         x += dx;
-        long before = gAllocations.load();
+        long before = allocationCount();
         table->setContentOffset(engine::Vec2(x, 0));
-        long afterScroll = gAllocations.load();
+        long afterScroll = allocationCount();
         d.step();
         scrollAllocs += afterScroll - before;
-        frameAllocs += gAllocations.load() - before;
+        frameAllocs += allocationCount() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(scrollAllocs) / static_cast<double>(frames);

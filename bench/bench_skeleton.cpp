@@ -2,20 +2,19 @@
 // transforms (constraints included) and the draw list, for a generated 30-bone, 25-slot
 // region-only rig, for a generated 60-bone rig of weighted meshes with two IK chains and a clipping
 // slot, for a generated 67-bone rig held by IK, transform and path constraints, and for two of the
-// game's own rigs. Heap allocations are counted (the global operator new
-// is replaced here) to show that frames - animation switches with crossfades included - allocate
+// game's own rigs. Heap allocations are counted (the program's operator new
+// counts them) to show that frames - animation switches with crossfades included - allocate
 // nothing once warmed up.
-#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "engine/memory/LevelArena.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonDrawList.h"
@@ -25,19 +24,12 @@ using namespace engine;
 using namespace engine::skel;
 
 namespace {
-std::atomic<size_t> gAllocations{0};
-}  // namespace
-
-void* operator new(size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
+// Heap allocations this thread has made so far (the program's operator new counts them).
+size_t allocationCount() {
+    engine::LevelArena::countAllocations(true);
+    return static_cast<size_t>(engine::LevelArena::allocationsOnThisThread());
 }
-void* operator new[](size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
+}  // namespace
 
 namespace {
 
@@ -453,10 +445,10 @@ void BM_SwitchesAllocate(benchmark::State& state) {
         ++frame;
     };
     for (int i = 0; i < 600; ++i) step();  // warm up: pools and buffers reach their size
-    const size_t before = gAllocations.load();
+    const size_t before = allocationCount();
     for (auto _ : state) step();
-    state.counters["allocations_per_frame"] = static_cast<double>(gAllocations.load() - before) /
-                                              static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocationCount() - before) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/lint/ResourceLinter.h"
+#include "engine/memory/LevelArena.h"
 #include "engine/platform/EngineRuntime.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameFlags.h"
@@ -39,6 +40,9 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus\n"; 
 #endif
 
 int main(int argc, char** argv) {
+    // The game's heap comes from the level arena from the first allocation on, so a running level
+    // can be copied and brought back whole (the practice rewind).
+    engine::LevelArena::setActive(true);
 #if IRONLEAP_TOOLS
     // --lint takes every argument after it as a file, so it is read before the flag table. Level
     // maps get the game's own rules after the format check.

@@ -14,8 +14,10 @@
 #include <unistd.h>
 
 #include "devtools/bot/Channel.h"
+#include "devtools/bot/SnapshotPool.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/memory/LevelArena.h"
 #include "engine/platform/EngineRuntime.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/render/TextureCache.h"
@@ -152,45 +154,46 @@ WorkerReply stateReply() {
 
 int framesBeforeLevel = 0;
 
-[[noreturn]] void serve(int channel) {
+// The worker's own bookkeeping runs with the arena off: a restore rolls the arena back under it.
+[[noreturn]] void serve(int channel, const SnapshotPool& pool) {
+    using Clock = std::chrono::steady_clock;
+    engine::LevelArena::setActive(false);
     for (;;) {
         WorkerCommand cmd;
-        int fd = -1;
-        long n = Channel::receive(channel, &cmd, sizeof cmd, &fd);
-        if (n <= 0) _exit(0);  // the search has gone
+        long n = Channel::receive(channel, &cmd, sizeof cmd);
+        if (n != static_cast<long>(sizeof cmd)) _exit(0);  // the search has gone
         switch (cmd.op) {
-        case WorkerCommand::Branch: {
-            if (fd < 0) break;
-            std::fflush(nullptr);
-            const auto before = std::chrono::steady_clock::now();
-            pid_t pid = fork();
-            if (pid == 0) {
-                close(channel);
-                channel = fd;
-                const auto t0 = std::chrono::steady_clock::now();
-                const float forked = std::chrono::duration<float>(t0 - before).count();
+        case WorkerCommand::Play: {
+            WorkerReply r;
+            const auto t0 = Clock::now();
+            bool ok = pool.restore(cmd.from);
+            const auto t1 = Clock::now();
+            if (ok) {
+                engine::LevelArenaScope arena;
                 perform(cmd.action);
-                WorkerReply r = stateReply();
-                r.playSeconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - t0).count();
-                r.forkSeconds = forked;
-                r.framesBeforeLevel = framesBeforeLevel;
-                if (!Channel::send(channel, &r, sizeof r)) _exit(0);
-                continue;
+                r = stateReply();
             }
-            close(fd);
-            if (pid < 0) {
-                // The child's channel is closed with it: the search sees the branch fail.
-            }
+            const auto t2 = Clock::now();
+            if (ok && cmd.to >= 0) ok = pool.capture(cmd.to);
+            r.playSeconds = std::chrono::duration<float>(t2 - t1).count();
+            r.snapshotSeconds = std::chrono::duration<float>((t1 - t0) + (Clock::now() - t2)).count();
+            r.framesBeforeLevel = framesBeforeLevel;
+            if (!ok) r.kind = WorkerReply::Failed;
+            if (!Channel::send(channel, &r, sizeof r)) _exit(0);
             break;
         }
         case WorkerCommand::Dump: {
             cmd.path[sizeof cmd.path - 1] = 0;
-            WorkerReply r = stateReply();
-            std::ofstream out(cmd.path, std::ios::trunc);
-            for (const std::string& line : play.lines) out << line << "\n";
-            out.close();
-            r.kind = out ? WorkerReply::Dumped : WorkerReply::Failed;
-            Channel::send(channel, &r, sizeof r);
+            WorkerReply r;
+            r.kind = WorkerReply::Failed;
+            if (pool.restore(cmd.from)) {
+                r = stateReply();
+                std::ofstream out(cmd.path, std::ios::trunc);
+                for (const std::string& line : play.lines) out << line << "\n";
+                out.close();
+                r.kind = out ? WorkerReply::Dumped : WorkerReply::Failed;
+            }
+            if (!Channel::send(channel, &r, sizeof r)) _exit(0);
             break;
         }
         case WorkerCommand::Quit:
@@ -238,6 +241,8 @@ bool replay(const std::string& path, int untilFrame) {
 }  // namespace
 
 bool SimWorker::boot(const Options& o) {
+    // Everything the game makes from here on is in the level arena, so it can be snapshotted.
+    engine::LevelArena::setActive(true);
     engine::RunOptions run;
     run.headless = true;
     run.noRender = true;
@@ -276,7 +281,7 @@ bool SimWorker::boot(const Options& o) {
     return gameLayer && gameLayer->getMyHero();
 }
 
-void SimWorker::runRoot(const Options& o, int channel) {
+void SimWorker::runRoot(const Options& o, const std::vector<int>& channels) {
     // Copies of this process die with the search, and nobody waits for them.
     std::signal(SIGCHLD, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
@@ -287,9 +292,10 @@ void SimWorker::runRoot(const Options& o, int channel) {
         dup2(null, 2);
         close(null);
     }
+    const int channel = channels.empty() ? -1 : channels[0];
     WorkerReply failed;
     failed.kind = WorkerReply::Failed;
-    if (!boot(o)) {
+    if (!o.pool || !boot(o)) {
         Channel::send(channel, &failed, sizeof failed);
         _exit(1);
     }
@@ -301,9 +307,24 @@ void SimWorker::runRoot(const Options& o, int channel) {
     }
     WorkerReply r = stateReply();
     r.framesBeforeLevel = framesBeforeLevel;
+    engine::LevelArena::setActive(false);
+    if (!o.pool->capture(o.startSlot)) {
+        Channel::send(channel, &failed, sizeof failed);
+        _exit(1);
+    }
+    std::fflush(nullptr);
+    for (size_t i = 1; i < channels.size(); ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            for (size_t k = 0; k < channels.size(); ++k)
+                if (k != i) close(channels[k]);
+            serve(channels[i], *o.pool);
+        }
+        close(channels[i]);  // a process that did not come: the search sees its channel close
+    }
     Channel::send(channel, &r, sizeof r);
     Channel::send(channel, layout.data(), layout.size());
-    serve(channel);
+    serve(channel, *o.pool);
 }
 
 namespace {

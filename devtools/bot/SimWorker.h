@@ -1,8 +1,11 @@
-// A level process of the level bot. It boots the game exactly as a headless `--no-render` run of
-// the program does (same seed, a fresh save, the loading scene, the level), then serves its
-// channel: "branch" forks a copy of the whole process that plays one move and reports the state it
-// reached, "dump" writes the HUD commands played so far as a `--script` file, "quit" ends it.
-// Forking is the snapshot: a copy of the process is a copy of the level, bit for bit, so the
+// The level processes of the level bot. The first boots the game exactly as a headless
+// `--no-render` run of the program does (same seed, a fresh save, the loading scene, the level),
+// with the game's memory in the level arena, snapshots the level into the search's pool
+// (SnapshotPool) and then forks the others, one per channel: copies of one booted process, so a
+// snapshot any of them writes restores in every other. Each serves its channel: "play" restores a
+// state from a slot, plays one move, reports the state it reached and, when asked, snapshots it
+// into another slot; "dump" writes the HUD commands of a state as a `--script` file; "quit" ends
+// it. A snapshot is the level bit for bit (the HUD commands played so far included), so the
 // search can go on from any state it kept without a second model of the game.
 #pragma once
 #include <cstdint>
@@ -14,10 +17,14 @@
 
 namespace bot {
 
+class SnapshotPool;
+
 struct WorkerCommand {
-    enum Op : uint8_t { Branch = 'B', Dump = 'D', Quit = 'Q' };
+    enum Op : uint8_t { Play = 'P', Dump = 'D', Quit = 'Q' };
     uint8_t op = Quit;
     Action action;
+    int32_t from = -1;  // the slot of the state to start from
+    int32_t to = -1;    // the slot to snapshot the state reached into; -1: report it only
     char path[240]{};
 };
 
@@ -27,7 +34,7 @@ struct WorkerReply {
     LevelState state;
     int32_t framesBeforeLevel = 0;  // program frames before the level's first frame
     float playSeconds = 0;          // how long the move took to play (the search's own figures)
-    float forkSeconds = 0;          // how long the copy took to come to life
+    float snapshotSeconds = 0;      // how long restoring and snapshotting took
 };
 
 class SimWorker {
@@ -43,11 +50,14 @@ public:
         // up to level frame `untilFrame`, before the process reports and serves.
         std::string replay;
         int untilFrame = 0;
+        const SnapshotPool* pool = nullptr;  // the search's, shared
+        int startSlot = 0;                   // where the state to start from goes
     };
-    // Runs in the forked root process: boots, enters the level, sends a State reply and then the
-    // layout (one message of LevelLayout text), then serves `channel` until told to quit. Never
-    // returns.
-    [[noreturn]] static void runRoot(const Options& options, int channel);
+    // Runs in the forked root process: boots, enters the level, snapshots it into the start slot,
+    // sends a State reply and then the layout (one message of LevelLayout text) on the first
+    // channel, forks a level process for each further channel and serves the first until told to
+    // quit. Never returns.
+    [[noreturn]] static void runRoot(const Options& options, const std::vector<int>& channels);
 
     // Plays a --script file in this process and prints the hero's state every `every` level
     // frames as tab-separated columns (for looking at what the bot sees). Exits the process.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -14,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,74 +24,181 @@
 #include "devtools/bot/Channel.h"
 #include "devtools/bot/NavigationField.h"
 #include "devtools/bot/SimWorker.h"
+#include "devtools/bot/SnapshotPool.h"
 
 namespace bot {
 
 namespace {
 
+// A state of the search: a snapshot in a slot of the pool, or (a child just tried) the move from
+// its parent's slot that reaches it, played again into a slot of its own once it is kept.
 struct Node {
-    int fd = -1;
+    int slot = -1;
     LevelState s;
     double score = 0;
     double progress = 0;
     uint64_t from = 0;  // the place of the state this one was branched from
+    int parent = -1;    // a child's parent slot, while it has none of its own
+    Action move;
 };
 
-void quit(Node& n) {
-    if (n.fd < 0) return;
-    WorkerCommand c;
-    c.op = WorkerCommand::Quit;
-    Channel::send(n.fd, &c, sizeof c);
-    close(n.fd);
-    n.fd = -1;
-}
+// The level processes: a shared pool of snapshots and one channel to each process. Any free
+// process plays any job, since each restores the state it starts from.
+class Workers {
+public:
+    struct Job {
+        int from;
+        Action action;
+        int to;
+    };
+    SnapshotPool pool;
+    std::vector<int> fds;
 
-// Asks `from` for a copy that plays `a`; returns the copy's channel or -1.
-int branch(const Node& from, const Action& a) {
-    int mine = -1, theirs = -1;
-    if (!Channel::makePair(mine, theirs)) return -1;
-    WorkerCommand c;
-    c.op = WorkerCommand::Branch;
-    c.action = a;
-    const bool sent = Channel::send(from.fd, &c, sizeof c, theirs);
-    close(theirs);
-    if (!sent) {
-        close(mine);
-        return -1;
+    // Plays every job on whichever process is free; `out` gets a reply per job, in order (kind
+    // Failed for a job whose process failed it or went).
+    void run(const std::vector<Job>& jobs, std::vector<WorkerReply>& out) {
+        out.assign(jobs.size(), WorkerReply());
+        for (WorkerReply& r : out) r.kind = WorkerReply::Failed;
+        std::vector<long> running(fds.size(), -1);  // the job each process plays
+        size_t next = 0, busy = 0;
+        auto dispatch = [&](size_t w) {
+            while (next < jobs.size() && fds[w] >= 0) {
+                WorkerCommand c;
+                c.op = WorkerCommand::Play;
+                c.action = jobs[next].action;
+                c.from = jobs[next].from;
+                c.to = jobs[next].to;
+                if (Channel::send(fds[w], &c, sizeof c)) {
+                    running[w] = static_cast<long>(next++);
+                    ++busy;
+                    return;
+                }
+                close(fds[w]);
+                fds[w] = -1;
+            }
+        };
+        for (size_t w = 0; w < fds.size(); ++w) dispatch(w);
+        std::vector<pollfd> polled;
+        while (busy > 0) {
+            polled.clear();
+            for (size_t w = 0; w < fds.size(); ++w)
+                if (running[w] >= 0) polled.push_back({fds[w], POLLIN, 0});
+            if (poll(polled.data(), polled.size(), -1) < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            for (const pollfd& p : polled) {
+                if (!p.revents) continue;
+                const size_t w = static_cast<size_t>(std::find(fds.begin(), fds.end(), p.fd) - fds.begin());
+                WorkerReply r;
+                const long n = Channel::receive(fds[w], &r, sizeof r);
+                --busy;
+                if (n == static_cast<long>(sizeof r)) {
+                    out[static_cast<size_t>(running[w])] = r;
+                } else {
+                    close(fds[w]);
+                    fds[w] = -1;
+                }
+                running[w] = -1;
+                dispatch(w);
+            }
+        }
     }
-    return mine;
+
+    bool dump(int slot, const std::string& path) {
+        for (int& fd : fds) {
+            if (fd < 0) continue;
+            WorkerCommand c;
+            c.op = WorkerCommand::Dump;
+            c.from = slot;
+            std::snprintf(c.path, sizeof c.path, "%s", path.c_str());
+            if (!Channel::send(fd, &c, sizeof c)) continue;
+            WorkerReply r;
+            return Channel::receive(fd, &r, sizeof r) == static_cast<long>(sizeof r) && r.kind == WorkerReply::Dumped;
+        }
+        return false;
+    }
+
+    void quitAll() {
+        for (int& fd : fds) {
+            if (fd < 0) continue;
+            WorkerCommand c;
+            c.op = WorkerCommand::Quit;
+            Channel::send(fd, &c, sizeof c);
+            close(fd);
+            fd = -1;
+        }
+    }
+};
+
+Workers* workers = nullptr;  // the level's, while solveLevel runs
+
+void quit(Node& n) {
+    if (n.slot < 0) return;
+    workers->pool.release(n.slot);
+    n.slot = -1;
 }
 
-bool readState(int fd, WorkerReply& r) {
-    long n = Channel::receive(fd, &r, sizeof r);
-    return n == static_cast<long>(sizeof r) && r.kind == WorkerReply::State;
+// Copies of states that have played `move` from each `from`, snapshotted into slots of their own;
+// a failed copy comes back without a slot.
+std::vector<Node> playInto(const std::vector<std::pair<const Node*, Action>>& wanted) {
+    std::vector<Workers::Job> jobs;
+    std::vector<Node> out(wanted.size());
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const int slot = wanted[i].first->slot >= 0 ? workers->pool.acquire() : -1;
+        out[i].slot = slot;
+        jobs.push_back({wanted[i].first->slot, wanted[i].second, slot});
+    }
+    std::vector<WorkerReply> replies;
+    workers->run(jobs, replies);
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (replies[i].kind != WorkerReply::State || jobs[i].from < 0 || out[i].slot < 0) quit(out[i]);
+        else out[i].s = replies[i].state;
+    }
+    return out;
 }
 
 // A copy of `from` that has played `a` (a wait, for a state to keep aside); false when the copy
-// did not come, its channel closed.
+// did not come.
 bool copyOf(const Node& from, const Action& a, Node& out) {
-    const int fd = branch(from, a);
-    if (fd < 0) return false;
-    WorkerReply r;
-    if (!readState(fd, r)) {
-        close(fd);
-        return false;
-    }
-    out = Node();
-    out.fd = fd;
-    out.s = r.state;
+    std::vector<Node> got = playInto({{&from, a}});
+    if (got[0].slot < 0) return false;
+    out = got[0];
     return true;
 }
 
-// Has the state's process write its script to `path`.
-bool dumpTo(const Node& n, const std::string& path) {
-    WorkerCommand c;
-    c.op = WorkerCommand::Dump;
-    std::snprintf(c.path, sizeof c.path, "%s", path.c_str());
-    if (!Channel::send(n.fd, &c, sizeof c)) return false;
-    WorkerReply r;
-    return Channel::receive(n.fd, &r, sizeof r) == static_cast<long>(sizeof r) && r.kind == WorkerReply::Dumped;
+// A child just tried gets a slot of its own: its move played again from its parent. The play is
+// the same (a restored snapshot plays exactly as the original did), which is checked.
+void keepChildren(std::vector<Node*>& children) {
+    std::vector<std::pair<const Node*, Action>> wanted;
+    std::vector<Node> parents;
+    parents.reserve(children.size());
+    for (Node* c : children) {
+        Node p;
+        p.slot = c->parent;
+        parents.push_back(p);
+    }
+    for (size_t i = 0; i < children.size(); ++i) wanted.push_back({&parents[i], children[i]->move});
+    std::vector<Node> got = playInto(wanted);
+    for (size_t i = 0; i < children.size(); ++i) {
+        Node& c = *children[i];
+        const bool same = got[i].slot >= 0 && got[i].s.frame == c.s.frame && got[i].s.x == c.s.x &&
+                          got[i].s.y == c.s.y && got[i].s.hp == c.s.hp && got[i].s.chestMask == c.s.chestMask;
+        if (!same) quit(got[i]);
+        c.slot = same ? got[i].slot : -1;
+        c.parent = -1;
+    }
 }
+
+bool keepChild(Node& c) {
+    if (c.slot >= 0) return true;
+    std::vector<Node*> one{&c};
+    keepChildren(one);
+    return c.slot >= 0;
+}
+
+// Has a level process write the state's script to `path`.
+bool dumpTo(const Node& n, const std::string& path) { return n.slot >= 0 && workers->dump(n.slot, path); }
 
 // The state's script as text (by way of the file `path`, removed after).
 std::string dumpScript(const Node& n, const std::string& path) {
@@ -200,15 +309,23 @@ uint64_t dangerKey(const LevelState& s, const LevelLayout& l) {
            (static_cast<uint64_t>(s.bossHp / 4) * 0xC2B2AE3D27D4EB4Full);
 }
 
-// Forks a fresh level process from this one (which runs no game): it boots the level and, given a
-// script, plays it to `untilFrame`. Returns its channel, or -1; the process reports on it.
-int spawnLevelProcess(const SolveOptions& o, const std::string& replay, int untilFrame) {
-    int mine = -1, theirs = -1;
-    if (!Channel::makePair(mine, theirs)) return -1;
+// Forks the level processes from this one (which runs no game): the first boots the level and,
+// given a script, plays it to `untilFrame`, snapshots that into `startSlot` and forks the others.
+// False when they could not be started; the first reports on the first channel.
+bool spawnLevelProcesses(const SolveOptions& o, Workers& w, int startSlot) {
+    const int count = std::max(1, o.parallel);
+    std::vector<int> theirs;
+    for (int i = 0; i < count; ++i) {
+        int mine = -1, other = -1;
+        if (!Channel::makePair(mine, other)) break;
+        w.fds.push_back(mine);
+        theirs.push_back(other);
+    }
+    if (theirs.empty()) return false;
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
-        close(mine);
+        for (int fd : w.fds) close(fd);
         SimWorker::Options wo;
         wo.chapter = o.chapter;
         wo.level = o.level;
@@ -216,23 +333,22 @@ int spawnLevelProcess(const SolveOptions& o, const std::string& replay, int unti
         wo.viewWidth = o.viewWidth;
         wo.viewHeight = o.viewHeight;
         wo.saveDir = o.scratchDir + "/save";
-        wo.replay = replay;
-        wo.untilFrame = untilFrame;
+        wo.replay = o.fromScript;
+        wo.untilFrame = o.fromFrame;
+        wo.pool = &w.pool;
+        wo.startSlot = startSlot;
         SimWorker::runRoot(wo, theirs);
     }
-    close(theirs);
-    if (pid < 0) {
-        close(mine);
-        return -1;
-    }
-    return mine;
+    for (int fd : theirs) close(fd);
+    return pid > 0;
 }
 
-// Every level process reports its state and the layout when it starts.
+// The first level process reports its state and the layout when it starts.
 bool readStart(int fd, WorkerReply& first, std::string* layoutText) {
-    if (!readState(fd, first)) return false;
+    long n = Channel::receive(fd, &first, sizeof first);
+    if (n != static_cast<long>(sizeof first) || first.kind != WorkerReply::State) return false;
     std::vector<char> buffer(1 << 20);
-    long n = Channel::receive(fd, buffer.data(), buffer.size());
+    n = Channel::receive(fd, buffer.data(), buffer.size());
     if (n <= 0) return false;
     if (layoutText) layoutText->assign(buffer.data(), static_cast<size_t>(n));
     return true;
@@ -253,20 +369,32 @@ SolveResult solveLevel(const SolveOptions& o) {
     };
     auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
 
-    // The root level process.
+    // The level processes and the pool their snapshots go in: room for every state a wide beam
+    // keeps (only the pages written take memory).
+    Workers level;
+    workers = &level;
+    constexpr int kSlots = 1024;
+    constexpr size_t kSlotBytes = size_t{16} << 20;  // a level's snapshot is 1-3 MB
     Node root;
-    root.fd = spawnLevelProcess(o, o.fromScript, o.fromFrame);
     WorkerReply first;
     LevelLayout layout;
     std::string layoutText;
-    if (root.fd < 0 || !readStart(root.fd, first, &layoutText)) {
+    if (!level.pool.create(kSlots, kSlotBytes)) {
+        result.failure = "no memory for the search's snapshots";
+        workers = nullptr;
+        return result;
+    }
+    root.slot = level.pool.acquire();
+    if (!spawnLevelProcesses(o, level, root.slot) || !readStart(level.fds[0], first, &layoutText)) {
         result.failure = "the level did not load";
-        quit(root);
+        level.quitAll();
+        workers = nullptr;
         return result;
     }
     if (!SimWorker::parseLayout(layoutText, layout)) {
         result.failure = "the level's layout could not be read";
-        quit(root);
+        level.quitAll();
+        workers = nullptr;
         return result;
     }
     result.framesBeforeLevel = first.framesBeforeLevel;
@@ -288,15 +416,13 @@ SolveResult solveLevel(const SolveOptions& o) {
     std::vector<Node> checkpoints;
     // The start is the last place to come back to.
     if (Node start; copyOf(root, waitAction(0), start)) checkpoints.push_back(start);
-    root.fd = -1;   // the beam owns the root's channel from here (and closes it with the first move)
-    Node bestKept;  // the furthest state so far, kept alive for the failure report
+    root.slot = -1;  // the beam owns the root's slot from here (and frees it after the first move)
+    Node bestKept;   // the furthest state so far, kept alive for the failure report
     bestKept.progress = -1e18;
     int sinceImprovement = 0;
-    bool diverged = false;
     std::unordered_set<uint64_t> deathTiles;
     std::unordered_map<uint64_t, int> deathsFrom;
-    constexpr int kRefreshEvery = 6;
-    double sendSeconds = 0, readSeconds = 0, playSeconds = 0, forkSeconds = 0;
+    double readSeconds = 0, playSeconds = 0, snapshotSeconds = 0;
     int depth = 0;
     int width = o.beam;
     const std::string scratchScript = o.scratchDir + "/dump.txt";
@@ -313,91 +439,60 @@ SolveResult solveLevel(const SolveOptions& o) {
             result.failure = "out of time";
             break;
         }
-        // A long line of forks slows every later fork and page fault down (the kernel keeps the
-        // line's shared memory bookkeeping), so every few moves each state is rebuilt in a fresh
-        // process that boots the level and plays the state's script. A level process draws
-        // nothing and never decodes a texture, so the rebuild is cheap enough to pay every six
-        // moves (1-2 searched on one core: 36.5 s rebuilding every 12, 31.2 s every 8, 26.7-28 s
-        // every 6, 30.1 s every 4).
-        if (depth > 0 && depth % kRefreshEvery == 0) {
-            std::vector<int> fresh(beam.size(), -1);
-            for (size_t i = 0; i < beam.size(); ++i) {
-                const std::string path = o.scratchDir + "/refresh-" + std::to_string(i) + ".txt";
-                if (dumpTo(beam[i], path)) fresh[i] = spawnLevelProcess(o, path, beam[i].s.frame);
-            }
-            for (size_t i = 0; i < beam.size(); ++i) {
-                WorkerReply r;
-                if (fresh[i] < 0) continue;
-                if (!readStart(fresh[i], r, nullptr) || r.state.frame != beam[i].s.frame || r.state.x != beam[i].s.x ||
-                    r.state.y != beam[i].s.y || r.state.hp != beam[i].s.hp ||
-                    r.state.chestMask != beam[i].s.chestMask) {
-                    if (!diverged && o.verbose)
-                        std::fprintf(stderr,
-                                     "  %d-%d: a replayed state differs from its original; keeping the original\n",
-                                     o.chapter, o.level);
-                    diverged = true;
-                    Node gone;
-                    gone.fd = fresh[i];
-                    quit(gone);
-                    continue;
-                }
-                quit(beam[i]);
-                beam[i].fd = fresh[i];
-            }
-            for (size_t i = 0; i < beam.size(); ++i)
-                std::remove((o.scratchDir + "/refresh-" + std::to_string(i) + ".txt").c_str());
-        }
-
-        // Branch every state with every move, a batch of processes at a time.
-        std::vector<std::pair<int, Action>> jobs;  // (beam index, move)
+        // Branch every state with every move on whichever level process is free; the children
+        // are reported only, and the few the search keeps get snapshots of their own below.
+        std::vector<Workers::Job> jobs;
+        std::vector<int> jobParent;  // beam index of each job
         for (size_t i = 0; i < beam.size(); ++i) {
-            if (beam[i].s.locked) jobs.push_back({static_cast<int>(i), waitAction(15)});
-            else
-                for (const Action& a : moves) jobs.push_back({static_cast<int>(i), a});
+            if (beam[i].s.locked) {
+                jobs.push_back({beam[i].slot, waitAction(15), -1});
+                jobParent.push_back(static_cast<int>(i));
+            } else {
+                for (const Action& a : moves) {
+                    jobs.push_back({beam[i].slot, a, -1});
+                    jobParent.push_back(static_cast<int>(i));
+                }
+            }
         }
         std::vector<Node> children;
-        const size_t batch = static_cast<size_t>(std::max(1, o.parallel)) * 2;
-        for (size_t at = 0; at < jobs.size(); at += batch) {
-            std::vector<std::pair<int, Action>> running;
-            std::vector<int> fds;
+        {
             const auto t0 = Clock::now();
-            for (size_t k = at; k < std::min(jobs.size(), at + batch); ++k) {
-                fds.push_back(branch(beam[jobs[k].first], jobs[k].second));
-                running.push_back(jobs[k]);
-            }
-            const auto t1 = Clock::now();
-            sendSeconds += std::chrono::duration<double>(t1 - t0).count();
-            for (size_t k = 0; k < fds.size(); ++k) {
-                if (fds[k] < 0) continue;
-                WorkerReply r;
-                Node c;
-                c.fd = fds[k];
-                if (!readState(c.fd, r)) {
-                    close(c.fd);
-                    continue;
-                }
+            std::vector<WorkerReply> replies;
+            level.run(jobs, replies);
+            readSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+            for (size_t k = 0; k < jobs.size(); ++k) {
+                const WorkerReply& r = replies[k];
+                if (r.kind != WorkerReply::State) continue;
+                const Node& parent = beam[static_cast<size_t>(jobParent[k])];
                 ++result.branches;
                 playSeconds += r.playSeconds;
-                forkSeconds += r.forkSeconds;
-                result.framesSimulated += r.state.frame - beam[running[k].first].s.frame;
+                snapshotSeconds += r.snapshotSeconds;
+                result.framesSimulated += r.state.frame - parent.s.frame;
+                Node c;
                 c.s = r.state;
-                c.from = dangerKey(beam[running[k].first].s, layout);
+                c.parent = parent.slot;
+                c.move = jobs[k].action;
+                c.from = dangerKey(parent.s, layout);
                 if (o.verbose && depth < 2)
                     std::fprintf(stderr,
                                  "    from frame %d: %-28s -> frame %d (%.0f, %.0f) hp %d ground %d locked %d chests "
                                  "%d mask %u\n",
-                                 beam[running[k].first].s.frame, running[k].second.describe().c_str(), c.s.frame, c.s.x,
-                                 c.s.y, c.s.hp, c.s.onGround, c.s.locked, c.s.chests, c.s.chestMask);
+                                 parent.s.frame, jobs[k].action.describe().c_str(), c.s.frame, c.s.x, c.s.y, c.s.hp,
+                                 c.s.onGround, c.s.locked, c.s.chests, c.s.chestMask);
                 children.push_back(c);
             }
-            readSeconds += std::chrono::duration<double>(Clock::now() - t1).count();
         }
-        for (Node& b : beam)
-            if (std::find_if(checkpoints.begin(), checkpoints.end(), [&](const Node& k) { return k.fd == b.fd; }) ==
-                    checkpoints.end() &&
-                b.fd != bestKept.fd)
-                quit(b);
-        beam.clear();
+        // The parents are freed once the children the search keeps have their own snapshots.
+        std::vector<Node> parents;
+        parents.swap(beam);
+        auto freeParents = [&] {
+            for (Node& b : parents)
+                if (std::find_if(checkpoints.begin(), checkpoints.end(),
+                                 [&](const Node& k) { return k.slot == b.slot; }) == checkpoints.end() &&
+                    b.slot != bestKept.slot)
+                    quit(b);
+            parents.clear();
+        };
         ++depth;
         reapFinished();
 
@@ -412,12 +507,13 @@ SolveResult solveLevel(const SolveOptions& o) {
         if (winner) {
             result.solved = true;
             result.final = winner->s;
-            result.script = dumpScript(*winner, scratchScript);
+            if (keepChild(*winner)) result.script = dumpScript(*winner, scratchScript);
             if (result.script.empty()) {
                 result.solved = false;
                 result.failure = "the winning process could not write its script";
             }
             for (Node& c : children) quit(c);
+            freeParents();
             break;
         }
         std::vector<Node> alive;
@@ -430,7 +526,6 @@ SolveResult solveLevel(const SolveOptions& o) {
                     if (deathTiles.insert(tile).second && result.deaths.size() < 500)
                         result.deaths.push_back({c.s.x, c.s.y});
                 }
-                quit(c);
                 continue;
             }
             const int seen = visits.count(visitKey(c.s, layout)) ? visits[visitKey(c.s, layout)] : 0;
@@ -445,17 +540,26 @@ SolveResult solveLevel(const SolveOptions& o) {
         // The best of each place goes on; the places are ranked by score.
         std::sort(alive.begin(), alive.end(), [](const Node& a, const Node& b) { return a.score > b.score; });
         std::unordered_map<uint64_t, bool> taken;
+        Node* furthest = nullptr;  // of the children left out, the furthest, if it beats the best so far
         for (Node& c : alive) {
             const uint64_t key = placeKey(c.s, layout);
             if (static_cast<int>(beam.size()) < width && !taken[key]) {
                 taken[key] = true;
                 ++visits[visitKey(c.s, layout)];
                 beam.push_back(c);
-            } else if (c.fd != bestKept.fd) {
-                // Kept below if it is the furthest yet; otherwise gone.
-                if (!keepBest(c)) quit(c);
+            } else if (c.progress > bestKept.progress && (!furthest || c.progress > furthest->progress)) {
+                furthest = &c;
             }
         }
+        {
+            std::vector<Node*> keep;
+            for (Node& b : beam) keep.push_back(&b);
+            if (furthest) keep.push_back(furthest);
+            keepChildren(keep);
+            if (furthest && furthest->slot >= 0 && !keepBest(*furthest)) quit(*furthest);
+            beam.erase(std::remove_if(beam.begin(), beam.end(), [](const Node& b) { return b.slot < 0; }), beam.end());
+        }
+        freeParents();
         bool improved = false;
         for (Node& b : beam)
             if (b.progress > bestKept.progress) {
@@ -473,12 +577,13 @@ SolveResult solveLevel(const SolveOptions& o) {
                          beam[0].s.frame, beam[0].s.x, beam[0].s.y, beam[0].s.hp, beam[0].s.chestMask, beam[0].s.locked,
                          beam[0].score);
         if (o.verbose && depth % 10 == 0)
-            std::fprintf(stderr,
-                         "  %d-%d depth %d frame %d beam %zu best %.0f chests %d (%s) branches %ld send %.2f read %.2f "
-                         "play %.2f fork %.2f s %.1f\n",
-                         o.chapter, o.level, depth, beam.empty() ? 0 : beam[0].s.frame, beam.size(), bestKept.progress,
-                         std::popcount(bestKept.s.chestMask), scorer.goalName(bestKept.s.chestMask).c_str(),
-                         result.branches, sendSeconds, readSeconds, playSeconds, forkSeconds, elapsed());
+            std::fprintf(
+                stderr,
+                "  %d-%d depth %d frame %d beam %zu best %.0f chests %d (%s) branches %ld moves %.2f play %.2f "
+                "snapshots %.2f (%zu bytes at most) s %.1f\n",
+                o.chapter, o.level, depth, beam.empty() ? 0 : beam[0].s.frame, beam.size(), bestKept.progress,
+                std::popcount(bestKept.s.chestMask), scorer.goalName(bestKept.s.chestMask).c_str(), result.branches,
+                readSeconds, playSeconds, snapshotSeconds, level.pool.largest(), elapsed());
 
         // Every 20 moves the leading state is kept as a place to come back to.
         // Not a hero stuck spilling a chest: what happens to him then is already decided.
@@ -495,7 +600,7 @@ SolveResult solveLevel(const SolveOptions& o) {
             ++result.restarts;
             // Back to the latest checkpoint, wider, and every second try to the one before it.
             for (Node& b : beam)
-                if (b.fd != bestKept.fd) quit(b);
+                if (b.slot != bestKept.slot) quit(b);
             beam.clear();
             if (result.restarts % 2 == 0 && checkpoints.size() > 1) {  // the start stays
                 quit(checkpoints.back());
@@ -513,7 +618,7 @@ SolveResult solveLevel(const SolveOptions& o) {
 
     if (!result.solved) {
         result.best = bestKept.s;
-        if (bestKept.fd >= 0) result.bestScript = dumpScript(bestKept, scratchScript);
+        if (bestKept.slot >= 0) result.bestScript = dumpScript(bestKept, scratchScript);
         const LevelState& b = bestKept.s;
         char where[160];
         std::snprintf(where, sizeof where, " from tile (%d,%d) at level frame %d, %d of %zu chests open",
@@ -526,6 +631,9 @@ SolveResult solveLevel(const SolveOptions& o) {
     for (Node& k : checkpoints) quit(k);
     quit(bestKept);
     quit(root);
+    level.quitAll();
+    reapFinished();
+    workers = nullptr;
     result.layout = layout;
     result.seconds = elapsed();
     return result;

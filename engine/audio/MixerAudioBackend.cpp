@@ -7,9 +7,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "engine/memory/LevelArena.h"
+
 namespace engine {
 
 bool MixerAudioBackend::tryDriver(const char* driver, std::string& error) {
+    const LevelArenaScope outside(false);  // the mixer's memory is no level's
     if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
     int rc = SDL_InitSubSystem(SDL_INIT_AUDIO);
     if (driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // the choice is for this device only
@@ -32,6 +35,7 @@ bool MixerAudioBackend::tryDriver(const char* driver, std::string& error) {
 }
 
 bool MixerAudioBackend::open(bool dummyDriver, std::string& error) {
+    const LevelArenaScope outside(false);  // the mixer's memory is no level's
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     std::string deviceError;
     open_ = (!dummyDriver && tryDriver(nullptr, deviceError)) || tryDriver("dummy", error);
@@ -56,6 +60,7 @@ MixerAudioBackend::~MixerAudioBackend() {
 }
 
 Mix_Music* MixerAudioBackend::music(const std::string& path, std::string& error) {
+    const LevelArenaScope outside(false);  // the mixer's memory is no level's
     if (auto it = musics_.find(path); it != musics_.end()) return it->second;
     Mix_Music* m = Mix_LoadMUS(path.c_str());
     if (!m) {
@@ -67,6 +72,7 @@ Mix_Music* MixerAudioBackend::music(const std::string& path, std::string& error)
 }
 
 bool MixerAudioBackend::preloadMusic(const std::string& path, std::string& error) {
+    const LevelArenaScope outside(false);  // the mixer's memory is no level's
     return music(path, error) != nullptr;
 }
 
@@ -75,6 +81,7 @@ constexpr int kMusicFadeInMs = 700;
 }
 
 bool MixerAudioBackend::playMusic(const std::string& path, bool loop, std::string& error) {
+    const LevelArenaScope outside(false);  // the mixer's memory is no level's
     Mix_Music* m = music(path, error);
     if (!m) return false;
     // A new track fades in rather than starting at full loudness on the cut from the last one.
@@ -87,11 +94,13 @@ bool MixerAudioBackend::playMusic(const std::string& path, bool loop, std::strin
 }
 
 void MixerAudioBackend::fadeOutMusic(int ms) {
+    const LevelArenaScope outside(false);  // the mixer's memory is no level's
     if (Mix_PlayingMusic() && !Mix_PausedMusic()) Mix_FadeOutMusic(ms);
     else Mix_HaltMusic();
 }
 
 void MixerAudioBackend::stopMusic(bool releaseData) {
+    const LevelArenaScope outside(false);  // the mixer's memory is no level's
     Mix_HaltMusic();
     if (releaseData && !currentMusic_.empty()) {
         if (auto it = musics_.find(currentMusic_); it != musics_.end()) {
@@ -105,17 +114,20 @@ void MixerAudioBackend::stopMusic(bool releaseData) {
 void MixerAudioBackend::pauseMusic() { Mix_PauseMusic(); }
 void MixerAudioBackend::resumeMusic() { Mix_ResumeMusic(); }
 void MixerAudioBackend::setMusicVolume(float volume) {
+    const LevelArenaScope outside(false);  // the mixer's memory is no level's
     Mix_VolumeMusic(int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 bool MixerAudioBackend::isMusicPlaying() const { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
 
 bool MixerAudioBackend::isChunkPlaying(Mix_Chunk* c) const {
+    const LevelArenaScope outside(false);  // the mixer's memory is no level's
     for (int ch = 0; ch < kChannels; ++ch)
         if (Mix_Playing(ch) && Mix_GetChunk(ch) == c) return true;
     return false;
 }
 
 void MixerAudioBackend::evictIfFull() {
+    const LevelArenaScope outside(false);  // the mixer's memory is no level's
     if (chunks_.size() < kMaxCachedEffects) return;
     for (auto it = lru_.rbegin(); it != lru_.rend(); ++it) {
         auto found = chunks_.find(*it);
@@ -128,6 +140,7 @@ void MixerAudioBackend::evictIfFull() {
 }
 
 Mix_Chunk* MixerAudioBackend::chunk(const std::string& path, std::string& error) {
+    const LevelArenaScope outside(false);  // the mixer's memory is no level's
     if (auto it = chunks_.find(path); it != chunks_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second.lru);
         return it->second.chunk;
@@ -144,11 +157,13 @@ Mix_Chunk* MixerAudioBackend::chunk(const std::string& path, std::string& error)
 }
 
 bool MixerAudioBackend::preloadEffect(const std::string& path, std::string& error) {
+    const LevelArenaScope outside(false);  // the mixer's memory is no level's
     return chunk(path, error) != nullptr;
 }
 
 unsigned MixerAudioBackend::playEffect(const std::string& path, bool loop, float /*pitch: not supported*/, float pan,
                                        float gain, std::string& error) {
+    const LevelArenaScope outside(false);  // the mixer's memory is no level's
     Mix_Chunk* c = chunk(path, error);
     if (!c) return 0;
     int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
@@ -172,6 +187,7 @@ unsigned MixerAudioBackend::playEffect(const std::string& path, bool loop, float
 }
 
 void MixerAudioBackend::pauseEffect(unsigned id) {
+    const LevelArenaScope outside(false);  // the mixer's memory is no level's
     if (!id) return;
     int ch = int(id) - 1;
     if (gameClock_ && ch < kChannels && !paused_[ch]) {
@@ -182,6 +198,7 @@ void MixerAudioBackend::pauseEffect(unsigned id) {
 }
 
 void MixerAudioBackend::resumeEffect(unsigned id) {
+    const LevelArenaScope outside(false);  // the mixer's memory is no level's
     if (!id) return;
     int ch = int(id) - 1;
     if (gameClock_ && ch < kChannels && paused_[ch]) {
@@ -192,17 +209,20 @@ void MixerAudioBackend::resumeEffect(unsigned id) {
 }
 
 void MixerAudioBackend::advance(double seconds) {
+    const LevelArenaScope outside(false);  // the mixer's memory is no level's
     if (!gameClock_ || !open_) return;
     now_ += seconds;
     for (int ch = 0; ch < kChannels; ++ch)
         if (!paused_[ch] && ends_[ch] <= now_ && Mix_Playing(ch)) Mix_HaltChannel(ch);
 }
 void MixerAudioBackend::stopEffect(unsigned id) {
+    const LevelArenaScope outside(false);  // the mixer's memory is no level's
     if (id) Mix_HaltChannel(int(id) - 1);
 }
 void MixerAudioBackend::stopAllEffects() { Mix_HaltChannel(-1); }
 
 void MixerAudioBackend::unloadEffect(const std::string& path) {
+    const LevelArenaScope outside(false);  // the mixer's memory is no level's
     auto it = chunks_.find(path);
     if (it == chunks_.end()) return;
     for (int ch = 0; ch < kChannels; ++ch)

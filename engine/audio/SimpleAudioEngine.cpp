@@ -7,6 +7,7 @@
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Log.h"
+#include "engine/memory/LevelArena.h"
 #include "engine/resource/FileUtils.h"
 
 namespace engine {
@@ -44,7 +45,13 @@ void SimpleAudioEngine::advanceGameClock(float seconds) {
 
 SimpleAudioEngine::SimpleAudioEngine() {
     if (!gSilent) {
-        auto mixer = std::make_unique<MixerAudioBackend>();
+        // The mixer and the sounds it holds stay out of the level arena: a restored level
+        // snapshot must not bring back sounds it has freed since.
+        std::unique_ptr<MixerAudioBackend> mixer;
+        {
+            const LevelArenaScope outside(false);
+            mixer = std::make_unique<MixerAudioBackend>();
+        }
         std::string note;
         mixer->useGameClock(gGameClock);
         if (mixer->open(gDummy, note)) {

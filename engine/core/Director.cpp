@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/GLView.h"
+#include "engine/memory/KeptGlobals.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -152,6 +153,12 @@ void Director::setNextScene() {
     startScene(next);
 }
 
+namespace {
+IRONLEAP_KEPT void (*gBetweenFrames)() = nullptr;
+}  // namespace
+
+void Director::setBetweenFramesHook(void (*hook)()) { gBetweenFrames = hook; }
+
 void Director::step(float dt) {
     if (!animating_) return;
     textureCache_->processAsyncCompletions();
@@ -167,6 +174,7 @@ void Director::step(float dt) {
     if (nextScene_) setNextScene();
     ++totalFrames_;
     totalTime_ += dt;
+    if (gBetweenFrames) gBetweenFrames();  // last: it may bring back every byte of the frame
 }
 
 // Drawing never changes the game: a visit only reads the tree and fills the command queue.

@@ -82,6 +82,10 @@ public:
     // Runs fn at the start of every frame, right before the frame's queued input is dispatched
     // (a script queues its input of the frame here, as a device would have).
     void setFrameStartHook(std::function<void()> hook) { frameStartHook_ = std::move(hook); }
+    // Runs fn after every frame, once the frame is wholly done (the practice rewind brings an
+    // earlier frame back there). A plain function kept outside the level's memory, so that a
+    // restored snapshot leaves it in place.
+    static void setBetweenFramesHook(void (*hook)());
     // Scenes started so far (1 after runWithScene).
     uint64_t getScenesStarted() const { return scenesStarted_; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/memory/KeptGlobals.h"
 #include "engine/scene/EventDispatcher.h"
 
 namespace engine {
@@ -81,8 +82,15 @@ Vec2 GLView::convertFramePointToDesign(float px, float py) const {
     return Vec2((px - viewport_.origin.x) / scaleX_, (frameSize_.height - py - viewport_.origin.y) / scaleY_);
 }
 
+namespace {
+IRONLEAP_KEPT void (*gArrivalHook)(const GLView::QueuedInput&) = nullptr;
+}  // namespace
+
+void GLView::setArrivalHook(void (*hook)(const QueuedInput&)) { gArrivalHook = hook; }
+
 void GLView::queueTouch(TouchPhase phase, int id, const Vec2& designPoint) {
     queue_.push_back(QueuedInput{false, phase, id, designPoint, KeyCode::KEY_NONE, false});
+    if (gArrivalHook) gArrivalHook(queue_.back());
 }
 
 void GLView::queueTouchInFrame(TouchPhase phase, int id, float px, float py) {
@@ -91,6 +99,7 @@ void GLView::queueTouchInFrame(TouchPhase phase, int id, float px, float py) {
 
 void GLView::queueKey(KeyCode code, bool pressed) {
     queue_.push_back(QueuedInput{true, TouchPhase::BEGAN, 0, Vec2(), code, pressed});
+    if (gArrivalHook) gArrivalHook(queue_.back());
 }
 
 void GLView::queueCancelAllTouches() {

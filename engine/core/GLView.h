@@ -80,6 +80,10 @@ public:
     // recorder keeps what a player did, not what the game made of it).
     void setInputObserver(std::function<void(const QueuedInput&)> observer) { inputObserver_ = std::move(observer); }
     bool isDispatching() const { return dispatching_; }
+    // Told of every input as it is queued, between frames: a plain function kept outside the
+    // level's memory, so what it learns (a button held through the practice rewind) stays true
+    // when a snapshot of the level is brought back.
+    static void setArrivalHook(void (*hook)(const QueuedInput&));
 
 private:
     std::function<void(bool)> fullscreenHandler_;

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/memory/LevelArena.h"
 #include "engine/platform/BrowserLoop.h"
 #include "engine/platform/DesktopLoop.h"
 #include "engine/platform/EngineRuntime.h"
@@ -39,7 +40,14 @@ void PlatformLoop::attachView(int frameWidth, int frameHeight) {
 }
 
 void PlatformLoop::useGLBackend(GLSurface* surface) {
-    Director::getInstance()->getRenderer()->setBackend(std::make_unique<GLES2Backend>(surface));
+    // The backend and the driver's memory behind it stay out of the level arena: a restored level
+    // snapshot must not roll back what the GL driver holds.
+    std::unique_ptr<GLES2Backend> backend;
+    {
+        const LevelArenaScope outside(false);
+        backend = std::make_unique<GLES2Backend>(surface);
+    }
+    Director::getInstance()->getRenderer()->setBackend(std::move(backend));
 }
 
 bool PlatformLoop::writeScreenshot(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/base/Log.h"
+#include "engine/memory/LevelArena.h"
 #include "engine/render/GLContext.h"
 
 namespace engine {
@@ -136,6 +137,7 @@ bool GLProgram::initWithByteArrays(const char* vertSource, const char* fragSourc
 }
 
 bool GLProgram::build() {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     error_.clear();
     uniforms_.clear();
     program_ = 0;
@@ -176,6 +178,7 @@ bool GLProgram::link() {
 }
 
 void GLProgram::updateUniforms() {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     uniforms_.clear();
     if (getProgram() == 0) return;
     projectionLoc_ = glGetUniformLocation(program_, UNIFORM_NAME_PROJECTION);
@@ -193,6 +196,7 @@ void GLProgram::reset() {
 }
 
 bool GLProgram::use(const float* projection) {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     if (!GLContext::isAvailable()) return false;
     if (getProgram() == 0 && !build()) return false;
     glUseProgram(program_);
@@ -201,6 +205,7 @@ bool GLProgram::use(const float* projection) {
 }
 
 int GLProgram::getAttribLocation(const std::string& name) const {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     if (getProgram() == 0) return -1;
     return glGetAttribLocation(program_, name.c_str());
 }
@@ -209,7 +214,11 @@ int GLProgram::getUniformLocation(const std::string& name) {
     if (getProgram() == 0) return -1;
     auto it = uniforms_.find(name);
     if (it != uniforms_.end()) return it->second;
-    int loc = glGetUniformLocation(program_, name.c_str());
+    int loc = -1;
+    {
+        const LevelArenaScope gl(false);
+        loc = glGetUniformLocation(program_, name.c_str());
+    }
     uniforms_.emplace(name, loc);
     return loc;
 }
@@ -220,6 +229,7 @@ unsigned GLProgram::getProgram() const {
 }
 
 void GLProgram::destroyGL() {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     if (getProgram() != 0) glDeleteProgram(program_);
     reset();
 }

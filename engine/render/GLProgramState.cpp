@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/base/Log.h"
+#include "engine/memory/LevelArena.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/Texture2D.h"
@@ -71,6 +72,7 @@ void GLProgramState::setUniformTexture(const std::string& name, Texture2D* textu
 }
 
 bool GLProgramState::apply(const float* projection) {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     if (!program_ || !program_->use(projection)) return false;
     for (auto& [name, u] : uniforms_) {
         int loc = program_->getUniformLocation(name);

@@ -6,6 +6,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/base/Log.h"
+#include "engine/memory/LevelArena.h"
 #include "engine/render/GLContext.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/Image.h"
@@ -111,6 +112,7 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool pr
 }
 
 bool Texture2D::upload(const uint8_t* rgba) {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     destroyGL();
     if (!GLContext::isAvailable()) return true;  // null backend: size only
     GLint maxSize = 0;
@@ -160,6 +162,7 @@ bool Texture2D::upload(const uint8_t* rgba) {
 }
 
 void Texture2D::applyFilter() {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     if (getName() == 0) return;
     glBindTexture(GL_TEXTURE_2D, name_);
     GLint f = antiAlias_ ? GL_LINEAR : GL_NEAREST;
@@ -168,11 +171,13 @@ void Texture2D::applyFilter() {
 }
 
 void Texture2D::setAntiAliasTexParameters() {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     antiAlias_ = true;
     applyFilter();
 }
 
 void Texture2D::setAliasTexParameters() {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     antiAlias_ = false;
     applyFilter();
 }
@@ -183,6 +188,7 @@ unsigned Texture2D::getName() const {
 }
 
 void Texture2D::destroyGL() {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     if (getName() != 0) {
         GLuint id = name_;
         glDeleteTextures(1, &id);

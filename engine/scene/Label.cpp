@@ -7,6 +7,8 @@
 #include <map>
 
 #include "engine/base/Log.h"
+#include "engine/memory/KeptGlobals.h"
+#include "engine/memory/LevelArena.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/Image.h"
@@ -17,9 +19,14 @@ namespace engine {
 namespace {
 
 // Fonts stay open for the process: labels of one font and size share one TTF_Font. (Never
-// destroyed: labels may outlive static destruction order.)
+// destroyed: labels may outlive static destruction order.) The cache is kept out of the level's
+// memory, so a font opened after a level snapshot stays known (and open) when it is restored.
+IRONLEAP_KEPT std::map<std::pair<std::string, int>, TTF_Font*>* gFonts = nullptr;
+
 TTF_Font* openFont(const std::string& fullPath, int size) {
-    static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>();
+    const LevelArenaScope outside(false);
+    if (!gFonts) gFonts = new std::map<std::pair<std::string, int>, TTF_Font*>();
+    auto& fonts = *gFonts;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         logError("font", "cannot start SDL_ttf: %s", TTF_GetError());
         return nullptr;

@@ -51,6 +51,7 @@ void eachField(GameSettings& s, Fn&& fn) {
     flag(GameSettings::keyOf("assist_jump_buffer"), s.jumpBuffer, d.jumpBuffer);
     num(GameSettings::keyOf("assist_game_speed"), s.gameSpeed, d.gameSpeed, GameSettings::kMinGameSpeed, 100);
     flag(GameSettings::keyOf("screen_shake"), s.screenShake, d.screenShake);
+    flag(GameSettings::keyOf("assist_rewind"), s.practiceRewind, d.practiceRewind);
 }
 }  // namespace
 

@@ -44,6 +44,9 @@ public:
     bool jumpBuffer = false;
     int gameSpeed = 100;      // per cent
     bool screenShake = true;  // off for players whom a moving picture makes unwell
+    // Practice: holding the rewind key (or the HUD's rewind button) brings back the last few
+    // seconds of the level.
+    bool practiceRewind = false;
 
     static constexpr int kUnplaced = -100000;
 
@@ -59,7 +62,7 @@ public:
     // result dialog shows a mark for it).
     static bool& assistedPlay();
 
-    bool anyAssist() const { return coyoteTime || jumpBuffer || gameSpeed != 100; }
+    bool anyAssist() const { return coyoteTime || jumpBuffer || gameSpeed != 100 || practiceRewind; }
     bool touchLayoutIsDefault() const;
     void resetBindings();
     void resetTouchLayout();

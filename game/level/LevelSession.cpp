@@ -20,6 +20,7 @@
 #include "game/level/LevelTrace.h"
 #include "game/level/LevelWatch.h"
 #include "game/level/PlayRecorder.h"
+#include "game/level/PracticeRewind.h"
 #include "game/level/ResultReport.h"
 #include "game/level/ScriptPlayer.h"
 #include "game/ui/HudLayer.h"
@@ -270,6 +271,7 @@ void LevelSession::levelStarted(GameLayer* layer) {
     State& s = st();
     s.current = layer;
     applyAssists(layer, assistsOn());
+    PracticeRewind::levelStarted(layer);
     s.report.levelStarted();
     s.player.levelStarted(layer);
     // The first level's view goes into the recording as it starts: what the level shows is what
@@ -300,6 +302,7 @@ void LevelSession::levelStarted(GameLayer* layer) {
 void LevelSession::setWatch(LevelWatch* watch) { st().watch = watch; }
 
 void LevelSession::hudCreated(HudLayer* hud) {
+    if (PracticeRewind::offered()) hud->showRewindButton();
     // Every press and release of a control that no touch or key made is recorded at the the level is about to run.
     // frame the level is about to run; a press a touch or key made is in the recording as that
     // touch or key already.
@@ -362,6 +365,7 @@ void LevelSession::levelDestroyed(GameLayer* layer) {
         if (s.watch) s.watch->stop();
     }
     s.player.levelDestroyed(layer);
+    PracticeRewind::levelDestroyed(layer);
 }
 
 void LevelSession::finishRun() {

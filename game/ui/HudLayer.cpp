@@ -121,6 +121,7 @@ bool HudLayer::init() {
 
 void HudLayer::onEnter() {
     Layer::onEnter();
+
     getEventDispatcher()->addEventListenerWithFixedPriority(keyListener_.get(), -1);
 }
 
@@ -259,6 +260,37 @@ void HudLayer::initSpecails() {
     engine::Menu* menu = engine::Menu::create(pauseItem);
     menu->setPosition(vs.width - s.width + 10 * k, vs.height - s.height + 30 * k);
     addChild(menu);
+    rewindPlace_ = Vec2(menu->getPositionX() - s.width * 1.4f, menu->getPositionY());
+    rewindSize_ = s.width;
+}
+
+// Drawn, not a picture: two arrows pointing back on a dark square, left of the pause button.
+void HudLayer::showRewindButton() {
+    if (rewindButton) return;
+    const float x = rewindPlace_.x, y = rewindPlace_.y, size = rewindSize_;
+    engine::Node* button = engine::Node::create();
+    button->setName("rewind");
+    button->setContentSize(engine::Size(size, size));
+    button->setAnchorPoint({0.5f, 0.5f});
+    button->setPosition(x, y);
+    engine::DrawNode* look = engine::DrawNode::create();
+    look->drawSolidRect(Vec2(0, 0), Vec2(size, size), engine::Color4F(0, 0, 0, 0.35f));
+    const float m = size * 0.5f, h = size * 0.22f;
+    const Vec2 first[3] = {Vec2(size * 0.18f, m), Vec2(m, m + h), Vec2(m, m - h)};
+    const Vec2 second[3] = {Vec2(m, m), Vec2(size * 0.82f, m + h), Vec2(size * 0.82f, m - h)};
+    look->drawSolidPoly(first, 3, engine::Color4F(1, 1, 1, 0.9f));
+    look->drawSolidPoly(second, 3, engine::Color4F(1, 1, 1, 0.9f));
+    button->addChild(look);
+    addChild(button);
+    rewindButton = button;
+}
+
+engine::Rect HudLayer::rewindButtonRect() const {
+    if (!rewindButton) return engine::Rect();
+    const engine::Rect box = rewindButton->getBoundingBox();
+    const Vec2 low = convertToWorldSpace(box.origin);
+    const Vec2 high = convertToWorldSpace(Vec2(box.getMaxX(), box.getMaxY()));
+    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
 }
 
 void HudLayer::initMiniMap() {

@@ -108,6 +108,14 @@ public:
     void pressControl(Control c);
     void releaseControl(Control c);
     bool isPressed(Control c) const;
+    // Every control up and every held key and finger forgotten (play going on after a rewind,
+    // whatever the brought-back HUD held).
+    void letGoOfEverything();
+    // The practice rewind's button, named "rewind": shown (left of pause) when the level says the
+    // assist is on; where it is on screen, in design points (empty while there is none).
+    void showRewindButton();
+    engine::Rect rewindButtonRect() const;
+    engine::Node* rewindButton = nullptr;
     // A key or gamepad button went down or up (the HUD's keyboard listener calls it; scripts may).
     // True when the key drives a control.
     bool keyEvent(engine::KeyCode key, bool down);
@@ -119,6 +127,9 @@ public:
 
 private:
     Hero* hero() const;
+    bool isRewindFinger(const engine::Touch* t) const;
+    engine::Vec2 rewindPlace_;
+    float rewindSize_ = 0;
     bool isLit(const engine::Sprite* s) const;
     void light(engine::Sprite* s, bool on) const;
     bool layoutMoved_ = false;

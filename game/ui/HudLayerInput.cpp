@@ -76,9 +76,17 @@ void HudLayer::applyTouchLayout(const GameSettings& settings) {
 
 // ---- touches -----------------------------------------------------------------------------------------
 
+// A finger that came down on the rewind button is the practice rewind's, wherever it slides:
+// none of the controls take it.
+bool HudLayer::isRewindFinger(const Touch* t) const {
+    return rewindButton && rewindButton->isVisible() &&
+           rewindButton->getBoundingBox().containsPoint(convertToNodeSpace(t->getStartLocation()));
+}
+
 void HudLayer::dealWithTouchBeginAndMove(const std::vector<Touch*>& touches) {
     const float half = halfWidth();
     for (Touch* t : touches) {
+        if (isRewindFinger(t)) continue;
         if (t->getLocation().x < half) {
             if (!directionTouch && t != actionTouch.get()) directionTouch = t;
         } else {
@@ -117,6 +125,7 @@ void HudLayer::dealWithTouchEnd(const std::vector<Touch*>& touches) {
     const float half = halfWidth();
     bool endDirection = false, endAction = false;
     for (Touch* t : touches) {
+        if (isRewindFinger(t)) continue;
         // A finger lifting on a half releases that half's control, whichever finger held it.
         if (t->getLocation().x < half) {
             if (directionTouch) endDirection = true;
@@ -213,6 +222,15 @@ void HudLayer::releaseControl(Control c) {
         // An attack is a single command: its release sends nothing to the hero.
     }
     report(c, false);
+}
+
+void HudLayer::letGoOfEverything() {
+    heldDirectionKeys_.clear();
+    heldActionKeys_.clear();
+    heldPauseKeys_.clear();
+    for (Control c : {Control::Left, Control::Right, Control::Jump, Control::Attack}) releaseControl(c);
+    directionTouch = nullptr;
+    actionTouch = nullptr;
 }
 
 void HudLayer::firePause() {

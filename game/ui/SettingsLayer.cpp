@@ -171,6 +171,7 @@ void SettingsLayer::build() {
         {add("touch", lx + pairX, y, [this] { openTouchEditor(); }), [] { return std::string("Touch controls"); }});
     y -= gap;
     toggle("shake", lx - pairX, y, s.screenShake, "Screen shake");
+    toggle("rewind", lx + pairX, y, s.practiceRewind, "Practice rewind");
 
     y = top;
     for (int control = 0; control < GameSettings::kControlCount; ++control) {

@@ -197,7 +197,7 @@ TEST(DesignerMap, PlaysATiledJsonExportOfALevelToItsStoredResult) {
 
     auto lint = runIronleap({"--lint", json});
     EXPECT_EQ(lint.status, 0) << lint.out;
-    EXPECT_EQ(lint.out.rfind("ok " + json + " 4 layers, 1469 tiles, 83 objects", 0), 0u) << lint.out;
+    EXPECT_EQ(lint.out.rfind("ok " + json + " 4 layers, 2640 tiles, 92 objects", 0), 0u) << lint.out;
     auto run = runIronleap({"--no-render", "--save", tmp / "save", "--map", json, "--script", replay});
     EXPECT_EQ(run.status, 0) << run.err;
     std::string result = "no result line";

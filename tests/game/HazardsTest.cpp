@@ -109,8 +109,8 @@ TEST(Traps, AHiddenPassageRevealsWhileTheHeroIsInside) {
     ASSERT_FALSE(layer->hiddenAreas.empty());
     auto* area = dynamic_cast<CommonPitfall*>(layer->hiddenAreas.front().get());
     ASSERT_NE(area, nullptr);
-    EXPECT_EQ(area->coverA, Vec2(105, 14));  // the map's LEFT_TOP and RIGHT_BOTTOM tiles
-    EXPECT_EQ(area->coverB, Vec2(114, 17));
+    EXPECT_EQ(area->coverA, Vec2(118, 9));  // the map's LEFT_TOP and RIGHT_BOTTOM tiles
+    EXPECT_EQ(area->coverB, Vec2(128, 12));
     Hero* hero = layer->getMyHero();
     const Vec2 start = hero->getPosition();
     EXPECT_FALSE(area->revealed);

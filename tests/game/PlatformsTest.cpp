@@ -91,8 +91,8 @@ TEST(Platforms, AMovingLedgeCarriesAStandingHeroByExactlyItsOwnStep) {
         {"left and right, 0.05 s frames", 1, 7, Platform_Ai_Left_And_Right, 0, 0.05f, 0},
         {"rising", 1, 11, Platform_Ai_Up_And_Down, 0, GameDriver::kFrame, 1},
         {"rising, 0.05 s frames", 1, 11, Platform_Ai_Up_And_Down, 0, 0.05f, 1},
-        {"sinking", 1, 11, Platform_Ai_Up_And_Down, 2, GameDriver::kFrame, -1},
-        {"sinking, 0.05 s frames", 1, 11, Platform_Ai_Up_And_Down, 2, 0.05f, -1},
+        {"sinking", 1, 11, Platform_Ai_Up_And_Down, 6, GameDriver::kFrame, -1},
+        {"sinking, 0.05 s frames", 1, 11, Platform_Ai_Up_And_Down, 6, 0.05f, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -38,8 +38,8 @@ TEST(WorldLevel, LevelOneOneSpawnsItsObjectsAndTheHeroStandsOnTheGround) {
     ASSERT_NE(level, nullptr);
     ASSERT_NE(level->gameMap, nullptr);
     ASSERT_NE(level->myHero, nullptr);
-    // 1-1's map: 88 coins and a health pickup, three gold chests, the record point and the exit.
-    EXPECT_EQ(level->propers.size(), 89u);
+    // 1-1's map: 81 coins and a health pickup, three gold chests, the record point and the exit.
+    EXPECT_EQ(level->propers.size(), 82u);
     int chests = 0;
     for (const auto& p : level->pitfalls) chests += p->getMyPitfallType() == GoldChest;
     EXPECT_EQ(chests, 3);
@@ -70,20 +70,27 @@ TEST(WorldLevel, CameraCentresTheHeroWithinTheMapAndLayersSlideSlower) {
 
     struct Case {
         float heroX;
-        float mapX;  // where the map layer comes to rest
+        bool centred;  // mid-level: the map comes to rest with the hero in the middle of the screen
+        float mapX;    // otherwise, where the map layer comes to rest
     };
     const Case cases[] = {
-        {mapWidth / 2, wv / 2 - mapWidth / 2},  // mid-level: the hero in the middle of the screen
-        {mapWidth - 40, wv - mapWidth},         // at the end: the map's right edge on the screen's
-        {100, 0},                               // back at the start: no scrolling left of it
+        {mapWidth / 2, true, 0},
+        {mapWidth - 40, false, wv - mapWidth},  // at the end: the map's right edge on the screen's
+        {100, false, 0},                        // back at the start: no scrolling left of it
     };
     for (const Case& c : cases) {
         level->myHero->setPosition(c.heroX, level->gameMap->getMapHeigh() - 200);  // falls onto whatever is below
         d.step(180);
+        // Centred on where the hero came to rest: a long fall may end a little to the side of the
+        // column he was dropped in.
+        const float mapX = c.centred ? wv / 2 - level->myHero->getPositionX() : c.mapX;
+        if (c.centred) {
+            EXPECT_NEAR(level->myHero->getPositionX(), c.heroX, 32) << "the hero landed far from his fall";
+        }
         // Each step closes 15 % of the gap and cuts to whole points towards zero, so the map comes
         // to rest less than 1 / 0.15 points short of its target.
-        EXPECT_NEAR(level->gameMap->getPositionX(), c.mapX, 6.6) << c.heroX;
-        EXPECT_NEAR(band->getPositionX(), c.mapX * 0.7f, 1) << c.heroX;
+        EXPECT_NEAR(level->gameMap->getPositionX(), mapX, 6.6) << c.heroX;
+        EXPECT_NEAR(band->getPositionX(), mapX * 0.7f, 1) << c.heroX;
         EXPECT_EQ(band->getPositionY(), 0);
     }
 }

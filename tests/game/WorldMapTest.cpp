@@ -41,28 +41,28 @@ Loaded load(const std::string& file) {
 TEST(WorldMap, ObjectsOfARealLevelReachTheirSpawningCalls) {
     testsupport::GameDriver driver;
     Loaded l = load("maps/c1_level_3.tmx");
-    // 1-3: 3 mice and 2 exploding robots; 52 coins and a health pickup; in the objects group
-    // 10 spikes, 3 boxes, the record point, the exit and the start marker as common traps, one
-    // hidden passage and 2 death zones, 3 gold chests, 2 signs and a death sign.
+    // 1-3: 3 mice and 2 exploding robots; 44 coins and a health pickup; in the objects group
+    // 25 spikes, a box, the record point, the exit and the start marker as common traps, one
+    // hidden passage and 5 death zones, 3 gold chests, a sign and 3 death signs.
     const std::map<std::string, int> expected = {
-        {"addEnemy", 5},         {"addPropers", 53},         {"addCommonPitfall", 16}, {"addBornPos", 1},
-        {"addHiddenPitfall", 3}, {"addGoldChestPitfall", 3}, {"addIndicator", 3},
+        {"addEnemy", 5},         {"addPropers", 45},         {"addCommonPitfall", 29}, {"addBornPos", 1},
+        {"addHiddenPitfall", 6}, {"addGoldChestPitfall", 3}, {"addIndicator", 4},
     };
     EXPECT_EQ(l.counts, expected);
 
     // Calls come group by group: enemies, (no platforms), pickups, then objects in file order.
-    ASSERT_EQ(l.calls.size(), 84u);
+    ASSERT_EQ(l.calls.size(), 93u);
     for (size_t i = 0; i < l.calls.size(); ++i) {
-        const char* group = i < 5 ? "addEnemy" : i < 58 ? "addPropers" : nullptr;
+        const char* group = i < 5 ? "addEnemy" : i < 50 ? "addPropers" : nullptr;
         if (group) EXPECT_EQ(l.calls[i].call, group) << i;
         else EXPECT_TRUE(l.calls[i].call != "addEnemy" && l.calls[i].call != "addPropers") << i;
     }
 
-    // The first mouse: "EP" 44 18 in tiles is the bottom-left corner of that tile; "RT" L faces left;
+    // The first mouse: "EP" 48 16 in tiles is the bottom-left corner of that tile; "RT" L faces left;
     // its strength comes from the chapter's enemy table.
     const GameMap::SpawnCall& mouse = l.calls.front();
     EXPECT_EQ(mouse.id, "Mouse");
-    EXPECT_EQ(mouse.endPoint, engine::Vec2(44 * 32, (24 - 1 - 18) * 32));
+    EXPECT_EQ(mouse.endPoint, engine::Vec2(48 * 32, (26 - 1 - 16) * 32));
     EXPECT_EQ(mouse.direction, 0);
     EXPECT_GT(mouse.hp, 0);
 
@@ -90,8 +90,8 @@ TEST(WorldMap, HiddenLayerOnlyWhereALevelHasSecretPassages) {
 
     Loaded plain = load("maps/c1_level_1.tmx");
     EXPECT_EQ(plain.map->hiddenLayer, nullptr);
-    EXPECT_EQ(plain.map->getMapWidth(), 218 * 32);
-    EXPECT_EQ(plain.map->getMapHeigh(), 24 * 32);
+    EXPECT_EQ(plain.map->getMapWidth(), 194 * 32);
+    EXPECT_EQ(plain.map->getMapHeigh(), 30 * 32);
 }
 
 TEST(WorldMap, MissingMapIsOneLineAndAnEmptyMap) {

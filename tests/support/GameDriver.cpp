@@ -6,6 +6,7 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/memory/LevelArena.h"
 #include "engine/platform/EngineRuntime.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/render/TextureCache.h"
@@ -24,13 +25,18 @@ GameDriver::GameDriver() { boot(Options()); }
 GameDriver::GameDriver(const Options& options) { boot(options); }
 
 void GameDriver::boot(const Options& o) {
+    levelArena_ = o.levelArena;
+    LevelArenaScope arena(levelArena_);
     GuideLayer::setEnabled(o.tutorials);
     // The caller's directory is kept; without one the driver's own temporary one is used.
     if (!o.saveDir.empty()) saveDir_ = o.saveDir.back() == '/' ? o.saveDir : o.saveDir + "/";
     else saveDir_ = ownSave_.path();
 
     setLogToStderr(!o.quietLog);
-    setLogSink([this](const std::string& line) { log_.push_back(line); });
+    setLogSink([this](const std::string& line) {
+        LevelArenaScope outside(false);  // the driver's own record: a restored level leaves it alone
+        log_.push_back(line);
+    });
 
     // The same set-up as a headless run of the program, with a silent audio engine on top.
     EngineRuntime::shutdown();
@@ -66,6 +72,7 @@ void GameDriver::boot(const Options& o) {
 }
 
 GameDriver::~GameDriver() {
+    LevelArenaScope arena(levelArena_);
     GuideLayer::setEnabled(true);
     EngineRuntime::shutdown();  // before the surface: the GL backend needs its context
     surface_.reset();
@@ -74,9 +81,13 @@ GameDriver::~GameDriver() {
     setLogToStderr(true);
 }
 
-void GameDriver::run(Scene* scene) { director()->runWithScene(scene); }
+void GameDriver::run(Scene* scene) {
+    LevelArenaScope arena(levelArena_);
+    director()->runWithScene(scene);
+}
 
 void GameDriver::step(int frames) {
+    LevelArenaScope arena(levelArena_);
     for (int i = 0; i < frames; ++i) director()->step(kFrame);
 }
 
@@ -88,17 +99,33 @@ bool GameDriver::stepUntil(const std::function<bool()>& pred, int maxFrames) {
     return pred();
 }
 
-void GameDriver::touchDown(const Vec2& p, int id) { view()->queueTouch(GLView::TouchPhase::BEGAN, id, p); }
-void GameDriver::touchMove(const Vec2& p, int id) { view()->queueTouch(GLView::TouchPhase::MOVED, id, p); }
-void GameDriver::touchUp(const Vec2& p, int id) { view()->queueTouch(GLView::TouchPhase::ENDED, id, p); }
+// Queued input is the game's until it is dispatched: made in the arena when the game is.
+void GameDriver::touchDown(const Vec2& p, int id) {
+    LevelArenaScope arena(levelArena_);
+    view()->queueTouch(GLView::TouchPhase::BEGAN, id, p);
+}
+void GameDriver::touchMove(const Vec2& p, int id) {
+    LevelArenaScope arena(levelArena_);
+    view()->queueTouch(GLView::TouchPhase::MOVED, id, p);
+}
+void GameDriver::touchUp(const Vec2& p, int id) {
+    LevelArenaScope arena(levelArena_);
+    view()->queueTouch(GLView::TouchPhase::ENDED, id, p);
+}
 void GameDriver::tap(const Vec2& p, int id) {
     touchDown(p, id);
     step();
     touchUp(p, id);
     step();
 }
-void GameDriver::keyDown(KeyCode k) { view()->queueKey(k, true); }
-void GameDriver::keyUp(KeyCode k) { view()->queueKey(k, false); }
+void GameDriver::keyDown(KeyCode k) {
+    LevelArenaScope arena(levelArena_);
+    view()->queueKey(k, true);
+}
+void GameDriver::keyUp(KeyCode k) {
+    LevelArenaScope arena(levelArena_);
+    view()->queueKey(k, false);
+}
 void GameDriver::pressKey(KeyCode k) {
     keyDown(k);
     step();

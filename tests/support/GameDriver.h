@@ -34,6 +34,9 @@ public:
         uint64_t seed = 1;
         std::string saveDir;     // the caller's, kept; empty: a fresh temporary one, removed
         bool tutorials = false;  // show the one-time tutorials (off: play starts at once)
+        // Boot and step with the level arena on, as the program does, so the game's memory can be
+        // snapshotted; the test's own objects stay outside it.
+        bool levelArena = false;
     };
 
     GameDriver();
@@ -80,6 +83,7 @@ public:
 
 private:
     void boot(const Options& options);
+    bool levelArena_ = false;
     TempDir ownSave_;      // the save store when the caller gives none, removed with the driver
     std::string saveDir_;  // the store in use, with a trailing '/'
     std::unique_ptr<engine::GLSurface> surface_;

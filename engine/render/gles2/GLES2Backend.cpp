@@ -5,6 +5,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/base/Log.h"
+#include "engine/memory/LevelArena.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
@@ -17,6 +18,7 @@ namespace engine {
 GLES2Backend::GLES2Backend(GLSurface* surface) : surface_(surface) {}
 
 GLES2Backend::~GLES2Backend() {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     if (GLContext::isAvailable() && generation_ == GLContext::getGeneration()) {
         GLuint b[3] = {vbo_, ibo_, darkVbo_};
         glDeleteBuffers(3, b);
@@ -26,6 +28,7 @@ GLES2Backend::~GLES2Backend() {
 }
 
 void GLES2Backend::ensureObjects() {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     if (generation_ == GLContext::getGeneration() && vbo_ != 0) return;
     GLuint b[3];
     glGenBuffers(3, b);
@@ -45,6 +48,7 @@ void GLES2Backend::ensureObjects() {
 }
 
 void GLES2Backend::beginFrame(const FrameInfo& frame) {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     drawCalls_ = 0;
     if (!GLContext::isAvailable()) return;
     ensureObjects();
@@ -92,6 +96,7 @@ void GLES2Backend::beginFrame(const FrameInfo& frame) {
 }
 
 bool GLES2Backend::prepare(const RenderState& state, bool twoColor) {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     // Program: the command's own state, or the built-in; shapes written into the stencil with an
     // alpha threshold go through the discarding variant (only their alpha counts there, so
     // two-colour shapes take it too).
@@ -137,6 +142,7 @@ bool GLES2Backend::prepare(const RenderState& state, bool twoColor) {
 }
 
 void GLES2Backend::upload(const V2F_C4B_T2F* verts, size_t vertexCount, const uint16_t* indices, size_t indexCount) {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     // Orphan and refill: the driver gives fresh storage instead of stalling on the last frame.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * sizeof(V2F_C4B_T2F)), verts, GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * sizeof(uint16_t)), indices, GL_STREAM_DRAW);
@@ -151,6 +157,7 @@ void GLES2Backend::upload(const V2F_C4B_T2F* verts, size_t vertexCount, const ui
 
 void GLES2Backend::drawBatch(const RenderState& state, const V2F_C4B_T2F* verts, size_t vertexCount,
                              const uint16_t* indices, size_t indexCount) {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     if (!GLContext::isAvailable() || !verts || !indices) return;
     if (!prepare(state, false)) return;
     upload(verts, vertexCount, indices, indexCount);
@@ -160,6 +167,7 @@ void GLES2Backend::drawBatch(const RenderState& state, const V2F_C4B_T2F* verts,
 
 void GLES2Backend::drawTwoColorBatch(const RenderState& state, const V2F_C4B_T2F* verts, const Color4B* darks,
                                      size_t vertexCount, const uint16_t* indices, size_t indexCount) {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     if (!GLContext::isAvailable() || !verts || !indices || !darks) return;
     if (!prepare(state, true)) return;
     upload(verts, vertexCount, indices, indexCount);
@@ -176,6 +184,7 @@ void GLES2Backend::drawTwoColorBatch(const RenderState& state, const V2F_C4B_T2F
 }
 
 void GLES2Backend::setStencilMode(const StencilMode& m) {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     if (!GLContext::isAvailable()) return;
     bool wasAlphaTest = stencil_.enabled && !stencil_.colorWrite && stencil_.alphaThreshold < 1;
     stencil_ = m;
@@ -201,6 +210,7 @@ void GLES2Backend::setStencilMode(const StencilMode& m) {
 }
 
 void GLES2Backend::endFrame() {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     if (GLContext::isAvailable()) {
         glDisable(GL_STENCIL_TEST);
         glStencilMask(0xFF);
@@ -214,6 +224,7 @@ void GLES2Backend::endFrame() {
 }
 
 bool GLES2Backend::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     if (!surface_ || !GLContext::isAvailable()) return false;
     width = surface_->getDrawableWidth();
     height = surface_->getDrawableHeight();

@@ -7,12 +7,14 @@
 #include <GLES2/gl2.h>
 
 #include "engine/base/Log.h"
+#include "engine/memory/LevelArena.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 std::unique_ptr<GLSurface> GLSurface::create(const Options& o) {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     std::unique_ptr<GLSurface> s(new GLSurface());
     s->offscreen_ = o.offscreen;
     s->vsync_ = o.vsync;
@@ -63,6 +65,7 @@ std::unique_ptr<GLSurface> GLSurface::create(const Options& o) {
 }
 
 bool GLSurface::createContext() {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     SDL_GLContext ctx = SDL_GL_CreateContext(window_);
     if (!ctx) {
         logError("surface", "cannot create a GLES 2.0 context: %s", SDL_GetError());
@@ -79,6 +82,7 @@ bool GLSurface::createContext() {
 }
 
 GLSurface::~GLSurface() {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     if (context_) {
         GLContext::contextDestroyed();
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -89,17 +93,25 @@ GLSurface::~GLSurface() {
     // SDL_Quit at exit takes it down.
 }
 
-void GLSurface::makeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+void GLSurface::makeCurrent() {
+    const LevelArenaScope gl(false);
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
 
-void GLSurface::swapBuffers() { SDL_GL_SwapWindow(window_); }
+void GLSurface::swapBuffers() {
+    const LevelArenaScope gl(false);
+    SDL_GL_SwapWindow(window_);
+}
 
 int GLSurface::getDrawableWidth() const {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return w;
 }
 
 int GLSurface::getDrawableHeight() const {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return h;
@@ -108,15 +120,18 @@ int GLSurface::getDrawableHeight() const {
 void GLSurface::getWindowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
 
 void GLSurface::setFullscreen(bool on) {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     if (offscreen_) return;
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 bool GLSurface::isFullscreen() const {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 std::vector<uint8_t> GLSurface::readPixels(int x, int y, int width, int height) const {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     std::vector<uint8_t> out;
     int dh = getDrawableHeight();
     if (width <= 0 || height <= 0 || !context_) return out;
@@ -137,12 +152,14 @@ std::vector<uint8_t> GLSurface::readPixels(int x, int y, int width, int height) 
 }
 
 uint32_t GLSurface::readPixel(int x, int y) const {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     std::vector<uint8_t> p = readPixels(x, y, 1, 1);
     if (p.size() < 4) return 0;
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
 bool GLSurface::recreateContext() {
+    const LevelArenaScope gl(false);  // the driver's own memory is no level's
     if (context_) {
         GLContext::contextDestroyed();
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
