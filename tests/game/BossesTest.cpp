@@ -140,10 +140,11 @@ TEST(Bosses, EachAppearsFightsTakesHitsDiesAndItsLevelCanBeFinished) {
         EXPECT_TRUE(boss->isVisible());
         EXPECT_GT(boss->hp, 0);
 
-        // The approach: the hero comes to stand a little in front of it.
+        // The approach: the hero comes to stand a little in front of it (under the winged monster,
+        // which hovers over a rock island with the gorge on either side).
         boss->refreshCurrentBodyRect();
         const Rect body = boss->getBodyRect("Body_Box");
-        const Vec2 near(body.getMinX() - 120, boss->getPositionY());
+        const Vec2 near(c.ai == Enemy_Ai_Boss_Monster ? body.getMidX() : body.getMinX() - 120, boss->getPositionY());
         placeHero(b.hero, near);
         std::vector<std::string> anims;
         bool fought = false;
