@@ -1,10 +1,12 @@
 #include "devtools/bot/LevelProbe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/tilemap/TMXLayer.h"
 #include "game/actors/Hero.h"
+#include "game/core/KindTable.h"
 #include "game/core/Pitfall.h"
 #include "game/level/GameLayer.h"
 #include "game/world/GameMap.h"
@@ -21,6 +23,10 @@ std::vector<std::string> gChestNames;
 // copy of it) keeps its own count.
 std::unordered_map<const void*, int> gLastHp;
 float gDealt = 0;
+// The hero's hit points after the frame before, and the blows he took so far: how hard a winning
+// line was on him, for the difficulty figures.
+int gHeroHp = -1;
+int gHits = 0;
 
 Goal goalOf(const Pitfall* trap) {
     Goal g;
@@ -56,6 +62,21 @@ LevelState readState(GameLayer* layer) {
         s.dead = 1;
     }
     s.dealt = gDealt;
+    s.hits = gHits;
+    // The bosses a gate waits for (the winged monster too, which the achievement does not count).
+    float nearest = -1;
+    for (const auto& e : layer->enemies)
+        if (e && e->hp > 0 && KindTable::behaviourHas(e->getMyGameObjectAIType(), Kind_HoldsGate)) {
+            ++s.bosses;
+            s.bossHp += e->hp;
+            const engine::Vec2 p = e->getPosition();
+            const float d = std::fabs(p.x - s.x) + std::fabs(p.y - s.y);
+            if (nearest < 0 || d < nearest) {
+                nearest = d;
+                s.bossX = p.x;
+                s.bossY = p.y;
+            }
+        }
     if (s.won) s.stars = layer->getStarCount();
     for (size_t bit = 0; bit < gChestNames.size() && bit < 32; ++bit)
         for (const std::string& opened : layer->goldChestNames)
@@ -75,6 +96,10 @@ void noteBlows(GameLayer* layer) {
         now.emplace(e.get(), hp);
     }
     gLastHp.swap(now);
+    if (Hero* h = layer->myHero) {
+        if (gHeroHp >= 0 && h->hp < gHeroHp) ++gHits;
+        gHeroHp = h->hp;
+    }
 }
 
 LevelLayout readLayout(GameLayer* layer) {
@@ -98,6 +123,8 @@ LevelLayout readLayout(GameLayer* layer) {
     gChestNames.clear();
     gLastHp.clear();
     gDealt = 0;
+    gHeroHp = -1;
+    gHits = 0;
     for (const auto& trap : layer->pitfalls)
         if (trap->getMyPitfallType() == GoldChest) {
             out.chests.push_back(goalOf(trap.get()));

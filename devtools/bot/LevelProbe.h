@@ -21,8 +21,12 @@ struct LevelState {
     uint32_t chestMask = 0;  // which of the layout's chests (bit i = chests[i]) are open
     int32_t coins = 0;
     int32_t stars = 0;
-    int32_t killed = 0;  // enemies killed in this play
-    float dealt = 0;     // hit points the hero's blows took off enemies in this play
+    int32_t killed = 0;          // enemies killed in this play
+    float dealt = 0;             // hit points the hero's blows took off enemies in this play
+    int32_t hits = 0;            // blows the hero took in this play (frames his hit points dropped)
+    int32_t bosses = 0;          // bosses alive in the level
+    int32_t bossHp = 0;          // their hit points together
+    float bossX = 0, bossY = 0;  // the living boss nearest the hero (feet, map points)
     uint8_t onGround = 0;
     uint8_t dead = 0;  // the hero has no hit points left
     uint8_t over = 0;  // the level has ended (won or lost)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -89,38 +90,112 @@ bool drawLevelPicture(const LevelLayout& l, const std::vector<LevelState>& path,
     return c.save(file);
 }
 
+namespace {
+
+// A 3 x 5 pixel font of the letters and digits the chart writes.
+const char* glyph(char ch) {
+    switch (ch) {
+    case '0': return "111101101101111";
+    case '1': return "010110010010111";
+    case '2': return "111001111100111";
+    case '3': return "111001111001111";
+    case '4': return "101101111001001";
+    case '5': return "111100111001111";
+    case '6': return "111100111101111";
+    case '7': return "111001010010010";
+    case '8': return "111101111101111";
+    case '9': return "111101111001111";
+    case 'A': return "010101111101101";
+    case 'C': return "111100100100111";
+    case 'D': return "110101101101110";
+    case 'E': return "111100111100111";
+    case 'F': return "111100110100100";
+    case 'H': return "101101111101101";
+    case 'I': return "111010010010111";
+    case 'K': return "101101110101101";
+    case 'L': return "100100100100111";
+    case 'M': return "101111111101101";
+    case 'O': return "111101101101111";
+    case 'P': return "111101111100100";
+    case 'R': return "110101110101101";
+    case 'S': return "111100111001111";
+    case 'T': return "111010010010010";
+    case 'V': return "101101101101010";
+    case 'X': return "101101010101101";
+    case 'N': return "110101101101101";
+    case 'U': return "101101101101111";
+    case 'W': return "101101111111101";
+    default: return nullptr;
+    }
+}
+
+// Writes `text` with its top left corner at (x, y), `scale` pixels a font pixel; returns its width.
+int write(Canvas& c, int x, int y, const std::string& text, int scale, Rgba colour) {
+    int at = x;
+    for (char ch : text) {
+        if (const char* g = glyph(ch))
+            for (int r = 0; r < 5; ++r)
+                for (int k = 0; k < 3; ++k)
+                    if (g[r * 3 + k] == '1') c.box(at + k * scale, y + r * scale, scale, scale, colour);
+        at += 4 * scale;
+    }
+    return at - x;
+}
+
+int textWidth(const std::string& text, int scale) { return static_cast<int>(text.size()) * 4 * scale; }
+
+}  // namespace
+
 bool drawDifficultyChart(const std::vector<ChartEntry>& entries, const std::string& file) {
     if (entries.empty()) return false;
-    const int bar = 12, gap = 4, chapterGap = 16, height = 240, effortHeight = 60, margin = 10;
+    struct Row {
+        const char* name;
+        long (*value)(const ChartEntry&);
+    };
+    const Row rows[] = {
+        {"FRAMES TO WIN", [](const ChartEntry& e) { return static_cast<long>(e.frames); }},
+        {"HITS TAKEN", [](const ChartEntry& e) { return static_cast<long>(e.hits); }},
+        {"KILLS", [](const ChartEntry& e) { return static_cast<long>(e.kills); }},
+        {"MOVES TRIED", [](const ChartEntry& e) { return e.moves; }},
+        {"MOVES THAT DIED", [](const ChartEntry& e) { return e.died; }},
+    };
+    const int bar = 16, gap = 6, chapterGap = 24, margin = 14, barHeight = 90, title = 22, numbers = 18;
+    const int rowHeight = title + barHeight + numbers + 10;
     int width = margin * 2;
     for (size_t i = 0; i < entries.size(); ++i) {
         width += bar + gap;
         if (i > 0 && entries[i].chapter != entries[i - 1].chapter) width += chapterGap;
     }
-    int maxFrames = 1;
-    long maxMoves = 1;
-    for (const ChartEntry& e : entries) {
-        maxFrames = std::max(maxFrames, e.frames);
-        maxMoves = std::max(maxMoves, e.moves);
-    }
-    const int total = margin + height + 8 + effortHeight + margin;
-    Canvas c(width, total, {250, 250, 250, 255});
+    width = std::max(width, margin * 2 + 300);
+    const int height = margin * 2 + rowHeight * static_cast<int>(std::size(rows));
+    Canvas c(width, height, {250, 250, 250, 255});
+    const Rgba ink{40, 40, 40, 255}, grey{120, 120, 120, 255}, unproved{220, 40, 40, 255};
     const Rgba chapterColour[4] = {{0, 0, 0, 255}, {70, 150, 70, 255}, {60, 110, 200, 255}, {200, 120, 40, 255}};
-    const int base = margin + height;
-    c.box(margin, base, width - 2 * margin, 1, {120, 120, 120, 255});
-    int x = margin;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const ChartEntry& e = entries[i];
-        if (i > 0 && e.chapter != entries[i - 1].chapter) x += chapterGap;
-        if (e.frames > 0) {
-            const int hb = std::max(2, e.frames * height / maxFrames);
-            c.box(x, base - hb, bar, hb, chapterColour[std::clamp(e.chapter, 1, 3)]);
-        } else {
-            c.box(x, base - height, bar, height, {220, 40, 40, 255});  // not proved
+    int top = margin;
+    for (size_t r = 0; r < std::size(rows); ++r) {
+        const Row& row = rows[r];
+        long most = 1;
+        for (const ChartEntry& e : entries) most = std::max(most, row.value(e));
+        const int w = write(c, margin, top + 4, row.name, 2, ink);
+        write(c, margin + w + 12, top + 4, "MAX " + std::to_string(most), 2, grey);
+        const int base = top + title + barHeight;
+        c.box(margin, base, width - 2 * margin, 1, grey);
+        int x = margin;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const ChartEntry& e = entries[i];
+            if (i > 0 && e.chapter != entries[i - 1].chapter) x += chapterGap;
+            const long v = row.value(e);
+            if (e.frames <= 0 && r == 0) {
+                c.box(x, base - barHeight, bar, barHeight, unproved);
+            } else if (v > 0) {
+                const int hb = std::max(2, static_cast<int>(v * barHeight / most));
+                c.box(x, base - hb, bar, hb, chapterColour[std::clamp(e.chapter, 1, 3)]);
+            }
+            const std::string number = std::to_string(e.level);
+            write(c, x + (bar - textWidth(number, 2) + 2) / 2, base + 4, number, 2, ink);
+            x += bar + gap;
         }
-        const int he = std::max(1, static_cast<int>(e.moves * effortHeight / maxMoves));
-        c.box(x, base + 8, bar, he, {150, 150, 150, 255});
-        x += bar + gap;
+        top += rowHeight;
     }
     return c.save(file);
 }
@@ -133,14 +208,18 @@ std::vector<ChartEntry> mergeChartData(const std::string& file, const std::vecto
         ChartEntry e;
         char dash = 0;
         std::istringstream row(line);
-        if (row >> e.chapter >> dash >> e.level >> e.frames >> e.moves && dash == '-') all[{e.chapter, e.level}] = e;
+        if (row >> e.chapter >> dash >> e.level >> e.frames >> e.moves && dash == '-') {
+            row >> e.hits >> e.kills >> e.died;  // not in lines written before they were counted
+            all[{e.chapter, e.level}] = e;
+        }
     }
     for (const ChartEntry& e : fresh) all[{e.chapter, e.level}] = e;
     std::vector<ChartEntry> out;
     std::ofstream save(file, std::ios::trunc);
     for (const auto& [key, e] : all) {
         out.push_back(e);
-        save << e.chapter << "-" << e.level << " " << e.frames << " " << e.moves << "\n";
+        save << e.chapter << "-" << e.level << " " << e.frames << " " << e.moves << " " << e.hits << " " << e.kills
+             << " " << e.died << "\n";
     }
     return out;
 }

@@ -211,7 +211,7 @@ std::string dumpScript(const Node& n, const std::string& path) {
 
 class Scorer {
 public:
-    explicit Scorer(const LevelLayout& l) : layout_(l) {
+    Scorer(const LevelLayout& l, const LevelState& start) : layout_(l), bossHp0_(start.bossHp) {
         for (const Goal& g : l.chests) chestFields_.push_back(std::make_unique<NavigationField>(l, g.x, g.y));
         if (l.hasExit) exitField_ = std::make_unique<NavigationField>(l, l.exit.x, l.exit.y);
         chooseOrder();
@@ -230,16 +230,30 @@ public:
         // Below a chest's worth, so that opening one always counts as going forward.
         return std::min(f->distance(s.x, s.y), 999);
     }
-    // Chests opened outweigh any distance; within that, nearer the next goal is better.
-    double progress(const LevelState& s) const { return 1000.0 * std::popcount(s.chestMask) - distanceToNext(s); }
-    std::string goalName(uint32_t mask) const {
+    // Chests opened outweigh any distance; within that, nearer the next goal is better. In a level
+    // with a boss the exit lies behind its gate: damage done to the boss counts as progress of its
+    // own, and once the chests are open the way to the exit is the way to the boss (however near
+    // the hero stands to the exit, a living boss leaves him further from it than a dead one).
+    double progress(const LevelState& s) const {
+        double p = 1000.0 * std::popcount(s.chestMask);
+        if (bossHp0_ <= 0) return p - distanceToNext(s);
+        const double share = s.bosses > 0 ? 1.0 - static_cast<double>(s.bossHp) / bossHp0_ : 1.0;
+        p += kBossWorth * std::clamp(share, 0.0, 1.0);
+        if (nextGoal(s.chestMask) >= 0) return p - distanceToNext(s);
+        if (s.bosses == 0) return p - distanceToNext(s) / 4.0;  // at most 250 below a chest's worth
+        const double tiles = std::hypot(s.x - s.bossX, s.y - s.bossY) / layout_.tileWidth;
+        return p - 400 - std::min(tiles, 300.0);
+    }
+    std::string goalName(uint32_t mask, int bossesAlive = 0) const {
         const int g = nextGoal(mask);
-        if (g < 0) return "the exit";
+        if (g < 0) return bossesAlive > 0 ? "the boss (the exit lies behind its gate)" : "the exit";
         return "chest " + std::to_string(g + 1) + " \"" + layout_.chests[g].name + "\"";
     }
 
 private:
+    static constexpr double kBossWorth = 350;  // the boss's whole hit points, in progress
     const LevelLayout& layout_;
+    const int bossHp0_;  // the bosses' hit points at the start (0: no boss)
     std::vector<std::unique_ptr<NavigationField>> chestFields_;
     std::unique_ptr<NavigationField> exitField_;
     std::vector<int> order_;
@@ -287,10 +301,12 @@ uint64_t visitKey(const LevelState& s, const LevelLayout& l) {
     return (static_cast<uint64_t>(c & 0xfffff) << 32) ^ (static_cast<uint64_t>(r & 0xfffff) << 8) ^ s.chestMask;
 }
 
-// Where dying is likely: the place, the chests open and the enemies killed (a spot is deadly while
-// its enemy lives).
+// Where dying is likely: the place, the chests open, the enemies killed (a spot is deadly while
+// its enemy lives) and how far the boss fight has gone (a spot beside the boss is deadly at one
+// moment of a long fight, not for the whole of it).
 uint64_t dangerKey(const LevelState& s, const LevelLayout& l) {
-    return visitKey(s, l) ^ (static_cast<uint64_t>(s.killed) * 0x9E3779B97F4A7C15ull);
+    return visitKey(s, l) ^ (static_cast<uint64_t>(s.killed) * 0x9E3779B97F4A7C15ull) ^
+           (static_cast<uint64_t>(s.bossHp / 4) * 0xC2B2AE3D27D4EB4Full);
 }
 
 // Forks the level processes from this one (which runs no game): the first boots the level and,
@@ -385,7 +401,7 @@ SolveResult solveLevel(const SolveOptions& o) {
     root.s = first.state;
     if (layout.chests.size() > 30) layout.chests.resize(30);
 
-    Scorer scorer(layout);
+    Scorer scorer(layout, root.s);
     if (o.verbose) {
         for (size_t i = 0; i < layout.chests.size(); ++i)
             std::fprintf(stderr, "  chest %zu \"%s\" at (%.0f, %.0f)\n", i + 1, layout.chests[i].name.c_str(),
@@ -505,6 +521,7 @@ SolveResult solveLevel(const SolveOptions& o) {
             if (c.s.dead || c.s.over) {
                 ++deathsFrom[c.from];
                 if (c.s.dead) {
+                    ++result.deadMoves;
                     const uint64_t tile = visitKey(c.s, layout) & ~uint64_t(0xff);
                     if (deathTiles.insert(tile).second && result.deaths.size() < 500)
                         result.deaths.push_back({c.s.x, c.s.y});
@@ -608,7 +625,7 @@ SolveResult solveLevel(const SolveOptions& o) {
                       static_cast<int>(b.x / layout.tileWidth),
                       layout.rows - 1 - static_cast<int>(b.y / layout.tileHeight), b.frame, std::popcount(b.chestMask),
                       layout.chests.size());
-        result.failure += ": could not reach " + scorer.goalName(b.chestMask) + where;
+        result.failure += ": could not reach " + scorer.goalName(b.chestMask, b.bosses) + where;
     }
     for (Node& b : beam) quit(b);
     for (Node& k : checkpoints) quit(k);

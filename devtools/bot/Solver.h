@@ -37,6 +37,7 @@ struct SolveResult {
     std::string bestScript;  // the commands to `best`
     std::string failure;     // which goal was not reached, from where
     long branches = 0;       // moves tried
+    long deadMoves = 0;      // of them, moves that ended in the hero's death
     long framesSimulated = 0;
     double seconds = 0;
     int restarts = 0;

@@ -127,6 +127,7 @@ bot::SolveResult solveInSteps(bot::SolveOptions o, const Settings& set) {
     bot::SolveResult wide = bot::solveLevel(o);
     // The effort is the two searches' together.
     wide.branches += narrow.branches;
+    wide.deadMoves += narrow.deadMoves;
     wide.framesSimulated += narrow.framesSimulated;
     wide.seconds += narrow.seconds;
     wide.restarts += narrow.restarts;
@@ -166,11 +167,17 @@ bool runOne(const Job& job, const Settings& set) {
     // replay holds only what replaying it gives, so a search that finds it again leaves it alone.
     if (!set.pictureDir.empty()) {
         fs::create_directories(set.pictureDir);
-        char line[240];
-        std::snprintf(line, sizeof line, "%s %s: %ld moves tried, %ld frames simulated, %.1f s, %d restarts\n",
-                      name.c_str(), r.solved ? "proved" : "unsolved", r.branches, r.framesSimulated, r.seconds,
-                      r.restarts);
-        std::ofstream(set.pictureDir + "/effort.txt", std::ios::app) << line;
+        char line[320];
+        int n = std::snprintf(line, sizeof line,
+                              "%s %s: %ld moves tried, %ld died, %ld frames simulated, %.1f s, %d restarts",
+                              name.c_str(), r.solved ? "proved" : "unsolved", r.branches, r.deadMoves,
+                              r.framesSimulated, r.seconds, r.restarts);
+        // What the winning line asked of a player: how long, how many blows he took, how many
+        // enemies he had to put down.
+        if (r.solved && n > 0 && n < static_cast<int>(sizeof line))
+            std::snprintf(line + n, sizeof line - static_cast<size_t>(n), "; won in %d frames, %d hits taken, %d kills",
+                          r.final.frame, r.final.hits, r.final.killed);
+        std::ofstream(set.pictureDir + "/effort.txt", std::ios::app) << line << "\n";
     }
     const std::string viewLine = LevelScript::formatView(job.shape->viewWidth, job.shape->viewHeight) + "\n";
     if (r.solved) {
@@ -184,9 +191,10 @@ bool runOne(const Job& job, const Settings& set) {
             out.close();
             proved = static_cast<bool>(out);
             std::printf(
-                "%s: proved  %s  (%ld moves, %ld frames simulated, %.1f s, %d restarts, %.0f frames/s)  -> %s\n",
-                name.c_str(), check.resultLine.c_str(), r.branches, r.framesSimulated, r.seconds, r.restarts, fps,
-                path.c_str());
+                "%s: proved  %s  (%d hits taken, %d kills; %ld moves, %ld died, %ld frames simulated, %.1f s, "
+                "%d restarts, %.0f frames/s)  -> %s\n",
+                name.c_str(), check.resultLine.c_str(), r.final.hits, r.final.killed, r.branches, r.deadMoves,
+                r.framesSimulated, r.seconds, r.restarts, fps, path.c_str());
         } else {
             std::printf("%s: the bot's win did not replay in the program: %s\n", name.c_str(),
                         check.ran ? check.resultLine.c_str() : check.error.c_str());
@@ -228,7 +236,8 @@ bool runOne(const Job& job, const Settings& set) {
         // The difficulty chart is today's 16:9 shape's.
         if (job.shape == &kShapes[0])
             std::ofstream(set.pictureDir + "/levels.txt", std::ios::app)
-                << name << " " << (proved ? r.final.frame : 0) << " " << r.branches << "\n";
+                << name << " " << (proved ? r.final.frame : 0) << " " << r.branches << " "
+                << (proved ? r.final.hits : 0) << " " << (proved ? r.final.killed : 0) << " " << r.deadMoves << "\n";
     }
     std::fflush(stdout);
     fs::remove_all(scratch, ec);

@@ -373,6 +373,17 @@ private:
         single("Born", "start", true);
         single("Pass", "exit", true);
         single("Record_Point", "record point", false);
+        // A boss gate opens when the last enemy that holds gates dies; without one it never does.
+        bool boss = false;
+        for (const Object& o : objects_)
+            if (o.group == "enemyGroup")
+                for (const BehaviourKind& k : KindTable::behaviours())
+                    if (o.text("AI") == k.name && k.has(Kind_HoldsGate)) boss = true;
+        if (!boss)
+            for (const Object* gate : byKind["Boss_Gate"])
+                objectProblem(*gate, true,
+                              "a boss gate, but no boss in the level (\"enemyGroup\" has no enemy whose \"AI\" "
+                              "holds gates), so it would never open");
         const auto& chests = byKind["GoldChest"];
         if (chests.size() != 3)
             fileProblem(true, std::to_string(chests.size()) + " gold chests (\"GoldChest\"); a level has three");
@@ -403,7 +414,7 @@ private:
             if (o.group != "objectsGroup") continue;
             if (o.kind == "Born" && !born) born = &o;
             if (o.kind == "Pass" && !pass) pass = &o;
-            if (o.kind == "TwoKey") markCells(o, opened_);  // a door that opens
+            if (o.kind == "TwoKey" || o.kind == "Boss_Gate") markCells(o, opened_);  // doors that open
             if (o.kind == "Death") markCells(o, death_);
         }
         if (!born) return;

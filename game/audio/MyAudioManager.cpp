@@ -44,6 +44,8 @@ const std::vector<std::string>& MyAudioManager::gameSounds() {
             "zhujiao_jump.wav",
             "zhujiao_land.wav",
             "baozha_1.mp3",
+            // a boss gate lifting
+            "gate_open.wav",
         };
         // rewards and results
         const char* rewards[] = {"gold.wav",   "gold_2.wav",  "gold_3.wav", "gold_4.wav", "gold_5.wav",

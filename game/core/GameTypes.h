@@ -92,6 +92,7 @@ enum PitfallType : int {
     Hidden_Enemy = 58,
     Indicator_Death = 59,
     Record_Point = 60,
+    Boss_Gate = 61,
     GoldChest = 1000,
 };
 

@@ -47,6 +47,8 @@ enum KindTrait : unsigned {
     Kind_HasSwitch = 1u << 15,  // spawned with its switch sprite
     // Projectiles.
     Kind_SwingHits = 1u << 16,  // the hero's swing knocks it out of the air
+    // Behaviours.
+    Kind_HoldsGate = 1u << 17,  // the level's boss gates stay shut while it lives
 };
 
 // Which crossfades a skeleton gets when it is built.
@@ -110,7 +112,8 @@ enum KindMixes : int {
 
 // Behaviours of armature actors: X(value, "name", "sketch word", Class, traits). The class has
 // `static Class* create(BaseArmatureType)`. The sketch word names the behaviour in a level sketch
-// (tools/levels; null: none). The winged monster is a boss that does not count as one.
+// (tools/levels; null: none). The winged monster is a boss that does not count as one for the
+// achievement, but a gate waits for it all the same.
 #define IRONLEAP_BEHAVIOUR_KINDS(X)                                                                                 \
     X(Hero_Ai, "Hero_Ai", nullptr, Hero, Kind_None)                                                                 \
     X(Enemy_Ai_Idle, "Enemy_Ai_Idle", "idle", EnemyIdle, Kind_StandsStill)                                          \
@@ -126,12 +129,14 @@ enum KindMixes : int {
     X(Enemy_Ai_Fly_And_Follow_Far_Attack, "Enemy_Ai_Fly_And_Follow_Far_Attack", "fly_follow_far",                   \
       EnemyFlyAndFollowFarAttack, Kind_None)                                                                        \
     X(Enemy_Ai_Rush, "Enemy_Ai_Rush", "rush", EnemyRush, Kind_TileCollision | Kind_SwingProof)                      \
-    X(Enemy_Ai_Boss1, "Enemy_Ai_Boss1", "boss1", EnemyBoss1, Kind_Patrols | Kind_Boss)                              \
-    X(Enemy_Ai_Boss_Spider, "Enemy_Ai_Boss_Spider", "boss_spider", EnemyBossSpider, Kind_Patrols | Kind_Boss)       \
+    X(Enemy_Ai_Boss1, "Enemy_Ai_Boss1", "boss1", EnemyBoss1, Kind_Patrols | Kind_Boss | Kind_HoldsGate)              \
+    X(Enemy_Ai_Boss_Spider, "Enemy_Ai_Boss_Spider", "boss_spider", EnemyBossSpider,                                  \
+      Kind_Patrols | Kind_Boss | Kind_HoldsGate)                                                                    \
     X(Enemy_Ai_Follow, "Enemy_Ai_Follow", "follow", EnemyFollow, Kind_Patrols)                                      \
-    X(Enemy_Ai_Boss_Orc, "Enemy_Ai_Boss_Orc", "boss_orc", EnemyBossOrc, Kind_Patrols | Kind_Boss)                   \
-    X(Enemy_Ai_Boss_Monster, "Enemy_Ai_Boss_Monster", "boss_monster", EnemyBossMonster, Kind_None)                  \
-    X(Enemy_Ai_Boss_Computer, "Enemy_Ai_Boss_Computer", "boss_computer", EnemyBossComputer, Kind_Boss)
+    X(Enemy_Ai_Boss_Orc, "Enemy_Ai_Boss_Orc", "boss_orc", EnemyBossOrc, Kind_Patrols | Kind_Boss | Kind_HoldsGate)   \
+    X(Enemy_Ai_Boss_Monster, "Enemy_Ai_Boss_Monster", "boss_monster", EnemyBossMonster, Kind_HoldsGate)              \
+    X(Enemy_Ai_Boss_Computer, "Enemy_Ai_Boss_Computer", "boss_computer", EnemyBossComputer,                         \
+      Kind_Boss | Kind_HoldsGate)
 
 // Platform looks: X(value, "name"). All three draw the same frames.
 #define IRONLEAP_PLATFORM_LOOKS(X)          \
@@ -184,6 +189,7 @@ enum KindMixes : int {
     X(Indicator_Death, "Indicator_Death", CommonPitfall, Kind_None, "animations/Indicator/Indicator_Dead1",         \
       "animations/Indicator/Indicator_dead2")                                                                      \
     X(Record_Point, "Record_Point", CommonPitfall, Kind_None, nullptr, nullptr)                                    \
+    X(Boss_Gate, "Boss_Gate", BossGate, Kind_AlwaysActive, nullptr, nullptr)                                      \
     X(GoldChest, "GoldChest", CommonPitfall, Kind_SwingOpens, nullptr, nullptr)
 
 // Pickups: X(value, "name"). One class, Propers, builds them all.

@@ -22,6 +22,7 @@
 #include "game/actors/bosses/EnemyBossSpider.h"
 #include "game/actors/projectiles/ProjectileLine.h"
 #include "game/actors/projectiles/ProjectileLineSpine.h"
+#include "game/hazards/BossGate.h"
 #include "game/hazards/CommonPitfall.h"
 #include "game/hazards/FireControlPitfall.h"
 #include "game/hazards/FirePitfall.h"

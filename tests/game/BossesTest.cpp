@@ -140,10 +140,11 @@ TEST(Bosses, EachAppearsFightsTakesHitsDiesAndItsLevelCanBeFinished) {
         EXPECT_TRUE(boss->isVisible());
         EXPECT_GT(boss->hp, 0);
 
-        // The approach: the hero comes to stand a little in front of it.
+        // The approach: the hero comes to stand a little in front of it (under the winged monster,
+        // which hovers over a rock island with the gorge on either side).
         boss->refreshCurrentBodyRect();
         const Rect body = boss->getBodyRect("Body_Box");
-        const Vec2 near(body.getMinX() - 120, boss->getPositionY());
+        const Vec2 near(c.ai == Enemy_Ai_Boss_Monster ? body.getMidX() : body.getMinX() - 120, boss->getPositionY());
         placeHero(b.hero, near);
         std::vector<std::string> anims;
         bool fought = false;
@@ -403,6 +404,34 @@ TEST(Bosses, TheLaserBeamHurtsOnlyWhereItIsAndGoesWithTheGuardian) {
     ASSERT_TRUE(beam);
     EXPECT_EQ(beam->getParent(), nullptr);
     EXPECT_FALSE(alive(b.g, boss));
+}
+
+// With the hero in reach, on either side, the guardian stands where it stopped, striking or
+// waiting; once he is out of reach it walks after him again at its own speed.
+TEST(Bosses, TheLaserGuardianStandsStillWhileTheHeroIsInReach) {
+    BossLevel b(3, 8, Enemy_Ai_Boss1);
+    ASSERT_TRUE(b.ready());
+    auto* boss = static_cast<EnemyBoss1*>(b.boss.get());
+    ASSERT_GT(boss->baseSpeed.x, 0);
+    const Vec2 foot = boss->getPosition();
+    const float reach = std::max(10.0f, boss->attackRange * 0.5f);
+    for (const float side : {-1.0f, 1.0f}) {
+        const Vec2 spot = foot + Vec2(side * (reach + b.hero->getBodyRect("Body_Box").size.width / 2), 0);
+        b.frame([&] { placeHero(b.hero, spot); });
+        const float x = boss->getPositionX();
+        for (int i = 0; i < 180; ++i) {
+            b.frame([&] { placeHero(b.hero, spot); });
+            ASSERT_NEAR(boss->getPositionX(), x, 0.01f) << "side " << side << ", frame " << i;
+        }
+        boss->setPosition(foot);
+    }
+    // Far off, it follows at its own speed again.
+    const Vec2 far = foot + Vec2(-boss->attackRange - 400, 0);
+    b.d.stepUntil([&] { return boss->getActionState() != State_Attack && !boss->laser; }, 600);
+    b.frame([&] { placeHero(b.hero, far); });
+    const float x = boss->getPositionX();
+    for (int i = 0; i < 10; ++i) b.frame([&] { placeHero(b.hero, far); });
+    EXPECT_LT(boss->getPositionX(), x - 5);
 }
 
 TEST(BossesBadInput, AMapWithoutTheComputersHallOrABossWithoutItsBoxesIsNamedOnceAndTheLevelPlaysOn) {

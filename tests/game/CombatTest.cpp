@@ -540,7 +540,7 @@ TEST(Trace, AHeadlessRunWritesTheHeaderAndOneLinePerLevelFrameWithItsShots) {
         for (size_t tab; (tab = lines[i].find('\t', s)) != std::string::npos; s = tab + 1)
             cols.push_back(lines[i].substr(s, tab - s));
         cols.push_back(lines[i].substr(s));
-        ASSERT_EQ(cols.size(), 10u) << lines[i];
+        ASSERT_EQ(cols.size(), 11u) << lines[i];
         EXPECT_EQ(std::stol(cols[0]), static_cast<long>(i - 1));
         shotFrames += std::stoi(cols[6]) > 0;
     }

@@ -4,7 +4,7 @@
 // naming its view in its header, which the program plays it in. The replays are the level bot's
 // proofs that each level can be won on each shape; a change to the hero, a kind or a level sketch
 // that makes a level impossible (or only different) shows up here, with the command that finds a
-// new proof.
+// new proof. Where a boss gate bars the exit, the replay must kill the boss before the level is won.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,6 +73,42 @@ std::string whatWentWrong(const std::string& trace, const bot::ReplayOutcome& go
     return got.won ? "" : " (the level did not end)";
 }
 
+// From the play's trace, in a level with a boss: the level frame its last boss died, or -1 while
+// one still lived at the end; -2 for a level without a boss (or a trace without the column).
+long bossDeadAt(const std::string& trace) {
+    const std::vector<std::string> lines = testsupport::readLines(trace);
+    if (lines.size() < 2) return -2;
+    auto cells = [](const std::string& line) {
+        std::vector<std::string> out;
+        for (size_t at = 0; at <= line.size();) {
+            const size_t tab = std::min(line.find('\t', at), line.size());
+            out.push_back(line.substr(at, tab - at));
+            at = tab + 1;
+        }
+        return out;
+    };
+    const std::vector<std::string> header = cells(lines[0]);
+    const size_t bossesAt = static_cast<size_t>(std::find(header.begin(), header.end(), "bosses") - header.begin());
+    if (bossesAt >= header.size() || std::atoi(cells(lines[1])[bossesAt].c_str()) <= 0) return -2;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> row = cells(lines[i]);
+        if (bossesAt < row.size() && std::atoi(row[bossesAt].c_str()) == 0) return std::atol(row[0].c_str());
+    }
+    return -1;
+}
+
+// Whether the level's sketch bars its exit with a boss gate ("+ gate").
+bool hasBossGate(const std::string& level) {
+    const size_t dash = level.find('-');
+    const std::string sketch = std::string(IRONLEAP_CONTENT_DIR) + "/levels/c" + level.substr(0, dash) + "_level_" +
+                               level.substr(dash + 1) + ".lvl";
+    for (const std::string& line : testsupport::readLines(sketch)) {
+        const size_t at = line.find_first_not_of(" \t");
+        if (at != std::string::npos && line.compare(at, 6, "+ gate") == 0) return true;
+    }
+    return false;
+}
+
 class StoredReplay : public testing::TestWithParam<std::string> {};
 
 TEST_P(StoredReplay, WinsItsLevelWithAllThreeChestsOnItsShape) {
@@ -105,6 +141,15 @@ TEST_P(StoredReplay, WinsItsLevelWithAllThreeChestsOnItsShape) {
         << level << ": the replay no longer wins with three chests and " << want.stars
         << " stars: " << (got.resultLine.empty() ? "no result line" : got.resultLine) << whatWentWrong(trace, got)
         << "; make it again with " << again;
+    // A level whose exit lies behind a boss gate is won past a dead boss: the trace shows the
+    // bosses' count dropping to 0 before the level's last frame.
+    if (hasBossGate(level)) {
+        const long bossDead = bossDeadAt(trace);
+        EXPECT_GE(bossDead, 0) << level
+                               << ": won with the boss still alive (or no boss in the trace); make it again with "
+                               << again;
+        EXPECT_LT(bossDead, got.frames) << level << ": the boss died after the level was won";
+    }
 }
 
 std::string caseName(const testing::TestParamInfo<std::string>& info) {

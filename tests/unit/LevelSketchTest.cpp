@@ -2,6 +2,7 @@
 // limits the levels are designed around.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "LevelCheck.h"
@@ -32,6 +33,8 @@ TEST(LevelSketch, BrokenSketchesNameTheLineAndTheFault) {
         {"+ born 2\n", 4, "belong to a segment"},
         {"flat 10\nblock\n|##..|\n", 5, "without \"end\""},
         {"flat 10\nblock\n|#?.|\nend\n", 6, "unknown cell '?'"},
+        {"flat 10\n+ ledge 4 0 1\n+ gate 4\n", 6, "in a free cell"},
+        {"flat 10\n+ gate 4 height 30\n", 5, "into the frame"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -79,3 +82,22 @@ TEST(LevelSketch, CourseIsFramedAndObjectsSitOnTheGround) {
 }
 
 }  // namespace
+
+TEST(LevelSketch, AGateRisesToTheRoofAndNeedsABossToOpenIt) {
+    // Under a cave roof the gate fills the column from the ground to the roof; the baker knows
+    // that only a boss's death opens it.
+    levels::Level l = LevelSketch::build(kHead + "start 10\n+ born 2\nceiling 6\nflat 30\n+ gate 12\n");
+    const auto gate = std::find_if(l.objects.begin(), l.objects.end(), [](auto& o) { return o.id == "Boss_Gate"; });
+    ASSERT_NE(gate, l.objects.end());
+    EXPECT_EQ(gate->h, 6);
+    for (int r = gate->row; r < gate->row + gate->h; ++r) EXPECT_EQ(l.at(gate->col, r), levels::kGate);
+    EXPECT_TRUE(levels::isSolid(l.at(gate->col, gate->row - 1)));  // the roof
+    auto says = [](const levels::Level& level) {
+        std::string all;
+        for (auto& p : levels::LevelCheck::run(level)) all += p.what + "\n";
+        return all;
+    };
+    EXPECT_NE(says(l).find("the level has no boss"), std::string::npos) << says(l);
+    l = LevelSketch::build(kHead + "start 10\n+ born 2\nflat 30\n+ enemy Orc_Boss boss_orc 2 to 8\n+ gate 12\n");
+    EXPECT_EQ(says(l).find("no boss"), std::string::npos) << says(l);
+}

@@ -40,13 +40,13 @@ TEST_F(MyAudioManagerTest, PreloadListsInOrder) {
     EXPECT_EQ(a, MyAudioManager::getInstance());
     a->loadUiSounds();
     a->loadGameSounds2();
-    // The game's list with the landing thud and the coin run's five higher chimes.
-    ASSERT_EQ(calls().size(), 5u + 43u + 6u);
+    // The game's list with the landing thud, the boss gate and the coin run's five higher chimes.
+    ASSERT_EQ(calls().size(), 5u + 44u + 6u);
     EXPECT_EQ(calls().front(), "preloadEffect audio/click_01.wav");
     EXPECT_EQ(calls()[4], "preloadEffect audio/click_05.wav");
     EXPECT_EQ(calls()[5], "preloadEffect audio/zhujue1_hurt.wav");
     EXPECT_EQ(calls().back(), "preloadEffect audio/failure.mp3");
-    for (const char* extra : {"zhujiao_land.wav", "gold_2.wav", "gold_6.wav"})
+    for (const char* extra : {"zhujiao_land.wav", "gate_open.wav", "gold_2.wav", "gold_6.wav"})
         EXPECT_NE(std::find(calls().begin(), calls().end(), std::string("preloadEffect audio/") + extra), calls().end())
             << extra;
 }

@@ -289,6 +289,43 @@ void drawTile(cairo_t* cr, int id, int chapter) {
         },
         dark(s.wood, 0.4), 1.5);
     break;
+  case 56: {  // a boss gate: heavy bars in the chapter's wood or steel, a warning band across
+    flat(
+        cr, [](cairo_t* k) { cairo_rectangle(k, 0, 0, T, T); }, dark(s.wall, 0.5), 0);
+    const Rgb bar = chapter == 1 ? s.wood : s.metal;
+    for (double x : {7.0, 16.0, 25.0})
+      toon(
+          cr, [=](cairo_t* k) { pathRoundRect(k, x - 3.5, -4, 7, 40, 2); }, bar, 2, 0.5);
+    // The band: danger stripes between two rivetted straps, so it reads as "not yet" at a glance.
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 11, T, 10);
+    cairo_clip(cr);
+    flat(
+        cr, [](cairo_t* k) { cairo_rectangle(k, 0, 11, T, 10); }, palette("danger.hot"), 0);
+    setColor(cr, palette("danger.deep"));
+    for (double x = -10; x < T; x += 8) {
+      cairo_move_to(cr, x, 21);
+      cairo_line_to(cr, x + 4, 21);
+      cairo_line_to(cr, x + 14, 11);
+      cairo_line_to(cr, x + 10, 11);
+      cairo_close_path(cr);
+    }
+    cairo_fill(cr);
+    cairo_restore(cr);
+    stroke(
+        cr,
+        [](cairo_t* k) {
+      cairo_move_to(k, 0, 11);
+      cairo_line_to(k, T, 11);
+      cairo_move_to(k, 0, 21);
+      cairo_line_to(k, T, 21);
+        },
+        kOutline, 2);
+    setColor(cr, s.accent);
+    for (double x : {7.0, 25.0}) pathEllipse(cr, x, 16, 1.6, 1.6);
+    cairo_fill(cr);
+    break;
+  }
   case 32:  // grass tuft
     for (int i = 0; i < 5; ++i) {
       double x = 6 + i * 5;

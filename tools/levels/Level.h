@@ -21,10 +21,11 @@ constexpr char kBars = 'G';
 constexpr char kPlank = '-';
 constexpr char kHidden = 'H';
 constexpr char kWater = '~';
+constexpr char kGate = 'D';  // a boss gate's bars: solid until the boss dies (only "+ gate" lays them)
 
 inline bool isSolid(char c) {
   return c == kGround || c == kBrick || c == kWood || c == kMetal || c == kLedge || c == kCracked || c == kBars ||
-         c == kPlank;
+         c == kPlank || c == kGate;
 }
 
 struct MapObject {

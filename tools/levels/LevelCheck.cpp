@@ -2,10 +2,23 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+
+#include "game/core/KindList.h"
 
 namespace levels {
 
 namespace {
+
+// Behaviours whose death opens a level's boss gates, from the game's table of kinds.
+#define GATE_AI(value, name, word, Class, traits) \
+  if (Kind_HoldsGate & (traits)) s.insert(name);
+const std::set<std::string> kGateAi = [] {
+  std::set<std::string> s;
+  IRONLEAP_BEHAVIOUR_KINDS(GATE_AI)
+  return s;
+}();
+#undef GATE_AI
 
 // A marker the hero must stand at: its cells free, solid ground right under its bottom row.
 bool standsOnGround(const Level& l, const MapObject& o) {
@@ -69,6 +82,12 @@ std::vector<CheckProblem> LevelCheck::run(const Level& l) {
   if (pass != 1) problem(0, "a level needs exactly one \"Pass\", found " + std::to_string(pass));
   if (record != 1) problem(0, "a level needs exactly one \"Record_Point\", found " + std::to_string(record));
   if (chests != 3) problem(0, "a level needs three gold chests, found " + std::to_string(chests));
+  // A gate only a boss's death opens would shut the way for good in a level without one.
+  bool boss = false;
+  for (auto& o : l.objects) boss |= o.group == "enemyGroup" && kGateAi.count(o.prop("AI")) != 0;
+  for (auto& o : l.objects)
+    if (o.id == "Boss_Gate" && !boss)
+      problem(o.line, "a boss gate opens when the level's boss dies, and the level has no boss");
   return out;
 }
 

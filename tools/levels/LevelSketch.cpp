@@ -581,6 +581,30 @@ void Builder::item(Words& w) {
         if (kind == "hidden") level_.set(c + i, r, kHidden);
         if (kind == "twokey") level_.set(c + i, r, kCracked);
       }
+  } else if (kind == "gate") {
+    // A boss gate: a column of bars from the ground up, to the roof (or the frame) unless a height
+    // is given; the game opens it when the level's boss dies.
+    int c = colAt(w.integer("offset"), w);
+    int h = 0, y = 0;
+    for (;;) {
+      if (w.take("height")) {
+        h = w.integer("height");
+        if (h < 1) w.fail("a gate is at least 1 tile high");
+      } else if (w.take("at")) {
+        y = w.integer("height above the ground");
+      } else break;
+    }
+    ensureWidth(c + 1);
+    int bottom = rowAt(y), top = bottom;
+    if (isSolid(level_.at(c, bottom))) w.fail("a gate stands on the ground, in a free cell");
+    if (h > 0) {
+      top = bottom - h + 1;
+      if (top < 1) w.fail("reaches into the frame");
+    } else {
+      while (top - 1 >= 1 && !isSolid(level_.at(c, top - 1))) --top;
+    }
+    for (int r = top; r <= bottom; ++r) level_.set(c, r, kGate);
+    add(w, "objectsGroup", "Boss_Gate", c, top, 1, bottom - top + 1);
   } else if (kind == "platform") {
     std::string ai = w.word("platform behaviour");
     auto it = kPlatformAi.find(ai);

@@ -61,7 +61,8 @@ const char* const kDefaultNames[] = {"ground_top_left",
                                      "cave_back",
                                      "cave_back_edge",
                                      "pipe_h",
-                                     "pipe_v"};
+                                     "pipe_v",
+                                     "boss_gate"};
 }
 
 TileSet::TileSet() {

@@ -50,6 +50,7 @@ std::string TmxWriter::solidTile(const Level& l, int c, int r) const {
   case kMetal: return "metal_block";
   case kCracked: return "cracked_block";
   case kBars: return "gate_bars";
+  case kGate: return "boss_gate";
   case kPlank: return "bridge_plank";
   case kLedge: {
     bool l2 = l.at(c - 1, r) == kLedge, r2 = l.at(c + 1, r) == kLedge;

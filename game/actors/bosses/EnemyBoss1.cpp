@@ -92,8 +92,11 @@ void EnemyBoss1::ai(float dt) {
         skill1Ani();
         return;
     }
+    // In reach it stands still: a step without move flags still moves at `speed`, so clearing the
+    // flags alone would let it slide on past the hero and strike facing away.
     if (isHeroInRange()) {
         isMoveLeft = isMoveRight = false;
+        speed = Vec2();
         if (attackTimer >= attackInterval) attack();
         else idle();
         return;
@@ -102,6 +105,7 @@ void EnemyBoss1::ai(float dt) {
     isMoveLeft = left;
     isMoveRight = !left;
     faceTo(left ? Direction_Left : Direction_Right);
+    speed = baseSpeed;
 }
 
 void EnemyBoss1::sweep(float dt) {
