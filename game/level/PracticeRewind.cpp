@@ -23,12 +23,15 @@ struct Ring {
     bool rewinding = false;
     int heldFrames = 0;
 
+    // Nothing stored, nothing held: how a level starts and ends.
     void forget() {
         count = 0;
         newest = -1;
         lastCaptured = -1;
         rewinding = false;
         heldFrames = 0;
+        keyHeld = false;
+        touch = -1;
     }
 };
 IRONLEAP_KEPT Ring gRing;
@@ -41,8 +44,6 @@ void PracticeRewind::levelStarted(GameLayer*) {
     Ring& r = gRing;
     r.forget();
     r.armed = offered();
-    r.keyHeld = false;
-    r.touch = -1;
     engine::Director::setBetweenFramesHook(&PracticeRewind::betweenFrames);
     engine::GLView::setArrivalHook(&PracticeRewind::inputArrived);
 }
@@ -51,8 +52,6 @@ void PracticeRewind::levelDestroyed(GameLayer*) {
     Ring& r = gRing;
     r.forget();
     r.armed = false;
-    r.keyHeld = false;
-    r.touch = -1;
     for (engine::MemorySnapshot& s : r.shots) s = engine::MemorySnapshot();  // the memory goes back
 }
 

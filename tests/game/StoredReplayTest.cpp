@@ -45,29 +45,30 @@ bool namesItsView(const std::string& path) {
     return false;
 }
 
+// A trace line's tab-separated cells.
+std::vector<std::string> cells(const std::string& line) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at <= line.size();) {
+        const size_t tab = std::min(line.find('\t', at), line.size());
+        out.push_back(line.substr(at, tab - at));
+        at = tab + 1;
+    }
+    return out;
+}
+
 // From the play's trace: the frame the hero's hit points ran out, or the chests missed.
 std::string whatWentWrong(const std::string& trace, const bot::ReplayOutcome& got) {
     const std::vector<std::string> lines = testsupport::readLines(trace);
     if (lines.empty()) return "";
-    std::vector<std::string> header;
-    for (size_t at = 0; at <= lines[0].size();) {
-        const size_t tab = std::min(lines[0].find('\t', at), lines[0].size());
-        header.push_back(lines[0].substr(at, tab - at));
-        at = tab + 1;
-    }
+    const std::vector<std::string> header = cells(lines[0]);
     const auto column = [&](const char* name) {
         return static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin());
     };
     const size_t frameAt = column("frame"), hpAt = column("hero_hp");
     for (size_t i = 1; i < lines.size(); ++i) {
-        std::vector<std::string> cells;
-        for (size_t at = 0; at <= lines[i].size();) {
-            const size_t tab = std::min(lines[i].find('\t', at), lines[i].size());
-            cells.push_back(lines[i].substr(at, tab - at));
-            at = tab + 1;
-        }
-        if (hpAt < cells.size() && frameAt < cells.size() && std::atoi(cells[hpAt].c_str()) <= 0)
-            return " (the hero died at level frame " + cells[frameAt] + ")";
+        const std::vector<std::string> row = cells(lines[i]);
+        if (hpAt < row.size() && frameAt < row.size() && std::atoi(row[hpAt].c_str()) <= 0)
+            return " (the hero died at level frame " + row[frameAt] + ")";
     }
     if (got.won && got.chests < 3) return " (won with " + std::to_string(got.chests) + " of the 3 chests)";
     return got.won ? "" : " (the level did not end)";
@@ -78,15 +79,6 @@ std::string whatWentWrong(const std::string& trace, const bot::ReplayOutcome& go
 long bossDeadAt(const std::string& trace) {
     const std::vector<std::string> lines = testsupport::readLines(trace);
     if (lines.size() < 2) return -2;
-    auto cells = [](const std::string& line) {
-        std::vector<std::string> out;
-        for (size_t at = 0; at <= line.size();) {
-            const size_t tab = std::min(line.find('\t', at), line.size());
-            out.push_back(line.substr(at, tab - at));
-            at = tab + 1;
-        }
-        return out;
-    };
     const std::vector<std::string> header = cells(lines[0]);
     const size_t bossesAt = static_cast<size_t>(std::find(header.begin(), header.end(), "bosses") - header.begin());
     if (bossesAt >= header.size() || std::atoi(cells(lines[1])[bossesAt].c_str()) <= 0) return -2;
